@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/interface/BView.h"
+
+class BButton;
+class ColumnListView;
+class dbSQL;
+
+// Command codes the client tab sends to the main window.
+enum : uint32 {
+    kMsgAddClient = 'addc',
+    kMsgEditClient = 'clid',
+    kMsgDeleteClient = 'delc',
+    kMsgClientSelected = 'clsi',
+};
+
+// The "Kontrahenci" tab: the client catalogue with its three buttons. It owns its
+// connection, which the client editor also uses; the editor reloads the list
+// (MakeEmpty, then LoadData) while holding the list's looper lock.
+class CClientView : public BView {
+public:
+    // Opens the connection, builds the controls and loads the list.
+    explicit CClientView(BRect frame);
+    ~CClientView() override; // closes the connection
+
+    void CreateGUI(BRect frame);
+    // Appends one row per stored client, in storage order. Does not empty the list.
+    void LoadData();
+    // Deletes the client with this id and disables edit and delete. Does not reload.
+    void DelProduct(const char* id);
+
+    // The id text of the selected row, or empty when no row is selected.
+    std::string SelectedId() const;
+
+    // Members the main window and the client editor use directly.
+    std::unique_ptr<dbSQL> fDbSQL;
+    BButton* fAddButton = nullptr;
+    BButton* fEditButton = nullptr;
+    BButton* fDeleteButton = nullptr;
+    ColumnListView* fList = nullptr;
+};

@@ -1,0 +1,53 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/interface/BView.h"
+
+class BButton;
+class ColumnListView;
+class dbSQL;
+
+// Command codes the invoice tab sends to the main window.
+enum : uint32 {
+    kMsgAddDocument = 'addd',
+    kMsgEditDocument = 'dlid',
+    kMsgDeleteDocument = 'deld',
+    kMsgPrintDocument = 'prid',
+    kMsgDocumentSelected = 'dlsi',
+};
+
+// The "Dokumenty" tab: the register of invoices with its four buttons. It owns its
+// connection, which the invoice editor also uses; the editor reloads the list
+// (MakeEmpty, then LoadDocuments) while holding the list's looper lock.
+class CDocumentView : public BView {
+public:
+    // Opens the connection, builds the controls and loads the list.
+    explicit CDocumentView(BRect frame);
+    ~CDocumentView() override; // closes the connection
+
+    // Buttons and list; W is the right edge of the bounds at creation.
+    void CreateGUI();
+    // Appends one row per stored invoice, in id order. Does not empty the list.
+    void LoadDocuments();
+    // Deletes the invoice and its lines in one transaction and disables the row
+    // buttons. On failure nothing is deleted and an alert says why; false then.
+    bool DelDocument(const char* id);
+
+    // The date text plus days (calendar arithmetic), as "%d-%02d-%02d".
+    std::string GetDateSet(const char* date, int32 days) const;
+    // The days of payment term `id` as text; "0" when there is no such term.
+    std::string GetIleDni(int32 id);
+
+    // The id text of the selected row, or empty when no row is selected.
+    std::string SelectedId() const;
+
+    // Members the main window and the invoice editor use directly.
+    std::unique_ptr<dbSQL> fDbSQL;
+    ColumnListView* fList = nullptr;
+    BButton* fNewButton = nullptr;
+    BButton* fDeleteButton = nullptr;
+    BButton* fPrintButton = nullptr;
+    BButton* fEditButton = nullptr;
+    BRect fFrame;
+};

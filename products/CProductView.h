@@ -1,0 +1,42 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/interface/BView.h"
+
+class BButton;
+class ColumnListView;
+class dbSQL;
+
+// Command codes the product tab sends to the main window.
+enum : uint32 {
+    kMsgAddProduct = 'addp',
+    kMsgEditProduct = 'plid',
+    kMsgDeleteProduct = 'delp',
+    kMsgProductSelected = 'plsi',
+};
+
+// The "Produkty / Usługi" tab: the product catalogue with its three buttons. It owns
+// its connection, which the product editor also uses; the editor reloads the list
+// (MakeEmpty, then LoadProducts) while holding the list's looper lock.
+class CProductView : public BView {
+public:
+    // Opens the connection, builds the controls and loads the list.
+    explicit CProductView(BRect frame);
+    ~CProductView() override; // closes the connection
+
+    // Appends one row per stored product, in storage order. Does not empty the list.
+    void LoadProducts();
+    // Deletes the product with this id and disables edit and delete. Does not reload.
+    void DelProduct(const char* id);
+
+    // The id text of the selected row, or empty when no row is selected.
+    std::string SelectedId() const;
+
+    // Members the main window and the product editor use directly.
+    std::unique_ptr<dbSQL> fDbSQL;
+    BButton* fAddButton = nullptr;
+    BButton* fEditButton = nullptr;
+    BButton* fDeleteButton = nullptr;
+    ColumnListView* fList = nullptr;
+};
