@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Exact decimal numbers for the legal sums: amounts are whole grosze (1/100 zł),
+// quantities and unit prices keep the digits they were typed with.
+namespace Decimal {
+
+// Reads a plain decimal number: optional "-", digits, optionally "." and digits
+// (no blanks, no exponent, no comma). False for anything else.
+bool IsPlain(const std::string& text);
+
+// Reads a plain decimal as grosze, rounding half away from zero beyond two
+// decimals. False when text is not plain or does not fit.
+bool ToGrosze(const std::string& text, int64_t* grosze);
+
+// Writes grosze as "-123.45".
+std::string FromGrosze(int64_t grosze);
+
+// A plain decimal in the canonical form XML Schema decimals accept: no leading
+// zeros, no trailing fractional zeros, at most maxFraction decimals (rounded half
+// away from zero). False when text is not plain or has more than maxInteger
+// integer digits.
+bool Canonical(const std::string& text, int maxInteger, int maxFraction, std::string* out);
+
+// round(grosze * percent / 100), half away from zero.
+int64_t PercentOf(int64_t grosze, int percent);
+
+} // namespace Decimal

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+// Validates an FA(3) document with xmllint against the official schema kept beside
+// the repository (../shared/ksef). Returns "" when valid, else xmllint's output.
+std::string ValidateFa3(const std::string& xml);
+
+// A fresh temporary folder for one test.
+std::string MakeTempFolder();
+
+// The text of the first <name>...</name> in xml, or "<none>".
+std::string ElementText(const std::string& xml, const std::string& name);
