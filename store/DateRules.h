@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+#include "platform/app/SupportDefs.h"
+
+class dbSQL;
+
+// Dates are texts "%d-%02d-%02d": year, month 01-12, day 01-31, proleptic Gregorian.
+
+// `year`-`month`-`day` written as a date text, without any checking or carrying.
+std::string FormatDate(int64 year, int32 month, int32 day);
+
+// Today's date in local time as a date text (or the test override, see below).
+std::string GetDate();
+
+// Test seam: while set to a non-empty text, GetDate() returns it. Never set by the program.
+void SetTodayForTests(const std::string& date);
+
+// `date` plus `days` days (negative goes back), by pure calendar arithmetic. The text is
+// split at its first and second "-" into year, month and day, each read as its leading
+// whole number (a missing or unreadable part reads as 0). Out-of-range months carry into
+// years first, then days carry into months: "2008-02-30" is 2008-03-01, a day 0 is the
+// last day of the month before, month 0 is December of the year before. Never fails.
+std::string GetDateSet(const char* date, int32 days);
+inline std::string GetDateSet(const std::string& date, int32 days)
+{
+    return GetDateSet(date.c_str(), days);
+}
+
+// The `ile` text of the payment term `id` ("SELECT ile FROM dni WHERE id=<id>" on `db`),
+// as a copy of its own; "0" when there is no such row, the value is NULL or the query fails.
+std::string GetIleDni(dbSQL& db, int32 id);

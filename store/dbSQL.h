@@ -1,0 +1,107 @@
+#pragma once
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/app/SupportDefs.h"
+#include "store/dbResult.h"
+#include "store/dbValue.h"
+
+struct sqlite3;
+
+// One connection to the data file. Every statement is logged to standard output after it
+// has run ("SQL Exec Query: %s\n" or "SQL fetch_row Query: %s\n", statement with bound values
+// filled in), followed by "DB ERROR: %s\n" when the engine reported an error. Statements of
+// one instance run one at a time, from any thread.
+//
+// Opening never creates a file. A file that is missing, is not a database or lacks one of
+// the eight tables counts as not opened; statements on an instance that is not open log
+// the statement and an error, return no table and counts of 0.
+//
+// Typical uses:
+//   dbSQL db;                                       // the data file, alert on failure
+//   dbSQL db(path, dbSQL::kReadOnly);               // any file, no alert (tools)
+//   if (!db.IsOpen()) fprintf(stderr, "%s\n", db.LastError().c_str());
+//   dbResult r = db.fetch_row("SELECT nazwa FROM clients WHERE firma=?", {firma});
+//   for (int32 row = 1; row <= r.Rows(); row++) use(r.Text(row, 0));
+//
+// Values are stored as texts: write computed amounts as text (quoted or bound), since an
+// unquoted 0.00 in a statement is stored as "0.0".
+class dbSQL {
+public:
+    enum Mode { kReadWrite, kReadOnly };
+
+    // Opens the data file beside the executable (open()); shows the alert on failure.
+    dbSQL();
+    // Opens `path` in `mode` (open(path, mode)); no alert, see LastError() on failure.
+    dbSQL(const std::string& path, Mode mode);
+    // Closes the connection.
+    ~dbSQL();
+
+    dbSQL(const dbSQL&) = delete;
+    dbSQL& operator=(const dbSQL&) = delete;
+
+    // Opens "data/data.db" in the folder of the executable, read-write, never creating it.
+    // On failure shows the modal alert "Couldn't open data file." (title "Kolvex", "OK"),
+    // logs the reason and returns false. Closes any connection held before.
+    bool open();
+    // Opens `path` read-write or read-only with the same checks, without an alert: on
+    // failure logs the reason, keeps it in LastError() and returns false.
+    bool open(const std::string& path, Mode mode);
+    // Closes the connection; the instance is then not open. Harmless when not open.
+    void close();
+    // True while a connection is open.
+    bool IsOpen() const;
+
+    // Runs the statement text exactly as given (nothing in it is expanded; it may hold
+    // several statements). Returns true when the engine reported no error.
+    bool exec(const std::string& statement);
+    // Runs one statement with `values` bound to its "?" parameters, in order.
+    bool exec(const std::string& statement, const std::vector<dbValue>& values);
+
+    // Runs the statement text and returns its whole result; records the counts. A failing
+    // statement returns an invalid result and sets both counts to 0.
+    dbResult fetch_row(const std::string& statement);
+    // As above, with `values` bound to the statement's "?" parameters, in order.
+    dbResult fetch_row(const std::string& statement, const std::vector<dbValue>& values);
+
+    // Row id the latest successful INSERT on this connection gave its new row (0 if none).
+    int32 insert_id();
+    // Number of data rows of the last fetched result.
+    int32 num_rows() const;
+    // Number of columns of the last fetched result.
+    int32 num_columns() const;
+
+    // Error text of the latest statement or opening; empty when it succeeded. It stays
+    // readable until the next statement starts (it is logged only once).
+    std::string LastError() const;
+
+    // Transactions for all-or-nothing saving (logged as statements). Each returns whether
+    // the engine accepted it. Prefer dbTransaction, which rolls back unless committed.
+    bool begin();
+    bool commit();
+    bool rollback();
+
+    // Test seam: while set to a non-empty path, open() uses that file instead of the one
+    // beside the executable. The shipped program never calls it.
+    static void SetDataFileForTests(const std::string& path);
+    // The file open() uses: the test override, or the folder of the executable +
+    // "data/data.db".
+    static std::string DataFilePath();
+
+private:
+    bool OpenLocked(const std::string& path, Mode mode);
+    void CloseLocked();
+    bool ExecLocked(const std::string& statement);
+    bool RunBound(const char* logFormat, const std::string& statement,
+                  const std::vector<dbValue>& values, dbResult* result);
+    dbResult FetchLocked(const std::string& statement);
+    void SetError(const std::string& text);
+    void Log(const char* format, const char* text);
+
+    int32 fColumns = 0;
+    int32 fRows = 0;
+    sqlite3* fHandle = nullptr;
+    std::string fLastError;
+    mutable std::mutex fLock;
+};
