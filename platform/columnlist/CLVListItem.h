@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/app/SupportDefs.h"
+
+// One row of a ColumnListView. The list asks each row for the text, alignment and
+// truncation of every column when it draws or sorts it. Rows are flat: the outline
+// level is kept for the caller but the list shows no outline.
+class CLVListItem {
+public:
+    explicit CLVListItem(uint32 level = 0, bool superItem = false, bool expanded = false,
+                         float minHeight = 0.0f);
+    virtual ~CLVListItem();
+    CLVListItem(const CLVListItem&) = delete;
+    CLVListItem& operator=(const CLVListItem&) = delete;
+
+    // The text of the column, never null ("" when the row has none there).
+    virtual const char* ColumnText(int32 column) const;
+    // True when the column's text is drawn flush right. Default: false.
+    virtual bool ColumnRightJustified(int32 column) const;
+    // True when a text too long for the column is shortened with an ellipsis;
+    // false clips it at the column's edge. Default: true.
+    virtual bool ColumnTruncated(int32 column) const;
+
+    // Whether the row is the list's selected row.
+    bool IsSelected() const { return fSelected; }
+    uint32 OutlineLevel() const { return fLevel; }
+    bool IsSuperItem() const { return fSuperItem; }
+    bool IsExpanded() const { return fExpanded; }
+    // The row is drawn at least this high (units).
+    float MinHeight() const { return fMinHeight; }
+
+private:
+    friend class ColumnListView;
+    uint32 fLevel;
+    bool fSuperItem;
+    bool fExpanded;
+    float fMinHeight;
+    bool fSelected = false;
+};
+
+// A sort function: negative when a sorts before b in column, 0 when equal, positive after.
+typedef int (*CLVCompareFuncPtr)(const CLVListItem* a, const CLVListItem* b, int32 column);

@@ -1,0 +1,159 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/app/BMessage.h"
+#include "platform/columnlist/CLVColumn.h"
+#include "platform/columnlist/CLVListItem.h"
+#include "platform/interface/BView.h"
+
+class CLVListModel;
+class CLVTreeView;
+
+// The one selection mode of the kit: at most one selected row.
+enum list_view_type : uint32 {
+    B_SINGLE_SELECTION_LIST = 0,
+};
+
+// A multi-column list of CLVListItem rows (flat, single selection) with a header,
+// scroll bars and a border of its own.
+//
+// Messages: the selection message is posted whenever the selected row changes - by
+// the user (click, arrow keys), by Select/DeselectAll, or because the selected row
+// was removed (RemoveItem, MakeEmpty). The invocation message is posted when the
+// user double-clicks a row or presses Enter with a row selected. Both go to the
+// target (SetTarget), by default the list's window, and carry the field "index"
+// (int32, the selected position or -1).
+//
+// Sorting: a click on the header of a CLV_SORT_KEYABLE column sorts the rows by it,
+// ascending; a second click on the same column, while the rows are still in its
+// order, reverses them. Adding rows leaves them where they are put (the order is
+// then no longer sorted, and the next click sorts ascending again).
+//
+// The list owns its columns and its rows; MakeEmpty and the destructor destroy the
+// rows. RemoveItem gives the removed row back to the caller, who destroys it.
+class ColumnListView : public BView {
+public:
+    // frame: the rows' area in the parent (header included). The list adds its border
+    // and scroll bars around it: the view's frame is frame grown by the border (2 for
+    // B_FANCY_BORDER, 1 for B_PLAIN_BORDER) on every side, by a 14-unit scroll bar on
+    // the right (vertical) and at the bottom (horizontal).
+    // containerView (may be null) receives the view that the caller adds to its
+    // parent: the list itself, which draws its scroll bars and border.
+    // hierarchical must be false: the kit lists flat rows only.
+    // scrollViewCorner is accepted for the caller's reading; the corner between two
+    // scroll bars is always drawn. labelFont: font of the column labels.
+    ColumnListView(BRect frame, BView** containerView, const char* name = nullptr,
+                   uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
+                   uint32 flags = B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE,
+                   list_view_type type = B_SINGLE_SELECTION_LIST, bool hierarchical = false,
+                   bool horizontal = true, bool vertical = true, bool scrollViewCorner = true,
+                   border_style border = B_NO_BORDER, const BFont* labelFont = be_plain_font);
+    ~ColumnListView() override; // destroys rows and columns, posts nothing
+
+    // Columns ---------------------------------------------------------------
+    // Appends a column; the list takes ownership. False for null or a column that
+    // already belongs to a list.
+    bool AddColumn(CLVColumn* column);
+    int32 CountColumns() const { return static_cast<int32>(fColumns.size()); }
+    CLVColumn* ColumnAt(int32 index) const;
+
+    // Rows ------------------------------------------------------------------
+    // Appends a row (amortised O(1); the view learns of appended rows in one batch).
+    // The list takes ownership. False for null.
+    bool AddItem(CLVListItem* item);
+    // Inserts a row at index (0..CountItems()). False for null or a bad index.
+    bool AddItem(CLVListItem* item, int32 index);
+    // Takes the row out of the list; the caller owns (and destroys) it.
+    // False when the row is not in the list.
+    bool RemoveItem(CLVListItem* item);
+    // Takes the row at index out of the list and returns it (the caller destroys
+    // it), or null for a bad index.
+    [[nodiscard]] CLVListItem* RemoveItem(int32 index);
+    // Destroys every row.
+    void MakeEmpty();
+    CLVListItem* ItemAt(int32 index) const;
+    int32 CountItems() const;
+    bool IsEmpty() const { return CountItems() == 0; }
+    // The position of the row, or -1.
+    int32 IndexOf(const CLVListItem* item) const;
+    // Redraws the row at index (after its texts changed).
+    void InvalidateItem(int32 index);
+    // Every row in list order.
+    const std::vector<CLVListItem*>& Items() const;
+
+    // Selection -------------------------------------------------------------
+    // The index-th selected position (single selection: only index 0 can have one),
+    // or -1 when there is none.
+    int32 CurrentSelection(int32 index = 0) const;
+    // Selects the row at index; a bad index changes nothing.
+    void Select(int32 index);
+    void DeselectAll();
+    // Scrolls so that the selected row is visible.
+    void ScrollToSelection();
+
+    // Messages --------------------------------------------------------------
+    // The list takes ownership; null: nothing is posted.
+    void SetSelectionMessage(BMessage* message);
+    void SetInvocationMessage(BMessage* message);
+    BMessage* SelectionMessage() const { return fSelectionMessage.get(); }
+    BMessage* InvocationMessage() const { return fInvocationMessage.get(); }
+    // Where messages go; null (the default) means the list's window.
+    void SetTarget(BHandler* target) { fTarget = target; }
+    BHandler* Target() const { return fTarget; }
+    // Posts the invocation message (or message) with the selected position.
+    status_t Invoke(const BMessage* message = nullptr);
+
+    // Sorting ---------------------------------------------------------------
+    // null restores the default: DefaultCompare.
+    void SetSortFunction(CLVCompareFuncPtr compare);
+    // Chooses the column to sort by (-1: none) and the direction; does not sort.
+    void SetSortKey(int32 column, bool ascending = true);
+    int32 SortKey() const { return fSortKey; }
+    bool SortAscending() const { return fSortAscending; }
+    // Sorts the rows (stable) by the sort key; nothing without one. The selected row
+    // stays selected.
+    void SortItems();
+    // The kit's text comparison: the column's texts compared byte by byte with ASCII
+    // letters taken without case; a row with an empty text there compares equal.
+    static int DefaultCompare(const CLVListItem* a, const CLVListItem* b, int32 column);
+
+    // Fonts -----------------------------------------------------------------
+    // The rows' font; sizes are in pixels on screen.
+    void SetFont(const BFont* font, uint32 mask = B_FONT_ALL) override;
+    void SetFontSize(float size);
+
+private:
+    friend class CLVColumn;
+    friend class CLVTreeView;
+
+    // Called by the peer.
+    void PeerSelectionChanged();
+    void PeerInvoked();
+    void PeerHeaderClicked(int32 column);
+    void PeerColumnResized(int32 column, float width);
+    void PeerColumnMoved(int32 column, int32 fromVisual, int32 toVisual);
+
+    void ApplyColumn(int32 index);
+    void ApplyColumnWidth(const CLVColumn* column);
+    void ApplyFonts();
+    void SetSelected(int32 index, bool notify);
+    void ShowSelectionInPeer();
+    void MarkUnsorted();
+    void ShowSortIndicator();
+    void Post(const BMessage* message);
+
+    CLVTreeView* fTree;
+    std::unique_ptr<CLVListModel> fModel;
+    std::vector<CLVColumn*> fColumns;
+    int32 fSelected = -1;
+    bool fSyncing = false;
+    std::unique_ptr<BMessage> fSelectionMessage;
+    std::unique_ptr<BMessage> fInvocationMessage;
+    BHandler* fTarget = nullptr;
+    CLVCompareFuncPtr fCompare;
+    int32 fSortKey = -1;
+    bool fSortAscending = true;
+    bool fSorted = false;
+    BFont fLabelFont;
+};
