@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+#include "platform/interface/BView.h"
+
+class QLabel;
+
+// One line of static text in the view's font, high colour and alignment, over the
+// view colour (transparent until SetViewColor is called with another colour than
+// the default).
+class BStringView : public BView {
+public:
+    BStringView(BRect frame, const char* name, const char* text,
+                uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP, uint32 flags = B_WILL_DRAW);
+    virtual ~BStringView();
+
+    void SetText(const char* text);
+    const char* Text() const { return fText.c_str(); }
+    void SetAlignment(alignment flag);
+    alignment Alignment() const { return fAlignment; }
+    void SetFont(const BFont* font, uint32 mask = B_FONT_ALL) override;
+
+private:
+    QLabel* fLabel;
+    std::string fText;
+    alignment fAlignment = B_ALIGN_LEFT;
+};
