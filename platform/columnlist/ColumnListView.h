@@ -141,7 +141,7 @@ private:
     void ShowSelectionInPeer();
     void MarkUnsorted();
     void ShowSortIndicator();
-    void Post(const BMessage* message);
+    status_t Post(const BMessage* message);
 
     CLVTreeView* fTree;
     std::unique_ptr<CLVListModel> fModel;

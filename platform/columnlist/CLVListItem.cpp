@@ -1,0 +1,23 @@
+#include "platform/columnlist/CLVListItem.h"
+
+CLVListItem::CLVListItem(uint32 level, bool superItem, bool expanded, float minHeight)
+    : fLevel(level), fSuperItem(superItem), fExpanded(expanded), fMinHeight(minHeight)
+{
+}
+
+CLVListItem::~CLVListItem() = default;
+
+const char* CLVListItem::ColumnText(int32) const
+{
+    return "";
+}
+
+bool CLVListItem::ColumnRightJustified(int32) const
+{
+    return false;
+}
+
+bool CLVListItem::ColumnTruncated(int32) const
+{
+    return true;
+}

@@ -1,0 +1,76 @@
+#include "platform/columnlist/CLVTreeView.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "platform/columnlist/ColumnListView.h"
+
+CLVTreeView::CLVTreeView(ColumnListView* owner) : fOwner(owner)
+{
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTextElideMode(Qt::ElideRight);
+    setSortingEnabled(false);
+
+    QHeaderView* head = header();
+    head->setStretchLastSection(false);
+    head->setSectionsClickable(true);
+    head->setSectionsMovable(true);
+    head->setSortIndicatorShown(true);
+    head->setSortIndicator(-1, Qt::AscendingOrder);
+    head->setHighlightSections(false);
+    head->setMinimumSectionSize(1);
+    head->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ConnectHeader();
+}
+
+void CLVTreeView::ConnectHeader()
+{
+    QHeaderView* head = header();
+    connect(head, &QHeaderView::sectionClicked, this, [this](int section) {
+        if (fOwner != nullptr)
+            fOwner->PeerHeaderClicked(section);
+    });
+    connect(head, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (fOwner != nullptr)
+            fOwner->PeerColumnResized(section, static_cast<float>(size));
+    });
+    connect(head, &QHeaderView::sectionMoved, this, [this](int section, int from, int to) {
+        if (fOwner != nullptr)
+            fOwner->PeerColumnMoved(section, from, to);
+    });
+}
+
+void CLVTreeView::selectionChanged(const QItemSelection& selected,
+                                   const QItemSelection& deselected)
+{
+    QTreeView::selectionChanged(selected, deselected);
+    if (fOwner != nullptr)
+        fOwner->PeerSelectionChanged();
+}
+
+void CLVTreeView::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && fOwner != nullptr) {
+        fOwner->PeerInvoked();
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void CLVTreeView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeView::mouseDoubleClickEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && fOwner != nullptr)
+        fOwner->PeerInvoked();
+}

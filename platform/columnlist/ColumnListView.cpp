@@ -1,0 +1,513 @@
+#include "platform/columnlist/ColumnListView.h"
+
+#include <QFont>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/columnlist/CLVItemDelegate.h"
+#include "platform/columnlist/CLVListModel.h"
+#include "platform/columnlist/CLVTreeView.h"
+#include "platform/interface/BWindow.h"
+
+namespace {
+
+const float kScrollBarSize = 14.0f;
+
+float BorderSize(border_style border)
+{
+    switch (border) {
+    case B_FANCY_BORDER:
+        return 2.0f;
+    case B_PLAIN_BORDER:
+        return 1.0f;
+    default:
+        return 0.0f;
+    }
+}
+
+BRect OuterFrame(BRect frame, border_style border, bool horizontal, bool vertical)
+{
+    const float size = BorderSize(border);
+    frame.InsetBy(-size, -size);
+    if (vertical)
+        frame.right += kScrollBarSize;
+    if (horizontal)
+        frame.bottom += kScrollBarSize;
+    return frame;
+}
+
+QFont ToQFont(const BFont& font)
+{
+    QFont qfont(QString::fromUtf8(font.Family()));
+    qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(font.Size()))));
+    qfont.setBold(font.IsBold());
+    qfont.setItalic(font.IsItalic());
+    return qfont;
+}
+
+void ApplyBorder(QFrame* frame, border_style border)
+{
+    switch (border) {
+    case B_FANCY_BORDER:
+        frame->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+        break;
+    case B_PLAIN_BORDER:
+        frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+        frame->setLineWidth(1);
+        break;
+    default:
+        frame->setFrameStyle(QFrame::NoFrame);
+        break;
+    }
+}
+
+// Sets a flag for a scope: changes the list makes to its peer are not taken
+// for the user's.
+class SyncScope {
+public:
+    explicit SyncScope(bool& flag) : fFlag(flag), fOld(flag) { fFlag = true; }
+    ~SyncScope() { fFlag = fOld; }
+    SyncScope(const SyncScope&) = delete;
+    SyncScope& operator=(const SyncScope&) = delete;
+
+private:
+    bool& fFlag;
+    bool fOld;
+};
+
+int CompareIgnoringAsciiCase(const char* a, const char* b)
+{
+    for (;; a++, b++) {
+        unsigned char ca = static_cast<unsigned char>(*a);
+        unsigned char cb = static_cast<unsigned char>(*b);
+        if (ca >= 'A' && ca <= 'Z')
+            ca = static_cast<unsigned char>(ca - 'A' + 'a');
+        if (cb >= 'A' && cb <= 'Z')
+            cb = static_cast<unsigned char>(cb - 'A' + 'a');
+        if (ca != cb || ca == 0)
+            return static_cast<int>(ca) - static_cast<int>(cb);
+    }
+}
+
+} // namespace
+
+ColumnListView::ColumnListView(BRect frame, BView** containerView, const char* name,
+                               uint32 resizingMode, uint32 flags, list_view_type,
+                               bool, bool horizontal, bool vertical, bool,
+                               border_style border, const BFont* labelFont)
+    : BView(OuterFrame(frame, border, horizontal, vertical), name, resizingMode, flags,
+            new CLVTreeView(this)),
+      fTree(static_cast<CLVTreeView*>(Peer())),
+      fModel(std::make_unique<CLVListModel>(fColumns)),
+      fCompare(DefaultCompare)
+{
+    SyncScope scope(fSyncing);
+    fTree->setModel(fModel.get());
+    fTree->setItemDelegate(new CLVItemDelegate(fTree));
+    fTree->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    fTree->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn
+                                                   : Qt::ScrollBarAlwaysOff);
+    ApplyBorder(fTree, border);
+    if (labelFont != nullptr)
+        fLabelFont = *labelFont;
+    else if (be_plain_font != nullptr)
+        fLabelFont = *be_plain_font;
+    ApplyFonts();
+    if (containerView != nullptr)
+        *containerView = this;
+}
+
+ColumnListView::~ColumnListView()
+{
+    fTree->Detach();
+    std::vector<CLVListItem*> items = fModel->TakeAll();
+    fTree->setModel(nullptr);
+    fModel.reset();
+    for (CLVListItem* item : items)
+        delete item;
+    for (CLVColumn* column : fColumns)
+        delete column;
+}
+
+// Columns -------------------------------------------------------------------
+
+bool ColumnListView::AddColumn(CLVColumn* column)
+{
+    if (column == nullptr || column->fParent != nullptr)
+        return false;
+    column->fParent = this;
+    fColumns.push_back(column);
+    {
+        SyncScope scope(fSyncing);
+        fModel->ColumnAppended();
+    }
+    ApplyColumn(CountColumns() - 1);
+    return true;
+}
+
+CLVColumn* ColumnListView::ColumnAt(int32 index) const
+{
+    if (index < 0 || index >= CountColumns())
+        return nullptr;
+    return fColumns[static_cast<size_t>(index)];
+}
+
+void ColumnListView::ApplyColumn(int32 index)
+{
+    const CLVColumn* column = fColumns[static_cast<size_t>(index)];
+    SyncScope scope(fSyncing);
+    QHeaderView* head = fTree->header();
+    head->setSectionResizeMode(index, column->IsResizable() ? QHeaderView::Interactive
+                                                            : QHeaderView::Fixed);
+    head->resizeSection(index, static_cast<int>(std::lround(column->Width())));
+    head->setSectionHidden(index, !column->IsShown());
+    if ((column->Flags() & CLV_LOCK_AT_BEGINNING) != 0 && head->visualIndex(index) != 0)
+        head->moveSection(head->visualIndex(index), 0);
+}
+
+void ColumnListView::ApplyColumnWidth(const CLVColumn* column)
+{
+    const int32 index = static_cast<int32>(
+        std::find(fColumns.begin(), fColumns.end(), column) - fColumns.begin());
+    if (index >= CountColumns())
+        return;
+    SyncScope scope(fSyncing);
+    fTree->header()->resizeSection(index, static_cast<int>(std::lround(column->Width())));
+}
+
+void ColumnListView::PeerColumnResized(int32 index, float width)
+{
+    CLVColumn* column = ColumnAt(index);
+    if (fSyncing || column == nullptr || fTree->header()->isSectionHidden(index))
+        return;
+    if (width < column->MinWidth()) {
+        column->fWidth = column->MinWidth();
+        ApplyColumnWidth(column);
+        return;
+    }
+    column->fWidth = width;
+}
+
+void ColumnListView::PeerColumnMoved(int32 index, int32 fromVisual, int32 toVisual)
+{
+    const CLVColumn* column = ColumnAt(index);
+    if (fSyncing || column == nullptr)
+        return;
+    const int32 locked = static_cast<int32>(
+        std::count_if(fColumns.begin(), fColumns.end(), [](const CLVColumn* c) {
+            return (c->Flags() & CLV_LOCK_AT_BEGINNING) != 0;
+        }));
+    if (column->IsMovable() && toVisual >= locked)
+        return;
+    SyncScope scope(fSyncing);
+    fTree->header()->moveSection(toVisual, fromVisual);
+}
+
+// Rows ----------------------------------------------------------------------
+
+bool ColumnListView::AddItem(CLVListItem* item)
+{
+    if (item == nullptr)
+        return false;
+    item->fSelected = false;
+    fModel->Append(item);
+    MarkUnsorted();
+    return true;
+}
+
+bool ColumnListView::AddItem(CLVListItem* item, int32 index)
+{
+    if (item == nullptr || index < 0 || index > CountItems())
+        return false;
+    item->fSelected = false;
+    {
+        SyncScope scope(fSyncing);
+        fModel->Insert(index, item);
+    }
+    if (fSelected >= index)
+        fSelected++;
+    ShowSelectionInPeer();
+    MarkUnsorted();
+    return true;
+}
+
+bool ColumnListView::RemoveItem(CLVListItem* item)
+{
+    const int32 index = IndexOf(item);
+    if (index < 0)
+        return false;
+    return RemoveItem(index) != nullptr;
+}
+
+CLVListItem* ColumnListView::RemoveItem(int32 index)
+{
+    if (index < 0 || index >= CountItems())
+        return nullptr;
+    const bool wasSelected = index == fSelected;
+    CLVListItem* item;
+    {
+        SyncScope scope(fSyncing);
+        item = fModel->Take(index);
+    }
+    item->fSelected = false;
+    if (wasSelected) {
+        fSelected = -1;
+        ShowSelectionInPeer();
+        Post(fSelectionMessage.get());
+    } else if (index < fSelected) {
+        fSelected--;
+    }
+    return item;
+}
+
+void ColumnListView::MakeEmpty()
+{
+    const bool hadSelection = fSelected >= 0;
+    std::vector<CLVListItem*> items;
+    {
+        SyncScope scope(fSyncing);
+        items = fModel->TakeAll();
+    }
+    fSelected = -1;
+    for (CLVListItem* item : items)
+        delete item;
+    MarkUnsorted();
+    if (hadSelection)
+        Post(fSelectionMessage.get());
+}
+
+CLVListItem* ColumnListView::ItemAt(int32 index) const
+{
+    if (index < 0 || index >= CountItems())
+        return nullptr;
+    return fModel->Items()[static_cast<size_t>(index)];
+}
+
+int32 ColumnListView::CountItems() const
+{
+    return static_cast<int32>(fModel->Items().size());
+}
+
+int32 ColumnListView::IndexOf(const CLVListItem* item) const
+{
+    const std::vector<CLVListItem*>& items = fModel->Items();
+    auto found = std::find(items.begin(), items.end(), item);
+    return found == items.end() ? -1 : static_cast<int32>(found - items.begin());
+}
+
+void ColumnListView::InvalidateItem(int32 index)
+{
+    if (index >= 0 && index < CountItems())
+        fModel->RowChanged(index);
+}
+
+const std::vector<CLVListItem*>& ColumnListView::Items() const
+{
+    return fModel->Items();
+}
+
+// Selection -----------------------------------------------------------------
+
+int32 ColumnListView::CurrentSelection(int32 index) const
+{
+    return index == 0 ? fSelected : -1;
+}
+
+void ColumnListView::Select(int32 index)
+{
+    if (index < 0 || index >= CountItems())
+        return;
+    SetSelected(index, true);
+}
+
+void ColumnListView::DeselectAll()
+{
+    SetSelected(-1, true);
+}
+
+void ColumnListView::ScrollToSelection()
+{
+    if (fSelected < 0)
+        return;
+    fModel->Flush();
+    fTree->scrollTo(fModel->index(fSelected, 0));
+}
+
+void ColumnListView::SetSelected(int32 index, bool notify)
+{
+    if (index == fSelected)
+        return;
+    if (CLVListItem* old = ItemAt(fSelected))
+        old->fSelected = false;
+    fSelected = index;
+    if (CLVListItem* now = ItemAt(fSelected))
+        now->fSelected = true;
+    if (notify)
+        Post(fSelectionMessage.get());
+    if (!fSyncing)
+        ShowSelectionInPeer();
+}
+
+void ColumnListView::ShowSelectionInPeer()
+{
+    SyncScope scope(fSyncing);
+    QItemSelectionModel* selection = fTree->selectionModel();
+    if (fSelected < 0) {
+        selection->clearSelection();
+        return;
+    }
+    fModel->Flush();
+    selection->setCurrentIndex(fModel->index(fSelected, 0),
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void ColumnListView::PeerSelectionChanged()
+{
+    if (fSyncing)
+        return;
+    const QModelIndexList rows = fTree->selectionModel()->selectedRows();
+    SyncScope scope(fSyncing); // the peer shows it already
+    SetSelected(rows.isEmpty() ? -1 : rows.first().row(), true);
+}
+
+// Messages ------------------------------------------------------------------
+
+void ColumnListView::SetSelectionMessage(BMessage* message)
+{
+    fSelectionMessage.reset(message);
+}
+
+void ColumnListView::SetInvocationMessage(BMessage* message)
+{
+    fInvocationMessage.reset(message);
+}
+
+status_t ColumnListView::Invoke(const BMessage* message)
+{
+    return Post(message != nullptr ? message : fInvocationMessage.get());
+}
+
+void ColumnListView::PeerInvoked()
+{
+    if (fSelected >= 0)
+        Invoke();
+}
+
+status_t ColumnListView::Post(const BMessage* message)
+{
+    if (message == nullptr)
+        return B_BAD_VALUE;
+    BMessage copy(*message);
+    copy.RemoveName("index");
+    copy.AddInt32("index", fSelected);
+    if (fTarget != nullptr) {
+        BLooper* looper = fTarget->Looper();
+        return looper != nullptr ? looper->PostMessage(&copy, fTarget) : B_BAD_HANDLER;
+    }
+    BWindow* window = Window();
+    return window != nullptr ? window->PostMessage(&copy) : B_BAD_HANDLER;
+}
+
+// Sorting -------------------------------------------------------------------
+
+void ColumnListView::SetSortFunction(CLVCompareFuncPtr compare)
+{
+    fCompare = compare != nullptr ? compare : DefaultCompare;
+}
+
+void ColumnListView::SetSortKey(int32 column, bool ascending)
+{
+    fSortKey = (column >= 0 && column < CountColumns()) ? column : -1;
+    fSortAscending = ascending;
+    fSorted = false;
+    ShowSortIndicator();
+}
+
+void ColumnListView::SortItems()
+{
+    if (fSortKey < 0 || fSortKey >= CountColumns())
+        return;
+    CLVListItem* selected = ItemAt(fSelected);
+    const CLVCompareFuncPtr compare = fCompare;
+    const int32 key = fSortKey;
+    {
+        SyncScope scope(fSyncing);
+        if (fSortAscending) {
+            fModel->Sort([compare, key](const CLVListItem* a, const CLVListItem* b) {
+                return compare(a, b, key) < 0;
+            });
+        } else {
+            fModel->Sort([compare, key](const CLVListItem* a, const CLVListItem* b) {
+                return compare(b, a, key) < 0;
+            });
+        }
+    }
+    fSelected = selected != nullptr ? IndexOf(selected) : -1;
+    ShowSelectionInPeer();
+    fSorted = true;
+    ShowSortIndicator();
+}
+
+void ColumnListView::PeerHeaderClicked(int32 index)
+{
+    const CLVColumn* column = ColumnAt(index);
+    if (column != nullptr && column->IsSortable()) {
+        if (fSorted && fSortKey == index) {
+            fSortAscending = !fSortAscending;
+        } else {
+            fSortKey = index;
+            fSortAscending = true;
+        }
+        SortItems();
+    }
+    ShowSortIndicator(); // the header flips its own indicator on every click
+}
+
+void ColumnListView::MarkUnsorted()
+{
+    if (!fSorted)
+        return;
+    fSorted = false;
+    ShowSortIndicator();
+}
+
+void ColumnListView::ShowSortIndicator()
+{
+    fTree->header()->setSortIndicator(fSorted ? fSortKey : -1,
+                                      fSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+int ColumnListView::DefaultCompare(const CLVListItem* a, const CLVListItem* b, int32 column)
+{
+    const char* textA = a->ColumnText(column);
+    const char* textB = b->ColumnText(column);
+    if (*textA == '\0' || *textB == '\0')
+        return 0;
+    return CompareIgnoringAsciiCase(textA, textB);
+}
+
+// Fonts ---------------------------------------------------------------------
+
+void ColumnListView::SetFont(const BFont* font, uint32 mask)
+{
+    BView::SetFont(font, mask);
+    ApplyFonts();
+}
+
+void ColumnListView::SetFontSize(float size)
+{
+    BFont font;
+    GetFont(&font);
+    font.SetSize(size);
+    SetFont(&font, B_FONT_SIZE);
+}
+
+void ColumnListView::ApplyFonts()
+{
+    BFont font;
+    GetFont(&font);
+    fTree->setFont(ToQFont(font));
+    fTree->header()->setFont(ToQFont(fLabelFont));
+}
