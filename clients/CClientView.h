@@ -31,9 +31,6 @@ public:
     // Deletes the client with this id and disables edit and delete. Does not reload.
     void DelProduct(const char* id);
 
-    // The id text of the selected row, or empty when no row is selected.
-    std::string SelectedId() const;
-
     // Members the main window and the client editor use directly.
     std::unique_ptr<dbSQL> fDbSQL;
     BButton* fAddButton = nullptr;

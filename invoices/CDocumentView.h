@@ -39,9 +39,6 @@ public:
     // The days of payment term `id` as text; "0" when there is no such term.
     std::string GetIleDni(int32 id);
 
-    // The id text of the selected row, or empty when no row is selected.
-    std::string SelectedId() const;
-
     // Members the main window and the invoice editor use directly.
     std::unique_ptr<dbSQL> fDbSQL;
     ColumnListView* fList = nullptr;
