@@ -37,6 +37,8 @@ public:
 private:
     friend class dbResultBuilder;
 
+    const char* Entry(int64 index) const;
+
     static constexpr uint32 kNullCell = 0xffffffffu;
 
     bool fValid = false;

@@ -90,13 +90,18 @@ public:
     static std::string DataFilePath();
 
 private:
+    friend class dbTransaction;
+
+    // Rolls back, leaving LastError() as it was: the error the caller will show is the
+    // one that made it roll back.
+    void RollbackKeepingError();
     bool OpenLocked(const std::string& path, Mode mode);
     void CloseLocked();
     bool ExecLocked(const std::string& statement);
     bool RunBound(const char* logFormat, const std::string& statement,
                   const std::vector<dbValue>& values, dbResult* result);
     dbResult FetchLocked(const std::string& statement);
-    void SetError(const std::string& text);
+    bool FailOpen(const std::string& reason);
     void Log(const char* format, const char* text);
 
     int32 fColumns = 0;

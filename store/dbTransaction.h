@@ -9,7 +9,7 @@ class dbTransaction {
 public:
     // Begins a transaction on `db`.
     explicit dbTransaction(dbSQL& db);
-    // Rolls back when begun and not committed.
+    // Rolls back when begun and not committed; LastError() keeps the error that led here.
     ~dbTransaction();
 
     dbTransaction(const dbTransaction&) = delete;
@@ -17,7 +17,8 @@ public:
 
     // True after a successful begin and before Commit() or Rollback().
     bool IsActive() const { return fActive; }
-    // Commits; true when the engine accepted it. A failed commit is rolled back.
+    // Commits; true when the engine accepted it. A refused commit is rolled back and
+    // LastError() keeps the commit's error.
     bool Commit();
     // Rolls back now; true when the engine accepted it.
     bool Rollback();
