@@ -1,0 +1,249 @@
+#include "clients/NewClientWindow.h"
+
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "clients/CClientView.h"
+#include "platform/app/AppDefs.h"
+#include "platform/app/BMessage.h"
+#include "platform/columnlist/ColumnListView.h"
+#include "platform/interface/BAlert.h"
+#include "platform/interface/BBox.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/BFont.h"
+#include "platform/interface/BTextControl.h"
+#include "platform/interface/InitTextControl.h"
+#include "store/dbSQL.h"
+#include "store/dbTransaction.h"
+
+namespace {
+
+const BRect kWindowFrame(0, 0, 500, 350);
+const rgb_color kBackground = {216, 216, 216, 255};
+
+const char* const kAnyChar = "";
+const char* const kDigitsAndHyphen = "09123456789-";
+const char* const kPostalCode = "0123456789-";
+const char* const kPhone = "09123456789()- ";
+
+struct BoxSpec {
+    const char* label;
+    BRect frame;
+};
+
+const BoxSpec kBoxes[] = {
+    {"Dane firmy", BRect(10, 10, 490, 90)},
+    {"Adres", BRect(10, 100, 490, 180)},
+    {"Kontakt", BRect(10, 190, 490, 300)},
+};
+
+// One text field of the editor, in the order it is built.
+struct FieldSpec {
+    int box;
+    int row; // 0, 1, 2: y 20-40, 50-70, 80-100 in the box
+    float left, right;
+    const char* label;
+    const char* name;
+    NewClientWindow::Column column;
+    const char* allowed;
+    int maxBytes;
+    bool required;
+    const char* labelWidth; // its width in the plain font is the divider
+};
+
+using C = NewClientWindow;
+const FieldSpec kFields[] = {
+    {0, 0, 10, 470, "Nazwa firmy: ", "nazwa", C::kFirma, kAnyChar, 100, true, "Nazwa firmy:   "},
+    {0, 1, 10, 280, "Symbol: ", "", C::kSymbol, kAnyChar, 20, true, "Nazwa firmy:   "},
+    {0, 1, 300, 470, "NIP: ", "nip", C::kNip, kDigitsAndHyphen, 13, true, "NIP:  "},
+    {1, 0, 10, 470, "Ulica, nr: ", "ulica", C::kUlicaNr, kAnyChar, 80, true, "Miejscowosc:  "},
+    {1, 1, 10, 260, "Miejscowość:", "miasto", C::kMiasto, kAnyChar, 40, true, "Miejscowosc:  "},
+    {1, 1, 280, 470, "Kod pocztowy: ", "kod", C::kKod, kPostalCode, 6, true, "Kod pocztowy:  "},
+    {2, 0, 10, 230, "Imie: ", "imie", C::kImie, kAnyChar, 20, false, "Telefon:  "},
+    {2, 0, 245, 470, "Nazwisko: ", "nazwisko", C::kNazwisko, kAnyChar, 30, false, "Nazwisko:   "},
+    {2, 1, 10, 230, "Telefon: ", "telefon", C::kTel, kPhone, 16, false, "Telefon:  "},
+    {2, 1, 250, 470, "Tel. kom: ", "telkom", C::kTel2, kPhone, 16, false, "Tel. kom.:   "},
+    {2, 2, 10, 230, "E-mail: ", "email", C::kEmail, kAnyChar, 60, false, "E-mail:    "},
+    {2, 2, 250, 470, "WWW: ", "www", C::kWww, kAnyChar, 100, false, "WWW:     "},
+};
+
+const char* const kSelectRow =
+    "SELECT firma, symbol, ulica_nr, kod, miasto, nip, imie, nazwisko, tel, tel2, email, www "
+    "FROM clients WHERE id=";
+const char* const kInsertRow =
+    "INSERT INTO clients (firma, symbol, ulica_nr, kod, miasto, nip, imie, nazwisko, tel, "
+    "tel2, email, www) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+const char* const kUpdateRow =
+    "UPDATE clients SET firma=?, symbol=?, ulica_nr=?, kod=?, miasto=?, nip=?, imie=?, "
+    "nazwisko=?, tel=?, tel2=?, email=?, www=? WHERE id=";
+
+// The row id as the decimal the statements carry; ids come from the list's id column.
+std::string IdLiteral(const std::string& id)
+{
+    return std::to_string(std::strtoll(id.c_str(), nullptr, 10));
+}
+
+} // namespace
+
+NewClientWindow::NewClientWindow(BRect mainFrame, CClientView* clientView, const char* id)
+    : BWindow(kWindowFrame, "Dane kontrahenta", B_FLOATING_WINDOW,
+              B_NOT_RESIZABLE | B_NOT_ZOOMABLE),
+      fClientView(clientView),
+      fId(id ? id : ""),
+      fHasId(id != nullptr),
+      fMainFrame(mainFrame)
+{
+    if (fHasId)
+        GetRow(fId.c_str());
+    CreateGUI();
+}
+
+NewClientWindow::~NewClientWindow() = default;
+
+void NewClientWindow::CreateGUI()
+{
+    fTopView = new BView(Bounds(), "newclientdraw", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
+    fTopView->SetViewColor(kBackground);
+
+    BBox* boxes[std::size(kBoxes)];
+    for (size_t i = 0; i < std::size(kBoxes); i++) {
+        boxes[i] = new BBox(kBoxes[i].frame, "", B_FOLLOW_LEFT | B_FOLLOW_TOP);
+        boxes[i]->SetLabel(kBoxes[i].label);
+        fTopView->AddChild(boxes[i]);
+    }
+    for (const FieldSpec& spec : kFields) {
+        float top = 20 + 30 * spec.row;
+        BTextControl* control =
+            new BTextControl(BRect(spec.left, top, spec.right, top + 20), spec.name, spec.label,
+                             fTexts[spec.column].c_str(), nullptr);
+        control->SetDivider(be_plain_font->StringWidth(spec.labelWidth));
+        InitTextControl(control, spec.allowed, spec.maxBytes);
+        boxes[spec.box]->AddChild(control);
+        fFields[spec.column] = control;
+    }
+
+    fSave = new BButton(BRect(270, 315, 370, 315), "save", "Zapisz", new BMessage(kMsgSaveClient));
+    fCancel =
+        new BButton(BRect(120, 315, 220, 315), "cancel", "Anuluj", new BMessage(kMsgCancelClient));
+    fTopView->AddChild(fSave);
+    fTopView->AddChild(fCancel);
+    AddChild(fTopView);
+}
+
+void NewClientWindow::GetRow(const char* id)
+{
+    dbResult row = fClientView->fDbSQL->fetch_row(kSelectRow + IdLiteral(id));
+    if (row.Rows() < 1)
+        return;
+    for (int column = 0; column < kColumnCount; column++)
+        fTexts[column] = row.Text(1, column);
+}
+
+void NewClientWindow::Show()
+{
+    MoveTo(int32(fMainFrame.right / 2) - int32(Frame().Width()) / 2,
+           int32(fMainFrame.bottom / 2) - int32(Frame().Height()) / 2);
+    BWindow::Show();
+}
+
+void NewClientWindow::MessageReceived(BMessage* message)
+{
+    switch (message->what) {
+    case kMsgSaveClient:
+        if (SaveClient())
+            PostMessage(B_QUIT_REQUESTED);
+        break;
+    case kMsgCancelClient:
+        PostMessage(B_QUIT_REQUESTED);
+        break;
+    default:
+        BWindow::MessageReceived(message);
+    }
+}
+
+void NewClientWindow::InitTextControl(BTextControl* control, const char* allowed, int maxBytes)
+{
+    ::InitTextControl(control, allowed, maxBytes);
+}
+
+bool NewClientWindow::SaveClient()
+{
+    ReadFields();
+    if (!HasAllRequired())
+        return false;
+    std::string error;
+    switch (StoreRow(&error)) {
+    case kRefused:
+        return false;
+    case kFailed:
+        // Nothing was stored: say why and keep everything the user typed.
+        (new BAlert("Kolvex", error.c_str(), "OK", nullptr, nullptr, 0, B_STOP_ALERT))->Go();
+        return false;
+    case kStored:
+        break;
+    }
+    ReloadList();
+    return true;
+}
+
+NewClientWindow::StoreResult NewClientWindow::StoreRow(std::string* error)
+{
+    dbSQL& db = *fClientView->fDbSQL;
+    dbTransaction transaction(db);
+    if (transaction.IsActive()) {
+        bool failed = false;
+        bool taken = IsTakenName(&failed);
+        if (taken && !failed)
+            return kRefused;
+        if (!failed && WriteRow() && transaction.Commit())
+            return kStored;
+    }
+    *error = db.LastError();
+    return kFailed; // the transaction rolls back as it ends
+}
+
+void NewClientWindow::ReadFields()
+{
+    for (int column = 0; column < kColumnCount; column++)
+        fTexts[column] = fFields[column]->Text();
+}
+
+bool NewClientWindow::HasAllRequired() const
+{
+    for (const FieldSpec& spec : kFields) {
+        if (spec.required && fTexts[spec.column].empty())
+            return false;
+    }
+    return true;
+}
+
+bool NewClientWindow::IsTakenName(bool* failed)
+{
+    dbSQL& db = *fClientView->fDbSQL;
+    std::string query = "SELECT id FROM clients WHERE firma=?";
+    if (fHasId)
+        query += " AND id<>" + IdLiteral(fId);
+    dbResult others = db.fetch_row(query, {fTexts[kFirma]});
+    // A check that could not run must not let a duplicate through.
+    *failed = !others.IsValid();
+    return *failed || others.Rows() > 0;
+}
+
+bool NewClientWindow::WriteRow()
+{
+    std::vector<dbValue> values(fTexts.begin(), fTexts.end());
+    std::string statement = fHasId ? kUpdateRow + IdLiteral(fId) : std::string(kInsertRow);
+    return fClientView->fDbSQL->exec(statement, values);
+}
+
+void NewClientWindow::ReloadList()
+{
+    BWindow* owner = fClientView->Window();
+    bool locked = owner && owner->Lock();
+    fClientView->fList->MakeEmpty();
+    fClientView->LoadData();
+    if (locked)
+        owner->Unlock();
+}

@@ -1,0 +1,86 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include "platform/interface/BRect.h"
+#include "platform/interface/BWindow.h"
+
+class BBox;
+class BButton;
+class BTextControl;
+class BView;
+class CClientView;
+
+// Command codes the client editor handles itself.
+enum : uint32 {
+    kMsgSaveClient = 'savk',
+    kMsgCancelClient = 'quit',
+};
+
+// "Dane kontrahenta": enters a new client or changes a stored one. Runs every
+// statement on the client tab's connection and reloads that tab's list after a save.
+class NewClientWindow : public BWindow {
+public:
+    // The stored columns, in the order the statements name them.
+    enum Column {
+        kFirma,
+        kSymbol,
+        kUlicaNr,
+        kKod,
+        kMiasto,
+        kNip,
+        kImie,
+        kNazwisko,
+        kTel,
+        kTel2,
+        kEmail,
+        kWww,
+        kColumnCount
+    };
+
+    // mainFrame: the main window's frame, for placement; id: the client's row id,
+    // or null for a new client. The window is not shown.
+    NewClientWindow(BRect mainFrame, CClientView* clientView, const char* id);
+    ~NewClientWindow() override;
+
+    // Loads the stored texts of the client with this row id (empty when none).
+    void GetRow(const char* id);
+    // Centres the window on the main frame's centre and shows it.
+    void Show() override;
+    void MessageReceived(BMessage* message) override;
+    // True when the client was stored (and the list reloaded). False when refused:
+    // a required field is empty, the name belongs to another client, or the
+    // database failed (said in an alert, nothing stored).
+    bool SaveClient();
+    // Limits what can be typed: only the characters of allowed (all when empty),
+    // at most maxBytes bytes of UTF-8 (no limit when 0).
+    void InitTextControl(BTextControl* control, const char* allowed, int maxBytes);
+
+    // The text control of a column's field.
+    BTextControl* Field(Column column) const { return fFields[column]; }
+
+private:
+    void CreateGUI();
+    enum StoreResult { kStored, kRefused, kFailed };
+
+    void ReadFields();
+    bool HasAllRequired() const;
+    // Checks the name and writes the row in one transaction. kFailed (rolled back,
+    // *error set to the engine's text) when a statement failed.
+    StoreResult StoreRow(std::string* error);
+    // True when another client has exactly this name; *failed on a database error.
+    bool IsTakenName(bool* failed);
+    bool WriteRow();
+    // Empties and refills the client list under its window's lock.
+    void ReloadList();
+
+    CClientView* fClientView;
+    std::string fId; // empty for a new client
+    bool fHasId;
+    BRect fMainFrame;
+    std::array<std::string, kColumnCount> fTexts;
+    std::array<BTextControl*, kColumnCount> fFields{};
+    BView* fTopView = nullptr;
+    BButton* fSave = nullptr;
+    BButton* fCancel = nullptr;
+};

@@ -1,0 +1,334 @@
+#include "products/NewProductWindow.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/app/AppDefs.h"
+#include "platform/app/BMessage.h"
+#include "platform/columnlist/ColumnListView.h"
+#include "platform/interface/BAlert.h"
+#include "platform/interface/BBox.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/BFont.h"
+#include "platform/interface/BMenuField.h"
+#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BPopUpMenu.h"
+#include "platform/interface/BTextControl.h"
+#include "platform/interface/InitTextControl.h"
+#include "products/CProductView.h"
+#include "store/AmountRules.h"
+#include "store/dbSQL.h"
+#include "store/dbTransaction.h"
+
+namespace {
+
+const BRect kWindowFrame(0, 0, 460, 230);
+const rgb_color kBackground = {216, 216, 216, 255};
+
+// One text field of the editor.
+struct FieldSpec {
+    BRect frame; // in its box
+    const char* label;
+    const char* name;
+    const char* allowed; // "" allows everything
+    int maxBytes;
+    uint32 message; // sent on commit; 0 for none
+    const char* labelWidth; // its width in the plain font is the divider
+};
+
+using F = NewProductWindow;
+// Indexed by NewProductWindow::Field.
+const FieldSpec kFields[F::kFieldCount] = {
+    {BRect(10, 15, 130, 35), "kod: ", "kod", "", 15, 0, "kod: "},
+    {BRect(140, 15, 430, 35), "Nazwa towaru: ", "nazwa", "", 100, 0, "Nazwa towaru: "},
+    {BRect(10, 50, 130, 70), "typ: ", "typ", "", 15, 0, "typ: "},
+    {BRect(160, 50, 330, 70), "PKWiU: ", "typ", "0123456789.-/", 20, 0, "PKWiU: "},
+    {BRect(340, 50, 408, 70), "jm: ", "jm", "", 4, 0, "jm: "},
+    {BRect(10, 10, 170, 30), "Cena netto: ", "netto", "0123456789.", 10,
+     kMsgProductNetCommitted, "Cena netto:  "},
+    {BRect(180, 10, 260, 30), "VAT: ", "vat", "0123456789%", 3, kMsgProductNetCommitted,
+     "Vat:   "},
+    {BRect(295, 10, 430, 30), "brutto: ", "brutto", "0123456789.", 10,
+     kMsgProductGrossCommitted, "brutto: "},
+    {BRect(10, 40, 170, 60), "Marża %: ", "marza", "0123456789.%", 6, 0, "Cena netto:  "},
+    {BRect(200, 40, 430, 60), "Stan magazynu: ", "magazyn", "0123456789", 10, 0,
+     "Stan magazynu:   "},
+};
+
+const char* const kSelectUnits = "SELECT jednostka FROM JednostkiMiary ORDER BY id";
+const char* const kSelectRates = "SELECT  stawka FROM StawkiVat ORDER BY id";
+const char* const kSelectRow =
+    "SELECT kod, nazwa, netto, vat, typ, pkwiu, jm, marza, magazyn FROM products WHERE id=";
+const char* const kInsertRow =
+    "INSERT INTO products (id, kod, nazwa, netto, vat, typ, jm, marza, magazyn, pkwiu) "
+    "VALUES (NULL, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+const char* const kUpdateRow =
+    "UPDATE products SET kod=?, nazwa=?, netto=?, vat=?, typ=?, jm=?, marza=?, magazyn=?, "
+    "pkwiu=? WHERE id=";
+
+// The row id as the decimal the statements carry; ids come from the list's id column.
+std::string IdLiteral(const std::string& id)
+{
+    return std::to_string(std::strtoll(id.c_str(), nullptr, 10));
+}
+
+// A stored rate as the editor shows it: a rate of at least 1, or exactly "0", gets
+// "%" after it; anything else ("zw") stays as it is.
+std::string RateLabel(const std::string& rate)
+{
+    if (ReadWholeNumber(rate) >= 1 || rate == "0")
+        return rate + "%";
+    return rate;
+}
+
+std::string WithoutPercent(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), '%'), text.end());
+    return text;
+}
+
+std::string OrDefault(const std::string& text, const char* fallback)
+{
+    return text.empty() ? std::string(fallback) : text;
+}
+
+} // namespace
+
+NewProductWindow::NewProductWindow(BRect mainFrame, CProductView* productView, const char* id)
+    : BWindow(kWindowFrame, "Dane produktu / usługi", B_FLOATING_WINDOW,
+              B_NOT_RESIZABLE | B_NOT_ZOOMABLE),
+      fProductView(productView),
+      fId(id ? id : ""),
+      fHasId(id != nullptr),
+      fMainFrame(mainFrame)
+{
+    fTexts[kNetto] = "0.00";
+    fTexts[kBrutto] = "0,00";
+    fTexts[kMarza] = "0%";
+    fTexts[kMagazyn] = "0";
+    fTopView = new BView(Bounds(), "newproductdraw", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
+    if (fHasId)
+        GetRow(fId.c_str());
+    CreateGUI();
+    PostMessage(kMsgProductNetCommitted);
+}
+
+NewProductWindow::~NewProductWindow() = default;
+
+void NewProductWindow::CreateGUI()
+{
+    fTopView->SetViewColor(kBackground);
+    BBox* first = new BBox(BRect(10, 10, 450, 100), "", B_FOLLOW_LEFT | B_FOLLOW_TOP);
+    fTopView->AddChild(first);
+    AddTextField(first, kKod);
+    AddTextField(first, kNazwa);
+    AddTextField(first, kTyp);
+    BMenu* types = new BPopUpMenu("", true, false);
+    types->AddItem(new BMenuItem("towar", new BMessage(kMsgProductTypeChosen)));
+    types->AddItem(new BMenuItem("usługa", new BMessage(kMsgProductTypeChosen)));
+    fTypeMenu = AddMenuField(first, "ftyp", BRect(133, 49, 143, 69), types);
+    AddTextField(first, kPkwiu);
+    AddTextField(first, kJm);
+    fUnitMenu = AddMenuField(first, "fjm", BRect(411, 49, 421, 69), new BPopUpMenu("", true, false));
+    LoadJednostkiFromDatabase();
+
+    BBox* second = new BBox(BRect(10, 110, 450, 190), "", B_FOLLOW_LEFT | B_FOLLOW_TOP);
+    fTopView->AddChild(second);
+    AddTextField(second, kNetto);
+    AddTextField(second, kVat);
+    fVatMenu = AddMenuField(second, "fvat", BRect(263, 9, 373, 19), new BPopUpMenu("", true, false));
+    LoadVatFromDatabase();
+    AddTextField(second, kBrutto);
+    AddTextField(second, kMarza);
+    AddTextField(second, kMagazyn);
+
+    fTopView->AddChild(
+        new BButton(BRect(270, 200, 370, 220), "save", "Zapisz", new BMessage(kMsgSaveProduct)));
+    fTopView->AddChild(new BButton(BRect(120, 200, 220, 220), "cancel", "Anuluj",
+                                   new BMessage(kMsgCancelProduct)));
+    AddChild(fTopView);
+}
+
+void NewProductWindow::AddTextField(BView* box, Field field)
+{
+    const FieldSpec& spec = kFields[field];
+    BMessage* message = spec.message ? new BMessage(spec.message) : nullptr;
+    BTextControl* control =
+        new BTextControl(spec.frame, spec.name, spec.label, fTexts[field].c_str(), message);
+    control->SetDivider(be_plain_font->StringWidth(spec.labelWidth));
+    InitTextControl(control, spec.allowed, spec.maxBytes);
+    box->AddChild(control);
+    fFields[field] = control;
+}
+
+BMenuField* NewProductWindow::AddMenuField(BView* box, const char* name, BRect frame, BMenu* menu)
+{
+    BMenuField* field = new BMenuField(frame, name, "", menu);
+    field->SetDivider(0);
+    box->AddChild(field);
+    return field;
+}
+
+void NewProductWindow::GetRow(const char* id)
+{
+    dbResult row = fProductView->fDbSQL->fetch_row(kSelectRow + IdLiteral(id));
+    if (row.Rows() < 1)
+        return;
+    // Columns in the order of the query.
+    const Field columns[] = {kKod, kNazwa, kNetto, kVat, kTyp, kPkwiu, kJm, kMarza, kMagazyn};
+    for (int column = 0; column < int(std::size(columns)); column++)
+        fTexts[columns[column]] = row.Text(1, column);
+    fTexts[kVat] = RateLabel(fTexts[kVat]);
+    fTexts[kMarza] += "%";
+}
+
+void NewProductWindow::Show()
+{
+    MoveTo(int32(fMainFrame.right / 2) - int32(Frame().Width()) / 2,
+           int32(fMainFrame.bottom / 2) - int32(Frame().Height()) / 2);
+    BWindow::Show();
+}
+
+void NewProductWindow::MessageReceived(BMessage* message)
+{
+    switch (message->what) {
+    case kMsgProductNetCommitted:
+        RecomputeGross();
+        break;
+    case kMsgProductGrossCommitted:
+        RecomputeNet();
+        break;
+    case kMsgProductVatChosen:
+        CopyMarkedLabel(fVatMenu, kVat);
+        RecomputeGross();
+        break;
+    case kMsgProductUnitChosen:
+        CopyMarkedLabel(fUnitMenu, kJm);
+        break;
+    case kMsgProductTypeChosen:
+        CopyMarkedLabel(fTypeMenu, kTyp);
+        break;
+    case kMsgSaveProduct:
+        if (SaveProduct())
+            PostMessage(B_QUIT_REQUESTED);
+        break;
+    case kMsgCancelProduct:
+        PostMessage(B_QUIT_REQUESTED);
+        break;
+    default:
+        BWindow::MessageReceived(message);
+    }
+}
+
+double NewProductWindow::ObliczBrutto(const char* net, const char* vat)
+{
+    return ::ObliczBruttoProdukt(net, vat);
+}
+
+double NewProductWindow::ObliczNetto(const char* gross, const char* vat)
+{
+    return ::ObliczNetto(gross, vat);
+}
+
+void NewProductWindow::RecomputeGross()
+{
+    double gross = ObliczBrutto(Text(kNetto), Text(kVat));
+    fFields[kBrutto]->SetText(FormatAmount(gross, 1).c_str());
+}
+
+void NewProductWindow::RecomputeNet()
+{
+    double net = ObliczNetto(Text(kBrutto), Text(kVat));
+    fFields[kNetto]->SetText(FormatAmount(net, 1).c_str());
+}
+
+bool NewProductWindow::CopyMarkedLabel(BMenuField* menuField, Field field)
+{
+    BMenuItem* marked = menuField->Menu()->FindMarked();
+    if (marked == nullptr)
+        return false;
+    fFields[field]->SetText(marked->Label());
+    return true;
+}
+
+const char* NewProductWindow::Text(Field field) const
+{
+    return fFields[field]->Text();
+}
+
+void NewProductWindow::LoadVatFromDatabase()
+{
+    FillMenu(fVatMenu->Menu(), kSelectRates, kMsgProductVatChosen, true);
+}
+
+void NewProductWindow::LoadJednostkiFromDatabase()
+{
+    FillMenu(fUnitMenu->Menu(), kSelectUnits, kMsgProductUnitChosen, false);
+}
+
+void NewProductWindow::FillMenu(BMenu* menu, const char* query, uint32 command, bool rateLabels)
+{
+    dbResult rows = fProductView->fDbSQL->fetch_row(query);
+    for (int32 row = 1; row <= rows.Rows(); row++) {
+        std::string label = rows.Text(row, 0);
+        if (rateLabels)
+            label = RateLabel(label);
+        menu->AddItem(new BMenuItem(label.c_str(), new BMessage(command)));
+    }
+}
+
+void NewProductWindow::InitTextControl(BTextControl* control, const char* allowed, int maxBytes)
+{
+    ::InitTextControl(control, allowed, maxBytes);
+}
+
+bool NewProductWindow::SaveProduct()
+{
+    for (int field = 0; field < kFieldCount; field++)
+        fTexts[field] = Text(Field(field));
+    if (fTexts[kNazwa].empty() || fTexts[kKod].empty())
+        return false;
+    std::string error;
+    if (!StoreRow(&error)) {
+        // Nothing was stored: say why and keep everything the user typed.
+        (new BAlert("Kolvex", error.c_str(), "OK", nullptr, nullptr, 0, B_STOP_ALERT))->Go();
+        return false;
+    }
+    ReloadList();
+    return true;
+}
+
+bool NewProductWindow::StoreRow(std::string* error)
+{
+    const std::vector<dbValue> values = {
+        fTexts[kKod],
+        fTexts[kNazwa],
+        OrDefault(fTexts[kNetto], "0.00"),
+        OrDefault(WithoutPercent(fTexts[kVat]), "0"),
+        fTexts[kTyp],
+        fTexts[kJm],
+        OrDefault(WithoutPercent(fTexts[kMarza]), "0"),
+        OrDefault(fTexts[kMagazyn], "0"),
+        fTexts[kPkwiu],
+    };
+    std::string statement = fHasId ? kUpdateRow + IdLiteral(fId) : std::string(kInsertRow);
+    dbSQL& db = *fProductView->fDbSQL;
+    dbTransaction transaction(db);
+    if (transaction.IsActive() && db.exec(statement, values) && transaction.Commit())
+        return true;
+    *error = db.LastError();
+    return false; // the transaction rolls back as it ends
+}
+
+void NewProductWindow::ReloadList()
+{
+    BWindow* owner = fProductView->Window();
+    bool locked = owner && owner->Lock();
+    fProductView->fList->MakeEmpty();
+    fProductView->LoadProducts();
+    if (locked)
+        owner->Unlock();
+}
