@@ -14,7 +14,10 @@ public:
     // Starts the GUI platform. With another instance of the same signature running
     // for this user, that one is brought forward and this process exits 0.
     explicit BApplication(const char* signature);
-    virtual ~BApplication();
+    virtual ~BApplication(); // destroys the windows still open
+
+    // B_SILENT_RELAUNCH activates every visible window; other codes are dropped.
+    void MessageReceived(BMessage* message) override;
 
     // Runs the loop until Quit(); returns after the loop ended.
     virtual void Run();
@@ -26,7 +29,7 @@ public:
 
     const char* Signature() const { return fSignature.c_str(); }
 
-    // Windows created and not yet destroyed, in creation order.
+    // Windows created and not yet quit (or destroyed), in creation order.
     int32 CountWindows() const;
     BWindow* WindowAt(int32 index) const;
     // True when window points to a window that still exists. Never dereferences it.
@@ -41,10 +44,18 @@ public:
     void RegisterWindow(BWindow* window);
     void UnregisterWindow(BWindow* window);
 
+    // Name of the local socket that makes launches of this signature single.
+    static std::string InstanceSocketName(const char* signature);
+
 private:
+    struct Private;
+    bool HandOverToRunningInstance();
+    void ListenForLaunches();
+
     std::string fSignature;
     std::vector<BWindow*> fWindows;
     bool fRunning = false;
+    std::unique_ptr<Private> fPrivate;
 };
 
 extern BApplication* be_app;

@@ -27,6 +27,7 @@ public:
 private:
     friend class BLooper;
     friend class BView;
+    friend class LooperQueue;
     std::string fName;
     BLooper* fLooper = nullptr;
 };

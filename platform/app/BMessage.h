@@ -50,10 +50,12 @@ public:
                       ssize_t* numBytes) const;
     status_t FindData(const char* name, type_code type, const void** data,
                       ssize_t* numBytes) const;
+    status_t FindMessage(const char* name, int32 index, BMessage* message) const;
     status_t FindMessage(const char* name, BMessage* message) const;
 
     status_t ReplaceString(const char* name, const char* value);
     status_t ReplaceInt32(const char* name, int32 value);
+    status_t ReplaceBool(const char* name, bool value);
     status_t RemoveName(const char* name);
     status_t MakeEmpty();
     bool IsEmpty() const;
@@ -69,15 +71,22 @@ public:
     // Replaces this message by the one in the bytes; on any malformed input returns
     // B_BAD_DATA (or B_BAD_VALUE for a null buffer) and leaves the message empty.
     status_t Unflatten(const char* buffer, ssize_t size);
+    status_t Unflatten(const std::string& bytes) { return Unflatten(bytes.data(), (ssize_t)bytes.size()); }
+
+    // Unflatten refuses messages nested deeper than this.
+    static constexpr int kMaxNesting = 32;
 
 private:
     struct Field {
         type_code type;
         std::vector<std::string> values; // raw bytes of each value
     };
+    status_t AddValue(const char* name, type_code type, const void* data, size_t size);
+    status_t ReplaceValue(const char* name, type_code type, const void* data, size_t size);
     Field* FieldFor(const char* name, type_code type, status_t* error);
     const Field* FindField(const char* name, type_code type, int32 index, status_t* error) const;
+    template <typename T> status_t FindFixed(const char* name, type_code type, int32 index, T* value) const;
+    status_t UnflattenAt(const char* buffer, size_t size, int depth);
 
     std::vector<std::pair<std::string, Field>> fFields; // in insertion order
-    std::vector<std::unique_ptr<BMessage>> fNested;      // kept alive for FindMessage pointers
 };

@@ -103,6 +103,7 @@ protected:
 
 private:
     friend class BWindow;
+    void Init();
     void SetWindow(BWindow* window);
 
     QWidget* fPeer = nullptr;
@@ -118,4 +119,5 @@ private:
     BFont fFont;
     BPoint fPen;
     BDrawContext* fContext = nullptr;
+    bool fHidden = false;
 };

@@ -54,8 +54,12 @@ public:
 
     // Kit internal.
     QWidget* Peer() const { return fPeer; }
+    // The peer's size changed to width x height pixels (a user resize).
+    void PeerResized(int width, int height);
 
 private:
+    void KeepAboveMainWindow();
+
     QWidget* fPeer = nullptr;
     BView* fTopView = nullptr;
     std::string fTitle;

@@ -1,0 +1,62 @@
+#include "platform/interface/BControl.h"
+
+#include <QWidget>
+
+#include <chrono>
+
+#include "platform/app/BLooper.h"
+#include "platform/interface/BWindow.h"
+
+BControl::BControl(BRect frame, const char* name, const char* label, BMessage* message,
+                   uint32 resizingMode, uint32 flags)
+    : BView(frame, name, resizingMode, flags), fLabel(label != nullptr ? label : ""),
+      fMessage(message)
+{
+}
+
+BControl::BControl(BRect frame, const char* name, const char* label, BMessage* message,
+                   uint32 resizingMode, uint32 flags, QWidget* peer)
+    : BView(frame, name, resizingMode, flags, peer), fLabel(label != nullptr ? label : ""),
+      fMessage(message)
+{
+}
+
+BControl::~BControl() = default;
+
+void BControl::SetLabel(const char* label)
+{
+    fLabel = label != nullptr ? label : "";
+    Invalidate();
+}
+
+void BControl::SetValue(int32 value)
+{
+    if (value == fValue)
+        return;
+    fValue = value;
+    Invalidate();
+}
+
+void BControl::SetEnabled(bool enabled)
+{
+    fEnabled = enabled;
+    Peer()->setEnabled(enabled);
+}
+
+void BControl::SetMessage(BMessage* message) { fMessage.reset(message); }
+
+status_t BControl::Invoke(BMessage* message)
+{
+    const BMessage* model = message != nullptr ? message : fMessage.get();
+    if (model == nullptr)
+        return B_BAD_VALUE;
+    BHandler* target = fTarget != nullptr ? fTarget : Window();
+    BLooper* looper = target != nullptr ? target->Looper() : nullptr;
+    if (looper == nullptr)
+        return B_BAD_HANDLER;
+    BMessage copy(*model);
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    copy.AddInt64("when", std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+    copy.AddPointer("source", this);
+    return looper->PostMessage(&copy, target);
+}
