@@ -1,0 +1,239 @@
+#include "app/CMainWindow.h"
+
+#include "app/AboutWindow.h"
+#include "app/CMenuBar.h"
+#include "app/CommandCodes.h"
+#include "app/ETab.h"
+#include "app/WindowFactories.h"
+#include "platform/app/AppDefs.h"
+#include "platform/app/BApplication.h"
+#include "platform/columnlist/ColumnListView.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/BStringView.h"
+#include "store/AmountRules.h"
+
+namespace {
+const BRect kMainFrame(10, 30, 750, 580);
+constexpr float kStatusHeight = 15;
+} // namespace
+
+CMainWindow::CMainWindow()
+    : BWindow(kMainFrame, "Kolvex - fakturowanie", B_TITLED_WINDOW,
+              B_NOT_RESIZABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE)
+{
+    AddChild(new CMenuBar(BRect(0, 0, 1, 1), "menubar"));
+    BuildTabs();
+    BuildStatusLine();
+}
+
+// The tabs and their views belong to the view tree, which BWindow destroys.
+CMainWindow::~CMainWindow() = default;
+
+void CMainWindow::BuildTabs()
+{
+    BRect tabFrame = Bounds();
+    tabFrame.top = 19; // below the menu bar, whatever its height
+    tabFrame.bottom -= kStatusHeight;
+    fTabView = new ETab(tabFrame);
+    fTabView->SetFontSize(11);
+
+    BRect viewFrame = fTabView->Bounds().InsetByCopy(2, 5);
+    viewFrame.bottom -= fTabView->TabHeight();
+    fDocumentView = new CDocumentView(viewFrame);
+    fClientView = new CClientView(viewFrame);
+    fProductView = new CProductView(viewFrame);
+    // A tab's label is its view's name.
+    fTabView->AddTab(fDocumentView);
+    fTabView->AddTab(fClientView);
+    fTabView->AddTab(fProductView);
+    AddChild(fTabView);
+}
+
+void CMainWindow::BuildStatusLine()
+{
+    BRect bounds = Bounds();
+    BStringView* status =
+        new BStringView(BRect(0, bounds.bottom - kStatusHeight, bounds.right, bounds.bottom), "",
+                        "Gotowy", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_BOTTOM);
+    status->SetViewColor(216, 216, 216);
+    status->SetFontSize(10);
+    AddChild(status);
+}
+
+void CMainWindow::MessageReceived(BMessage* message)
+{
+    switch (message->what) {
+    case kMsgQuit:
+        QuitRequested();
+        break;
+    case kMsgShowAbout:
+        (new AboutWindow(Frame()))->Show();
+        break;
+    default:
+        if (!HandleListCommand(message->what) && !HandleWindowCommand(message->what))
+            BWindow::MessageReceived(message);
+        break;
+    }
+}
+
+bool CMainWindow::QuitRequested()
+{
+    be_app->PostMessage(B_QUIT_REQUESTED);
+    return true;
+}
+
+// Selection changes and deletions of the three tabs.
+bool CMainWindow::HandleListCommand(uint32 code)
+{
+    CDocumentView* documents = fDocumentView;
+    CClientView* clients = fClientView;
+    CProductView* products = fProductView;
+    switch (code) {
+    case kMsgDocumentSelected:
+        EnableRowButtons(documents->fList, {documents->fDeleteButton, documents->fPrintButton,
+                                            documents->fEditButton});
+        return true;
+    case kMsgClientSelected:
+        EnableRowButtons(clients->fList, {clients->fDeleteButton, clients->fEditButton});
+        return true;
+    case kMsgProductSelected:
+        EnableRowButtons(products->fList, {products->fDeleteButton, products->fEditButton});
+        return true;
+    case kMsgDeleteDocument:
+        DeleteSelected(
+            documents->fList, [documents](const char* id) { documents->DelDocument(id); },
+            [documents] { documents->LoadDocuments(); });
+        return true;
+    case kMsgDeleteClient:
+        DeleteSelected(
+            clients->fList, [clients](const char* id) { clients->DelProduct(id); },
+            [clients] { clients->LoadData(); });
+        return true;
+    case kMsgDeleteProduct:
+        DeleteSelected(
+            products->fList, [products](const char* id) { products->DelProduct(id); },
+            [products] { products->LoadProducts(); });
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The codes that open windows.
+bool CMainWindow::HandleWindowCommand(uint32 code)
+{
+    const BRect frame = Frame();
+    CDocumentView* documents = fDocumentView;
+    CClientView* clients = fClientView;
+    CProductView* products = fProductView;
+    const EditorFactory clientEditor = [frame, clients](const char* id) {
+        return WindowFactories::NewClientEditor(frame, clients, id);
+    };
+    const EditorFactory documentEditor = [frame, documents](const char* id) {
+        return WindowFactories::NewDocumentEditor(frame, documents, id);
+    };
+    const EditorFactory productEditor = [frame, products](const char* id) {
+        return WindowFactories::NewProductEditor(frame, products, id);
+    };
+    switch (code) {
+    case kMsgAddClient:
+        OpenNewEditor(fClientEditor, clientEditor);
+        return true;
+    case kMsgEditClient:
+        OpenSelectedInEditor(fClientEditor, clients->fList, clientEditor);
+        return true;
+    case kMsgAddDocument:
+        OpenNewEditor(fDocumentEditor, documentEditor);
+        return true;
+    case kMsgEditDocument:
+        OpenSelectedInEditor(fDocumentEditor, documents->fList, documentEditor);
+        return true;
+    case kMsgAddProduct:
+        OpenNewEditor(fProductEditor, productEditor);
+        return true;
+    case kMsgEditProduct:
+        OpenSelectedInEditor(fProductEditor, products->fList, productEditor);
+        return true;
+    case kMsgPrintDocument:
+        OpenPrintChoice();
+        return true;
+    case kMsgCompanyData:
+        OpenSettings(fCompanyData, WindowFactories::CompanyData);
+        return true;
+    case kMsgVatRates:
+        OpenSettings(fVatRates, WindowFactories::VatRates);
+        return true;
+    case kMsgUnits:
+        OpenSettings(fUnits, WindowFactories::Units);
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string CMainWindow::SelectedId(const ColumnListView* list)
+{
+    int32 index = list->CurrentSelection();
+    if (index < 0)
+        return std::string();
+    return list->ItemAt(index)->ColumnText(1);
+}
+
+void CMainWindow::EnableRowButtons(const ColumnListView* list,
+                                   std::initializer_list<BButton*> buttons)
+{
+    const bool selected = list->CurrentSelection() >= 0;
+    for (BButton* button : buttons)
+        button->SetEnabled(selected);
+}
+
+void CMainWindow::DeleteSelected(ColumnListView* list,
+                                 const std::function<void(const char* id)>& remove,
+                                 const std::function<void()>& load)
+{
+    const std::string id = SelectedId(list);
+    if (id.empty())
+        return;
+    remove(id.c_str());
+    list->MakeEmpty();
+    load();
+}
+
+void CMainWindow::OpenNewEditor(WindowSlot& slot, const EditorFactory& create)
+{
+    if (slot.IsOpen())
+        return;
+    if (BWindow* window = create(nullptr)) {
+        slot.Remember(window);
+        window->Show();
+    }
+}
+
+void CMainWindow::OpenSelectedInEditor(WindowSlot& slot, const ColumnListView* list,
+                                       const EditorFactory& create)
+{
+    const std::string id = SelectedId(list);
+    if (id.empty())
+        return;
+    // An editor already open keeps its record and is only shown again.
+    if (!slot.IsOpen())
+        slot.Remember(create(id.c_str()));
+    if (BWindow* window = slot.Window())
+        window->Show();
+}
+
+void CMainWindow::OpenSettings(WindowSlot& slot, SettingsFactory create)
+{
+    if (!slot.IsOpen())
+        slot.Remember(create(Frame()));
+}
+
+void CMainWindow::OpenPrintChoice()
+{
+    const std::string id = SelectedId(fDocumentView->fList);
+    if (id.empty())
+        return;
+    fPrintWindow = WindowFactories::PrintChoice(Frame(), ReadWholeNumber(id));
+    if (fPrintWindow)
+        fPrintWindow->Show();
+}

@@ -1,0 +1,71 @@
+#pragma once
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+#include "app/WindowSlot.h"
+#include "platform/interface/BWindow.h"
+
+class BButton;
+class CClientView;
+class CDocumentView;
+class CProductView;
+class ColumnListView;
+class ETab;
+
+// The main window: menu bar, the three list tabs and the status line. Every menu item,
+// tab button and list selection arrives here as a command code (CommandCodes.h); it
+// opens the other windows (editors and settings windows at most one of a kind), keeps
+// the row buttons in step with the selection and runs the deletions.
+class CMainWindow : public BWindow {
+public:
+    // Builds the window; each tab opens its connection and fills its list.
+    CMainWindow();
+    ~CMainWindow() override;
+
+    void MessageReceived(BMessage* message) override;
+    // Asks the application to quit; closing this window ends the program.
+    bool QuitRequested() override;
+
+    CDocumentView* DocumentView() const { return fDocumentView; }
+    CClientView* ClientView() const { return fClientView; }
+    CProductView* ProductView() const { return fProductView; }
+    ETab* TabView() const { return fTabView; }
+
+private:
+    using EditorFactory = std::function<BWindow*(const char* id)>;
+    using SettingsFactory = BWindow* (*)(BRect mainFrame);
+
+    void BuildTabs();
+    void BuildStatusLine();
+    bool HandleListCommand(uint32 code);
+    bool HandleWindowCommand(uint32 code);
+
+    // The id text of the list's selected row, or empty when none is selected.
+    static std::string SelectedId(const ColumnListView* list);
+    static void EnableRowButtons(const ColumnListView* list,
+                                 std::initializer_list<BButton*> buttons);
+    // Deletes the selected row's record with remove, then empties and reloads the list.
+    static void DeleteSelected(ColumnListView* list,
+                               const std::function<void(const char* id)>& remove,
+                               const std::function<void()>& load);
+
+    void OpenNewEditor(WindowSlot& slot, const EditorFactory& create);
+    void OpenSelectedInEditor(WindowSlot& slot, const ColumnListView* list,
+                              const EditorFactory& create);
+    void OpenSettings(WindowSlot& slot, SettingsFactory create);
+    void OpenPrintChoice();
+
+    CDocumentView* fDocumentView = nullptr;
+    CProductView* fProductView = nullptr;
+    CClientView* fClientView = nullptr;
+    WindowSlot fProductEditor{"newproductdraw"};
+    WindowSlot fClientEditor{"newclientdraw"};
+    WindowSlot fDocumentEditor{"newdocumentdraw"};
+    WindowSlot fCompanyData{"preffirmadraw"};
+    WindowSlot fVatRates{"stawkivatdraw"};
+    WindowSlot fUnits{"jednostkidraw"};
+    // The last print choice opened; never looked at again (they are not single).
+    BWindow* fPrintWindow = nullptr;
+    ETab* fTabView = nullptr;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// The command codes the main window handles. The list tabs' codes live with the tabs
+// that send them; the menu codes are here.
+#include "clients/CClientView.h"
+#include "invoices/CDocumentView.h"
+#include "products/CProductView.h"
+
+enum : uint32 {
+    kMsgCompanyData = 'msef',   // "Dane firmy..."
+    kMsgVatRates = 'msev',      // "Stawki VAT"
+    kMsgUnits = 'msmi',         // "Jednostki miary"
+    kMsgQuit = 'quit',          // "Koniec      SHIFT+W"
+    kMsgShowAbout = 'shab',     // "O programie..."
+    kMsgReportNothing = 0,      // the "Zestawienia" items: nothing handles it
+};

@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/app/SupportDefs.h"
+#include "platform/interface/BRect.h"
+
+class BWindow;
+class CClientView;
+class CDocumentView;
+class CProductView;
+
+// How the main window makes the windows it opens. Each function returns the new
+// window, or null while that kind of window is not yet part of the program (the
+// command then does nothing).
+namespace WindowFactories {
+
+// Editors, not yet shown: a null id opens an empty editor for a new record.
+BWindow* NewClientEditor(BRect mainFrame, CClientView* view, const char* id);
+BWindow* NewDocumentEditor(BRect mainFrame, CDocumentView* view, const char* id);
+BWindow* NewProductEditor(BRect mainFrame, CProductView* view, const char* id);
+// The print choice for an invoice id, not yet shown.
+BWindow* PrintChoice(BRect mainFrame, int32 id);
+// The settings windows, created and shown with the main frame.
+BWindow* CompanyData(BRect mainFrame);
+BWindow* VatRates(BRect mainFrame);
+BWindow* Units(BRect mainFrame);
+
+} // namespace WindowFactories
