@@ -1,0 +1,67 @@
+#include "platform/print/BPrintJob.h"
+
+#include "platform/app/BMessage.h"
+#include "platform/print/PrintService.h"
+#include "platform/print/PrintSettings.h"
+
+BPrintJob::BPrintJob(const char* name) : fName(name != nullptr ? name : "") {}
+
+BPrintJob::~BPrintJob() = default; // an uncommitted spool abandons the job
+
+void BPrintJob::SetSettings(BMessage* settings) { fSettings.reset(settings); }
+
+BMessage* BPrintJob::Settings() const
+{
+    return fSettings ? new BMessage(*fSettings) : nullptr;
+}
+
+status_t BPrintJob::ConfigPage()
+{
+    BMessage settings = fSettings ? *fSettings : BMessage();
+    status_t status = PrintService::Current()->ConfigPage(fName.c_str(), &settings);
+    if (status == B_OK)
+        fSettings = std::make_unique<BMessage>(settings);
+    return status;
+}
+
+int32 BPrintJob::FirstPage() const
+{
+    return fSettings ? PrintSettings::FromMessage(*fSettings).firstPage : 0;
+}
+
+int32 BPrintJob::LastPage() const
+{
+    return fSettings ? PrintSettings::FromMessage(*fSettings).lastPage : 0;
+}
+
+void BPrintJob::BeginJob()
+{
+    fSpool.reset();
+    if (!fSettings && ConfigPage() != B_OK)
+        return;
+    fSpool = PrintService::Current()->BeginJob(fName.c_str(), *fSettings);
+}
+
+void BPrintJob::DrawView(BView* view, BRect area, BPoint where)
+{
+    if (view != nullptr && CanContinue())
+        fSpool->DrawView(view, area, where);
+}
+
+void BPrintJob::SpoolPage()
+{
+    if (CanContinue())
+        fSpool->SpoolPage();
+}
+
+bool BPrintJob::CanContinue() const { return fSpool && fSpool->CanContinue(); }
+
+void BPrintJob::CommitJob()
+{
+    if (!CanContinue())
+        return;
+    fSpool->Commit();
+    fSpool.reset();
+}
+
+void BPrintJob::CancelJob() { fSpool.reset(); }
