@@ -10,8 +10,8 @@ CLVItemDelegate::CLVItemDelegate(QObject* parent) : QStyledItemDelegate(parent) 
 void CLVItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (!index.data(CLVListModel::kTruncateRole).toBool())
-        option->textElideMode = Qt::ElideNone;
+    option->textElideMode =
+        index.data(CLVListModel::kTruncateRole).toBool() ? Qt::ElideRight : Qt::ElideNone;
 }
 
 QSize CLVItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -114,7 +114,7 @@ ColumnListView::ColumnListView(BRect frame, BView** containerView, const char* n
         fLabelFont = *labelFont;
     else if (be_plain_font != nullptr)
         fLabelFont = *be_plain_font;
-    ApplyFonts();
+    fTree->header()->setFont(ToQFont(fLabelFont));
     if (containerView != nullptr)
         *containerView = this;
 }
@@ -486,28 +486,4 @@ int ColumnListView::DefaultCompare(const CLVListItem* a, const CLVListItem* b, i
     if (*textA == '\0' || *textB == '\0')
         return 0;
     return CompareIgnoringAsciiCase(textA, textB);
-}
-
-// Fonts ---------------------------------------------------------------------
-
-void ColumnListView::SetFont(const BFont* font, uint32 mask)
-{
-    BView::SetFont(font, mask);
-    ApplyFonts();
-}
-
-void ColumnListView::SetFontSize(float size)
-{
-    BFont font;
-    GetFont(&font);
-    font.SetSize(size);
-    SetFont(&font, B_FONT_SIZE);
-}
-
-void ColumnListView::ApplyFonts()
-{
-    BFont font;
-    GetFont(&font);
-    fTree->setFont(ToQFont(font));
-    fTree->header()->setFont(ToQFont(fLabelFont));
 }

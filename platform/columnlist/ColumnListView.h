@@ -32,6 +32,9 @@ enum list_view_type : uint32 {
 //
 // The list owns its columns and its rows; MakeEmpty and the destructor destroy the
 // rows. RemoveItem gives the removed row back to the caller, who destroys it.
+//
+// Fonts: the view's font (SetFont, SetFontSize; pixels on screen) draws the rows;
+// the column labels keep the label font given to the constructor.
 class ColumnListView : public BView {
 public:
     // frame: the rows' area in the parent (header included). The list adds its border
@@ -118,11 +121,6 @@ public:
     // letters taken without case; a row with an empty text there compares equal.
     static int DefaultCompare(const CLVListItem* a, const CLVListItem* b, int32 column);
 
-    // Fonts -----------------------------------------------------------------
-    // The rows' font; sizes are in pixels on screen.
-    void SetFont(const BFont* font, uint32 mask = B_FONT_ALL) override;
-    void SetFontSize(float size);
-
 private:
     friend class CLVColumn;
     friend class CLVTreeView;
@@ -136,7 +134,6 @@ private:
 
     void ApplyColumn(int32 index);
     void ApplyColumnWidth(const CLVColumn* column);
-    void ApplyFonts();
     void SetSelected(int32 index, bool notify);
     void ShowSelectionInPeer();
     void MarkUnsorted();

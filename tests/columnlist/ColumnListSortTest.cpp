@@ -1,0 +1,130 @@
+// Sorting by a compare function, by header clicks, and the kit's default comparison.
+#include "tests/columnlist/ListFixture.h"
+
+#include <cstdlib>
+
+namespace {
+
+int sCalls = 0;
+int32 sLastColumn = -1;
+
+// Orders by the amount read as a number, as the program's own sort functions do.
+int ByNumber(const CLVListItem* a, const CLVListItem* b, int32 column)
+{
+    sCalls++;
+    sLastColumn = column;
+    const double x = std::atof(a->ColumnText(column));
+    const double y = std::atof(b->ColumnText(column));
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+} // namespace
+
+using Sorting = ListTest;
+
+TEST_F(Sorting, HeaderClickSortsWithTheFunctionAndASecondClickReverses)
+{
+    fList->SetSortFunction(ByNumber);
+    AddRows({"a", "b", "c", "d"}, {"10.00zł", "9.50zł", "100.00zł", "9.50zł"});
+    sCalls = 0;
+    ClickHeader(kAmountColumn);
+    EXPECT_GT(sCalls, 0);
+    EXPECT_EQ(sLastColumn, kAmountColumn);
+    // Stable: the two 9.50 rows keep their order.
+    EXPECT_EQ(Texts(kNameColumn), (std::vector<std::string>{"b", "d", "a", "c"}));
+    EXPECT_EQ(ShownTexts(kNameColumn), Texts(kNameColumn));
+    EXPECT_EQ(fList->SortKey(), kAmountColumn);
+    EXPECT_EQ(Tree()->header()->sortIndicatorSection(), kAmountColumn);
+
+    ClickHeader(kAmountColumn);
+    EXPECT_EQ(Texts(kNameColumn), (std::vector<std::string>{"c", "a", "b", "d"}));
+    EXPECT_FALSE(fList->SortAscending());
+    EXPECT_EQ(Tree()->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    fList->SetSortFunction(nullptr); // back to the kit's text comparison
+    ClickHeader(kNameColumn);        // another column: ascending again
+    EXPECT_EQ(Texts(kNameColumn), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_TRUE(fList->SortAscending());
+}
+
+TEST_F(Sorting, ColumnsThatAreNotSortableIgnoreClicks)
+{
+    AddRows({"b", "a"});
+    ClickHeader(kSpacerColumn);
+    EXPECT_EQ(Texts(kNameColumn), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(fList->SortKey(), -1);
+    EXPECT_EQ(Tree()->header()->sortIndicatorSection(), -1);
+}
+
+TEST_F(Sorting, TheSelectedRowStaysSelectedWithoutAMessage)
+{
+    AddRows({"c", "a", "b"});
+    fList->Select(0); // "c"
+    Idle();
+    Messages();
+    ClickHeader(kNameColumn);
+    EXPECT_EQ(fList->CurrentSelection(), 2);
+    EXPECT_STREQ(fList->ItemAt(2)->ColumnText(kNameColumn), "c");
+    EXPECT_TRUE(fList->ItemAt(2)->IsSelected());
+    ASSERT_EQ(Tree()->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(Tree()->selectionModel()->selectedRows().first().row(), 2);
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(Sorting, RowsAddedAfterASortStayWhereTheyArePut)
+{
+    AddRows({"b", "a"});
+    ClickHeader(kNameColumn);
+    AddRows({"0"});
+    EXPECT_EQ(Texts(kNameColumn), (std::vector<std::string>{"a", "b", "0"}));
+    EXPECT_EQ(Tree()->header()->sortIndicatorSection(), -1);
+    ClickHeader(kNameColumn); // the order was broken: ascending, not reversed
+    EXPECT_EQ(Texts(kNameColumn), (std::vector<std::string>{"0", "a", "b"}));
+
+    fList->MakeEmpty();
+    AddRows({"z", "y"}); // a reload comes back in loading order
+    EXPECT_EQ(Texts(kNameColumn), (std::vector<std::string>{"z", "y"}));
+}
+
+TEST_F(Sorting, SortItemsUsesTheChosenKeyAndDirection)
+{
+    AddRows({"b", "c", "a"}, {"1", "3", "2"});
+    fList->SortItems(); // no key yet
+    EXPECT_EQ(Texts(kNameColumn), (std::vector<std::string>{"b", "c", "a"}));
+    fList->SetSortKey(kIdColumn, false); // a hidden column sorts too
+    fList->SortItems();
+    EXPECT_EQ(Texts(kIdColumn), (std::vector<std::string>{"3", "2", "1"}));
+    fList->SetSortFunction(ByNumber);
+    fList->SetSortKey(kAmountColumn);
+    fList->SortItems();
+    EXPECT_EQ(Texts(kNameColumn), (std::vector<std::string>{"b", "a", "c"}));
+    Idle();
+    EXPECT_EQ(ShownTexts(kNameColumn), Texts(kNameColumn));
+}
+
+struct CompareCase {
+    const char* a;
+    const char* b;
+    int sign;
+};
+
+class DefaultCompare : public ::testing::TestWithParam<CompareCase> {};
+
+TEST_P(DefaultCompare, ComparesTextsIgnoringAsciiCase)
+{
+    const CompareCase& c = GetParam();
+    CLVEasyItem a, b;
+    a.SetColumnContent(2, c.a);
+    b.SetColumnContent(2, c.b);
+    const int result = ColumnListView::DefaultCompare(&a, &b, 2);
+    EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.a << " vs " << c.b;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sorting, DefaultCompare,
+    ::testing::Values(CompareCase{"abc", "ABC", 0}, CompareCase{"abc", "ABD", -1},
+                      CompareCase{"Zeta", "alpha", 1}, CompareCase{"ab", "abc", -1},
+                      CompareCase{"", "x", 0}, CompareCase{"x", "", 0},
+                      // UTF-8 bytes compare by value: Ł (C5 81) after z, ą (C4 85) before Ł.
+                      CompareCase{"Łódź", "zakop", 1}, CompareCase{"ą", "Ł", -1},
+                      CompareCase{"Ą", "ą", -1}, CompareCase{"[", "a", -1}));
