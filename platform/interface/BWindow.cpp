@@ -111,7 +111,9 @@ void BWindow::Activate(bool active)
 {
     if (!active || !fPeer->isVisible())
         return;
-    fPeer->raise();
+    // The offscreen platform (tests) cannot raise and says so on every call.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        fPeer->raise();
     fPeer->activateWindow();
 }
 

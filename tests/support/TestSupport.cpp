@@ -18,6 +18,19 @@
 #include "platform/interface/BMenuItem.h"
 #include "platform/qt/LooperQueue.h"
 
+void PrintTo(const BRect& r, std::ostream* out)
+{
+    *out << "BRect(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
+
+void PrintTo(const BPoint& p, std::ostream* out) { *out << "BPoint(" << p.x << ", " << p.y << ")"; }
+
+void PrintTo(const rgb_color& c, std::ostream* out)
+{
+    *out << "rgb(" << int(c.red) << ", " << int(c.green) << ", " << int(c.blue) << ", "
+         << int(c.alpha) << ")";
+}
+
 namespace kt {
 
 namespace {

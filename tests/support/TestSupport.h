@@ -24,9 +24,11 @@
 //   Reading     Text(view), IsEnabled(view), IsVisible(view), IsChecked(view)
 //   Alerts      AlertResponder             records every BAlert and answers it
 //   Drawing     Record(view)               the view's Draw as DrawRecorder calls
+//   Printing    BRect, BPoint and rgb_color print readably in gtest failures
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,11 @@
 
 class BMenuItem;
 class QWidget;
+
+// Readable gtest output for the kit's value types.
+void PrintTo(const BRect& rect, std::ostream* out);
+void PrintTo(const BPoint& point, std::ostream* out);
+void PrintTo(const rgb_color& color, std::ostream* out);
 
 namespace kt {
 
