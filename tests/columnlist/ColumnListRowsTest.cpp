@@ -12,6 +12,11 @@ struct RemoveCase {
     bool selectionMessage;   // a selection message with -1 is posted
 };
 
+void PrintTo(const RemoveCase& c, std::ostream* out)
+{
+    *out << "remove" << c.removed;
+}
+
 class RemoveKeepsSelection : public ListTest, public ::testing::WithParamInterface<RemoveCase> {};
 
 TEST_P(RemoveKeepsSelection, OnTheSameRowOrNone)

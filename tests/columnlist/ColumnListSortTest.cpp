@@ -108,6 +108,11 @@ struct CompareCase {
     int sign;
 };
 
+void PrintTo(const CompareCase& c, std::ostream* out)
+{
+    *out << (*c.a != '\0' ? c.a : "empty") << "_vs_" << (*c.b != '\0' ? c.b : "empty");
+}
+
 class DefaultCompare : public ::testing::TestWithParam<CompareCase> {};
 
 TEST_P(DefaultCompare, ComparesTextsIgnoringAsciiCase)
