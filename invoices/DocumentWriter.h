@@ -1,0 +1,71 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/app/SupportDefs.h"
+
+class dbSQL;
+
+// The header of an invoice as the editor saves it.
+struct DocumentHeader {
+    std::string numer;  // number "/" series
+    std::string issued; // data_wystawienia, as typed
+    std::string sold;   // data_sprzedazy, as typed
+    std::string place;
+    std::string buyer;  // the name of the client whose data is copied
+    int32 payment = 0;  // 0 "Gotówka", 1 "Przelew"
+    int32 term = 0;     // 1-based position in the term menu, 0 for none
+};
+
+// One line as it is stored.
+struct DocumentLine {
+    std::string name;
+    std::string net;       // suma_netto
+    std::string rate;      // without "%"
+    std::string quantity;
+    std::string pkwiu;
+    std::string unit;
+    std::string unitPrice; // netto
+};
+
+// Writes an invoice - header, lines and total - in one transaction on the given
+// connection: all of it or, on any failure, none of it. Every user text is bound.
+class DocumentWriter {
+public:
+    enum Outcome {
+        kSaved,       // committed; SavedId() is the invoice's id
+        kNumberTaken, // a new invoice whose number exists: nothing written
+        kFailed,      // a statement failed: rolled back, Error() says why
+    };
+
+    explicit DocumentWriter(dbSQL& db);
+
+    // Saves a new invoice (id <= 0) after checking that its number is free, or the stored
+    // invoice `id` (no number check; re-created under its id if it was deleted meanwhile).
+    Outcome Save(const DocumentHeader& header, const std::vector<DocumentLine>& lines, int64 id);
+
+    // Replaces the lines of invoice `id` and sets its total (the sum of the lines' grosses,
+    // 0 when negative). Part of Save's transaction; true when every statement succeeded.
+    bool SaveProdukty(int64 id, const std::vector<DocumentLine>& lines);
+
+    int64 SavedId() const { return fSavedId; }
+    // The engine's text of the failure that made the last Save fail.
+    const std::string& Error() const { return fError; }
+
+private:
+    struct Buyer;
+
+    Outcome Write(const DocumentHeader& header, const std::vector<DocumentLine>& lines, int64 id);
+    // *taken when another invoice has this number. False on a database error.
+    bool IsNumberTaken(const std::string& numer, bool* taken);
+    bool FindBuyer(const std::string& firma, Buyer* buyer);
+    bool Exists(int64 id, bool* exists);
+    // explicitId > 0 inserts under that id (an invoice deleted while it was open).
+    bool InsertHeader(const DocumentHeader& header, const Buyer& buyer, int64 explicitId);
+    bool UpdateHeader(const DocumentHeader& header, const Buyer& buyer, int64 id);
+    bool Fail();
+
+    dbSQL& fDb;
+    int64 fSavedId = 0;
+    std::string fError;
+};
