@@ -1,6 +1,5 @@
 #include "platform/columnlist/ColumnListView.h"
 
-#include <QFont>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include "platform/columnlist/CLVListModel.h"
 #include "platform/columnlist/CLVTreeView.h"
 #include "platform/interface/BWindow.h"
+#include "platform/qt/QtKit.h"
 
 namespace {
 
@@ -36,15 +36,6 @@ BRect OuterFrame(BRect frame, border_style border, bool horizontal, bool vertica
     if (horizontal)
         frame.bottom += kScrollBarSize;
     return frame;
-}
-
-QFont ToQFont(const BFont& font)
-{
-    QFont qfont(QString::fromUtf8(font.Family()));
-    qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(font.Size()))));
-    qfont.setBold(font.IsBold());
-    qfont.setItalic(font.IsItalic());
-    return qfont;
 }
 
 void ApplyBorder(QFrame* frame, border_style border)
@@ -110,6 +101,8 @@ ColumnListView::ColumnListView(BRect frame, BView** containerView, const char* n
     fTree->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn
                                                    : Qt::ScrollBarAlwaysOff);
     ApplyBorder(fTree, border);
+    // Navigable lists take part in Tab navigation; every list takes focus on a click.
+    fTree->setFocusPolicy((flags & B_NAVIGABLE) ? Qt::StrongFocus : Qt::ClickFocus);
     if (labelFont != nullptr)
         fLabelFont = *labelFont;
     else if (be_plain_font != nullptr)
