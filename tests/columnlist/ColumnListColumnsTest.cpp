@@ -119,7 +119,7 @@ TEST_F(Columns, RightJustifiedTextIsDrawnAgainstTheRightEdge)
     AddRows({"a", "b"}, {"5", "5"});
     static_cast<CLVEasyItem*>(fList->ItemAt(1))->SetColumnContent(kAmountColumn, "5");
     fList->InvalidateItem(1);
-    Idle();
+    kt::RunUntilIdle();
     const int width = Tree()->visualRect(Cell(0, kAmountColumn)).width();
     const auto right = InkSpan(Tree(), Cell(0, kAmountColumn));
     const auto left = InkSpan(Tree(), Cell(1, kAmountColumn));

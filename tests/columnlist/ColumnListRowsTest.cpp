@@ -24,12 +24,12 @@ TEST_P(RemoveKeepsSelection, OnTheSameRowOrNone)
     const RemoveCase& c = GetParam();
     AddRows({"a", "b", "c", "d", "e"});
     fList->Select(2);
-    Idle();
+    kt::RunUntilIdle();
     Messages();
     CLVListItem* selected = fList->ItemAt(2);
 
     std::unique_ptr<CLVListItem> removed(fList->RemoveItem(c.removed));
-    Idle();
+    kt::RunUntilIdle();
     ASSERT_NE(removed, nullptr);
     EXPECT_EQ(fDestroyed, 0); // the caller owns the removed row
     EXPECT_FALSE(removed->IsSelected());
@@ -74,10 +74,10 @@ TEST_F(Rows, InsertingBeforeTheSelectionMovesItAlong)
 {
     AddRows({"a", "b", "c"});
     fList->Select(1);
-    Idle();
+    kt::RunUntilIdle();
     Messages();
     EXPECT_TRUE(fList->AddItem(new CountedItem(&fDestroyed, "9", "new", "0"), 0));
-    Idle();
+    kt::RunUntilIdle();
     EXPECT_EQ(Texts(kNameColumn), (std::vector<std::string>{"new", "a", "b", "c"}));
     EXPECT_EQ(fList->CurrentSelection(), 2);
     EXPECT_EQ(fList->ItemAt(2)->ColumnText(kNameColumn), std::string("b"));
@@ -99,10 +99,10 @@ TEST_F(Rows, MakeEmptyDestroysEveryRowAndDropsTheSelection)
 {
     AddRows({"a", "b", "c"});
     fList->Select(1);
-    Idle();
+    kt::RunUntilIdle();
     Messages();
     fList->MakeEmpty();
-    Idle();
+    kt::RunUntilIdle();
     EXPECT_EQ(fDestroyed, 3);
     EXPECT_EQ(fList->CountItems(), 0);
     EXPECT_EQ(fList->CurrentSelection(), -1);
@@ -111,7 +111,7 @@ TEST_F(Rows, MakeEmptyDestroysEveryRowAndDropsTheSelection)
 
     fList->MakeEmpty(); // nothing selected: nothing to tell
     AddRows({"d"});
-    Idle();
+    kt::RunUntilIdle();
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(ShownTexts(kNameColumn), (std::vector<std::string>{"d"}));
 }
@@ -122,7 +122,7 @@ TEST_F(Rows, ClosingTheWindowDestroysTheRows)
     fWindow->Lock();
     fWindow->Quit();
     fWindow = nullptr;
-    Idle();
+    kt::RunUntilIdle();
     EXPECT_EQ(fDestroyed, 2);
 }
 
@@ -136,7 +136,7 @@ TEST_F(Rows, ThePeerShowsExactlyTheRowsAfterMixedChanges)
     fList->AddItem(new CountedItem(&fDestroyed, "1", "inserted", "0"), 5);
     delete fList->RemoveItem(int32(10));
     fList->AddItem(new CountedItem(&fDestroyed, "1", "last", "0"));
-    Idle();
+    kt::RunUntilIdle();
     EXPECT_EQ(fList->CountItems(), 3001);
     EXPECT_EQ(Tree()->model()->rowCount(), 3001);
     EXPECT_EQ(ShownTexts(kNameColumn), Texts(kNameColumn));

@@ -31,14 +31,14 @@ TEST_F(Selection, SelectAndDeselectAllPostOnlyRealChanges)
     fList->Select(2);
     fList->Select(3);  // no such row
     fList->Select(-1); // no such row
-    Idle();
+    kt::RunUntilIdle();
     EXPECT_EQ(Messages(), (std::vector<Received>{{kMsgListSelect, 2}}));
     ASSERT_EQ(Tree()->selectionModel()->selectedRows().size(), 1);
     EXPECT_EQ(Tree()->selectionModel()->selectedRows().first().row(), 2);
 
     fList->DeselectAll();
     fList->DeselectAll();
-    Idle();
+    kt::RunUntilIdle();
     EXPECT_EQ(Messages(), (std::vector<Received>{{kMsgListSelect, -1}}));
     EXPECT_EQ(fList->CurrentSelection(), -1);
     EXPECT_FALSE(fList->ItemAt(2)->IsSelected());

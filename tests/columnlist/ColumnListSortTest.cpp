@@ -60,7 +60,7 @@ TEST_F(Sorting, TheSelectedRowStaysSelectedWithoutAMessage)
 {
     AddRows({"c", "a", "b"});
     fList->Select(0); // "c"
-    Idle();
+    kt::RunUntilIdle();
     Messages();
     ClickHeader(kNameColumn);
     EXPECT_EQ(fList->CurrentSelection(), 2);
@@ -98,7 +98,7 @@ TEST_F(Sorting, SortItemsUsesTheChosenKeyAndDirection)
     fList->SetSortKey(kAmountColumn);
     fList->SortItems();
     EXPECT_EQ(Texts(kNameColumn), (std::vector<std::string>{"b", "a", "c"}));
-    Idle();
+    kt::RunUntilIdle();
     EXPECT_EQ(ShownTexts(kNameColumn), Texts(kNameColumn));
 }
 

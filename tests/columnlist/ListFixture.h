@@ -12,7 +12,7 @@
 #include "platform/columnlist/CLVEasyItem.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BWindow.h"
-#include "tests/columnlist/Idle.h"
+#include "tests/support/TestSupport.h"
 
 constexpr uint32 kMsgListSelect = 'lsel';
 constexpr uint32 kMsgListInvoke = 'linv';
@@ -100,7 +100,7 @@ protected:
         fList->SetInvocationMessage(new BMessage(kMsgListInvoke));
         fWindow->ChildRoot()->AddChild(fContainer);
         fWindow->Show();
-        Idle();
+        kt::RunUntilIdle();
     }
 
     void TearDown() override
@@ -110,7 +110,7 @@ protected:
             fWindow->Quit();
             fWindow = nullptr;
         }
-        Idle();
+        kt::RunUntilIdle();
     }
 
     // Appends one row per name; ids are 1, 2, ... and amounts are given or "0".
@@ -122,7 +122,7 @@ protected:
             const char* amount = i < amounts.size() ? amounts[i].c_str() : "0";
             fList->AddItem(new CountedItem(&fDestroyed, id.c_str(), names[i].c_str(), amount));
         }
-        Idle();
+        kt::RunUntilIdle();
     }
 
     // The texts of a column in list order, and as the peer shows them.
@@ -149,19 +149,19 @@ protected:
     {
         QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, Qt::NoModifier,
                           Tree()->visualRect(Cell(row, kNameColumn)).center());
-        Idle();
+        kt::RunUntilIdle();
     }
     void DoubleClickRow(int row)
     {
         const QPoint at = Tree()->visualRect(Cell(row, kNameColumn)).center();
         QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseDClick(Tree()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        Idle();
+        kt::RunUntilIdle();
     }
     void PressKey(Qt::Key key)
     {
         QTest::keyClick(Tree(), key);
-        Idle();
+        kt::RunUntilIdle();
     }
     void ClickHeader(int32 column)
     {
@@ -169,7 +169,7 @@ protected:
         const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
                         header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        Idle();
+        kt::RunUntilIdle();
     }
     std::vector<Received> Messages() { return fWindow->fRecorder.Take(); }
 
