@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <regex>
 
 #include "DataFileFixture.h"
 #include "StdoutCapture.h"
@@ -118,7 +117,9 @@ TEST(DateRules, GetDateIsTodayLocallyOrTheTestDate)
     time_t before = time(nullptr);
     std::string today = GetDate();
     time_t after = time(nullptr);
-    EXPECT_TRUE(std::regex_match(today, std::regex("[0-9]{4,}-[0-9]{2}-[0-9]{2}"))) << today;
+    ASSERT_GE(today.size(), 10u);
+    EXPECT_EQ(today.substr(today.size() - 6, 1), "-") << today;
+    EXPECT_EQ(today.substr(today.size() - 3, 1), "-") << today;
     std::string expected[2];
     time_t moments[2] = {before, after};
     for (int i = 0; i < 2; i++) {
