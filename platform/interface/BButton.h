@@ -16,7 +16,6 @@ public:
     virtual ~BButton();
 
     void SetLabel(const char* label) override;
-    void SetEnabled(bool enabled) override;
     void SetFont(const BFont* font, uint32 mask = B_FONT_ALL) override;
 
     // Kit internal: the height the button is shown with for the current font.

@@ -15,7 +15,6 @@ public:
 
     void SetValue(int32 value) override;
     void SetLabel(const char* label) override;
-    void SetEnabled(bool enabled) override;
     void SetFont(const BFont* font, uint32 mask = B_FONT_ALL) override;
 
 protected:

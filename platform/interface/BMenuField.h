@@ -7,7 +7,7 @@
 class BMenu;
 class BMenuItem;
 class QLabel;
-class QToolButton;
+class MenuFieldButton;
 
 // A label and a button that opens a menu, side by side at the divider. A pop-up
 // menu shows as a drop-down button with the marked item's label (label from
@@ -40,7 +40,7 @@ public:
 
     // Kit internal: the button's text as shown.
     const char* ButtonLabel() const;
-    QToolButton* Button() const { return fButton; }
+    MenuFieldButton* Button() const { return fButton; }
 
 protected:
     void SyncPeerGeometry() override;
@@ -48,14 +48,13 @@ protected:
 private:
     void Init(const char* label, BMenu* menu);
     void LayoutParts();
-    float ButtonNaturalWidth() const;
     float NaturalHeight() const;
 
     std::string fLabel;
     BMenu* fMenu;
     std::unique_ptr<BMenuItem> fItem;
     QLabel* fLabelWidget;
-    QToolButton* fButton;
+    MenuFieldButton* fButton;
     float fDivider;
     bool fEnabled = true;
     bool fFixedSize = false;

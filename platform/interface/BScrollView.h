@@ -25,6 +25,8 @@ public:
     void ScrollTo(BPoint where);
     // Kit internal: the part of the target that is visible, in target coordinates.
     BRect VisibleBounds() const;
+    // Kit internal: lays the view out again inside its parent (the parent changed).
+    void Refit() { SyncPeerGeometry(); }
 
 protected:
     void SyncPeerGeometry() override;

@@ -18,7 +18,6 @@ public:
     const char* Text() const { return fText.c_str(); }
     void SetAlignment(alignment flag);
     alignment Alignment() const { return fAlignment; }
-    void SetFont(const BFont* font, uint32 mask = B_FONT_ALL) override;
 
 private:
     QLabel* fLabel;

@@ -44,6 +44,8 @@ public:
     void TextChangedByUser();
     void CommitRequested(bool fromEnter);
     bool IsModified() const { return fModified; }
+    // Lays label and text out again (after a font change of the text view).
+    void Relayout() { SyncPeerGeometry(); }
 
 protected:
     void SyncPeerGeometry() override;

@@ -70,6 +70,8 @@ public:
     void SetChangeListener(BTextControl* control) { fControl = control; }
     BTextControl* ChangeListener() const { return fControl; }
     TextLineEdit* LineEdit() const { return fEdit; }
+    // True while the program itself changes the text (no user change then).
+    bool IsSettingText() const { return fSettingText; }
     // Applies the current text colour to the editor.
     void SyncTextColor();
     // Height of one line of text in an editor box, for the current font.
@@ -83,7 +85,6 @@ private:
     std::set<uint32> fAllowedWide; // above U+00FF, allowed one by one
     alignment fAlignment = B_ALIGN_LEFT;
     bool fEditable = true;
-    bool fColorSet = false;
-    rgb_color fTextColor{0, 0, 0, 255};
     BTextControl* fControl = nullptr;
+    bool fSettingText = false;
 };

@@ -1,0 +1,50 @@
+#include "platform/interface/BMenuBar.h"
+
+#include <QMenuBar>
+
+#include <algorithm>
+
+#include "platform/interface/BWindow.h"
+#include "platform/qt/QtKit.h"
+
+namespace {
+
+// Compact items so that the bar is as low as a BeOS menu bar (the tab view of the
+// main window starts at y = 19).
+const char kBarStyle[] = "QMenuBar { padding: 0px; } QMenuBar::item { padding: 2px 8px; }";
+constexpr int kBarHeight = 19;
+
+} // namespace
+
+BMenuBar::BMenuBar(BRect frame, const char* name, uint32 resizingMode, menu_layout layout,
+                   bool resizeToFit)
+    : BMenu(frame, name, resizingMode, B_WILL_DRAW | B_FRAME_EVENTS, layout, new QMenuBar()),
+      fBar(static_cast<QMenuBar*>(Peer())), fResizeToFit(resizeToFit)
+{
+    fBar->setNativeMenuBar(false);
+    fBar->setStyleSheet(QLatin1String(kBarStyle));
+    SetOwnerView(this);
+}
+
+BMenuBar::~BMenuBar() = default;
+
+void BMenuBar::AttachedToWindow()
+{
+    BMenu::AttachedToWindow();
+    if (!fResizeToFit)
+        return;
+    BRect parent = Parent() != nullptr ? Parent()->Bounds() : Window()->Bounds();
+    ResizeTo(parent.Width() - Frame().left, NaturalHeight() - 1);
+}
+
+void BMenuBar::SetFont(const BFont* font, uint32 mask)
+{
+    BMenu::SetFont(font, mask);
+    if (fResizeToFit && Window() != nullptr)
+        ResizeTo(Frame().Width(), NaturalHeight() - 1);
+}
+
+float BMenuBar::NaturalHeight() const
+{
+    return float(std::max(kBarHeight, fBar->sizeHint().height()));
+}

@@ -1,0 +1,133 @@
+#include "platform/interface/BMenuItem.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+
+#include <chrono>
+
+#include "platform/app/BLooper.h"
+#include "platform/interface/BMenu.h"
+#include "platform/interface/BWindow.h"
+#include "platform/interface/ControlText.h"
+
+namespace {
+
+QKeySequence ShortcutSequence(char shortcut, uint32 modifiers)
+{
+    if (shortcut == 0)
+        return QKeySequence();
+    int keys = int(Qt::CTRL);
+    if (modifiers & B_SHIFT_KEY)
+        keys |= int(Qt::SHIFT);
+    if (modifiers & B_OPTION_KEY)
+        keys |= int(Qt::ALT);
+    keys |= int(QChar(QLatin1Char(shortcut)).toUpper().unicode());
+    return QKeySequence(keys);
+}
+
+} // namespace
+
+BMenuItem::BMenuItem(const char* label, BMessage* message, char shortcut, uint32 modifiers)
+    : fLabel(label != nullptr ? label : ""), fMessage(message), fShortcut(shortcut),
+      fModifiers(modifiers), fAction(new QAction())
+{
+    fAction->setShortcut(ShortcutSequence(shortcut, modifiers));
+    QObject::connect(fAction, &QAction::triggered, fAction, [this] { Chosen(); });
+    SyncAction();
+}
+
+BMenuItem::BMenuItem(BMenu* submenu, BMessage* message)
+    : BMenuItem(submenu != nullptr ? submenu->ShownLabel() : "", message)
+{
+    fSubmenu = submenu;
+    if (submenu != nullptr) {
+        fAction->setMenu(submenu->MenuPeer());
+        submenu->SetSuperitem(this);
+    }
+}
+
+BMenuItem::~BMenuItem()
+{
+    if (fMenu != nullptr)
+        fMenu->RemoveItem(this);
+    fAction->setMenu(static_cast<QMenu*>(nullptr));
+    delete fSubmenu;
+    delete fAction;
+}
+
+void BMenuItem::SetLabel(const char* label)
+{
+    fLabel = label != nullptr ? label : "";
+    SyncAction();
+}
+
+void BMenuItem::SetEnabled(bool enabled)
+{
+    fEnabled = enabled;
+    SyncAction();
+}
+
+void BMenuItem::SetMarked(bool marked)
+{
+    fMarked = marked;
+    SyncAction();
+    if (fMenu != nullptr)
+        fMenu->ItemMarked(this, marked);
+}
+
+void BMenuItem::SetMarkedSilently(bool marked)
+{
+    fMarked = marked;
+    SyncAction();
+}
+
+void BMenuItem::SetMessage(BMessage* message) { fMessage.reset(message); }
+
+char BMenuItem::Shortcut(uint32* modifiers) const
+{
+    if (modifiers != nullptr)
+        *modifiers = fModifiers;
+    return fShortcut;
+}
+
+status_t BMenuItem::Invoke(BMessage* message)
+{
+    const BMessage* model = message != nullptr ? message : fMessage.get();
+    if (model == nullptr)
+        return B_BAD_VALUE;
+    BHandler* target = fTarget;
+    if (target == nullptr && fMenu != nullptr)
+        target = fMenu->ItemWindow();
+    BLooper* looper = target != nullptr ? target->Looper() : nullptr;
+    if (looper == nullptr)
+        return B_BAD_HANDLER;
+    BMessage copy(*model);
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    copy.AddInt64("when", std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+    copy.AddPointer("source", this);
+    copy.AddInt32("index", fMenu != nullptr ? fMenu->IndexOf(this) : -1);
+    return looper->PostMessage(&copy, target);
+}
+
+void BMenuItem::Chosen()
+{
+    if (!fEnabled) {
+        SyncAction();
+        return;
+    }
+    if (fMenu != nullptr && fMenu->IsRadioMode())
+        SetMarked(true);
+    else
+        SyncAction(); // Qt toggled the check of a marked item; the mark stays
+    Invoke();
+}
+
+void BMenuItem::SyncAction()
+{
+    fAction->setText(LiteralLabel(fLabel.c_str()));
+    fAction->setEnabled(fEnabled);
+    // Only a marked item shows a check; the others show none.
+    fAction->setCheckable(fMarked);
+    fAction->setChecked(fMarked);
+}
