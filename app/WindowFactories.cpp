@@ -1,10 +1,13 @@
 #include "app/WindowFactories.h"
 
+#include "clients/NewClientWindow.h"
+#include "products/NewProductWindow.h"
+
 namespace WindowFactories {
 
-BWindow* NewClientEditor(BRect, CClientView*, const char*)
+BWindow* NewClientEditor(BRect mainFrame, CClientView* view, const char* id)
 {
-    return nullptr;
+    return new NewClientWindow(mainFrame, view, id);
 }
 
 BWindow* NewDocumentEditor(BRect, CDocumentView*, const char*)
@@ -12,9 +15,9 @@ BWindow* NewDocumentEditor(BRect, CDocumentView*, const char*)
     return nullptr;
 }
 
-BWindow* NewProductEditor(BRect, CProductView*, const char*)
+BWindow* NewProductEditor(BRect mainFrame, CProductView* view, const char* id)
 {
-    return nullptr;
+    return new NewProductWindow(mainFrame, view, id);
 }
 
 BWindow* PrintChoice(BRect, int32)

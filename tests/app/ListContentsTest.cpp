@@ -1,0 +1,211 @@
+// What the three lists show, and how their columns sort.
+#include <gtest/gtest.h>
+
+#include "app/CMainWindow.h"
+#include "clients/CClientView.h"
+#include "clients/ClientItem.h"
+#include "invoices/CDocumentView.h"
+#include "invoices/DocumentItem.h"
+#include "platform/columnlist/ColumnListView.h"
+#include "products/CProductView.h"
+#include "products/ProductItem.h"
+#include "tests/app/ShellTest.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class ListContentsTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        InsertFixtureRows();
+        fWindow = OpenMainWindow();
+    }
+
+    // Sorts the list by column as a header click does and returns column `shown`.
+    static Texts SortedBy(ColumnListView* list, int32 column, int32 shown)
+    {
+        list->SetSortKey(column, true);
+        list->SortItems();
+        return Column(list, shown);
+    }
+
+    CMainWindow* fWindow = nullptr;
+};
+
+TEST_F(ListContentsTest, InvoiceColumnsAndHiddenId)
+{
+    ColumnListView* list = fWindow->DocumentView()->fList;
+    ASSERT_EQ(list->CountColumns(), 7);
+    const Texts labels{"", "ID", "Nr.faktury", "Wystawiono", "Wartość", "Klient", "Termin"};
+    const float widths[] = {20, 40, 75, 68, 80, 400, 69};
+    for (int32 i = 0; i < 7; ++i) {
+        EXPECT_EQ(list->ColumnAt(i)->GetLabel(), labels[size_t(i)]);
+        EXPECT_EQ(list->ColumnAt(i)->Width(), widths[i]) << labels[size_t(i)];
+        EXPECT_EQ(list->ColumnAt(i)->IsSortable(), i >= 2) << labels[size_t(i)];
+    }
+    EXPECT_FALSE(list->ColumnAt(1)->IsShown());
+    EXPECT_FALSE(list->ColumnAt(0)->IsMovable());
+    EXPECT_FALSE(list->ColumnAt(0)->IsResizable());
+}
+
+TEST_F(ListContentsTest, InvoiceRowsInIdOrderWithValueAndDueDate)
+{
+    ColumnListView* list = fWindow->DocumentView()->fList;
+    ASSERT_EQ(list->CountItems(), 3);
+    EXPECT_EQ(Column(list, 1), (Texts{"1", "2", "3"}));
+    EXPECT_EQ(Column(list, 2), (Texts{"0001/2006", "0010/2006", "0002/2006"}));
+    EXPECT_EQ(Column(list, 3), (Texts{"2006-12-25", "2006-12-30", "2007-1-5"}));
+    EXPECT_EQ(Column(list, 4), (Texts{"1234.50zł", "99.00zł", "5.10zł"}));
+    // A NULL buyer is an empty cell.
+    EXPECT_EQ(Column(list, 5), (Texts{"Łódź Handel Sp. z o.o.", "", "Żabka"}));
+    // 14 days for term 2; no such term (0, 9) counts as 0 days, the date normalised.
+    EXPECT_EQ(Column(list, 6), (Texts{"2007-01-08", "2006-12-30", "2007-01-05"}));
+    for (int32 i = 0; i < list->CountItems(); ++i) {
+        for (int32 c = 1; c <= 6; ++c)
+            EXPECT_EQ(list->ItemAt(i)->ColumnRightJustified(c), c == 4) << "column " << c;
+    }
+}
+
+TEST_F(ListContentsTest, ClientRowsInStorageOrderWithNullsEmpty)
+{
+    ColumnListView* list = fWindow->ClientView()->fList;
+    EXPECT_EQ(list->CountColumns(), 6);
+    EXPECT_FALSE(list->ColumnAt(1)->IsShown());
+    EXPECT_EQ(Column(list, 1), (Texts{"1", "2", "3", "4"}));
+    EXPECT_EQ(Column(list, 2), (Texts{"abc", "ABD", "", "ABC"}));
+    EXPECT_EQ(Column(list, 3), (Texts{"Zakład Łąka", "Alfa", "Beta", "gamma"}));
+    EXPECT_EQ(Column(list, 4), (Texts{"Kraków", "", "Gdańsk", "Łódź"}));
+    EXPECT_EQ(Column(list, 5), (Texts{"123-45-67-890", "", "555", "777"}));
+    EXPECT_FALSE(list->ItemAt(0)->ColumnRightJustified(3));
+}
+
+TEST_F(ListContentsTest, ProductRowsFormatPriceAndRate)
+{
+    ColumnListView* list = fWindow->ProductView()->fList;
+    EXPECT_EQ(list->CountColumns(), 7);
+    EXPECT_EQ(list->ColumnAt(5)->Width(), 50); // asked 45, raised to its minimum
+    EXPECT_EQ(Column(list, 1), (Texts{"1", "2", "3", "4"}));
+    EXPECT_EQ(Column(list, 2), (Texts{"P1", "p2", "P3", "P4"}));
+    EXPECT_EQ(Column(list, 4), (Texts{"12.50 ", "7.00 ", "12.00 ", "10.00 "}));
+    EXPECT_EQ(Column(list, 5), (Texts{"23%  ", "8%  ", "zw  ", "0%  "}));
+    EXPECT_EQ(Column(list, 6), (Texts{"25.94", "", "", "20.52"}));
+    EXPECT_TRUE(list->ItemAt(0)->ColumnRightJustified(4));
+    EXPECT_TRUE(list->ItemAt(0)->ColumnRightJustified(5));
+    EXPECT_FALSE(list->ItemAt(0)->ColumnRightJustified(3));
+}
+
+TEST_F(ListContentsTest, ProductCellsOfMissingValues)
+{
+    EXPECT_EQ(ProductItem::PriceText(nullptr), "0.00 ");
+    EXPECT_EQ(ProductItem::PriceText("abc"), "0.00 ");
+    EXPECT_EQ(ProductItem::RateText(nullptr), "%  ");
+    EXPECT_EQ(ProductItem::RateText("zwx"), "zwx%  ");
+}
+
+TEST_F(ListContentsTest, InvoicesSortByValueAsNumberAndByNumberAsText)
+{
+    ColumnListView* list = fWindow->DocumentView()->fList;
+    EXPECT_EQ(SortedBy(list, 4, 1), (Texts{"3", "2", "1"}));
+    EXPECT_EQ(SortedBy(list, 2, 1), (Texts{"1", "3", "2"}));
+    EXPECT_EQ(SortedBy(list, 6, 1), (Texts{"2", "3", "1"}));
+}
+
+TEST_F(ListContentsTest, ClientsSortWithoutCaseAndEmptyEqualsAny)
+{
+    ColumnListView* list = fWindow->ClientView()->fList;
+    // Firma: "Alfa" < "Beta" < "gamma" < "Zakład" whatever the case.
+    EXPECT_EQ(SortedBy(list, 3, 1), (Texts{"2", "3", "4", "1"}));
+}
+
+TEST_F(ListContentsTest, ProductsSortPriceAsNumberAndRateAsText)
+{
+    ColumnListView* list = fWindow->ProductView()->fList;
+    EXPECT_EQ(SortedBy(list, 4, 1), (Texts{"2", "4", "3", "1"}));
+    EXPECT_EQ(SortedBy(list, 5, 5), (Texts{"0%  ", "23%  ", "8%  ", "zw  "}));
+    EXPECT_EQ(SortedBy(list, 6, 1), (Texts{"2", "3", "4", "1"}));
+}
+
+TEST_F(ListContentsTest, ReloadAfterDeleteComesBackInStorageOrder)
+{
+    ColumnListView* list = fWindow->ClientView()->fList;
+    SortedBy(list, 3, 1);
+    SelectId(list, "2");
+    fWindow->PostMessage(kMsgDeleteClient);
+    kt::RunUntilIdle();
+    EXPECT_EQ(Column(list, 1), (Texts{"1", "3", "4"}));
+}
+
+// The compare functions themselves, over pairs of cell texts.
+struct CompareCase {
+    const char* a;
+    const char* b;
+    int sign;
+};
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+TEST(ItemCompareTest, InvoiceCompare)
+{
+    const CompareCase value[] = {
+        {"99.00zł", "1000.00zł", -1}, {"1000.00zł", "99.00zł", 1}, {"5.10zł", "5.1zł", 0},
+        {"", "0.00zł", 0},            {"-3.00zł", "2.00zł", -1},
+    };
+    for (const CompareCase& c : value) {
+        DocumentItem a(0, "1", "", "", c.a, "", "");
+        DocumentItem b(0, "2", "", "", c.b, "", "");
+        EXPECT_EQ(Sign(DocumentItem::MyCompare(&a, &b, 4)), c.sign) << c.a << " vs " << c.b;
+    }
+    const CompareCase text[] = {
+        {"0009/A", "0010/A", -1}, {"abc", "ABC", 0}, {"ABD", "abc", 1},
+        {"", "x", -1},            {"x", "", 1},      {"Ł", "Z", 1}, // UTF-8 bytes by value
+        {"9/A", "10/A", 1},
+    };
+    for (const CompareCase& c : text) {
+        DocumentItem a(0, "1", c.a, "", "", c.a, "");
+        DocumentItem b(0, "2", c.b, "", "", c.b, "");
+        EXPECT_EQ(Sign(DocumentItem::MyCompare(&a, &b, 2)), c.sign) << c.a << " vs " << c.b;
+        EXPECT_EQ(Sign(DocumentItem::MyCompare(&a, &b, 5)), c.sign) << c.a << " vs " << c.b;
+    }
+}
+
+TEST(ItemCompareTest, ProductCompare)
+{
+    const CompareCase price[] = {
+        {"9", "10", -1}, {"10.00", "9.00", 1}, {"12,50", "12", 0}, {nullptr, "0", 0},
+    };
+    for (const CompareCase& c : price) {
+        ProductItem a(0, "", "", c.a, "", "1", "");
+        ProductItem b(0, "", "", c.b, "", "2", "");
+        EXPECT_EQ(Sign(ProductItem::MyCompare(&a, &b, 4)), c.sign) << c.a << " vs " << c.b;
+    }
+    const CompareCase rate[] = {{"23", "8", -1}, {"zw", "8", 1}, {"0", "23", -1}};
+    for (const CompareCase& c : rate) {
+        ProductItem a(0, "", "", "", c.a, "1", "");
+        ProductItem b(0, "", "", "", c.b, "2", "");
+        EXPECT_EQ(Sign(ProductItem::MyCompare(&a, &b, 5)), c.sign) << c.a << " vs " << c.b;
+    }
+    const CompareCase code[] = {{"ab", "AB", 0}, {"", "A", -1}, {"a", "", 1}, {"B", "a", 1}};
+    for (const CompareCase& c : code) {
+        ProductItem a(0, c.a, "", "", "", "1", c.a);
+        ProductItem b(0, c.b, "", "", "", "2", c.b);
+        EXPECT_EQ(Sign(ProductItem::MyCompare(&a, &b, 2)), c.sign) << c.a << " vs " << c.b;
+        EXPECT_EQ(Sign(ProductItem::MyCompare(&a, &b, 6)), c.sign) << c.a << " vs " << c.b;
+    }
+}
+
+TEST(ItemCompareTest, ClientRowsUseTheKitsDefaultCompare)
+{
+    const CompareCase symbol[] = {{"abc", "ABC", 0}, {"", "zzz", 0}, {"abd", "ABC", 1},
+                                  {"Łoś", "Zenek", 1}};
+    for (const CompareCase& c : symbol) {
+        ClientItem a(0, c.a, "", "", "", "1");
+        ClientItem b(0, c.b, "", "", "", "2");
+        EXPECT_EQ(Sign(ColumnListView::DefaultCompare(&a, &b, 2)), c.sign)
+            << c.a << " vs " << c.b;
+    }
+}
+
+} // namespace
