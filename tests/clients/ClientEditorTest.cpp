@@ -1,0 +1,396 @@
+// The client editor driven through its real fields and buttons.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "DataSandbox.h"
+#include "clients/CClientView.h"
+#include "clients/NewClientWindow.h"
+#include "platform/columnlist/CLVEasyItem.h"
+#include "platform/columnlist/ColumnListView.h"
+#include "platform/interface/BBox.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/BFont.h"
+#include "platform/interface/BTextControl.h"
+#include "platform/interface/BTextView.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using Column = NewClientWindow::Column;
+using Texts = std::map<Column, std::string>;
+
+const BRect kMainFrame(10, 30, 750, 580);
+
+// A client with every required field filled.
+const Texts kComplete = {
+    {NewClientWindow::kFirma, "Firma A"},     {NewClientWindow::kSymbol, "FA"},
+    {NewClientWindow::kNip, "123-456-78-90"}, {NewClientWindow::kUlicaNr, "Długa 5"},
+    {NewClientWindow::kMiasto, "Łódź"},       {NewClientWindow::kKod, "90-001"},
+};
+
+const char* const kStoredColumns =
+    "firma, symbol, ulica_nr, kod, miasto, nip, imie, nazwisko, tel, tel2, email, www";
+
+class ClientEditorTest : public kt::GuiTest {
+protected:
+    void SetUp() override
+    {
+        fHost = new BWindow(kMainFrame, "host", B_TITLED_WINDOW, 0);
+        fView = new CClientView(fHost->Bounds());
+        fHost->AddChild(fView);
+        fHost->Show();
+        kt::RunUntilIdle();
+    }
+
+    NewClientWindow* Open(const char* id = nullptr)
+    {
+        auto* editor = new NewClientWindow(kMainFrame, fView, id);
+        editor->Show();
+        kt::RunUntilIdle();
+        return editor;
+    }
+
+    static void Fill(NewClientWindow* editor, const Texts& texts)
+    {
+        for (const auto& [column, text] : texts)
+            kt::Type(editor->Field(column), text);
+    }
+
+    static void Press(NewClientWindow* editor, const char* button)
+    {
+        kt::Click(kt::Find<BButton>(editor, button));
+        kt::RunUntilIdle();
+    }
+
+    static std::string Shown(NewClientWindow* editor, Column column)
+    {
+        return editor->Field(column)->Text();
+    }
+
+    // The firma column of every list row, in list order.
+    std::vector<std::string> ListedNames() const
+    {
+        std::vector<std::string> names;
+        for (int32 i = 0; i < fView->fList->CountItems(); i++) {
+            auto* row = static_cast<CLVEasyItem*>(fView->fList->ItemAt(i));
+            names.push_back(row->GetColumnContentText(3));
+        }
+        return names;
+    }
+
+    std::string Count() { return fData.Value("SELECT count(*) FROM clients"); }
+
+    DataSandbox fData;
+    kt::AlertResponder fAlerts;
+    BWindow* fHost = nullptr;
+    CClientView* fView = nullptr;
+};
+
+TEST_F(ClientEditorTest, EachMissingRequiredFieldRefusesTheSave)
+{
+    for (const auto& [missing, unused] : kComplete) {
+        SCOPED_TRACE("column " + std::to_string(missing));
+        Texts typed = kComplete;
+        typed.erase(missing);
+        typed[NewClientWindow::kEmail] = "biuro@firma.pl";
+        NewClientWindow* editor = Open();
+        Fill(editor, typed);
+        Press(editor, "save");
+
+        EXPECT_EQ(Count(), "0");
+        ASSERT_TRUE(kt::IsLive(editor)) << "the window stays open";
+        for (int c = 0; c < NewClientWindow::kColumnCount; c++) {
+            Column column = Column(c);
+            EXPECT_EQ(Shown(editor, column), typed.count(column) ? typed[column] : "");
+        }
+        EXPECT_EQ(fAlerts.Count(), 0u) << "a refusal is silent";
+        kt::CloseAllWindows();
+        SetUp();
+    }
+}
+
+TEST_F(ClientEditorTest, SavesANewClientReloadsTheListAndCloses)
+{
+    NewClientWindow* editor = Open();
+    Fill(editor, kComplete);
+    Press(editor, "save");
+
+    EXPECT_FALSE(kt::IsLive(editor));
+    auto rows = fData.Query(std::string("SELECT ") + kStoredColumns + " FROM clients");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"Firma A", "FA", "Długa 5", "90-001", "Łódź",
+                                                 "123-456-78-90", "", "", "", "", "", ""}))
+        << "empty contact fields are stored as empty texts";
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"Firma A"});
+}
+
+TEST_F(ClientEditorTest, NamesDifferingInCaseAreDifferentClients)
+{
+    fData.Exec("INSERT INTO clients (firma, symbol) VALUES ('Firma A', 'A')");
+    Texts lower = kComplete;
+    lower[NewClientWindow::kFirma] = "firma a";
+    NewClientWindow* editor = Open();
+    Fill(editor, lower);
+    Press(editor, "save");
+    EXPECT_FALSE(kt::IsLive(editor));
+    EXPECT_EQ(Count(), "2");
+
+    editor = Open();
+    Fill(editor, kComplete);
+    Press(editor, "save");
+    EXPECT_TRUE(kt::IsLive(editor)) << "an exact duplicate is refused";
+    EXPECT_EQ(Count(), "2");
+    EXPECT_EQ(Shown(editor, NewClientWindow::kFirma), "Firma A");
+    EXPECT_EQ(fAlerts.Count(), 0u);
+}
+
+TEST_F(ClientEditorTest, EditingKeepsItsOwnNameButCannotTakeAnother)
+{
+    fData.Exec("INSERT INTO clients (id, firma, symbol, ulica_nr, kod, miasto, nip) VALUES "
+               "(1, 'Alfa', 'A', 'Polna 1', '00-001', 'Radom', '111'),"
+               "(2, 'Beta', 'B', 'Leśna 2', '00-002', 'Opole', '222')");
+
+    NewClientWindow* editor = Open("1");
+    EXPECT_EQ(Shown(editor, NewClientWindow::kUlicaNr), "Polna 1");
+    kt::ClearText(editor->Field(NewClientWindow::kMiasto));
+    kt::Type(editor->Field(NewClientWindow::kMiasto), "Kielce");
+    Press(editor, "save");
+    EXPECT_FALSE(kt::IsLive(editor)) << "its own row is no duplicate";
+    EXPECT_EQ(fData.Value("SELECT miasto FROM clients WHERE id=1"), "Kielce");
+    EXPECT_EQ(fData.Value("SELECT firma FROM clients WHERE id=1"), "Alfa");
+
+    editor = Open("1");
+    kt::ClearText(editor->Field(NewClientWindow::kFirma));
+    kt::Type(editor->Field(NewClientWindow::kFirma), "Beta");
+    Press(editor, "save");
+    EXPECT_TRUE(kt::IsLive(editor)) << "renaming onto another client is refused";
+    EXPECT_EQ(fData.Value("SELECT firma FROM clients WHERE id=1"), "Alfa");
+    EXPECT_EQ(fAlerts.Count(), 0u);
+}
+
+struct LimitCase {
+    Column column;
+    const char* typed;
+    const char* kept;
+};
+
+TEST_F(ClientEditorTest, FiltersAndByteLimitsOfTyping)
+{
+    const std::string town40 = "Łódź" + std::string(33, 'a'); // 7 + 33 bytes
+    const LimitCase cases[] = {
+        {NewClientWindow::kMiasto, "Łódź", "Łódź"},
+        {NewClientWindow::kNip, "123-456-78-901", "123-456-78-90"},
+        {NewClientWindow::kNip, "12a3 b.4", "1234"},
+        {NewClientWindow::kKod, "00-9501", "00-950"},
+        {NewClientWindow::kTel, "(42) 123-45-67x89", "(42) 123-45-6789"},
+        {NewClientWindow::kTel2, "+48 600ś", "48 600"},
+        {NewClientWindow::kSymbol, "ABCDEFGHIJKLMNOPQRSTUV", "ABCDEFGHIJKLMNOPQRST"},
+        {NewClientWindow::kImie, "Żaneta", "Żaneta"},
+    };
+    NewClientWindow* editor = Open();
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        kt::ClearText(editor->Field(c.column));
+        kt::Type(editor->Field(c.column), c.typed);
+        EXPECT_EQ(Shown(editor, c.column), c.kept);
+    }
+
+    BTextControl* town = editor->Field(NewClientWindow::kMiasto);
+    kt::ClearText(town);
+    kt::Type(town, town40 + "ab");
+    EXPECT_EQ(Shown(editor, NewClientWindow::kMiasto), town40) << "40 bytes, not characters";
+    EXPECT_EQ(town->TextView()->TextLength(), 40);
+}
+
+TEST_F(ClientEditorTest, ApostrophesAndPercentSignsComeBackUnchanged)
+{
+    Texts typed = kComplete;
+    typed[NewClientWindow::kFirma] = "Bar 'Pod Różą' 100%";
+    typed[NewClientWindow::kUlicaNr] = "O'Connora %s %d 5";
+    typed[NewClientWindow::kNazwisko] = "D'Arc";
+    typed[NewClientWindow::kWww] = "http://x.pl/?q=50%25'--";
+    NewClientWindow* editor = Open();
+    Fill(editor, typed);
+    Press(editor, "save");
+    ASSERT_FALSE(kt::IsLive(editor));
+    EXPECT_EQ(fData.Value("SELECT firma FROM clients"), "Bar 'Pod Różą' 100%");
+    EXPECT_EQ(fData.Value("SELECT www FROM clients"), "http://x.pl/?q=50%25'--");
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"Bar 'Pod Różą' 100%"});
+
+    std::string id = fData.Value("SELECT id FROM clients");
+    editor = Open(id.c_str());
+    for (const auto& [column, text] : typed)
+        EXPECT_EQ(Shown(editor, column), text);
+
+    // The same name again is still found as a duplicate.
+    NewClientWindow* second = nullptr;
+    kt::CloseWindow(editor);
+    kt::RunUntilIdle();
+    second = Open();
+    Fill(second, typed);
+    Press(second, "save");
+    EXPECT_TRUE(kt::IsLive(second));
+    EXPECT_EQ(Count(), "1");
+}
+
+TEST_F(ClientEditorTest, OpensStoredTextsAndEmptyForNullOrUnknownRows)
+{
+    fData.Exec("INSERT INTO clients (id, firma, symbol, ulica_nr, kod, miasto, nip, tel) VALUES "
+               "(7, 'Gamma', NULL, 'Krótka 3', '11-111', 'Gdańsk', '333', '(58) 1')");
+    NewClientWindow* editor = Open("7");
+    EXPECT_EQ(Shown(editor, NewClientWindow::kFirma), "Gamma");
+    EXPECT_EQ(Shown(editor, NewClientWindow::kSymbol), "");
+    EXPECT_EQ(Shown(editor, NewClientWindow::kTel), "(58) 1");
+    EXPECT_EQ(Shown(editor, NewClientWindow::kWww), "");
+    kt::CloseAllWindows();
+    SetUp();
+
+    editor = Open("99");
+    for (int c = 0; c < NewClientWindow::kColumnCount; c++)
+        EXPECT_EQ(Shown(editor, Column(c)), "");
+}
+
+TEST_F(ClientEditorTest, AFailedInsertIsSaidAndKeepsTheTyping)
+{
+    fData.Exec("CREATE TRIGGER refuse BEFORE INSERT ON clients "
+               "BEGIN SELECT RAISE(ABORT, 'brak miejsca na dysku'); END");
+    NewClientWindow* editor = Open();
+    Fill(editor, kComplete);
+    Press(editor, "save");
+
+    ASSERT_TRUE(kt::IsLive(editor));
+    ASSERT_EQ(fAlerts.Count(), 1u);
+    EXPECT_EQ(fAlerts.Last().title, "Kolvex");
+    EXPECT_NE(fAlerts.Last().text.find("brak miejsca na dysku"), std::string::npos)
+        << fAlerts.Last().text;
+    EXPECT_EQ(fAlerts.Last().buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(Count(), "0");
+    for (const auto& [column, text] : kComplete)
+        EXPECT_EQ(Shown(editor, column), text);
+
+    // Once the cause is gone the same typing saves.
+    fData.Exec("DROP TRIGGER refuse");
+    Press(editor, "save");
+    EXPECT_FALSE(kt::IsLive(editor));
+    EXPECT_EQ(Count(), "1");
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"Firma A"});
+}
+
+TEST_F(ClientEditorTest, AFailedUpdateChangesNothingAndKeepsTheList)
+{
+    fData.Exec("INSERT INTO clients (id, firma, symbol, ulica_nr, kod, miasto, nip) VALUES "
+               "(1, 'Alfa', 'A', 'Polna 1', '00-001', 'Radom', '111')");
+    kt::CloseAllWindows();
+    SetUp(); // the list now shows Alfa
+    fData.Exec("CREATE TRIGGER refuse BEFORE UPDATE ON clients "
+               "BEGIN SELECT RAISE(ABORT, 'zablokowane'); END");
+    NewClientWindow* editor = Open("1");
+    kt::ClearText(editor->Field(NewClientWindow::kFirma));
+    kt::Type(editor->Field(NewClientWindow::kFirma), "Omega");
+    Press(editor, "save");
+
+    EXPECT_TRUE(kt::IsLive(editor));
+    ASSERT_EQ(fAlerts.Count(), 1u);
+    EXPECT_NE(fAlerts.Last().text.find("zablokowane"), std::string::npos);
+    EXPECT_EQ(fData.Value("SELECT firma FROM clients WHERE id=1"), "Alfa");
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"Alfa"});
+    EXPECT_EQ(Shown(editor, NewClientWindow::kFirma), "Omega");
+}
+
+TEST_F(ClientEditorTest, SavingAClientDeletedMeanwhileChangesNoRowAndCloses)
+{
+    fData.Exec("INSERT INTO clients (id, firma, symbol, ulica_nr, kod, miasto, nip) VALUES "
+               "(1, 'Alfa', 'A', 'Polna 1', '00-001', 'Radom', '111')");
+    NewClientWindow* editor = Open("1");
+    fData.Exec("DELETE FROM clients");
+    Press(editor, "save");
+    EXPECT_FALSE(kt::IsLive(editor));
+    EXPECT_EQ(Count(), "0");
+    EXPECT_TRUE(ListedNames().empty());
+}
+
+TEST_F(ClientEditorTest, CancelAndCloseBoxDiscardTheTyping)
+{
+    NewClientWindow* editor = Open();
+    Fill(editor, kComplete);
+    Press(editor, "cancel");
+    EXPECT_FALSE(kt::IsLive(editor));
+
+    editor = Open();
+    Fill(editor, kComplete);
+    kt::CloseWindow(editor);
+    kt::RunUntilIdle();
+    EXPECT_FALSE(kt::IsLive(editor));
+    EXPECT_EQ(Count(), "0");
+}
+
+TEST_F(ClientEditorTest, WindowIsCentredOnTheMainFrame)
+{
+    NewClientWindow* editor = Open();
+    EXPECT_EQ(editor->Frame(), BRect(125, 115, 625, 465));
+    EXPECT_STREQ(editor->Title(), "Dane kontrahenta");
+    EXPECT_EQ(editor->Type(), B_FLOATING_WINDOW);
+    EXPECT_TRUE(editor->Flags() & B_NOT_RESIZABLE);
+    EXPECT_TRUE(editor->Flags() & B_NOT_ZOOMABLE);
+    EXPECT_NE(kt::WindowWithView("newclientdraw"), nullptr);
+}
+
+struct FieldLayout {
+    Column column;
+    const char* box;
+    const char* label;
+    const char* name;
+    BRect frame;
+    const char* dividerText;
+    int32 maxBytes;
+};
+
+TEST_F(ClientEditorTest, FieldsSitInTheirBoxesWithTheirLabelsAndLimits)
+{
+    using C = NewClientWindow;
+    const FieldLayout layout[] = {
+        {C::kFirma, "Dane firmy", "Nazwa firmy: ", "nazwa", BRect(10, 20, 470, 40),
+         "Nazwa firmy:   ", 100},
+        {C::kSymbol, "Dane firmy", "Symbol: ", "", BRect(10, 50, 280, 70), "Nazwa firmy:   ",
+         20},
+        {C::kNip, "Dane firmy", "NIP: ", "nip", BRect(300, 50, 470, 70), "NIP:  ", 13},
+        {C::kUlicaNr, "Adres", "Ulica, nr: ", "ulica", BRect(10, 20, 470, 40), "Miejscowosc:  ",
+         80},
+        {C::kMiasto, "Adres", "Miejscowość:", "miasto", BRect(10, 50, 260, 70), "Miejscowosc:  ",
+         40},
+        {C::kKod, "Adres", "Kod pocztowy: ", "kod", BRect(280, 50, 470, 70), "Kod pocztowy:  ",
+         6},
+        {C::kImie, "Kontakt", "Imie: ", "imie", BRect(10, 20, 230, 40), "Telefon:  ", 20},
+        {C::kNazwisko, "Kontakt", "Nazwisko: ", "nazwisko", BRect(245, 20, 470, 40),
+         "Nazwisko:   ", 30},
+        {C::kTel, "Kontakt", "Telefon: ", "telefon", BRect(10, 50, 230, 70), "Telefon:  ", 16},
+        {C::kTel2, "Kontakt", "Tel. kom: ", "telkom", BRect(250, 50, 470, 70), "Tel. kom.:   ",
+         16},
+        {C::kEmail, "Kontakt", "E-mail: ", "email", BRect(10, 80, 230, 100), "E-mail:    ", 60},
+        {C::kWww, "Kontakt", "WWW: ", "www", BRect(250, 80, 470, 100), "WWW:     ", 100},
+    };
+    NewClientWindow* editor = Open();
+    for (const FieldLayout& f : layout) {
+        SCOPED_TRACE(f.label);
+        BTextControl* control = editor->Field(f.column);
+        EXPECT_STREQ(control->Label(), f.label);
+        EXPECT_STREQ(control->Name(), f.name);
+        EXPECT_EQ(control->Frame(), f.frame);
+        EXPECT_FLOAT_EQ(control->Divider(), be_plain_font->StringWidth(f.dividerText));
+        EXPECT_EQ(control->TextView()->MaxBytes(), f.maxBytes);
+        auto* box = dynamic_cast<BBox*>(control->Parent());
+        ASSERT_NE(box, nullptr);
+        EXPECT_STREQ(box->Label(), f.box);
+    }
+    BButton* save = kt::Find<BButton>(editor, "save");
+    BButton* cancel = kt::Find<BButton>(editor, "cancel");
+    ASSERT_TRUE(save && cancel);
+    EXPECT_STREQ(save->Label(), "Zapisz");
+    EXPECT_STREQ(cancel->Label(), "Anuluj");
+    EXPECT_EQ(save->Frame().left, 270);
+    EXPECT_EQ(cancel->Frame().left, 120);
+}
+
+} // namespace
