@@ -1,6 +1,6 @@
 #include "ksef/Fa3Builder.h"
 
-#include <cstdio>
+#include <iterator>
 #include <map>
 
 #include "ksef/Decimal.h"
@@ -81,40 +81,57 @@ bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 
 // True for "YYYY-MM-DD" naming a real day between min and max (same form).
 bool IsDateInRange(const std::string& text, const char* min, const char* max)
 {
-    int y, m, d;
-    char tail;
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-' ||
-        std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3)
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
         return false;
-    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (text[i] < '0' || text[i] > '9')
-            return false;
+    int value[3] = {0, 0, 0};
+    const size_t starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+    for (int part = 0; part < 3; part++)
+        for (size_t i = starts[part]; i < starts[part] + lengths[part]; i++) {
+            if (text[i] < '0' || text[i] > '9')
+                return false;
+            value[part] = value[part] * 10 + (text[i] - '0');
+        }
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (m < 1 || m > 12 || d < 1 || d > kDays[m - 1] + (m == 2 && IsLeap(y) ? 1 : 0))
+    int year = value[0], month = value[1], day = value[2];
+    if (month < 1 || month > 12 || day < 1 ||
+        day > kDays[month - 1] + (month == 2 && IsLeap(year) ? 1 : 0))
         return false;
     return text >= min && text <= max;
 }
 
 } // namespace
 
-struct Fa3Builder::RateSums {
-    std::map<const RateInfo*, int64_t> net; // per stored rate
-};
-
 Fa3Builder::Fa3Builder(const KsefSeller& seller, const Options& options)
     : fSeller(seller), fOptions(options)
 {
+    Prepare();
+}
+
+void Fa3Builder::Prepare()
+{
+    XmlWriter prefix(1);
+    if (WriteHeader(&prefix, &fSellerError) && WriteSeller(&prefix, &fSellerError))
+        fPrefix = prefix.Text();
+    for (bool exempt : {false, true}) {
+        XmlWriter adnotacje(2);
+        WriteAdnotacje(&adnotacje, exempt);
+        fAdnotacje[exempt] = adnotacje.Text();
+    }
 }
 
 bool Fa3Builder::Build(const KsefInvoice& invoice, std::string* xml, std::string* reason) const
 {
+    if (fPrefix.empty()) {
+        *reason = fSellerError;
+        return false;
+    }
     XmlWriter out;
     out.Open("Faktura", {{"xmlns", kNamespace}});
-    if (!WriteHeader(&out, reason) || !WriteSeller(&out, reason) ||
-        !WriteBuyer(&out, invoice, reason) || !WriteFa(&out, invoice, reason))
+    out.Fragment(fPrefix);
+    if (!WriteBuyer(&out, invoice, reason) || !WriteFa(&out, invoice, reason))
         return false;
     out.Close();
-    *xml = out.Text();
+    *xml = out.Take();
     return true;
 }
 
@@ -236,7 +253,8 @@ bool Fa3Builder::WriteFa(XmlWriter* out, const KsefInvoice& invoice, std::string
     }
 
     // Sums per stored rate first: the VAT of a rate is rounded once, on its net sum.
-    RateSums sums;
+    int64_t netPerRate[std::size(kRates)] = {};
+    bool rateUsed[std::size(kRates)] = {};
     bool exempt = false;
     for (size_t i = 0; i < invoice.lines.size(); i++) {
         const KsefLine& line = invoice.lines[i];
@@ -251,7 +269,8 @@ bool Fa3Builder::WriteFa(XmlWriter* out, const KsefInvoice& invoice, std::string
             *reason = position + "wartość netto nie jest liczbą: \"" + line.suma_netto + "\"";
             return false;
         }
-        sums.net[rate] += net;
+        netPerRate[rate - kRates] += net;
+        rateUsed[rate - kRates] = true;
         exempt = exempt || rate->group == 7;
     }
     if (exempt && Collapse(fOptions.zwBasis).empty()) {
@@ -270,11 +289,13 @@ bool Fa3Builder::WriteFa(XmlWriter* out, const KsefInvoice& invoice, std::string
 
     std::map<int, int64_t> groupNet, groupVat;
     int64_t totalNet = 0, totalVat = 0;
-    for (const auto& [rate, net] : sums.net) {
-        int64_t vat = Decimal::PercentOf(net, rate->percent);
-        groupNet[rate->group] += net;
-        groupVat[rate->group] += vat;
-        totalNet += net;
+    for (size_t i = 0; i < std::size(kRates); i++) {
+        if (!rateUsed[i])
+            continue;
+        int64_t vat = Decimal::PercentOf(netPerRate[i], kRates[i].percent);
+        groupNet[kRates[i].group] += netPerRate[i];
+        groupVat[kRates[i].group] += vat;
+        totalNet += netPerRate[i];
         totalVat += vat;
     }
     for (int group : {1, 2, 3}) {
@@ -288,7 +309,7 @@ bool Fa3Builder::WriteFa(XmlWriter* out, const KsefInvoice& invoice, std::string
     if (groupNet.count(7))
         out->Element("P_13_7", Decimal::FromGrosze(groupNet[7]));
     out->Element("P_15", Decimal::FromGrosze(totalNet + totalVat));
-    WriteAdnotacje(out, exempt);
+    out->Fragment(fAdnotacje[exempt]);
     out->Element("RodzajFaktury", "VAT");
     if (!WriteLines(out, invoice, reason) || !WritePayment(out, invoice, reason))
         return false;

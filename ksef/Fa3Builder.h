@@ -19,15 +19,19 @@ public:
     bool Build(const KsefInvoice& invoice, std::string* xml, std::string* reason) const;
 
 private:
-    struct RateSums;
+    // The parts that are the same for every invoice are written once.
     bool WriteHeader(XmlWriter* out, std::string* reason) const;
     bool WriteSeller(XmlWriter* out, std::string* reason) const;
     bool WriteBuyer(XmlWriter* out, const KsefInvoice& invoice, std::string* reason) const;
     bool WriteFa(XmlWriter* out, const KsefInvoice& invoice, std::string* reason) const;
     bool WriteLines(XmlWriter* out, const KsefInvoice& invoice, std::string* reason) const;
     void WriteAdnotacje(XmlWriter* out, bool exempt) const;
+    void Prepare();
     bool WritePayment(XmlWriter* out, const KsefInvoice& invoice, std::string* reason) const;
 
     KsefSeller fSeller;
     Options fOptions;
+    std::string fPrefix;      // Naglowek and Podmiot1, or empty with fSellerError set
+    std::string fSellerError;
+    std::string fAdnotacje[2]; // without and with the exemption
 };

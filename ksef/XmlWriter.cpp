@@ -1,60 +1,102 @@
 #include "ksef/XmlWriter.h"
 
+#include <algorithm>
 #include <cstdint>
 
-XmlWriter::XmlWriter() : fOut("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") {}
-
-void XmlWriter::Indent() { fOut.append(fOpen.size() * 2, ' '); }
-
-void XmlWriter::StartTag(const std::string& name, const Attributes& attributes)
+XmlWriter::XmlWriter() : XmlWriter(0)
 {
-    Indent();
-    fOut += "<" + name;
-    for (const auto& [key, value] : attributes)
-        fOut += " " + key + "=\"" + Escape(value) + "\"";
-    fOut += ">";
+    Put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
 }
 
-void XmlWriter::Open(const std::string& name, const Attributes& attributes)
+XmlWriter::XmlWriter(int depth) : fOut(4096, '\0'), fBaseDepth(depth) {}
+
+std::string XmlWriter::Take()
+{
+    fOut.resize(fLength);
+    fLength = 0;
+    return std::move(fOut);
+}
+
+void XmlWriter::Indent()
+{
+    size_t n = (fBaseDepth + fOpen.size()) * 2;
+    Reserve(n);
+    std::memset(&fOut[fLength], ' ', n);
+    fLength += n;
+}
+
+void XmlWriter::StartTag(std::string_view name, const Attributes& attributes)
+{
+    Indent();
+    Put('<');
+    Put(name);
+    for (const auto& [key, value] : attributes) {
+        Put(' ');
+        Put(key);
+        Put("=\"");
+        AppendEscaped(value);
+        Put('"');
+    }
+    Put('>');
+}
+
+void XmlWriter::EndTag(std::string_view name)
+{
+    Put("</");
+    Put(name);
+    Put(">\n");
+}
+
+void XmlWriter::Open(std::string_view name, const Attributes& attributes)
 {
     StartTag(name, attributes);
-    fOut += "\n";
+    Put('\n');
     fOpen.push_back(name);
 }
 
 void XmlWriter::Close()
 {
-    std::string name = fOpen.back();
+    std::string_view name = fOpen.back();
     fOpen.pop_back();
     Indent();
-    fOut += "</" + name + ">\n";
+    EndTag(name);
 }
 
-void XmlWriter::Element(const std::string& name, const std::string& text,
-                        const Attributes& attributes)
+void XmlWriter::Element(std::string_view name, std::string_view text, const Attributes& attributes)
 {
     StartTag(name, attributes);
-    fOut += Escape(text) + "</" + name + ">\n";
+    AppendEscaped(text);
+    EndTag(name);
 }
 
-std::string XmlWriter::Escape(const std::string& text)
+void XmlWriter::AppendEscaped(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
+    size_t plain = 0;
+    for (size_t i = 0; i < text.size(); i++) {
+        const char* entity = nullptr;
+        switch (text[i]) {
+        case '&': entity = "&amp;"; break;
+        case '<': entity = "&lt;"; break;
+        case '>': entity = "&gt;"; break;
+        case '"': entity = "&quot;"; break;
+        case '\'': entity = "&apos;"; break;
+        default: continue;
         }
+        Put(text.substr(plain, i - plain));
+        Put(entity);
+        plain = i + 1;
     }
-    return out;
+    Put(text.substr(plain));
 }
 
-bool XmlWriter::IsValidText(const std::string& text)
+std::string XmlWriter::Escape(std::string_view text)
+{
+    XmlWriter writer(0);
+    writer.AppendEscaped(text);
+    return writer.Take();
+}
+
+bool XmlWriter::IsValidText(std::string_view text)
 {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     size_t n = text.size();

@@ -1,32 +1,65 @@
 #pragma once
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 // Writes an indented UTF-8 XML document element by element, escaping text.
+// Exports write tens of thousands of documents, so output goes straight into one
+// pre-sized buffer.
 class XmlWriter {
 public:
-    using Attributes = std::vector<std::pair<std::string, std::string>>;
+    using Attributes = std::vector<std::pair<std::string_view, std::string_view>>;
+    // A whole document, starting with the XML declaration.
     XmlWriter();
+    // A fragment to be placed `depth` levels deep in a document, without declaration.
+    explicit XmlWriter(int depth);
 
-    // Opens <name attributes...>; attributes are name/value pairs.
-    void Open(const std::string& name, const Attributes& attributes = {});
+    // Opens <name attributes...>; attributes are name/value pairs. name must outlive
+    // the matching Close() (literals do).
+    void Open(std::string_view name, const Attributes& attributes = {});
     void Close();
     // <name attributes...>text</name>
-    void Element(const std::string& name, const std::string& text,
-                 const Attributes& attributes = {});
+    void Element(std::string_view name, std::string_view text, const Attributes& attributes = {});
+    // A fragment made by XmlWriter(depth) at this writer's current depth.
+    void Fragment(std::string_view text) { Put(text); }
 
     // The document so far; every opened element must be closed.
-    const std::string& Text() const { return fOut; }
+    std::string Text() const { return fOut.substr(0, fLength); }
+    // Hands the document over; the writer is empty afterwards.
+    std::string Take();
 
     // text with & < > " ' escaped.
-    static std::string Escape(const std::string& text);
+    static std::string Escape(std::string_view text);
     // True when text is valid UTF-8 without characters XML 1.0 forbids.
-    static bool IsValidText(const std::string& text);
+    static bool IsValidText(std::string_view text);
 
 private:
+    void Reserve(size_t more)
+    {
+        if (fLength + more > fOut.size())
+            fOut.resize(std::max(fOut.size() * 2, fLength + more));
+    }
+    void Put(std::string_view text)
+    {
+        Reserve(text.size());
+        std::memcpy(&fOut[fLength], text.data(), text.size());
+        fLength += text.size();
+    }
+    void Put(char c)
+    {
+        Reserve(1);
+        fOut[fLength++] = c;
+    }
     void Indent();
-    void StartTag(const std::string& name, const Attributes& attributes);
+    void StartTag(std::string_view name, const Attributes& attributes);
+    void EndTag(std::string_view name);
+    void AppendEscaped(std::string_view text);
 
-    std::string fOut;
-    std::vector<std::string> fOpen;
+    std::string fOut;   // sized ahead; only the first fLength bytes are written
+    size_t fLength = 0;
+    std::vector<std::string_view> fOpen;
+    int fBaseDepth = 0;
 };

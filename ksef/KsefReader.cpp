@@ -1,0 +1,122 @@
+#include "ksef/KsefReader.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "store/AmountRules.h"
+#include "store/DateRules.h"
+#include "store/dbSQL.h"
+
+namespace {
+
+const char* const kInvoiceColumns =
+    "SELECT id, numer, data_wystawienia, data_sprzedazy, miejsce_wystawienia, forma_platnosci, "
+    "nabywca_nazwa, nabywca_adres, nabywca_kod, nabywca_miasto, nabywca_nip, termin FROM documents";
+
+std::string Placeholders(size_t count)
+{
+    std::string text;
+    for (size_t i = 0; i < count; i++)
+        text += i ? ",?" : "?";
+    return text;
+}
+
+} // namespace
+
+bool KsefReader::ReadSeller(KsefSeller* seller, std::string* error)
+{
+    dbResult r = fDb.fetch_row(
+        "SELECT firma, ulica_nr, kod, miasto, nip, bank, nr_konta FROM config WHERE id=1");
+    if (!r || r.Rows() < 1) {
+        *error = r ? "brak danych firmy (tabela config, wiersz 1)" : fDb.LastError();
+        return false;
+    }
+    *seller = {r.Text(1, 0), r.Text(1, 1), r.Text(1, 2), r.Text(1, 3),
+               r.Text(1, 4), r.Text(1, 5), r.Text(1, 6)};
+    return true;
+}
+
+bool KsefReader::ReadTerms(std::string* error)
+{
+    dbResult r = fDb.fetch_row("SELECT id, ile FROM dni");
+    if (!r) {
+        *error = fDb.LastError();
+        return false;
+    }
+    fTerms.clear();
+    for (int32 row = 1; row <= r.Rows(); row++)
+        fTerms.emplace_back(r.Text(row, 0), r.Text(row, 1));
+    return true;
+}
+
+bool KsefReader::ReadInvoices(const Selection& selection, std::vector<KsefInvoice>* invoices,
+                              std::vector<std::string>* missing, std::string* error)
+{
+    std::string where;
+    std::vector<std::string> values;
+    if (!selection.ids.empty()) {
+        where = " WHERE id IN (" + Placeholders(selection.ids.size()) + ")";
+        values = selection.ids;
+    } else if (!selection.all) {
+        where = " WHERE data_wystawienia BETWEEN ? AND ?";
+        values = {selection.from, selection.to};
+    }
+    std::vector<dbValue> bound(values.begin(), values.end());
+    dbResult r = fDb.fetch_row(std::string(kInvoiceColumns) + where + " ORDER BY id", bound);
+    if (!r || !ReadTerms(error)) {
+        if (!r)
+            *error = fDb.LastError();
+        return false;
+    }
+    invoices->clear();
+    for (int32 row = 1; row <= r.Rows(); row++) {
+        KsefInvoice invoice;
+        std::string* fields[] = {&invoice.id, &invoice.numer, &invoice.data_wystawienia,
+                                 &invoice.data_sprzedazy, &invoice.miejsce_wystawienia,
+                                 &invoice.forma_platnosci, &invoice.nabywca_nazwa,
+                                 &invoice.nabywca_adres, &invoice.nabywca_kod,
+                                 &invoice.nabywca_miasto, &invoice.nabywca_nip, &invoice.termin};
+        for (int32 column = 0; column < 12; column++)
+            *fields[column] = r.Text(row, column);
+        // The due date as the program shows it: issue date plus the term's days.
+        std::string days = "0";
+        for (const auto& [id, ile] : fTerms)
+            if (ReadWholeNumber(id) == ReadWholeNumber(invoice.termin))
+                days = ile;
+        invoice.dueDate = GetDateSet(invoice.data_wystawienia, ReadWholeNumber(days));
+        invoices->push_back(std::move(invoice));
+    }
+    for (const std::string& id : selection.ids) {
+        bool found = std::any_of(invoices->begin(), invoices->end(),
+                                 [&](const KsefInvoice& i) { return ReadWholeNumber(i.id) == ReadWholeNumber(id); });
+        if (!found)
+            missing->push_back(id);
+    }
+    return ReadLines(where, values, invoices, error);
+}
+
+bool KsefReader::ReadLines(const std::string& where, const std::vector<std::string>& values,
+                           std::vector<KsefInvoice>* invoices, std::string* error)
+{
+    std::vector<dbValue> bound(values.begin(), values.end());
+    dbResult r = fDb.fetch_row(
+        "SELECT id_document, nazwa, ilosc, jm, suma_netto, vat, netto FROM documents_zamowienie "
+        "WHERE CAST(id_document AS INTEGER) IN (SELECT id FROM documents" + where +
+            ") ORDER BY CAST(id_document AS INTEGER), id",
+        bound);
+    if (!r) {
+        *error = fDb.LastError();
+        return false;
+    }
+    std::unordered_map<int32, KsefInvoice*> byId;
+    for (KsefInvoice& invoice : *invoices)
+        byId[ReadWholeNumber(invoice.id)] = &invoice;
+    for (int32 row = 1; row <= r.Rows(); row++) {
+        auto it = byId.find(ReadWholeNumber(r.Text(row, 0)));
+        if (it == byId.end())
+            continue;
+        it->second->lines.push_back(
+            {r.Text(row, 1), r.Text(row, 2), r.Text(row, 3), r.Text(row, 4), r.Text(row, 5), r.Text(row, 6)});
+    }
+    return true;
+}

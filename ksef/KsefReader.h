@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "ksef/KsefInvoice.h"
+
+class dbSQL;
+
+// Reads the seller and the chosen invoices, with their lines and due dates, from a
+// data file. Only SELECTs; every value chosen by the user is bound.
+class KsefReader {
+public:
+    struct Selection {
+        bool all = false;
+        std::string from, to;        // issue dates "YYYY-MM-DD", both or neither
+        std::vector<std::string> ids; // decimal invoice ids
+    };
+
+    explicit KsefReader(dbSQL& db) : fDb(db) {}
+
+    // config row 1; false (error set) when the query fails or the row is missing.
+    bool ReadSeller(KsefSeller* seller, std::string* error);
+    // The selected invoices in id order; ids asked for but not stored go to missing.
+    // False (error set) when a query fails.
+    bool ReadInvoices(const Selection& selection, std::vector<KsefInvoice>* invoices,
+                      std::vector<std::string>* missing, std::string* error);
+
+private:
+    bool ReadTerms(std::string* error);
+    bool ReadLines(const std::string& where, const std::vector<std::string>& values,
+                   std::vector<KsefInvoice>* invoices, std::string* error);
+
+    dbSQL& fDb;
+    std::vector<std::pair<std::string, std::string>> fTerms; // dni id -> ile
+};
