@@ -1,0 +1,88 @@
+#include "InvoiceFixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "store/DataFileMaker.h"
+
+void InvoiceFixture::SetUp()
+{
+    char pattern[] = "/tmp/kolvex-printing-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    fFolder = pattern;
+    const std::string data = File("data.db");
+    std::string error;
+    ASSERT_TRUE(DataFileMaker::Create(data, &error)) << error;
+    fAlerts = std::make_unique<kt::AlertResponder>();
+    dbSQL::SetDataFileForTests(data);
+    fDb = std::make_unique<dbSQL>(data, dbSQL::kReadWrite);
+    ASSERT_TRUE(fDb->IsOpen());
+    SetSeller(SellerRow());
+}
+
+void InvoiceFixture::TearDown()
+{
+    kt::GuiTest::TearDown();
+    fDb.reset();
+    dbSQL::SetDataFileForTests("");
+    fAlerts.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(fFolder, ignored);
+}
+
+void InvoiceFixture::Exec(const std::string& statement, const std::vector<dbValue>& values)
+{
+    ASSERT_TRUE(fDb->exec(statement, values)) << statement << ": " << fDb->LastError();
+}
+
+void InvoiceFixture::SetSeller(const SellerRow& s)
+{
+    Exec("UPDATE config SET firma=?, ulica_nr=?, kod=?, miasto=?, nip=?, bank=?, nr_konta=? "
+         "WHERE id=1",
+         {s.firma, s.ulica, s.kod, s.miasto, s.nip, s.bank, s.konto});
+}
+
+int32 InvoiceFixture::AddInvoice(const InvoiceRow& d, const std::vector<LineRow>& lines)
+{
+    Exec("INSERT INTO documents (numer, suma_brutto, data_wystawienia, data_sprzedazy, "
+         "miejsce_wystawienia, forma_platnosci, nabywca_nazwa, nabywca_adres, nabywca_kod, "
+         "nabywca_miasto, nabywca_nip, nabywca_imie, termin) "
+         "VALUES (?, '0.00', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+         {d.numer, d.wystawienia, d.sprzedazy, d.miejsce, d.forma, d.nazwa, d.adres, d.kod,
+          d.miasto, d.nip, d.imie, d.termin});
+    const int32 id = fDb->insert_id();
+    for (const LineRow& line : lines) {
+        Exec("INSERT INTO documents_zamowienie (id_document, nazwa, ilosc, jm, suma_netto, vat) "
+             "VALUES (?, ?, ?, ?, ?, ?)",
+             {std::to_string(id), line.nazwa, line.ilosc, line.jm, line.netto, line.vat});
+    }
+    return id;
+}
+
+std::string RunCommand(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return output;
+    char buffer[4096];
+    size_t read;
+    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, read);
+    pclose(pipe);
+    return output;
+}
+
+std::string PdfText(const std::string& pdf)
+{
+    return RunCommand("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+}
+
+int PdfPages(const std::string& pdf)
+{
+    const std::string info = RunCommand("pdfinfo '" + pdf + "' 2>/dev/null");
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
+}
