@@ -38,8 +38,10 @@ public:
     bool IsBold() const { return (fFace & B_BOLD_FACE) != 0; }
     bool IsItalic() const { return (fFace & B_ITALIC_FACE) != 0; }
 
-    // Width of the UTF-8 text in this font, in units.
+    // Width of the UTF-8 text in this font, in units (screen metrics). Needs the
+    // application object (it starts Qt's font system): before it exists, 0.
     float StringWidth(const char* text) const;
+    // Ascent, descent and leading in units; zeros before the application exists.
     void GetHeight(font_height* height) const;
 
     bool operator==(const BFont& o) const

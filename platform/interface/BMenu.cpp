@@ -1,5 +1,6 @@
 #include "platform/interface/BMenu.h"
 
+#include <QAction>
 #include <QMenu>
 #include <QWidget>
 
@@ -50,7 +51,10 @@ bool BMenu::AddItem(BMenuItem* item, int32 index)
     QAction* before = index < CountItems() ? fItems[size_t(index)]->Action() : nullptr;
     fItems.insert(fItems.begin() + index, item);
     item->SetMenu(this);
+    item->Action()->setParent(ItemHost());
     ItemHost()->insertAction(before, item->Action());
+    if (item->Submenu() != nullptr)
+        item->Submenu()->AttachPopupTo(ItemHost());
     if (item->IsMarked())
         ItemMarked(item, true);
     return true;
@@ -72,6 +76,9 @@ BMenuItem* BMenu::RemoveItem(int32 index)
     BMenuItem* item = fItems[size_t(index)];
     fItems.erase(fItems.begin() + index);
     ItemHost()->removeAction(item->Action());
+    item->Action()->setParent(nullptr);
+    if (item->Submenu() != nullptr)
+        item->Submenu()->AttachPopupTo(nullptr);
     item->SetMenu(nullptr);
     UpdateSuperitemLabel();
     return item;
@@ -197,6 +204,12 @@ BWindow* BMenu::ItemWindow() const
 }
 
 void BMenu::SetSuperitem(BMenuItem* item) { fSuperitem = item; }
+
+void BMenu::AttachPopupTo(QWidget* widget)
+{
+    if (fMenuPeer != nullptr)
+        fMenuPeer->setParent(widget, fMenuPeer->windowFlags());
+}
 
 void BMenu::ItemMarked(BMenuItem* item, bool marked)
 {

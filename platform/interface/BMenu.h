@@ -59,6 +59,9 @@ public:
     BWindow* ItemWindow() const;
     void SetSuperitem(BMenuItem* item);
     void SetOwnerView(BView* owner) { fOwnerView = owner; }
+    // The pop-up becomes a Qt child of widget (it stays a pop-up window), so that
+    // it and its items live in the window's widget tree.
+    void AttachPopupTo(QWidget* widget);
     // An item was marked (or unmarked) by the user or the program.
     void ItemMarked(BMenuItem* item, bool marked);
     // The label the opening item shows: the marked label or the menu's name.

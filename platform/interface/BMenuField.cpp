@@ -42,6 +42,7 @@ void BMenuField::Init(const char* label, BMenu* menu)
     if (fMenu == nullptr)
         fMenu = new BMenu("");
     fMenu->SetOwnerView(this);
+    fMenu->AttachPopupTo(Peer());
     fItem = std::make_unique<BMenuItem>(fMenu);
     fLabel = label != nullptr ? label : "";
     fLabelWidget->setTextFormat(Qt::PlainText);

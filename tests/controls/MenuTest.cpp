@@ -1,0 +1,203 @@
+// Menus: choosing items, radio marking, label-from-marked fields, plain-menu
+// buttons and the menu bar.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include "platform/interface/BMenu.h"
+#include "platform/interface/BMenuBar.h"
+#include "platform/interface/BMenuField.h"
+#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BPopUpMenu.h"
+#include "platform/interface/MenuFieldButton.h"
+#include "tests/controls/ControlsWindow.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+constexpr uint32 kMsgTerm = 'chte';
+constexpr uint32 kMsgProduct = 'sepr';
+
+class MenuTest : public kt::GuiTest {
+protected:
+    void SetUp() override { fWindow = new ControlsWindow(); }
+
+    BMenuField* AddField(BMenu* menu, const char* label = "", BRect frame = BRect(10, 10, 20, 30))
+    {
+        auto* field = new BMenuField(frame, "field", label, menu);
+        fWindow->AddChild(field);
+        return field;
+    }
+
+    static void AddItems(BMenu* menu, std::initializer_list<const char*> labels, uint32 code)
+    {
+        for (const char* label : labels)
+            menu->AddItem(new BMenuItem(label, code != 0 ? new BMessage(code) : nullptr));
+    }
+
+    ControlsWindow* fWindow = nullptr;
+};
+
+TEST_F(MenuTest, ChoosingMarksInRadioModeAndPostsToTheWindow)
+{
+    auto* menu = new BPopUpMenu("termin");
+    AddItems(menu, {"7 dni", "14 dni", "21 dni"}, kMsgTerm);
+    BMenuField* field = AddField(menu, "", BRect(433, 80, 533, 100));
+    menu->ItemAt(1)->SetMarked(true);
+    EXPECT_STREQ(field->ButtonLabel(), "14 dni");
+
+    kt::Choose(menu->ItemAt(2));
+    kt::RunUntilIdle();
+    EXPECT_EQ(menu->FindMarked(), menu->ItemAt(2));
+    EXPECT_FALSE(menu->ItemAt(1)->IsMarked());
+    EXPECT_STREQ(field->ButtonLabel(), "21 dni");
+    EXPECT_EQ(fWindow->TakeCodes(), std::vector<uint32>{kMsgTerm});
+}
+
+TEST_F(MenuTest, ItemWithoutMessageOnlyMarks)
+{
+    auto* menu = new BPopUpMenu("");
+    AddItems(menu, {"Gotówka", "Przelew"}, 0);
+    BMenuField* field = AddField(menu, "Forma płatności: ", BRect(297, 80, 447, 100));
+    EXPECT_STREQ(field->ButtonLabel(), "") << "empty title, nothing marked";
+    kt::Choose(menu->ItemAt(1));
+    kt::RunUntilIdle();
+    EXPECT_EQ(menu->FindMarkedIndex(), 1);
+    EXPECT_STREQ(field->ButtonLabel(), "Przelew");
+    EXPECT_TRUE(fWindow->TakeCodes().empty());
+}
+
+TEST_F(MenuTest, PlainMenuShowsAButtonTitledWithItsName)
+{
+    auto* menu = new BMenu("kod");
+    menu->SetRadioMode(true);
+    AddItems(menu, {"P-01", "P-02"}, kMsgProduct);
+    BMenuField* field = AddField(menu);
+    EXPECT_EQ(field->Button()->Label().toStdString(), "kod");
+    EXPECT_FALSE(field->Button()->IsDropDown());
+    EXPECT_GE(field->Button()->width(), field->Button()->NaturalWidth())
+        << "the 11-unit frame grows to show the title";
+
+    kt::Choose(menu->ItemAt(1));
+    kt::RunUntilIdle();
+    EXPECT_TRUE(menu->ItemAt(1)->IsMarked());
+    EXPECT_EQ(field->Button()->Label().toStdString(), "kod") << "the title stays";
+    EXPECT_EQ(fWindow->TakeCodes(), std::vector<uint32>{kMsgProduct});
+}
+
+TEST_F(MenuTest, PlainMenuWithEmptyTitleIsASmallButton)
+{
+    auto* menu = new BMenu("");
+    AddItems(menu, {"Firma A", "Firma B"}, 'sefi');
+    BMenuField* field = AddField(menu, "", BRect(343, 49, 353, 69));
+    EXPECT_STREQ(field->ButtonLabel(), "");
+    EXPECT_TRUE(field->Button()->isVisible());
+    EXPECT_LE(field->Button()->width(), 40);
+}
+
+TEST_F(MenuTest, ClickingTheFieldOpensTheMenuAndKeysChoose)
+{
+    auto* menu = new BPopUpMenu("");
+    AddItems(menu, {"23%", "8%", "zw"}, 'prcs');
+    BMenuField* field = AddField(menu, "", BRect(263, 9, 373, 19));
+    kt::Click(field);
+    kt::RunUntilIdle();
+    QMenu* popup = menu->MenuPeer();
+    ASSERT_TRUE(popup->isVisible());
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    kt::RunUntilIdle();
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_STREQ(field->ButtonLabel(), "zw");
+    EXPECT_EQ(fWindow->TakeCodes(), std::vector<uint32>{'prcs'});
+}
+
+TEST_F(MenuTest, RemovingTheMarkedItemShowsTheMenuNameAgain)
+{
+    auto* menu = new BPopUpMenu("termin");
+    AddItems(menu, {"7 dni", "14 dni"}, kMsgTerm);
+    BMenuField* field = AddField(menu);
+    menu->ItemAt(0)->SetMarked(true);
+    delete menu->RemoveItem(int32(0));
+    EXPECT_EQ(menu->CountItems(), 1);
+    EXPECT_EQ(menu->FindMarked(), nullptr);
+    EXPECT_STREQ(field->ButtonLabel(), "termin");
+}
+
+TEST_F(MenuTest, ProgramMarkingInRadioModeKeepsOneMarked)
+{
+    auto* menu = new BPopUpMenu("");
+    AddItems(menu, {"a", "b", "c"}, 0);
+    AddField(menu);
+    menu->ItemAt(0)->SetMarked(true);
+    menu->ItemAt(2)->SetMarked(true);
+    EXPECT_FALSE(menu->ItemAt(0)->IsMarked());
+    EXPECT_EQ(menu->FindMarkedIndex(), 2);
+    EXPECT_TRUE(menu->ItemAt(2)->Action()->isChecked());
+    EXPECT_FALSE(menu->ItemAt(0)->Action()->isChecked());
+}
+
+TEST_F(MenuTest, NonRadioMenuKeepsTheProgramsMarks)
+{
+    auto* menu = new BMenu("Widok");
+    AddItems(menu, {"a", "b"}, 'view');
+    AddField(menu);
+    menu->ItemAt(0)->SetMarked(true);
+    kt::Choose(menu->ItemAt(0));
+    kt::Choose(menu->ItemAt(1));
+    EXPECT_TRUE(menu->ItemAt(0)->IsMarked());
+    EXPECT_FALSE(menu->ItemAt(1)->IsMarked());
+    EXPECT_TRUE(menu->ItemAt(0)->Action()->isChecked());
+}
+
+TEST_F(MenuTest, DisabledItemPostsNothing)
+{
+    auto* menu = new BPopUpMenu("");
+    AddItems(menu, {"a"}, kMsgTerm);
+    AddField(menu);
+    menu->ItemAt(0)->SetEnabled(false);
+    kt::Choose(menu->ItemAt(0));
+    kt::RunUntilIdle();
+    EXPECT_TRUE(fWindow->TakeCodes().empty());
+}
+
+TEST_F(MenuTest, MenuBarItemsPostToTheWindowOrTheirTarget)
+{
+    auto* bar = new BMenuBar(BRect(0, 0, 1, 1), "menubar");
+    auto* menu = new BMenu("Menu", B_ITEMS_IN_COLUMN);
+    AddItems(menu, {"Dane firmy...", "Koniec      SHIFT+W"}, 'msef');
+    bar->AddItem(menu);
+    auto* help = new BMenu("Pomoc");
+    AddItems(help, {"O programie..."}, 'shab');
+    bar->AddItem(help);
+    fWindow->AddChild(bar);
+    EXPECT_EQ(bar->Frame().Width(), fWindow->Bounds().Width()) << "resized to fit the window";
+    EXPECT_LE(kt::PeerOf(bar)->height(), 20) << "leaves y = 19 free for the tab view";
+
+    EXPECT_TRUE(kt::ChooseMenuItem(fWindow, "Dane firmy..."));
+    auto* other = new ControlsWindow();
+    help->SetTargetForItems(other);
+    EXPECT_TRUE(kt::ChooseMenuItem(fWindow, "O programie..."));
+    kt::RunUntilIdle();
+    EXPECT_EQ(fWindow->TakeCodes(), std::vector<uint32>{'msef'});
+    EXPECT_EQ(other->TakeCodes(), std::vector<uint32>{'shab'});
+    EXPECT_EQ(bar->FindItem("Koniec      SHIFT+W"), menu->ItemAt(1));
+}
+
+TEST_F(MenuTest, MenuFieldLabelLeftOfTheButton)
+{
+    auto* menu = new BPopUpMenu("");
+    AddItems(menu, {"Gotówka", "Przelew"}, 0);
+    BMenuField* field = AddField(menu, "Forma płatności: ", BRect(297, 80, 447, 100));
+    field->SetDivider(110);
+    EXPECT_EQ(field->Button()->x(), 110);
+    EXPECT_TRUE(field->Button()->IsDropDown());
+    EXPECT_FLOAT_EQ(field->Divider(), 110);
+}
+
+} // namespace

@@ -1,0 +1,247 @@
+// Text fields: typing filters, byte limits, paste, program-set text, commits, colour.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+
+#include <string>
+
+#include "platform/interface/BTextControl.h"
+#include "platform/interface/BTextView.h"
+#include "platform/interface/InitTextControl.h"
+#include "tests/controls/ControlsWindow.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+constexpr uint32 kMsgCommit = 'chnf';
+constexpr uint32 kMsgOther = 'chte';
+
+class TextControlTest : public kt::GuiTest {
+protected:
+    void SetUp() override
+    {
+        fWindow = new ControlsWindow();
+        fField = AddField("field", kMsgCommit, BRect(10, 10, 300, 30));
+        fOther = AddField("other", kMsgOther, BRect(10, 40, 300, 60));
+        kt::RunUntilIdle();
+    }
+
+    BTextControl* AddField(const char* name, uint32 code, BRect frame)
+    {
+        auto* field = new BTextControl(frame, name, "Pole: ", "", new BMessage(code));
+        fWindow->AddChild(field);
+        return field;
+    }
+
+    QLineEdit* Edit(BTextControl* field)
+    {
+        return qobject_cast<QLineEdit*>(kt::InputWidget(field));
+    }
+
+    ControlsWindow* fWindow = nullptr;
+    BTextControl* fField = nullptr;
+    BTextControl* fOther = nullptr;
+};
+
+struct FilterCase {
+    const char* name;
+    const char* allowed;
+    int32 maxBytes;
+    const char* typed;
+    const char* expected;
+};
+
+class TypingFilterTest : public TextControlTest,
+                         public ::testing::WithParamInterface<FilterCase> {
+};
+
+TEST_P(TypingFilterTest, KeepsOnlyWhatTheFieldAccepts)
+{
+    const FilterCase& c = GetParam();
+    InitTextControl(fField, c.allowed, c.maxBytes);
+    kt::Type(fField, c.typed);
+    EXPECT_EQ(std::string(fField->Text()), c.expected);
+}
+
+const FilterCase kFilterCases[] = {
+    {"DigitsStopAtTheLimit", "0123456789", 4, "12a34 5", "1234"},
+    {"RateLettersAndPercent", "0123456789zw%", 3, "zwx%1", "zw%"},
+    {"PolishLettersRefusedInRestrictedField", "0123456789-", 6, "ąó-ł12Ś", "-12"},
+    {"LatinOneLettersRefusedInRestrictedField", "0123456789", 0, "é1ü2ß", "12"},
+    {"SpaceAndParenthesesWhenInTheSet", "0123456789- ()", 16, "(22) 555-12 x", "(22) 555-12 "},
+    {"FreeFieldTakesPolishLetters", "", 0, "Zażółć gęślą jaźń", "Zażółć gęślą jaźń"},
+    {"LimitCountsUtf8Bytes", "", 7, "Łódźka", "Łódź"},
+    {"TooWideLetterRefusedNarrowOneFits", "", 6, "Łódźx", "Łódx"},
+    {"PolishLetterOfTheSetAllowedAgain", "abł", 0, "łąab", "łab"},
+    {"DecimalPointInTheSet", "0123456789.", 12, "1.5e3", "1.53"},
+};
+
+std::string CaseName(const ::testing::TestParamInfo<FilterCase>& c) { return c.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Cases, TypingFilterTest, ::testing::ValuesIn(kFilterCases), CaseName);
+
+TEST_F(TextControlTest, EditingKeysWorkWhenEveryCodeIsRefused)
+{
+    InitTextControl(fField, "0123456789", 4);
+    kt::Type(fField, "1234");
+    kt::Press(fField, kt::Key::Backspace); // at the limit
+    EXPECT_STREQ(fField->Text(), "123");
+    kt::Press(fField, kt::Key::Left);
+    kt::Press(fField, kt::Key::Left);
+    kt::Type(fField, "9");
+    EXPECT_STREQ(fField->Text(), "1923");
+    kt::Press(fField, kt::Key::Home);
+    kt::Press(fField, kt::Key::Delete);
+    EXPECT_STREQ(fField->Text(), "923");
+    kt::Press(fField, kt::Key::End);
+    kt::Type(fField, "7");
+    EXPECT_STREQ(fField->Text(), "9237");
+    kt::Press(fField, kt::Key::Tab);
+    EXPECT_TRUE(Edit(fOther)->hasFocus()) << "tab moves on";
+}
+
+TEST_F(TextControlTest, PasteIsCutToTheSetAndTheByteLimit)
+{
+    InitTextControl(fField, "0123456789-", 6);
+    kt::Paste(fField, "12ab-34\n56789");
+    EXPECT_STREQ(fField->Text(), "12-345");
+
+    InitTextControl(fOther, "", 7);
+    kt::Paste(fOther, "Łódź Kaliska");
+    EXPECT_STREQ(fOther->Text(), "Łódź");
+}
+
+TEST_F(TextControlTest, PasteReplacesTheSelectionWithinTheLimit)
+{
+    InitTextControl(fField, "0123456789", 4);
+    kt::Type(fField, "1234");
+    Edit(fField)->selectAll();
+    kt::Paste(fField, "98");
+    EXPECT_STREQ(fField->Text(), "98");
+
+    Edit(fField)->selectAll();
+    kt::Paste(fField, "abc");
+    EXPECT_STREQ(fField->Text(), "98") << "nothing allowed: the selection stays";
+}
+
+TEST_F(TextControlTest, LineBreaksOfAPasteBecomeSpaces)
+{
+    kt::Paste(fField, "Firma\r\nSp. z o.o.");
+    EXPECT_STREQ(fField->Text(), "Firma Sp. z o.o.");
+}
+
+TEST_F(TextControlTest, ProgramSetTextIsNeverFiltered)
+{
+    InitTextControl(fField, "0123456789", 2);
+    fField->SetText("22% zł");
+    EXPECT_STREQ(fField->Text(), "22% zł");
+    EXPECT_EQ(fField->TextView()->TextLength(), 7);
+    Edit(fField)->end(false);
+    kt::Type(fField, "1");
+    EXPECT_STREQ(fField->Text(), "22% zł") << "over the limit: typing adds nothing";
+    kt::Press(fField, kt::Key::Backspace);
+    EXPECT_STREQ(fField->Text(), "22% z");
+    fField->TextView()->Insert("ą");
+    EXPECT_STREQ(fField->Text(), "22% zą");
+}
+
+TEST_F(TextControlTest, CommitOnEnterAndOnLeavingAfterAChange)
+{
+    kt::Type(fField, "12");
+    kt::RunUntilIdle();
+    EXPECT_TRUE(fWindow->TakeCodes().empty()) << "typing alone commits nothing";
+
+    kt::Press(fField, kt::Key::Enter);
+    kt::RunUntilIdle();
+    EXPECT_EQ(fWindow->TakeCodes(), std::vector<uint32>{kMsgCommit});
+
+    kt::Focus(fOther); // committed already: leaving posts nothing more
+    kt::RunUntilIdle();
+    EXPECT_TRUE(fWindow->TakeCodes().empty());
+
+    kt::Type(fField, "3");
+    kt::Focus(fOther);
+    kt::RunUntilIdle();
+    EXPECT_EQ(fWindow->TakeCodes(), std::vector<uint32>{kMsgCommit});
+}
+
+TEST_F(TextControlTest, LeavingAnUnchangedFieldPostsNothing)
+{
+    fField->SetText("0007");
+    kt::Focus(fField);
+    kt::Press(fField, kt::Key::Left);
+    kt::Focus(fOther);
+    kt::RunUntilIdle();
+    EXPECT_TRUE(fWindow->TakeCodes().empty());
+}
+
+TEST_F(TextControlTest, RefusedCharacterIsNoChange)
+{
+    InitTextControl(fField, "0123456789", 4);
+    kt::Type(fField, "x");
+    kt::Focus(fOther);
+    kt::RunUntilIdle();
+    EXPECT_TRUE(fWindow->TakeCodes().empty());
+}
+
+TEST_F(TextControlTest, ModificationMessageOnEveryUserChange)
+{
+    fField->SetModificationMessage(new BMessage('modi'));
+    fField->SetText("a");
+    kt::Type(fField, "bc");
+    kt::RunUntilIdle();
+    EXPECT_EQ(fWindow->TakeCodes(), (std::vector<uint32>{'modi', 'modi'}));
+}
+
+TEST_F(TextControlTest, HighColourMarksTheText)
+{
+    fField->SetText("0007");
+    fField->SetHighColor(255, 0, 0);
+    fField->Invalidate();
+    Edit(fField)->grab(); // paints
+    EXPECT_EQ(Edit(fField)->palette().color(QPalette::Active, QPalette::Text), QColor(255, 0, 0));
+
+    fField->SetHighColor(0, 0, 0);
+    fField->Invalidate();
+    Edit(fField)->grab();
+    EXPECT_EQ(Edit(fField)->palette().color(QPalette::Active, QPalette::Text), QColor(0, 0, 0));
+
+    fField->TextView()->SetHighColor(255, 0, 0);
+    fField->TextView()->Invalidate();
+    Edit(fField)->grab();
+    EXPECT_EQ(Edit(fField)->palette().color(QPalette::Active, QPalette::Text), QColor(255, 0, 0));
+}
+
+TEST_F(TextControlTest, DisabledFieldTakesNoTyping)
+{
+    fField->SetText("Firma");
+    fField->SetEnabled(false);
+    kt::Type(fField, "x");
+    EXPECT_STREQ(fField->Text(), "Firma");
+    EXPECT_FALSE(kt::IsEnabled(fField));
+}
+
+TEST_F(TextControlTest, DividerSplitsLabelAndText)
+{
+    fField->SetDivider(100);
+    QWidget* edit = Edit(fField);
+    EXPECT_EQ(edit->mapTo(kt::PeerOf(fField), QPoint(0, 0)).x(), 100);
+    EXPECT_EQ(edit->width(), 291 - 100);
+    EXPECT_EQ(fField->Frame(), BRect(10, 10, 300, 30)) << "the frame stays the program's";
+
+    fField->SetDivider(0);
+    EXPECT_EQ(edit->mapTo(kt::PeerOf(fField), QPoint(0, 0)).x(), 0);
+}
+
+TEST_F(TextControlTest, LowFrameTakesTheNaturalHeight)
+{
+    auto* low = new BTextControl(BRect(10, 70, 200, 80), "low", "vat: ", "", nullptr);
+    fWindow->AddChild(low);
+    EXPECT_GE(kt::PeerOf(low)->height(), Edit(low)->sizeHint().height());
+    EXPECT_EQ(kt::PeerOf(low)->y(), 70);
+}
+
+} // namespace
