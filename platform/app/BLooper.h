@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "platform/app/AppDefs.h"
 #include "platform/app/BHandler.h"
 
 class LooperQueue;

@@ -80,5 +80,9 @@ void PainterContext::DrawBitmap(const BBitmap* bitmap, BPoint leftTop)
 
 float PainterContext::StringWidth(const char* text, const BFont& font) const
 {
-    return float(QFontMetricsF(ToQFont(font)).horizontalAdvance(ToQString(text)));
+    // The device's own metrics: a printer measures without screen hinting.
+    QPaintDevice* device = fPainter->device();
+    QFontMetricsF metrics = device != nullptr ? QFontMetricsF(ToQFont(font), device)
+                                              : QFontMetricsF(ToQFont(font));
+    return float(metrics.horizontalAdvance(ToQString(text)));
 }

@@ -101,3 +101,30 @@ TEST(SingleLaunchTest, SecondStartBringsTheFirstForwardAndExits)
 }
 
 } // namespace
+
+namespace {
+
+constexpr uint32 kMsgStop = 'stop';
+
+// Asks the application to quit from inside the loop.
+class StopWindow : public BWindow {
+public:
+    StopWindow() : BWindow(BRect(0, 0, 50, 50), "stop", B_TITLED_WINDOW, 0) {}
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what == kMsgStop)
+            be_app->PostMessage(B_QUIT_REQUESTED);
+    }
+};
+
+TEST(ApplicationRunTest, RunReturnsOnceTheApplicationAgreesToQuit)
+{
+    auto* window = new StopWindow();
+    window->PostMessage(kMsgStop);
+    be_app->Run();
+    EXPECT_FALSE(be_app->IsLiveWindow(window)) << "the quit request closed the window";
+    EXPECT_EQ(be_app->CountWindows(), 0);
+    kt::RunUntilIdle();
+}
+
+} // namespace
