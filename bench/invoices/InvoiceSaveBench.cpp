@@ -1,0 +1,330 @@
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "invoices/CDocumentView.h"
+#include "invoices/DocumentWriter.h"
+#include "invoices/NewDocumentWindow.h"
+#include "platform/app/BApplication.h"
+#include "platform/interface/BTextControl.h"
+#include "platform/interface/BWindow.h"
+#include "store/AmountRules.h"
+#include "store/DataFileMaker.h"
+#include "store/dbSQL.h"
+
+namespace {
+
+const int kDocuments = 100000;
+const int kLinesPerStoredInvoice = 3;
+const int kLines = 200;
+
+// A data file with kDocuments invoices (each with a few lines) and one client, in a
+// temporary folder removed at exit.
+class BenchData {
+public:
+    BenchData()
+    {
+        char pattern[] = "/tmp/kolvex-invoices-bench-XXXXXX";
+        if (mkdtemp(pattern) == nullptr)
+            abort();
+        fFolder = pattern;
+        fPath = fFolder + "/data.db";
+        std::string error;
+        if (!DataFileMaker::Create(fPath, &error)) {
+            fprintf(stderr, "%s\n", error.c_str());
+            abort();
+        }
+        Fill();
+    }
+    ~BenchData() { std::filesystem::remove_all(fFolder); }
+    const std::string& Path() const { return fPath; }
+
+private:
+    void Fill()
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(fPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_exec(db,
+                     "INSERT INTO clients (firma, ulica_nr, kod, miasto, nip, imie, nazwisko) "
+                     "VALUES ('Przedsiębiorstwo Handlowe Łódź', 'ul. Długa 5', '90-001', 'Łódź', "
+                     "'123-456-78-90', 'Jan', 'Kowalski')",
+                     nullptr, nullptr, nullptr);
+        sqlite3_stmt* document = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO documents VALUES (?, ?, '122.00', '2024-01-25', "
+                           "'2024-01-25', 'Łódź', '1', 'Przedsiębiorstwo Handlowe Łódź', "
+                           "'ul. Długa 5', '90-001', 'Łódź', '123-456-78-90', 'Jan Kowalski', '2')",
+                           -1, &document, nullptr);
+        sqlite3_stmt* line = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO documents_zamowienie VALUES (NULL, ?, 'Śruba M6', '4', "
+                           "'szt.', '10.00', '22', '25.93', '2.50')",
+                           -1, &line, nullptr);
+        for (int i = 1; i <= kDocuments; i++) {
+            char numer[32];
+            snprintf(numer, sizeof numer, "%04d/2024", i);
+            sqlite3_bind_int(document, 1, i);
+            sqlite3_bind_text(document, 2, numer, -1, SQLITE_TRANSIENT);
+            sqlite3_step(document);
+            sqlite3_reset(document);
+            const std::string id = std::to_string(i);
+            for (int l = 0; l < kLinesPerStoredInvoice; l++) {
+                sqlite3_bind_text(line, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_step(line);
+                sqlite3_reset(line);
+            }
+        }
+        sqlite3_finalize(document);
+        sqlite3_finalize(line);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+
+    std::string fFolder, fPath;
+};
+
+const BenchData& Data()
+{
+    static BenchData data;
+    return data;
+}
+
+// Sends standard output (the statement log) to /dev/null; the report goes to stderr.
+class QuietStdout {
+public:
+    QuietStdout()
+    {
+        fflush(stdout);
+        fSaved = dup(STDOUT_FILENO);
+        int null = ::open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        ::close(null);
+    }
+    ~QuietStdout()
+    {
+        fflush(stdout);
+        dup2(fSaved, STDOUT_FILENO);
+        ::close(fSaved);
+    }
+
+private:
+    int fSaved;
+};
+
+std::vector<DocumentLine> Lines()
+{
+    std::vector<DocumentLine> lines;
+    for (int i = 0; i < kLines; i++) {
+        const std::string n = std::to_string(i + 1);
+        lines.push_back({"Towar nr " + n + " – śruba ocynkowana", FormatAmount(2.5 * (i + 1)),
+                         i % 5 ? "23" : "zw", n, "25.93.14", "szt.", "2.50"});
+    }
+    return lines;
+}
+
+DocumentHeader Header(int64 serial)
+{
+    DocumentHeader header;
+    header.numer = std::to_string(serial) + "/BENCH";
+    header.issued = "2024-01-25";
+    header.sold = "2024-01-25";
+    header.place = "Łódź";
+    header.buyer = "Przedsiębiorstwo Handlowe Łódź";
+    header.payment = 1;
+    header.term = 2;
+    return header;
+}
+
+// Saving -------------------------------------------------------------------------------------
+
+// A new invoice (number check, buyer look-up, header, lines, total) through the editor's writer.
+void BM_SaveNewInvoice_DocumentWriter(benchmark::State& state)
+{
+    dbSQL db(Data().Path(), dbSQL::kReadWrite);
+    QuietStdout quiet;
+    DocumentWriter writer(db);
+    const std::vector<DocumentLine> lines = Lines();
+    int64 serial = 1000000;
+    for (auto _ : state) {
+        if (writer.Save(Header(serial++), lines, 0) != DocumentWriter::kSaved)
+            state.SkipWithError(writer.Error().c_str());
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+// A stored invoice saved again: header update, its 200 lines replaced.
+void BM_SaveStoredInvoice_DocumentWriter(benchmark::State& state)
+{
+    dbSQL db(Data().Path(), dbSQL::kReadWrite);
+    QuietStdout quiet;
+    DocumentWriter writer(db);
+    const std::vector<DocumentLine> lines = Lines();
+    for (auto _ : state) {
+        if (writer.Save(Header(7), lines, kDocuments / 2) != DocumentWriter::kSaved)
+            state.SkipWithError(writer.Error().c_str());
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+// The floor: the same statements straight through SQLite, one transaction, each statement
+// prepared, bound, stepped and finalized as the access layer does.
+class RawSaver {
+public:
+    explicit RawSaver(sqlite3* db) : fDb(db) {}
+
+    void Save(const DocumentHeader& header, const std::vector<DocumentLine>& lines, int64 id)
+    {
+        Run("BEGIN", {});
+        const bool isNew = id <= 0;
+        if (isNew)
+            Run("SELECT id FROM documents WHERE numer=? LIMIT 1", {header.numer});
+        std::vector<std::string> buyer = Row("SELECT firma, ulica_nr, kod, miasto, nip, imie, "
+                                             "nazwisko FROM clients WHERE firma=? ORDER BY id "
+                                             "LIMIT 1",
+                                             {header.buyer});
+        buyer[5] += " " + buyer[6];
+        buyer.pop_back();
+        std::vector<std::string> values{header.numer, "0.00", header.issued, header.sold,
+                                        header.place, std::to_string(header.payment)};
+        values.insert(values.end(), buyer.begin(), buyer.end());
+        values.push_back(std::to_string(header.term));
+        const std::string key = std::to_string(id);
+        if (isNew) {
+            Run("INSERT INTO documents (numer, suma_brutto, data_wystawienia, data_sprzedazy, "
+                "miejsce_wystawienia, forma_platnosci, nabywca_nazwa, nabywca_adres, nabywca_kod, "
+                "nabywca_miasto, nabywca_nip, nabywca_imie, termin) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                "?, ?, ?, ?, ?, ?)",
+                values);
+            id = sqlite3_last_insert_rowid(fDb);
+        } else {
+            Run("SELECT id FROM documents WHERE id=" + key, {});
+            Run("UPDATE documents SET numer=?, suma_brutto=?, data_wystawienia=?, "
+                "data_sprzedazy=?, miejsce_wystawienia=?, forma_platnosci=?, nabywca_nazwa=?, "
+                "nabywca_adres=?, nabywca_kod=?, nabywca_miasto=?, nabywca_nip=?, "
+                "nabywca_imie=?, termin=? WHERE id=" + key,
+                values);
+        }
+        const std::string document = std::to_string(id);
+        Run("DELETE FROM documents_zamowienie WHERE id_document='" + document + "'", {});
+        double sum = 0;
+        for (const DocumentLine& line : lines) {
+            Run("INSERT INTO documents_zamowienie (id, nazwa, suma_netto, vat, ilosc, pkwiu, jm, "
+                "netto, id_document) VALUES (NULL, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {line.name, line.net, line.rate, line.quantity, line.pkwiu, line.unit,
+                 line.unitPrice, document});
+            sum += ObliczBrutto(line.net.c_str(), line.rate.c_str());
+        }
+        Run("UPDATE documents SET suma_brutto=? WHERE id=" + document, {FormatAmount(sum)});
+        Run("COMMIT", {});
+    }
+
+private:
+    sqlite3_stmt* Prepare(const std::string& sql, const std::vector<std::string>& values)
+    {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(fDb, sql.c_str(), -1, &statement, nullptr);
+        for (size_t i = 0; i < values.size(); i++)
+            sqlite3_bind_text(statement, int(i + 1), values[i].c_str(), -1, SQLITE_STATIC);
+        return statement;
+    }
+    void Run(const std::string& sql, const std::vector<std::string>& values)
+    {
+        sqlite3_stmt* statement = Prepare(sql, values);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(statement);
+    }
+    std::vector<std::string> Row(const std::string& sql, const std::vector<std::string>& values)
+    {
+        sqlite3_stmt* statement = Prepare(sql, values);
+        std::vector<std::string> row(sqlite3_column_count(statement));
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            for (size_t c = 0; c < row.size(); c++) {
+                const unsigned char* text = sqlite3_column_text(statement, int(c));
+                row[c] = text ? reinterpret_cast<const char*>(text) : "";
+            }
+        }
+        sqlite3_finalize(statement);
+        return row;
+    }
+
+    sqlite3* fDb;
+};
+
+void BM_SaveNewInvoice_SqliteFloor(benchmark::State& state)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(Data().Path().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    RawSaver saver(db);
+    const std::vector<DocumentLine> lines = Lines();
+    int64 serial = 2000000;
+    for (auto _ : state)
+        saver.Save(Header(serial++), lines, 0);
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+void BM_SaveStoredInvoice_SqliteFloor(benchmark::State& state)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(Data().Path().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    RawSaver saver(db);
+    const std::vector<DocumentLine> lines = Lines();
+    for (auto _ : state)
+        saver.Save(Header(7), lines, kDocuments / 2 + 1);
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+// The whole "Zapisz dokument" of a stored 200-line invoice in the editor window, with the
+// invoice list of 100,000 rows emptied and refilled afterwards, as the user meets it.
+void BM_SaveDocument_EditorWithListReload(benchmark::State& state)
+{
+    dbSQL::SetDataFileForTests(Data().Path());
+    QuietStdout quiet;
+    auto* host = new BWindow(BRect(10, 30, 750, 580), "host", B_TITLED_WINDOW, 0);
+    auto* view = new CDocumentView(host->Bounds());
+    host->AddChild(view);
+    // Invoice kDocuments / 2 + 2 gets 200 lines once; then every save rewrites them.
+    DocumentWriter(*view->fDbSQL).Save(Header(8), Lines(), kDocuments / 2 + 2);
+    auto* editor = new NewDocumentWindow(host->Frame(), view,
+                                         std::to_string(kDocuments / 2 + 2).c_str());
+    for (auto _ : state) {
+        if (!editor->SaveDocument())
+            state.SkipWithError("not saved");
+    }
+    delete editor;
+    delete host;
+    dbSQL::SetDataFileForTests("");
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+} // namespace
+
+BENCHMARK(BM_SaveNewInvoice_DocumentWriter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveNewInvoice_SqliteFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveStoredInvoice_DocumentWriter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveStoredInvoice_SqliteFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDocument_EditorWithListReload)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    // The editor window needs the GUI platform; nothing is shown.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    BApplication app("application/x-vnd.open.kolvex-bench-invoices");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Data();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
