@@ -5,6 +5,7 @@
 #include <QPagedPaintDevice>
 
 #include "platform/interface/BView.h"
+#include "platform/print/PageAreaContext.h"
 #include "platform/qt/PainterContext.h"
 
 namespace {
@@ -95,7 +96,8 @@ bool PagePainter::DrawView(BView* view, BRect area, BPoint where)
     fPainter.translate(where.x - area.left, where.y - area.top);
     // The area is inclusive: (0, 0)-(616, 780) covers 617 x 781 units.
     fPainter.setClipRect(QRectF(area.left, area.top, area.Width() + 1, area.Height() + 1));
-    PainterContext context(&fPainter);
+    PainterContext painter(&fPainter);
+    PageAreaContext context(&painter, area);
     view->DrawInto(&context, area);
     fPainter.restore();
     return true;
