@@ -28,7 +28,8 @@ void MenuFieldButton::SetDropDown(bool dropDown)
 
 int MenuFieldButton::NaturalWidth() const
 {
-    int width = fontMetrics().horizontalAdvance(fLabel) + 2 * kTextPad;
+    // One pixel more each side than the text needs: no elision by rounding.
+    int width = fontMetrics().horizontalAdvance(fLabel) + 2 * kTextPad + 2;
     if (fDropDown || fLabel.isEmpty())
         width += kArrowWidth;
     return std::max(kMinimumWidth, width);
