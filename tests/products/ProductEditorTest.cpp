@@ -244,6 +244,8 @@ TEST_F(ProductEditorTest, StoredRatesAndMarginsOpenWithTheirPercentSigns)
         {"'0'", "'5'", "0%", "5%", "10.00"},   {"'8'", "'0'", "8%", "0%", "10.80"},
         {"'zw'", "'2.5'", "zw", "2.5%", "10.00"}, {"'23'", "NULL", "23%", "%", "12.30"},
         {"NULL", "''", "", "%", "10.00"},       {"'00'", "'1'", "00", "1%", "10.00"},
+        // Only a lone "%" counts as no rate here: digits before "zw" are a percentage.
+        {"'5zw'", "'0'", "5zw%", "0%", "10.50"},
     };
     int id = 1;
     for (const StoredCase& c : cases)

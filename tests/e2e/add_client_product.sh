@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# A client and a product added through the real editors of build/kolvex, then found
+# again in their lists and in the invoice editor's client and product-code menus.
+set -euo pipefail
+. "$(dirname "$0")/lib.sh"
+
+e2e_init add_client_product
+e2e_make_data
+# A private temporary folder keeps this instance apart from any other running Kolvex.
+export TMPDIR="$E2E_DIR"
+e2e_start
+main=$(e2e_wait_window "Kolvex - fakturowanie")
+e2e_settle 1
+
+# Clicks into a text field at (x, y) of window wid, empties it and types text.
+fill() {
+    e2e_click "$1" "$2" "$3"
+    e2e_key ctrl+a BackSpace
+    e2e_type "$4"
+}
+
+# Opens the pop-up at (x, y) of window wid and chooses its first item.
+choose_first() {
+    e2e_click "$1" "$2" "$3"
+    e2e_key Down Return
+}
+
+expect_eq() {
+    [ "$1" = "$2" ] || e2e_fail "$3: got '$1', want '$2'"
+}
+
+# --- a new client ------------------------------------------------------------------
+e2e_click "$main" 134 31     # tab "Kontrahenci"
+e2e_click "$main" 642 61     # "Dodaj kontrahenta"
+editor=$(e2e_wait_window "Dane kontrahenta")
+fill "$editor" 400 40 "Zakład Usług 'Żuraw' 100%"
+fill "$editor" 210 70 "ŻUR"
+fill "$editor" 430 70 "123-456-78-90x"   # the x is refused, 13 characters fit
+fill "$editor" 400 130 "ul. Świętokrzyska 5"
+fill "$editor" 210 160 "Łódź"
+fill "$editor" 440 160 "90-0011"         # the 7th character does not fit
+e2e_screenshot "$editor" client-editor
+e2e_click "$editor" 320 325  # "Zapisz"
+e2e_settle 1
+expect_eq "$(e2e_count_windows "Dane kontrahenta")" 0 "client editor closes after saving"
+expect_eq "$(e2e_sql "SELECT firma, symbol, nip, ulica_nr, miasto, kod, tel FROM clients")" \
+    "Zakład Usług 'Żuraw' 100%|ŻUR|123-456-78-90|ul. Świętokrzyska 5|Łódź|90-001|" \
+    "stored client"
+e2e_screenshot "$main" client-list
+
+# The list row opens the stored client again (an empty editor would refuse to save):
+# adding a web address keeps the rest.
+e2e_click "$main" 300 110 1 2
+editor=$(e2e_wait_window "Dane kontrahenta")
+fill "$editor" 400 280 "www.zuraw.pl"
+e2e_click "$editor" 320 325
+e2e_settle 1
+expect_eq "$(e2e_count_windows "Dane kontrahenta")" 0 "client editor closes after saving"
+expect_eq "$(e2e_sql "SELECT count(*), firma, miasto, www FROM clients")" \
+    "1|Zakład Usług 'Żuraw' 100%|Łódź|www.zuraw.pl" "edited client"
+
+# --- a new product -----------------------------------------------------------------
+e2e_click "$main" 239 31     # tab "Produkty / Usługi"
+e2e_click "$main" 640 61     # "Dodaj produkt / usługa"
+editor=$(e2e_wait_window "Dane produktu / usługi")
+fill "$editor" 110 35 "ŁOP-1"
+fill "$editor" 390 35 "Łopata ogrodowa"
+fill "$editor" 150 130 "100"
+e2e_key Return
+fill "$editor" 250 130 "23%"
+e2e_key Return
+choose_first "$editor" 432 70    # unit menu: "szt."
+e2e_screenshot "$editor" product-editor
+e2e_click "$editor" 320 210  # "Zapisz"
+e2e_settle 1
+expect_eq "$(e2e_count_windows "Dane produktu / usługi")" 0 "product editor closes after saving"
+expect_eq "$(e2e_sql "SELECT kod, nazwa, netto, vat, jm, marza, magazyn FROM products")" \
+    "ŁOP-1|Łopata ogrodowa|100|23|szt.|0|0" "stored product"
+e2e_screenshot "$main" product-list
+
+# The list row opens it again, the gross computed from the stored net; a new stock
+# level is saved with the rest unchanged.
+e2e_click "$main" 300 110 1 2
+editor=$(e2e_wait_window "Dane produktu / usługi")
+e2e_screenshot "$editor" product-editor-stored
+fill "$editor" 400 160 "5"
+e2e_click "$editor" 320 210
+e2e_settle 1
+expect_eq "$(e2e_count_windows "Dane produktu / usługi")" 0 "product editor closes after saving"
+expect_eq "$(e2e_sql "SELECT count(*), kod, netto, vat, marza, magazyn FROM products")" \
+    "1|ŁOP-1|100|23|0|5" "edited product"
+
+# --- both in the invoice editor's menus ----------------------------------------------
+e2e_click "$main" 45 31      # tab "Dokumenty"
+e2e_click "$main" 658 61     # "Nowy dokument"
+invoice=""
+for i in $(seq 1 100); do
+    invoice=$(xdotool search --onlyvisible --name "^Faktura" 2>/dev/null | head -n 1 || true)
+    [ -n "$invoice" ] && break
+    sleep 0.1
+done
+[ -n "$invoice" ] || e2e_fail "the invoice editor did not open"
+e2e_settle 1
+choose_first "$invoice" 350 59   # client menu beside "Nabywca: "
+choose_first "$invoice" 25 330   # product-code menu "kod"
+e2e_screenshot "$invoice" invoice-editor
+e2e_click "$invoice" 530 400     # "Dodaj pozycję"
+e2e_click "$invoice" 200 445     # "Zapisz dokument"
+e2e_settle 1
+expect_eq "$(e2e_sql "SELECT nabywca_nazwa, nabywca_miasto FROM documents")" \
+    "Zakład Usług 'Żuraw' 100%|Łódź" "buyer chosen from the client menu"
+expect_eq "$(e2e_sql "SELECT nazwa, netto, vat, jm FROM documents_zamowienie")" \
+    "Łopata ogrodowa|100|23|szt." "line chosen from the product-code menu"
+echo "PASS"
