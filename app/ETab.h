@@ -8,6 +8,7 @@ public:
     ~ETab() override;
 
     // The kit's selection, then the tab's view is resized to the bounds inset by 5
-    // on every side and 14 more at the bottom.
+    // on every side and 14 more at the bottom (never taller than the page below the
+    // tabs leaves room for).
     void Select(int32 index) override;
 };

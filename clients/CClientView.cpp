@@ -9,6 +9,10 @@
 
 namespace {
 
+// The plain system font at the size the tab's layout was drawn for: the labels of
+// the buttons and the column headers fit their frames.
+constexpr float kControlFontSize = 10;
+
 struct ColumnSpec {
     const char* label;
     float width;
@@ -51,8 +55,10 @@ void CClientView::CreateGUI(BRect /*frame*/)
                               new BMessage(kMsgEditClient), follow, flags);
     fDeleteButton = new BButton(BRect(340, 0, 440, 25), "bdel", "Usuń kontrahenta",
                                 new BMessage(kMsgDeleteClient), follow, flags);
-    for (BButton* button : {fAddButton, fEditButton, fDeleteButton})
+    for (BButton* button : {fAddButton, fEditButton, fDeleteButton}) {
+        button->SetFontSize(kControlFontSize);
         AddChild(button);
+    }
     fEditButton->SetEnabled(false);
     fDeleteButton->SetEnabled(false);
 
@@ -61,11 +67,13 @@ void CClientView::CreateGUI(BRect /*frame*/)
     listFrame.top += 35;
     listFrame.right -= 17;
     listFrame.bottom -= 5;
+    BFont labelFont(be_plain_font);
+    labelFont.SetSize(kControlFontSize);
     BView* container = nullptr;
     fList = new ColumnListView(listFrame, &container, nullptr, B_FOLLOW_ALL_SIDES,
                                B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE,
                                B_SINGLE_SELECTION_LIST, false, false, true, true,
-                               B_FANCY_BORDER, be_plain_font);
+                               B_FANCY_BORDER, &labelFont);
     for (const ColumnSpec& spec : kColumns)
         fList->AddColumn(new CLVColumn(spec.label, spec.width, spec.flags, spec.minWidth));
     fList->SetSelectionMessage(new BMessage(kMsgClientSelected));

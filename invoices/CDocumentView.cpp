@@ -12,6 +12,10 @@
 
 namespace {
 
+// The plain system font at the size the tab's layout was drawn for: the labels of
+// the buttons and the column headers fit their frames.
+constexpr float kControlFontSize = 10;
+
 struct ColumnSpec {
     const char* label;
     float width;
@@ -68,8 +72,10 @@ void CDocumentView::CreateGUI()
                                 new BMessage(kMsgDeleteDocument), follow, flags);
     fPrintButton = new BButton(BRect(20, 0, 160, 25), "bprn", "Drukuj dokument",
                                new BMessage(kMsgPrintDocument), follow, flags);
-    for (BButton* button : {fNewButton, fEditButton, fDeleteButton, fPrintButton})
+    for (BButton* button : {fNewButton, fEditButton, fDeleteButton, fPrintButton}) {
+        button->SetFontSize(kControlFontSize);
         AddChild(button);
+    }
     for (BButton* button : {fEditButton, fDeleteButton, fPrintButton})
         button->SetEnabled(false);
 
@@ -78,11 +84,13 @@ void CDocumentView::CreateGUI()
     listFrame.top += 35;
     listFrame.right -= 17;
     listFrame.bottom -= 5;
+    BFont labelFont(be_plain_font);
+    labelFont.SetSize(kControlFontSize);
     BView* container = nullptr;
     fList = new ColumnListView(listFrame, &container, nullptr, B_FOLLOW_ALL_SIDES,
                                B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE,
                                B_SINGLE_SELECTION_LIST, false, false, true, true,
-                               B_FANCY_BORDER, be_plain_font);
+                               B_FANCY_BORDER, &labelFont);
     for (const ColumnSpec& spec : kColumns)
         fList->AddColumn(new CLVColumn(spec.label, spec.width, spec.flags, kMinWidth));
     fList->SetSelectionMessage(new BMessage(kMsgDocumentSelected));

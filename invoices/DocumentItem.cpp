@@ -15,10 +15,12 @@ DocumentItem::DocumentItem(uint32 level, const char* id, const char* number,
 {
     SetColumnContent(1, id);
     SetColumnContent(2, number);
-    SetColumnContent(3, issued);
+    // Dates have one width that just fits the fixed date columns: shown whole, never
+    // shortened for the cell's inner margins.
+    SetColumnContent(3, issued, false);
     SetColumnContent(kValueColumn, value, true, true);
     SetColumnContent(5, buyer);
-    SetColumnContent(6, due);
+    SetColumnContent(6, due, false);
 }
 
 DocumentItem::~DocumentItem() = default;

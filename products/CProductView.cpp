@@ -9,6 +9,11 @@
 
 namespace {
 
+// The plain system font at the size the tab's layout was drawn for, so the column
+// headers fit; the buttons' long labels ("Usuń produkt / usługę") need a point less.
+constexpr float kControlFontSize = 10;
+constexpr float kButtonFontSize = 9;
+
 struct ColumnSpec {
     const char* label;
     float width;
@@ -41,8 +46,10 @@ CProductView::CProductView(BRect frame)
                               new BMessage(kMsgEditProduct), follow, flags);
     fDeleteButton = new BButton(BRect(290, 0, 400, 25), "bdel", "Usuń produkt / usługę",
                                 new BMessage(kMsgDeleteProduct), follow, flags);
-    for (BButton* button : {fAddButton, fEditButton, fDeleteButton})
+    for (BButton* button : {fAddButton, fEditButton, fDeleteButton}) {
+        button->SetFontSize(kButtonFontSize);
         AddChild(button);
+    }
     fEditButton->SetEnabled(false);
     fDeleteButton->SetEnabled(false);
 
@@ -51,11 +58,13 @@ CProductView::CProductView(BRect frame)
     listFrame.top += 35;
     listFrame.right -= 17;
     listFrame.bottom -= 5;
+    BFont labelFont(be_plain_font);
+    labelFont.SetSize(kControlFontSize);
     BView* container = nullptr;
     fList = new ColumnListView(listFrame, &container, nullptr, B_FOLLOW_ALL_SIDES,
                                B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE,
                                B_SINGLE_SELECTION_LIST, false, false, true, true,
-                               B_FANCY_BORDER, be_plain_font);
+                               B_FANCY_BORDER, &labelFont);
     for (const ColumnSpec& spec : kColumns)
         fList->AddColumn(new CLVColumn(spec.label, spec.width, spec.flags, spec.minWidth));
     fList->SetSelectionMessage(new BMessage(kMsgProductSelected));

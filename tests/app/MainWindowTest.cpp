@@ -97,9 +97,13 @@ TEST_F(MainWindowTest, SelectingATabFitsItsViewToTheTabView)
     tabs->Select(2);
     kt::RunUntilIdle();
     BRect bounds = tabs->Bounds();
-    BRect view = fWindow->ProductView()->Bounds();
+    BRect view = fWindow->ProductView()->Frame();
     EXPECT_FLOAT_EQ(view.Width(), bounds.Width() - 10);
-    EXPECT_FLOAT_EQ(view.Height(), bounds.Height() - 24);
+    // As tall as the page leaves room for, 5 above the page's bottom edge, and never
+    // taller than the tab view's bounds less 24.
+    const BRect page = tabs->ContainerView()->Bounds();
+    EXPECT_LE(view.Height(), bounds.Height() - 24);
+    EXPECT_FLOAT_EQ(view.bottom, std::min(page.bottom - 5, view.top + bounds.Height() - 24));
     EXPECT_TRUE(kt::IsVisible(fWindow->ProductView()));
     EXPECT_FALSE(kt::IsVisible(fWindow->DocumentView()));
 }
