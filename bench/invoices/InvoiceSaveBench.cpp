@@ -130,6 +130,9 @@ std::vector<DocumentLine> Lines()
     return lines;
 }
 
+// Numbers of the invoices the benchmarks add: the register keeps them between runs.
+int64 gSerial = 1000000;
+
 DocumentHeader Header(int64 serial)
 {
     DocumentHeader header;
@@ -152,10 +155,9 @@ void BM_SaveNewInvoice_DocumentWriter(benchmark::State& state)
     QuietStdout quiet;
     DocumentWriter writer(db);
     const std::vector<DocumentLine> lines = Lines();
-    int64 serial = 1000000;
     for (auto _ : state) {
-        if (writer.Save(Header(serial++), lines, 0) != DocumentWriter::kSaved)
-            state.SkipWithError(writer.Error().c_str());
+        if (writer.Save(Header(gSerial++), lines, 0) != DocumentWriter::kSaved)
+            state.SkipWithError("not saved");
     }
     state.SetItemsProcessed(state.iterations() * kLines);
 }
@@ -265,9 +267,8 @@ void BM_SaveNewInvoice_SqliteFloor(benchmark::State& state)
     sqlite3_open_v2(Data().Path().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     RawSaver saver(db);
     const std::vector<DocumentLine> lines = Lines();
-    int64 serial = 2000000;
     for (auto _ : state)
-        saver.Save(Header(serial++), lines, 0);
+        saver.Save(Header(gSerial++), lines, 0);
     sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * kLines);
 }
