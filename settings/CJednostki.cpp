@@ -1,0 +1,38 @@
+#include "settings/CJednostki.h"
+
+#include "settings/JednostkiItem.h"
+
+namespace {
+
+DictionaryItem* MakeItem(const char* id, const char* name, const char* symbol)
+{
+    return new JednostkiItem(id, name, symbol);
+}
+
+} // namespace
+
+const DictionarySpec CJednostki::kSpec = {
+    "jednostkidraw",
+    "Jednostki miary",
+    "Jedn.",
+    "SELECT id, nazwa, jednostka FROM JednostkiMiary ORDER BY id",
+    "INSERT INTO JednostkiMiary (nazwa, jednostka) VALUES (?, ?)",
+    "UPDATE JednostkiMiary SET nazwa=?, jednostka=? WHERE id=?",
+    "DELETE FROM JednostkiMiary WHERE id=?",
+    "jednostka",
+    "jednostka: ",
+    "jednostka:  ",
+    "",
+    4,
+    20,
+    kMsgUnitSelected,
+    kMsgUnitAdd,
+    kMsgUnitDelete,
+    kMsgUnitChange,
+    false,
+    MakeItem,
+};
+
+CJednostki::CJednostki() : CDictionaryWindow(kSpec) {}
+
+CJednostki::~CJednostki() = default;
