@@ -22,7 +22,9 @@
 #   e2e_sql SQL...           run SQL on $E2E_DB with sqlite3; prints the result rows.
 #   e2e_start                start $E2E_DIR/kolvex in the background; its pid in
 #                            $E2E_PID, stdout+stderr in $E2E_LOG. May be called again
-#                            (each start adds to $E2E_PIDS, all stopped on exit).
+#                            (each start adds to $E2E_PIDS, all stopped on exit). Its
+#                            TMPDIR is private to the test, so single launch only sees
+#                            the test's own instances.
 #   e2e_wait_window TITLE [SECONDS]
 #                            print the id of the visible window whose title is exactly
 #                            TITLE, waiting up to SECONDS (default 20); fails if none.
@@ -123,7 +125,10 @@ e2e_sql() {
 }
 
 e2e_start() {
-    (cd "$E2E_DIR" && exec ./kolvex) >>"$E2E_LOG" 2>&1 &
+    # A temp folder of the test's own: the single-launch socket lives there, so a
+    # kolvex the user is running elsewhere is not the one that answers.
+    mkdir -p "$E2E_DIR/tmp"
+    (cd "$E2E_DIR" && TMPDIR="$E2E_DIR/tmp" exec ./kolvex) >>"$E2E_LOG" 2>&1 &
     E2E_PID=$!
     E2E_PIDS+=("$E2E_PID")
 }
