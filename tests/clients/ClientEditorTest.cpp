@@ -44,6 +44,13 @@ protected:
         kt::RunUntilIdle();
     }
 
+    // Closes every window and builds the host again, so its list reads the table anew.
+    void Restart()
+    {
+        kt::CloseAllWindows();
+        SetUp();
+    }
+
     NewClientWindow* Open(const char* id = nullptr)
     {
         auto* editor = new NewClientWindow(kMainFrame, fView, id);
@@ -106,8 +113,7 @@ TEST_F(ClientEditorTest, EachMissingRequiredFieldRefusesTheSave)
             EXPECT_EQ(Shown(editor, column), typed.count(column) ? typed[column] : "");
         }
         EXPECT_EQ(fAlerts.Count(), 0u) << "a refusal is silent";
-        kt::CloseAllWindows();
-        SetUp();
+        Restart();
     }
 }
 
@@ -244,8 +250,7 @@ TEST_F(ClientEditorTest, OpensStoredTextsAndEmptyForNullOrUnknownRows)
     EXPECT_EQ(Shown(editor, NewClientWindow::kSymbol), "");
     EXPECT_EQ(Shown(editor, NewClientWindow::kTel), "(58) 1");
     EXPECT_EQ(Shown(editor, NewClientWindow::kWww), "");
-    kt::CloseAllWindows();
-    SetUp();
+    Restart();
 
     editor = Open("99");
     for (int c = 0; c < NewClientWindow::kColumnCount; c++)
@@ -282,8 +287,7 @@ TEST_F(ClientEditorTest, AFailedUpdateChangesNothingAndKeepsTheList)
 {
     fData.Exec("INSERT INTO clients (id, firma, symbol, ulica_nr, kod, miasto, nip) VALUES "
                "(1, 'Alfa', 'A', 'Polna 1', '00-001', 'Radom', '111')");
-    kt::CloseAllWindows();
-    SetUp(); // the list now shows Alfa
+    Restart(); // the list now shows Alfa
     fData.Exec("CREATE TRIGGER refuse BEFORE UPDATE ON clients "
                "BEGIN SELECT RAISE(ABORT, 'zablokowane'); END");
     NewClientWindow* editor = Open("1");

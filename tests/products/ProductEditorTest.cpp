@@ -259,8 +259,7 @@ TEST_F(ProductEditorTest, StoredRatesAndMarginsOpenWithTheirPercentSigns)
         EXPECT_EQ(Shown(editor, P::kBrutto), c.shownGross) << "computed as the window opens";
         EXPECT_EQ(Shown(editor, P::kNetto), "10.00");
         EXPECT_EQ(Shown(editor, P::kPkwiu), "1.2");
-        kt::CloseAllWindows();
-        SetUp();
+        Restart();
     }
 }
 
@@ -338,8 +337,7 @@ TEST_F(ProductEditorTest, AMissingCodeOrNameRefusesTheSaveSilently)
         EXPECT_EQ(Shown(editor, P::kKod), kod);
         EXPECT_EQ(Shown(editor, P::kNazwa), nazwa);
         EXPECT_EQ(Shown(editor, P::kNetto), "42");
-        kt::CloseAllWindows();
-        SetUp();
+        Restart();
     }
     EXPECT_EQ(Count(), "0");
     EXPECT_EQ(fAlerts.Count(), 0u);
