@@ -1,7 +1,12 @@
 #include "app/WindowFactories.h"
 
 #include "clients/NewClientWindow.h"
+#include "invoices/NewDocumentWindow.h"
+#include "printing/PrintWindow.h"
 #include "products/NewProductWindow.h"
+#include "settings/CJednostki.h"
+#include "settings/CStawkiVat.h"
+#include "settings/PreferencesFirma.h"
 
 namespace WindowFactories {
 
@@ -10,9 +15,9 @@ BWindow* NewClientEditor(BRect mainFrame, CClientView* view, const char* id)
     return new NewClientWindow(mainFrame, view, id);
 }
 
-BWindow* NewDocumentEditor(BRect, CDocumentView*, const char*)
+BWindow* NewDocumentEditor(BRect mainFrame, CDocumentView* view, const char* id)
 {
-    return nullptr;
+    return new NewDocumentWindow(mainFrame, view, id);
 }
 
 BWindow* NewProductEditor(BRect mainFrame, CProductView* view, const char* id)
@@ -20,24 +25,30 @@ BWindow* NewProductEditor(BRect mainFrame, CProductView* view, const char* id)
     return new NewProductWindow(mainFrame, view, id);
 }
 
-BWindow* PrintChoice(BRect, int32)
+BWindow* PrintChoice(BRect mainFrame, int32 id)
 {
-    return nullptr;
+    return new PrintWindow(mainFrame, id);
 }
 
-BWindow* CompanyData(BRect)
+BWindow* CompanyData(BRect mainFrame)
 {
-    return nullptr;
+    auto* window = new PreferencesFirma();
+    window->Show(mainFrame);
+    return window;
 }
 
-BWindow* VatRates(BRect)
+BWindow* VatRates(BRect mainFrame)
 {
-    return nullptr;
+    auto* window = new CStawkiVat();
+    window->Show(mainFrame);
+    return window;
 }
 
-BWindow* Units(BRect)
+BWindow* Units(BRect mainFrame)
 {
-    return nullptr;
+    auto* window = new CJednostki();
+    window->Show(mainFrame);
+    return window;
 }
 
 } // namespace WindowFactories

@@ -8,8 +8,7 @@ class CDocumentView;
 class CProductView;
 
 // How the main window makes the windows it opens. Each function returns the new
-// window, or null while that kind of window is not yet part of the program (the
-// command then does nothing).
+// window; the main window remembers it for the check that keeps a kind single.
 namespace WindowFactories {
 
 // Editors, not yet shown: a null id opens an empty editor for a new record.

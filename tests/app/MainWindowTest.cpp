@@ -309,6 +309,8 @@ TEST_F(MainWindowTest, EditorOfAKindOpensOnceAndKeepsItsRecord)
         {"client", kMsgAddClient, kMsgEditClient, fWindow->ClientView()->fList, "newclientdraw"},
         {"product", kMsgAddProduct, kMsgEditProduct, fWindow->ProductView()->fList,
          "newproductdraw"},
+        {"invoice", kMsgAddDocument, kMsgEditDocument, fWindow->DocumentView()->fList,
+         "newdocumentdraw"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,6 +334,52 @@ TEST_F(MainWindowTest, EditorOfAKindOpensOnceAndKeepsItsRecord)
         kt::CloseWindow(second);
         kt::RunUntilIdle();
     }
+}
+
+TEST_F(MainWindowTest, SettingsWindowOfAKindOpensOnceAndAgainAfterClosing)
+{
+    struct Case {
+        const char* label;
+        const char* viewName;
+    };
+    const Case cases[] = {
+        {"Dane firmy...", "preffirmadraw"},
+        {"Stawki VAT", "stawkivatdraw"},
+        {"Jednostki miary", "jednostkidraw"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(ChooseItem(c.label));
+        kt::RunUntilIdle();
+        BWindow* first = kt::WindowWithView(c.viewName);
+        ASSERT_NE(first, nullptr);
+        EXPECT_FALSE(first->IsHidden());
+        ASSERT_TRUE(ChooseItem(c.label));
+        kt::RunUntilIdle();
+        EXPECT_EQ(kt::Windows().size(), 2u);
+
+        kt::CloseWindow(first);
+        kt::RunUntilIdle();
+        ASSERT_TRUE(ChooseItem(c.label));
+        kt::RunUntilIdle();
+        BWindow* second = kt::WindowWithView(c.viewName);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(kt::Windows().size(), 2u);
+        kt::CloseWindow(second);
+        kt::RunUntilIdle();
+    }
+}
+
+TEST_F(MainWindowTest, EveryPrintCommandOpensAnotherPrintChoice)
+{
+    SelectId(fWindow->DocumentView()->fList, "2");
+    kt::Click(fWindow->DocumentView()->fPrintButton);
+    kt::Click(fWindow->DocumentView()->fPrintButton);
+    kt::RunUntilIdle();
+    int printWindows = 0;
+    for (BWindow* w : kt::Windows())
+        printWindows += kt::FindView(w, "pguidraw") != nullptr;
+    EXPECT_EQ(printWindows, 2);
 }
 
 TEST_F(MainWindowTest, DoubleClickOnAClientRowOpensItsEditor)
