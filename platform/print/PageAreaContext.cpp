@@ -32,12 +32,24 @@ void PageAreaContext::DrawString(const char* text, BPoint baseline)
 {
     if (text == nullptr)
         return;
+    // The start of the baseline lies in the text's extent: inside the area, the text
+    // is kept without measuring it.
+    if (fArea.Contains(baseline)) {
+        fInner->DrawString(text, baseline);
+        return;
+    }
+    // Text runs right from its start, never further than two sizes above or one below
+    // its baseline.
+    const float size = fFont.Size();
+    if (baseline.x > fArea.right + kSlack || baseline.y - 2 * size > fArea.bottom + kSlack ||
+        baseline.y + size < fArea.top - kSlack)
+        return;
     font_height height;
     fFont.GetHeight(&height);
     // Without metrics (no GUI) the text is kept: better drawn than lost.
-    const float ascent = height.ascent > 0 ? height.ascent : fFont.Size();
-    const float descent = height.descent > 0 ? height.descent : fFont.Size();
-    const float width = std::max(fInner->StringWidth(text, fFont), fFont.Size());
+    const float ascent = height.ascent > 0 ? height.ascent : 2 * size;
+    const float descent = height.descent > 0 ? height.descent : size;
+    const float width = std::max(fInner->StringWidth(text, fFont), size);
     const BRect extent(baseline.x, baseline.y - ascent, baseline.x + width, baseline.y + descent);
     if (Reaches(extent))
         fInner->DrawString(text, baseline);

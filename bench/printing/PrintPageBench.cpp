@@ -1,0 +1,240 @@
+// One invoice page (the fixture invoice with its two lines, and one of 20 lines),
+// drawn from the database as the preview and the printer draw it.
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QFont>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPicture>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/app/BApplication.h"
+#include "platform/interface/DrawRecorder.h"
+#include "platform/print/PagePainter.h"
+#include "platform/print/PrintSettings.h"
+#include "printing/PrintReviewView.h"
+#include "store/DataFileMaker.h"
+#include "store/dbSQL.h"
+
+namespace {
+
+const BRect kPageFrame(0, 0, 616, 580);
+const BRect kPrintArea(0, 0, 616, 780);
+
+// Sends standard output (the statement log) to /dev/null while it lives.
+class QuietStdout {
+public:
+    QuietStdout()
+    {
+        fflush(stdout);
+        fSaved = dup(STDOUT_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        ::close(null);
+    }
+    ~QuietStdout()
+    {
+        fflush(stdout);
+        dup2(fSaved, STDOUT_FILENO);
+        ::close(fSaved);
+    }
+
+private:
+    int fSaved;
+};
+
+// A data file with the seller, a two-line invoice (id 1) and a 20-line one (id 2).
+class BenchData {
+public:
+    BenchData()
+    {
+        char pattern[] = "/tmp/kolvex-printing-bench-XXXXXX";
+        fFolder = mkdtemp(pattern);
+        const std::string path = fFolder + "/data.db";
+        std::string error;
+        if (!DataFileMaker::Create(path, &error)) {
+            fprintf(stderr, "%s\n", error.c_str());
+            std::exit(1);
+        }
+        QuietStdout quiet;
+        dbSQL db(path, dbSQL::kReadWrite);
+        db.exec("UPDATE config SET firma='Kolvex Sp. z o.o.', ulica_nr='ul. Długa 5', "
+                "kod='00-950', miasto='Warszawa', nip='525-000-00-00', bank='Bank Polski', "
+                "nr_konta='12 3456 7890 1234 5678 9012 3456' WHERE id=1");
+        for (int lines : {2, 20}) {
+            db.exec("INSERT INTO documents (numer, suma_brutto, data_wystawienia, "
+                    "data_sprzedazy, miejsce_wystawienia, forma_platnosci, nabywca_nazwa, "
+                    "nabywca_adres, nabywca_kod, nabywca_miasto, nabywca_nip, termin) VALUES "
+                    "('0007/2024', '0.00', '2024-01-25', '2024-01-24', 'Kraków', '1', "
+                    "'Żółta Łódź S.A.', 'ul. Śliska 3', '30-001', 'Kraków', '676-000-00-00', "
+                    "'2')");
+            const std::string id = std::to_string(db.insert_id());
+            for (int i = 0; i < lines; i++) {
+                db.exec("INSERT INTO documents_zamowienie (id_document, nazwa, ilosc, jm, "
+                        "suma_netto, vat) VALUES (?, ?, '10', 'godz.', '1500.00', ?)",
+                        {id, "Usługa programistyczna " + std::to_string(i + 1),
+                         i % 2 ? "zw" : "23"});
+            }
+        }
+        dbSQL::SetDataFileForTests(path);
+    }
+    ~BenchData()
+    {
+        dbSQL::SetDataFileForTests("");
+        std::filesystem::remove_all(fFolder);
+    }
+
+private:
+    std::string fFolder;
+};
+
+BenchData& Data()
+{
+    static BenchData data;
+    return data;
+}
+
+// The page's calls prepared for a bare QPainter: fonts and texts converted once.
+struct FloorCall {
+    bool isText;
+    QFont font;
+    QString text;
+    QPointF a, b;
+};
+
+std::vector<FloorCall> FloorCalls(int32 id)
+{
+    QuietStdout quiet;
+    PrintReviewView view(kPageFrame, id, true);
+    DrawRecorder recorder;
+    recorder.Record(&view, kPrintArea);
+    std::vector<FloorCall> calls;
+    for (const DrawCall& call : recorder.Calls()) {
+        if (call.kind != DrawCall::kDrawString && call.kind != DrawCall::kStrokeLine)
+            continue;
+        QFont font(QString::fromStdString(call.family));
+        font.setPixelSize(int(call.size));
+        font.setBold(call.IsBold());
+        calls.push_back(FloorCall{call.kind == DrawCall::kDrawString, font,
+                                  QString::fromStdString(call.text), QPointF(call.a.x, call.a.y),
+                                  QPointF(call.b.x, call.b.y)});
+    }
+    return calls;
+}
+
+void DrawFloor(QPainter* painter, const std::vector<FloorCall>& calls)
+{
+    painter->setPen(QPen(Qt::black, 1));
+    const QFont* current = nullptr;
+    for (const FloorCall& call : calls) {
+        if (!call.isText) {
+            painter->drawLine(call.a, call.b);
+            continue;
+        }
+        if (current == nullptr || *current != call.font) {
+            painter->setFont(call.font);
+            current = &call.font;
+        }
+        painter->drawText(call.a, call.text);
+    }
+}
+
+// The PDF device as the print service sets it up: A4, 10 mm margins, fit to width.
+void SetUpPdf(QPdfWriter* writer)
+{
+    PagePainter::ApplyLayout(writer, PrintSettings());
+}
+
+void BM_Recorder_Page(benchmark::State& state)
+{
+    Data();
+    QuietStdout quiet;
+    PrintReviewView view(kPageFrame, int32(state.range(0)), true);
+    for (auto _ : state) {
+        DrawRecorder recorder;
+        recorder.Record(&view, kPrintArea);
+        benchmark::DoNotOptimize(recorder.Calls().data());
+    }
+}
+
+void BM_Recorder_QPictureFloor(benchmark::State& state)
+{
+    Data();
+    const std::vector<FloorCall> calls = FloorCalls(int32(state.range(0)));
+    for (auto _ : state) {
+        QPicture picture;
+        QPainter painter(&picture);
+        DrawFloor(&painter, calls);
+        painter.end();
+        benchmark::DoNotOptimize(picture.size());
+    }
+}
+
+void BM_Pdf_Page(benchmark::State& state)
+{
+    Data();
+    QuietStdout quiet;
+    PrintReviewView view(kPageFrame, int32(state.range(0)), true);
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        SetUpPdf(&writer);
+        PagePainter pages(&writer, PrintSettings());
+        pages.DrawView(&view, kPrintArea, BPoint(0, 0));
+        pages.EndPage();
+        pages.Finish();
+        benchmark::DoNotOptimize(buffer.size());
+    }
+}
+
+void BM_Pdf_QPainterFloor(benchmark::State& state)
+{
+    Data();
+    const std::vector<FloorCall> calls = FloorCalls(int32(state.range(0)));
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        SetUpPdf(&writer);
+        QPainter painter(&writer);
+        const double unit = PagePainter::Scale(PrintSettings(),
+                                               writer.pageLayout().paintRect(QPageLayout::Point).width(),
+                                               kPrintArea, BPoint(0, 0)) *
+                            writer.logicalDpiX() / 72.0;
+        painter.scale(unit, unit);
+        painter.setClipRect(QRectF(0, 0, 617, 781));
+        DrawFloor(&painter, calls);
+        painter.end();
+        benchmark::DoNotOptimize(buffer.size());
+    }
+}
+
+} // namespace
+
+// Argument: the invoice id (1: two lines, 2: twenty lines).
+BENCHMARK(BM_Recorder_Page)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Recorder_QPictureFloor)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pdf_Page)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pdf_QPainterFloor)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    // Fonts and views need the GUI platform; nothing is shown.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    BApplication app("application/x-vnd.open.kolvex-bench-printing");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Data();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
