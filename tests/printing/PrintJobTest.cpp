@@ -206,17 +206,26 @@ TEST_F(PrintJobTest, PrintedPageEndsAt780)
     EXPECT_EQ(text.find("do odebrania dokumentu"), std::string::npos) << text;
 }
 
-// Kept beside the build as an artefact: the fixture invoice as it prints on A4.
-TEST_F(PrintJobTest, WritesTheFixtureInvoiceAsAnArtefact)
+// Kept beside the build as artefacts: the fixture invoice as it prints on A4, and
+// one of 30 lines cut at the page's bottom edge.
+TEST_F(PrintJobTest, WritesTheFixtureInvoicesAsArtefacts)
 {
     const std::string folder = std::string(KOLVEX_BINARY_DIR) + "/printing-artefacts";
     std::filesystem::create_directories(folder);
     fService.CapturePdfIn(fFolder);
     NewView()->Print();
-    ASSERT_EQ(fService.Jobs().size(), 1u);
-    ASSERT_FALSE(fService.Jobs()[0].pdf.empty());
-    std::filesystem::copy_file(fService.Jobs()[0].pdf, folder + "/faktura.pdf",
-                               std::filesystem::copy_options::overwrite_existing);
+    std::vector<LineRow> lines;
+    for (int i = 1; i <= 30; i++)
+        lines.push_back(LineRow{"Pozycja " + std::to_string(i), "1", "szt.", "10.00", "8"});
+    fId = AddInvoice(InvoiceRow(), lines);
+    NewView()->Print();
+    ASSERT_EQ(fService.Jobs().size(), 2u);
+    const char* const kNames[] = {"/faktura.pdf", "/faktura-30-pozycji.pdf"};
+    for (size_t i = 0; i < 2; i++) {
+        ASSERT_FALSE(fService.Jobs()[i].pdf.empty());
+        std::filesystem::copy_file(fService.Jobs()[i].pdf, folder + kNames[i],
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
 }
 
 } // namespace
