@@ -13,6 +13,7 @@
 #include "platform/app/AppDefs.h"
 #include "platform/app/BMessage.h"
 #include "platform/interface/BWindow.h"
+#include "platform/qt/ApplicationIcon.h"
 #include "platform/qt/LooperQueue.h"
 #include "platform/storage/BResources.h"
 
@@ -53,6 +54,7 @@ BApplication::BApplication(const char* signature)
         std::exit(0);
     }
     ListenForLaunches();
+    InstallApplicationIcon();
     LooperQueue::KickAll();
 }
 

@@ -114,6 +114,24 @@ TEST(LogoResourceTest, IsA16BitBitmapOf48By46)
     EXPECT_EQ(logo->Height(), 46);
 }
 
+TEST(LogoResourceTest, WindowIconsAre32And16Square)
+{
+    const std::pair<type_code, int32> icons[] = {{'ICON', 32}, {'MICN', 16}};
+    for (const auto& [type, side] : icons) {
+        size_t size = 0;
+        const void* bytes = BApplication::AppResources()->LoadResource(type, "window", &size);
+        ASSERT_NE(bytes, nullptr) << side;
+        BMessage archive;
+        ASSERT_EQ(archive.Unflatten(static_cast<const char*>(bytes), ssize_t(size)), B_OK);
+        std::unique_ptr<BBitmap> icon(BBitmap::Instantiate(&archive));
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->InitCheck(), B_OK);
+        EXPECT_EQ(icon->ColorSpace(), B_RGBA32);
+        EXPECT_EQ(icon->Width(), side);
+        EXPECT_EQ(icon->Height(), side);
+    }
+}
+
 // Puts other bytes under 'BBMP' "logo" for one test, then the real logo back.
 class ReplacedLogo {
 public:
