@@ -75,7 +75,8 @@ void QtPrintSpool::SetReportErrors(bool report)
 
 void QtPrintSpool::Tell() const
 {
-    BAlert(kAlertTitle, fError.c_str(), "OK", nullptr, nullptr, 0, B_STOP_ALERT).Go();
+    // Go() destroys the alert.
+    (new BAlert(kAlertTitle, fError.c_str(), "OK", nullptr, nullptr, 0, B_STOP_ALERT))->Go();
 }
 
 void QtPrintSpool::Fail(const std::string& error)
