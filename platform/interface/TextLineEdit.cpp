@@ -99,11 +99,13 @@ void TextLineEdit::inputMethodEvent(QInputMethodEvent* event)
 void TextLineEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu* menu = createStandardContextMenu();
+    // The standard paste entry is the action wired to paste() (by name in Qt 6.4):
+    // rewire it to the filter.
     for (QAction* action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-paste")) {
-            disconnect(action, &QAction::triggered, this, nullptr);
+        const bool wasPaste = disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) ||
+                              disconnect(action, &QAction::triggered, this, &QLineEdit::paste);
+        if (wasPaste)
             connect(action, &QAction::triggered, this, [this] { PasteFiltered(); });
-        }
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());

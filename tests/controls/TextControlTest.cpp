@@ -3,7 +3,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QTest>
 
 #include <string>
@@ -125,6 +131,40 @@ TEST_F(TextControlTest, PasteReplacesTheSelectionWithinTheLimit)
     Edit(fField)->selectAll();
     kt::Paste(fField, "abc");
     EXPECT_STREQ(fField->Text(), "98") << "nothing allowed: the selection stays";
+}
+
+TEST_F(TextControlTest, ContextMenuPasteDropAndInputMethodAreFilteredToo)
+{
+    InitTextControl(fField, "0123456789-", 6);
+    QLineEdit* edit = Edit(fField);
+    kt::Focus(fField);
+
+    QGuiApplication::clipboard()->setText("ab12-3456");
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit, &menuEvent);
+    QAction* paste = nullptr;
+    for (QMenu* menu : edit->findChildren<QMenu*>()) {
+        for (QAction* action : menu->actions()) {
+            if (action->text().startsWith("&Paste"))
+                paste = action;
+        }
+    }
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    EXPECT_STREQ(fField->Text(), "12-345");
+
+    edit->clear();
+    QMimeData dropped;
+    dropped.setText("x9ł8");
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject*>(edit)->event(&drop); // no drag runs: past the drag manager
+    EXPECT_STREQ(fField->Text(), "98");
+
+    QInputMethodEvent composed;
+    composed.setCommitString("ą7z");
+    QApplication::sendEvent(edit, &composed);
+    EXPECT_STREQ(fField->Text(), "987");
 }
 
 TEST_F(TextControlTest, LineBreaksOfAPasteBecomeSpaces)
