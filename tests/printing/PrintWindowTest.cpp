@@ -220,6 +220,9 @@ TEST_F(PreviewTest, PreviewWindowScrollsOverThePrintedArea)
     BView* page = kt::FindView(preview, "printview");
     ASSERT_EQ(page, preview->PageView());
     EXPECT_EQ(scroll->Target(), page);
+    EXPECT_EQ(scroll->ResizingMode(), B_FOLLOW_LEFT | B_FOLLOW_TOP);
+    EXPECT_EQ(page->ResizingMode(), B_FOLLOW_ALL_SIDES);
+    EXPECT_TRUE(page->Flags() & B_WILL_DRAW);
     // The page's own frame is (0, 0)-(616, 580); printing takes it 200 lower.
     EXPECT_EQ(preview->PageView()->PrintArea(), BRect(0, 0, 616, 780));
     EXPECT_GE(page->Bounds().Width(), 616);
