@@ -148,7 +148,17 @@ int32 BTabView::IndexOf(const BTab* tab) const
     return it == fTabs.end() ? -1 : int32(it - fTabs.begin());
 }
 
-float BTabView::TabHeight() const { return float(fBar->sizeHint().height()); }
+float BTabView::TabHeight() const
+{
+    if (fBar->count() > 0)
+        return float(fBar->sizeHint().height());
+    // Without tabs the bar has no height yet; the program sizes the tabs' views
+    // before adding them, so measure a bar with one tab in the same font.
+    QTabBar probe;
+    probe.setFont(fBar->font());
+    probe.addTab(QStringLiteral("X"));
+    return float(probe.sizeHint().height());
+}
 
 void BTabView::SetFont(const BFont* font, uint32 mask)
 {

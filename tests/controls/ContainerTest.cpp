@@ -60,7 +60,9 @@ TEST_F(ContainerTest, ClickingATabCallsTheOverriddenSelect)
     auto* window = new ControlsWindow(BRect(10, 30, 750, 580));
     auto* tabs = new RecordingTabView(BRect(0, 19, 740, 535));
     tabs->SetFontSize(11);
-    const BRect listFrame(2, 5, 738, 511 - tabs->TabHeight());
+    const float tabHeight = tabs->TabHeight(); // asked before any tab exists
+    EXPECT_GT(tabHeight, 10);
+    const BRect listFrame(2, 5, 738, 511 - tabHeight);
     const char* names[] = {"Dokumenty", "Kontrahenci", "Produkty / Usługi"};
     std::vector<BView*> views;
     for (const char* name : names) {
@@ -70,6 +72,7 @@ TEST_F(ContainerTest, ClickingATabCallsTheOverriddenSelect)
     window->AddChild(tabs);
     kt::RunUntilIdle();
     EXPECT_EQ(tabs->CountTabs(), 3);
+    EXPECT_EQ(tabs->TabHeight(), tabHeight);
     EXPECT_STREQ(tabs->TabAt(2)->Label(), "Produkty / Usługi");
     EXPECT_EQ(tabs->Selection(), 0);
     EXPECT_EQ(views[1]->Frame(), listFrame) << "a tab's view keeps the program's frame";
