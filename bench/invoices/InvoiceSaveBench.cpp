@@ -13,6 +13,7 @@
 #include "invoices/DocumentWriter.h"
 #include "invoices/NewDocumentWindow.h"
 #include "platform/app/BApplication.h"
+#include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BTextControl.h"
 #include "platform/interface/BWindow.h"
 #include "store/AmountRules.h"
@@ -308,6 +309,23 @@ void BM_SaveDocument_EditorWithListReload(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
+// Step 9 of the save on its own: the invoice list of 100,000 rows emptied and refilled.
+void BM_ReloadInvoiceList(benchmark::State& state)
+{
+    dbSQL::SetDataFileForTests(Data().Path());
+    QuietStdout quiet;
+    auto* host = new BWindow(BRect(10, 30, 750, 580), "host", B_TITLED_WINDOW, 0);
+    auto* view = new CDocumentView(host->Bounds());
+    host->AddChild(view);
+    for (auto _ : state) {
+        view->fList->MakeEmpty();
+        view->LoadDocuments();
+    }
+    delete host;
+    dbSQL::SetDataFileForTests("");
+    state.SetItemsProcessed(state.iterations() * kDocuments);
+}
+
 } // namespace
 
 BENCHMARK(BM_SaveNewInvoice_DocumentWriter)->Unit(benchmark::kMillisecond);
@@ -315,6 +333,7 @@ BENCHMARK(BM_SaveNewInvoice_SqliteFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveStoredInvoice_DocumentWriter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveStoredInvoice_SqliteFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveDocument_EditorWithListReload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadInvoiceList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
