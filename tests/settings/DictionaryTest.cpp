@@ -70,6 +70,14 @@ protected:
                            " FROM " + dictionary.table + " ORDER BY id");
     }
 
+    // Replaces the table's rows by the given (id, name, second text) tuples.
+    void Replace(const Dictionary& dictionary, const std::string& tuples)
+    {
+        fData.Exec(std::string("DELETE FROM ") + dictionary.table + "; INSERT INTO " +
+                   dictionary.table + " (id, nazwa, " + dictionary.valueColumn + ") VALUES " +
+                   tuples);
+    }
+
     static void Select(CDictionaryWindow* window, int32 index)
     {
         if (index < 0)
@@ -227,9 +235,7 @@ TEST_P(BothDictionariesTest, AddingNeedsBothTexts)
 TEST_P(BothDictionariesTest, ChangeWritesOnlyTheSelectedRow)
 {
     const Dictionary& d = GetParam();
-    fData.Exec(std::string("DELETE FROM ") + d.table + "; INSERT INTO " + d.table +
-               " (id, nazwa, " + d.valueColumn + ") VALUES (3, 'a', 'x'), (10, 'b', 'y'), " +
-               "(100, 'c', 'z')");
+    Replace(d, "(3, 'a', 'x'), (10, 'b', 'y'), (100, 'c', 'z')");
     CDictionaryWindow* window = Open(d);
     Select(window, 1);
     Fill(window, "bb", "w");
@@ -246,9 +252,7 @@ TEST_P(BothDictionariesTest, ChangeWritesOnlyTheSelectedRow)
 TEST_P(BothDictionariesTest, DeleteRemovesTheSelectedRowOnly)
 {
     const Dictionary& d = GetParam();
-    fData.Exec(std::string("DELETE FROM ") + d.table + "; INSERT INTO " + d.table +
-               " (id, nazwa, " + d.valueColumn + ") VALUES (3, 'a', 'x'), (10, 'b', 'y'), " +
-               "(100, 'c', 'z')");
+    Replace(d, "(3, 'a', 'x'), (10, 'b', 'y'), (100, 'c', 'z')");
     CDictionaryWindow* window = Open(d);
     Select(window, 1);
     Press(window->DeleteButton());
@@ -260,8 +264,7 @@ TEST_P(BothDictionariesTest, DeleteRemovesTheSelectedRowOnly)
 TEST_P(BothDictionariesTest, DeletingTheLastRowLeavesAnEmptyWindow)
 {
     const Dictionary& d = GetParam();
-    fData.Exec(std::string("DELETE FROM ") + d.table + "; INSERT INTO " + d.table +
-               " (id, nazwa, " + d.valueColumn + ") VALUES (7, 'jedyna', 'j')");
+    Replace(d, "(7, 'jedyna', 'j')");
     CDictionaryWindow* window = Open(d);
     Select(window, 0);
     ASSERT_EQ(Shown(window->NameField()), "jedyna");
