@@ -65,6 +65,7 @@ e2e_click "$main" 640 61     # "Dodaj produkt / usługa"
 editor=$(e2e_wait_window "Dane produktu / usługi")
 fill "$editor" 110 35 "ŁOP-1"
 fill "$editor" 390 35 "Łopata ogrodowa"
+fill "$editor" 300 70 "25.73.10a"      # the a is refused (an invoice line needs a PKWiU)
 fill "$editor" 150 130 "100"
 e2e_key Return
 fill "$editor" 250 130 "23%"
@@ -74,8 +75,8 @@ e2e_screenshot "$editor" product-editor
 e2e_click "$editor" 320 210  # "Zapisz"
 e2e_settle 1
 expect_eq "$(e2e_count_windows "Dane produktu / usługi")" 0 "product editor closes after saving"
-expect_eq "$(e2e_sql "SELECT kod, nazwa, netto, vat, jm, marza, magazyn FROM products")" \
-    "ŁOP-1|Łopata ogrodowa|100|23|szt.|0|0" "stored product"
+expect_eq "$(e2e_sql "SELECT kod, nazwa, netto, vat, jm, marza, magazyn, pkwiu FROM products")" \
+    "ŁOP-1|Łopata ogrodowa|100|23|szt.|0|0|25.73.10" "stored product"
 e2e_screenshot "$main" product-list
 
 # The list row opens it again, the gross computed from the stored net; a new stock
@@ -101,6 +102,8 @@ for i in $(seq 1 100); do
 done
 [ -n "$invoice" ] || e2e_fail "the invoice editor did not open"
 e2e_settle 1
+fill "$invoice" 170 30 "FV"      # the series, which a saved invoice needs
+e2e_key Return
 choose_first "$invoice" 350 59   # client menu beside "Nabywca: "
 choose_first "$invoice" 25 330   # product-code menu "kod"
 e2e_screenshot "$invoice" invoice-editor
@@ -109,6 +112,6 @@ e2e_click "$invoice" 200 445     # "Zapisz dokument"
 e2e_settle 1
 expect_eq "$(e2e_sql "SELECT nabywca_nazwa, nabywca_miasto FROM documents")" \
     "Zakład Usług 'Żuraw' 100%|Łódź" "buyer chosen from the client menu"
-expect_eq "$(e2e_sql "SELECT nazwa, netto, vat, jm FROM documents_zamowienie")" \
-    "Łopata ogrodowa|100|23|szt." "line chosen from the product-code menu"
+expect_eq "$(e2e_sql "SELECT nazwa, netto, vat, jm, pkwiu FROM documents_zamowienie")" \
+    "Łopata ogrodowa|100|23|szt.|25.73.10" "line chosen from the product-code menu"
 echo "PASS"
