@@ -8,7 +8,9 @@ class LooperQueue;
 
 // A handler with a FIFO message queue. All loopers are driven by the one event loop
 // on the main thread: a posted message is delivered after the current handler
-// returns, in posting order, never re-entrantly.
+// returns, in posting order, never re-entrantly. Delivery starts with the event
+// loop (BApplication::Run, or a test's RunUntilIdle); a window's queue does not wait
+// for Show.
 class BLooper : public BHandler {
 public:
     explicit BLooper(const char* name = nullptr);
