@@ -12,20 +12,24 @@
 
 namespace {
 
-constexpr float kSystemFontSize = 12;
+// The classic system sizes: plain text at 10, titles and fixed-width text at 12. The
+// windows' fixed frames were laid out for them.
+constexpr float kPlainFontSize = 10;
+constexpr float kBoldFontSize = 12;
+constexpr float kFixedFontSize = 12;
 
-BFont MakeFont(const char* family, uint16 face)
+BFont MakeFont(const char* family, uint16 face, float size)
 {
     BFont font;
     font.SetFamily(family);
     font.SetFace(face);
-    font.SetSize(kSystemFontSize);
+    font.SetSize(size);
     return font;
 }
 
-const BFont sPlain = MakeFont("DejaVu Sans", B_REGULAR_FACE);
-const BFont sBold = MakeFont("DejaVu Sans", B_BOLD_FACE);
-const BFont sFixed = MakeFont("DejaVu Sans Mono", B_REGULAR_FACE);
+const BFont sPlain = MakeFont("DejaVu Sans", B_REGULAR_FACE, kPlainFontSize);
+const BFont sBold = MakeFont("DejaVu Sans", B_BOLD_FACE, kBoldFontSize);
+const BFont sFixed = MakeFont("DejaVu Sans Mono", B_REGULAR_FACE, kFixedFontSize);
 
 bool HaveGui() { return QGuiApplication::instance() != nullptr; }
 
@@ -35,7 +39,7 @@ const BFont* be_plain_font = &sPlain;
 const BFont* be_bold_font = &sBold;
 const BFont* be_fixed_font = &sFixed;
 
-BFont::BFont() : fFamily("DejaVu Sans"), fSize(kSystemFontSize), fFace(B_REGULAR_FACE) {}
+BFont::BFont() : fFamily("DejaVu Sans"), fSize(kPlainFontSize), fFace(B_REGULAR_FACE) {}
 
 BFont::BFont(const BFont* font) : BFont()
 {

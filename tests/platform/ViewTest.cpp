@@ -156,6 +156,8 @@ TEST_F(ViewTest, RecorderKeepsTextPositionFontAndColour)
 TEST_F(ViewTest, StringWidthFollowsTheFont)
 {
     BView view(BRect(0, 0, 10, 10), "v", B_FOLLOW_NONE, 0);
+    EXPECT_EQ(be_plain_font->Size(), 10);
+    view.SetFontSize(12);
     float plain12 = view.StringWidth("Zażółć");
     view.SetFontSize(24);
     EXPECT_NEAR(view.StringWidth("Zażółć"), 2 * plain12, 2);
