@@ -1,5 +1,7 @@
 #include "store/AmountRules.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -78,6 +80,14 @@ int32 ReadWholeNumber(const char* text)
 
 std::string FormatAmount(double value, int width)
 {
+    // Amounts arrive in binary: 3 x 2.50 at 23 % is 9.2249999999999996, not 9.225.
+    // Round to whole grosze as a person does, half away from zero, taking a value within
+    // a few units of its last place of a half grosz for that half.
+    double grosze = value * 100.0;
+    double slack = std::min(std::fabs(grosze) * 4 * DBL_EPSILON, 1e-3);
+    double rounded = std::round(grosze + std::copysign(slack, grosze));
+    if (std::isfinite(rounded))
+        value = rounded / 100.0 + 0.0; // + 0.0: no "-0.00"
     // Room for the longest double written with two decimals.
     char buffer[400];
     std::to_chars_result written =

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         SpellCase{-1234.00, "Słownie: *jed*dwa*trzy*czte , 00/100"},
         // The grosze are the formatter's rounded digits, never spelled.
         SpellCase{0.005, "Słownie: ***zero , 01/100"},
-        SpellCase{2.675, "Słownie: ***dwa , 67/100"},
+        SpellCase{2.675, "Słownie: ***dwa , 68/100"}, // half a grosz goes up
         SpellCase{9.999, "Słownie: **jed*zero , 00/100"},
         // Large totals keep their grosze (single precision would print .06 and .00).
         SpellCase{1000000.03, "Słownie: jed*zero*zero*zero*zero*zero*zero , 03/100"},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <clocale>
 #include <cstdio>
 
@@ -114,17 +116,24 @@ TEST(AmountRules, ReadWholeNumberAsAtoiButClamped)
         EXPECT_EQ(ReadWholeNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
-TEST(AmountRules, FormatAmountWritesAsPrintfDoes)
+TEST(AmountRules, FormatAmountRoundsHalfGroszUp)
 {
-    const double values[] = {0,       -0.0,     0.005,      0.015,     0.125,    0.375,
-                             2.675,   1.005,    -0.001,     -12.345,   122,      99.995,
-                             1e15,    123456789.125, 0.1 + 0.2, 1e-9,  -1e-9};
-    for (double value : values) {
-        for (int width : {0, 7}) {
-            char expected[64];
-            snprintf(expected, sizeof expected, "%*.2f", width, value);
-            EXPECT_EQ(FormatAmount(value, width), expected) << value;
-        }
+    // printf would write 0.12, 2.67, 1.00 and 9.22 for the halves below: binary
+    // fractions and round-half-even. Invoices round half a grosz away from zero.
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0, "0.00"},          {-0.0, "0.00"},        {0.005, "0.01"},         {0.015, "0.02"},
+        {0.125, "0.13"},      {0.375, "0.38"},       {2.675, "2.68"},         {1.005, "1.01"},
+        {7.5 * 1.23, "9.23"}, {-12.345, "-12.35"},   {-0.001, "0.00"},        {-1e-9, "0.00"},
+        {1e-9, "0.00"},       {0.004999, "0.00"},    {2.344999, "2.34"},      {122, "122.00"},
+        {99.995, "100.00"},   {0.1 + 0.2, "0.30"},   {123456789.125, "123456789.13"},
+        {1e15, "1000000000000000.00"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatAmount(c.value), c.text) << c.value;
+        EXPECT_EQ(FormatAmount(c.value, 7).size(), std::max<size_t>(7, std::strlen(c.text)));
     }
     EXPECT_EQ(FormatAmount(5.5, 7), "   5.50");
 }
