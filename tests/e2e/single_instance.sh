@@ -21,8 +21,8 @@ e2e_settle 1
 kill -0 "$first" 2>/dev/null || e2e_fail "the first instance is gone"
 e2e_screenshot "$wid" one-window
 
-e2e_click "$wid" 28 8            # "Menu"
-e2e_click "$wid" 60 94           # "Koniec      SHIFT+W"
+e2e_click "$wid" 24 8            # "Menu"
+e2e_key Up Return                # its last item: "Koniec      SHIFT+W"
 e2e_wait_gone "$first" 10
 status=0
 wait "$first" || status=$?
