@@ -27,8 +27,10 @@ BFont MakeFont(const char* family, uint16 face, float size)
     return font;
 }
 
-const BFont sPlain = MakeFont("DejaVu Sans", B_REGULAR_FACE, kPlainFontSize);
-const BFont sBold = MakeFont("DejaVu Sans", B_BOLD_FACE, kBoldFontSize);
+// The layouts (and the printed page) were measured for a Helvetica-width sans: Liberation
+// Sans has those widths; DejaVu Sans, some 10 % wider, runs texts into each other.
+const BFont sPlain = MakeFont("Liberation Sans", B_REGULAR_FACE, kPlainFontSize);
+const BFont sBold = MakeFont("Liberation Sans", B_BOLD_FACE, kBoldFontSize);
 const BFont sFixed = MakeFont("DejaVu Sans Mono", B_REGULAR_FACE, kFixedFontSize);
 
 bool HaveGui() { return QGuiApplication::instance() != nullptr; }
@@ -39,7 +41,7 @@ const BFont* be_plain_font = &sPlain;
 const BFont* be_bold_font = &sBold;
 const BFont* be_fixed_font = &sFixed;
 
-BFont::BFont() : fFamily("DejaVu Sans"), fSize(kPlainFontSize), fFace(B_REGULAR_FACE) {}
+BFont::BFont() : fFamily("Liberation Sans"), fSize(kPlainFontSize), fFace(B_REGULAR_FACE) {}
 
 BFont::BFont(const BFont* font) : BFont()
 {

@@ -21,8 +21,8 @@ struct font_height {
     float ascent, descent, leading;
 };
 
-// A font by family, face and size. be_plain_font is DejaVu Sans, be_bold_font
-// DejaVu Sans Bold, be_fixed_font DejaVu Sans Mono. Size is in drawing units.
+// A font by family, face and size. be_plain_font is Liberation Sans, be_bold_font
+// Liberation Sans Bold, be_fixed_font DejaVu Sans Mono. Size is in drawing units.
 class BFont {
 public:
     BFont();

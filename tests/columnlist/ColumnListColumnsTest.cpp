@@ -147,5 +147,5 @@ TEST_F(Columns, RowsUseTheViewFontAndLabelsTheLabelFont)
     fList->SetFontSize(11);
     EXPECT_EQ(Tree()->font().pixelSize(), 11);
     EXPECT_EQ(Tree()->header()->font().pixelSize(), int(be_plain_font->Size()));
-    EXPECT_EQ(Tree()->header()->font().family(), QString("DejaVu Sans"));
+    EXPECT_EQ(Tree()->header()->font().family(), QString(be_plain_font->Family()));
 }

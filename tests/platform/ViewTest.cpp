@@ -126,7 +126,7 @@ TEST_F(ViewTest, RecorderKeepsTextPositionFontAndColour)
     const DrawCall* title = recorder.FindString("FAKTURA VAT");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->a, BPoint(30, 28));
-    EXPECT_EQ(title->family, "DejaVu Sans");
+    EXPECT_EQ(title->family, "Liberation Sans");
     EXPECT_TRUE(title->IsBold());
     EXPECT_EQ(title->size, 18);
 
