@@ -173,8 +173,8 @@ TEST_F(PrintJobTest, PdfOfTheInvoiceCarriesItsTexts)
         EXPECT_NE(text.find(Collapse(call.text)), std::string::npos) << call.text << "\n" << text;
     }
     const char* const kTexts[] = {
-        "FAKTURA VAT",
-        "(ORYGINAŁ)",
+        "FAKTURA VAT (ORYGINAŁ)",
+        "Słownie: ",
         "Żółta Łódź S.A.",
         "Data sprzedaży: 2024-01-24",
         "Termin płatności: 2024-02-08, Bank: Bank Polski",
