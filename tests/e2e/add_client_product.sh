@@ -29,6 +29,16 @@ expect_eq() {
     [ "$1" = "$2" ] || e2e_fail "$3: got '$1', want '$2'"
 }
 
+# Waits up to 10 s for the last window titled $1 to close (a busy machine is slow).
+wait_closed() {
+    local i
+    for i in $(seq 1 100); do
+        [ "$(e2e_count_windows "$1")" = 0 ] && return 0
+        sleep 0.1
+    done
+    e2e_fail "window '$1' still open after saving"
+}
+
 # --- a new client ------------------------------------------------------------------
 e2e_click "$main" 134 31     # tab "Kontrahenci"
 e2e_click "$main" 642 61     # "Dodaj kontrahenta"
@@ -41,8 +51,7 @@ fill "$editor" 210 160 "Łódź"
 fill "$editor" 440 160 "90-0011"         # the 7th character does not fit
 e2e_screenshot "$editor" client-editor
 e2e_click "$editor" 320 325  # "Zapisz"
-e2e_settle 1
-expect_eq "$(e2e_count_windows "Dane kontrahenta")" 0 "client editor closes after saving"
+wait_closed "Dane kontrahenta"
 expect_eq "$(e2e_sql "SELECT firma, symbol, nip, ulica_nr, miasto, kod, tel FROM clients")" \
     "Zakład Usług 'Żuraw' 100%|ŻUR|123-456-78-90|ul. Świętokrzyska 5|Łódź|90-001|" \
     "stored client"
@@ -54,8 +63,7 @@ e2e_click "$main" 300 110 1 2
 editor=$(e2e_wait_window "Dane kontrahenta")
 fill "$editor" 400 280 "www.zuraw.pl"
 e2e_click "$editor" 320 325
-e2e_settle 1
-expect_eq "$(e2e_count_windows "Dane kontrahenta")" 0 "client editor closes after saving"
+wait_closed "Dane kontrahenta"
 expect_eq "$(e2e_sql "SELECT count(*), firma, miasto, www FROM clients")" \
     "1|Zakład Usług 'Żuraw' 100%|Łódź|www.zuraw.pl" "edited client"
 
@@ -73,8 +81,7 @@ e2e_key Return
 choose_first "$editor" 432 70    # unit menu: "szt."
 e2e_screenshot "$editor" product-editor
 e2e_click "$editor" 320 210  # "Zapisz"
-e2e_settle 1
-expect_eq "$(e2e_count_windows "Dane produktu / usługi")" 0 "product editor closes after saving"
+wait_closed "Dane produktu / usługi"
 expect_eq "$(e2e_sql "SELECT kod, nazwa, netto, vat, jm, marza, magazyn, pkwiu FROM products")" \
     "ŁOP-1|Łopata ogrodowa|100|23|szt.|0|0|25.73.10" "stored product"
 e2e_screenshot "$main" product-list
@@ -86,8 +93,7 @@ editor=$(e2e_wait_window "Dane produktu / usługi")
 e2e_screenshot "$editor" product-editor-stored
 fill "$editor" 400 160 "5"
 e2e_click "$editor" 320 210
-e2e_settle 1
-expect_eq "$(e2e_count_windows "Dane produktu / usługi")" 0 "product editor closes after saving"
+wait_closed "Dane produktu / usługi"
 expect_eq "$(e2e_sql "SELECT count(*), kod, netto, vat, marza, magazyn FROM products")" \
     "1|ŁOP-1|100|23|0|5" "edited product"
 
@@ -109,7 +115,10 @@ choose_first "$invoice" 25 330   # product-code menu "kod"
 e2e_screenshot "$invoice" invoice-editor
 e2e_click "$invoice" 530 400     # "Dodaj pozycję"
 e2e_click "$invoice" 200 445     # "Zapisz dokument"
-e2e_settle 1
+for i in $(seq 1 100); do
+    [ -z "$(xdotool search --onlyvisible --name "^Faktura" 2>/dev/null || true)" ] && break
+    sleep 0.1
+done
 expect_eq "$(e2e_sql "SELECT nabywca_nazwa, nabywca_miasto FROM documents")" \
     "Zakład Usług 'Żuraw' 100%|Łódź" "buyer chosen from the client menu"
 expect_eq "$(e2e_sql "SELECT nazwa, netto, vat, jm, pkwiu FROM documents_zamowienie")" \
