@@ -121,35 +121,44 @@ NewProductWindow::~NewProductWindow() = default;
 void NewProductWindow::CreateGUI()
 {
     fTopView->SetViewColor(kBackground);
-    BBox* first = new BBox(BRect(10, 10, 450, 100), "", B_FOLLOW_LEFT | B_FOLLOW_TOP);
-    fTopView->AddChild(first);
-    AddTextField(first, kKod);
-    AddTextField(first, kNazwa);
-    AddTextField(first, kTyp);
-    BMenu* types = new BPopUpMenu("", true, false);
-    types->AddItem(new BMenuItem("towar", new BMessage(kMsgProductTypeChosen)));
-    types->AddItem(new BMenuItem("usługa", new BMessage(kMsgProductTypeChosen)));
-    fTypeMenu = AddMenuField(first, "ftyp", BRect(133, 49, 143, 69), types);
-    AddTextField(first, kPkwiu);
-    AddTextField(first, kJm);
-    fUnitMenu = AddMenuField(first, "fjm", BRect(411, 49, 421, 69), new BPopUpMenu("", true, false));
-    LoadJednostkiFromDatabase();
-
-    BBox* second = new BBox(BRect(10, 110, 450, 190), "", B_FOLLOW_LEFT | B_FOLLOW_TOP);
-    fTopView->AddChild(second);
-    AddTextField(second, kNetto);
-    AddTextField(second, kVat);
-    fVatMenu = AddMenuField(second, "fvat", BRect(263, 9, 373, 19), new BPopUpMenu("", true, false));
-    LoadVatFromDatabase();
-    AddTextField(second, kBrutto);
-    AddTextField(second, kMarza);
-    AddTextField(second, kMagazyn);
-
+    CreateFirstBox();
+    CreateSecondBox();
     fTopView->AddChild(
         new BButton(BRect(270, 200, 370, 220), "save", "Zapisz", new BMessage(kMsgSaveProduct)));
     fTopView->AddChild(new BButton(BRect(120, 200, 220, 220), "cancel", "Anuluj",
                                    new BMessage(kMsgCancelProduct)));
     AddChild(fTopView);
+}
+
+void NewProductWindow::CreateFirstBox()
+{
+    BBox* box = new BBox(BRect(10, 10, 450, 100), "", B_FOLLOW_LEFT | B_FOLLOW_TOP);
+    fTopView->AddChild(box);
+    AddTextField(box, kKod);
+    AddTextField(box, kNazwa);
+    AddTextField(box, kTyp);
+    BMenu* types = new BPopUpMenu("", true, false);
+    types->AddItem(new BMenuItem("towar", new BMessage(kMsgProductTypeChosen)));
+    types->AddItem(new BMenuItem("usługa", new BMessage(kMsgProductTypeChosen)));
+    fTypeMenu = AddMenuField(box, "ftyp", BRect(133, 49, 143, 69), types);
+    AddTextField(box, kPkwiu);
+    AddTextField(box, kJm);
+    fUnitMenu = AddMenuField(box, "fjm", BRect(411, 49, 421, 69), new BPopUpMenu("", true, false));
+    LoadJednostkiFromDatabase();
+}
+
+void NewProductWindow::CreateSecondBox()
+{
+    BBox* box = new BBox(BRect(10, 110, 450, 190), "", B_FOLLOW_LEFT | B_FOLLOW_TOP);
+    fTopView->AddChild(box);
+    AddTextField(box, kNetto);
+    AddTextField(box, kVat);
+    // Its frame reaches under "brutto: "; the pop-up button takes only its natural width.
+    fVatMenu = AddMenuField(box, "fvat", BRect(263, 9, 373, 19), new BPopUpMenu("", true, false));
+    LoadVatFromDatabase();
+    AddTextField(box, kBrutto);
+    AddTextField(box, kMarza);
+    AddTextField(box, kMagazyn);
 }
 
 void NewProductWindow::AddTextField(BView* box, Field field)

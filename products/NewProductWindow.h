@@ -78,6 +78,8 @@ public:
 
 private:
     void CreateGUI();
+    void CreateFirstBox();  // code, name, type, PKWiU, unit
+    void CreateSecondBox(); // prices, rate, margin, stock
     void AddTextField(BView* box, Field field);
     BMenuField* AddMenuField(BView* box, const char* name, BRect frame, BMenu* menu);
     // Appends one item per cell of column 0 of the query's result.
