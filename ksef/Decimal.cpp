@@ -81,6 +81,20 @@ bool IsPlain(const std::string& text)
 
 bool ToGrosze(const std::string& text, int64_t* grosze)
 {
+    // The common stored form ("1234.50") is read directly; anything else goes the
+    // general way with rounding.
+    size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    bool negative = i == 1;
+    int64_t value = 0;
+    size_t digits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; i++, digits++)
+        value = value * 10 + (text[i] - '0');
+    if (digits > 0 && digits <= 16 && i + 3 == text.size() && text[i] == '.' &&
+        text[i + 1] >= '0' && text[i + 1] <= '9' && text[i + 2] >= '0' && text[i + 2] <= '9') {
+        value = value * 100 + (text[i + 1] - '0') * 10 + (text[i + 2] - '0');
+        *grosze = negative ? -value : value;
+        return true;
+    }
     Parts parts;
     if (!Split(text, &parts))
         return false;
@@ -89,7 +103,7 @@ bool ToGrosze(const std::string& text, int64_t* grosze)
         return false;
     std::string fraction = parts.fraction;
     fraction.resize(2, '0');
-    int64_t value = std::strtoll((parts.integer.empty() ? "0" : parts.integer.c_str()), nullptr, 10);
+    value = std::strtoll((parts.integer.empty() ? "0" : parts.integer.c_str()), nullptr, 10);
     value = value * 100 + std::strtoll(fraction.c_str(), nullptr, 10);
     *grosze = parts.negative ? -value : value;
     return true;
@@ -99,10 +113,20 @@ std::string FromGrosze(int64_t grosze)
 {
     bool negative = grosze < 0;
     uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(grosze) : static_cast<uint64_t>(grosze);
-    std::string cents = std::to_string(magnitude % 100);
-    if (cents.size() < 2)
-        cents = "0" + cents;
-    return (negative ? "-" : "") + std::to_string(magnitude / 100) + "." + cents;
+    char buffer[32];
+    char* end = buffer + sizeof buffer;
+    char* p = end;
+    *--p = static_cast<char>('0' + magnitude % 10);
+    *--p = static_cast<char>('0' + magnitude / 10 % 10);
+    *--p = '.';
+    magnitude /= 100;
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (negative)
+        *--p = '-';
+    return std::string(p, end);
 }
 
 bool Canonical(const std::string& text, int maxInteger, int maxFraction, std::string* out)

@@ -35,6 +35,12 @@ const RateInfo* FindRate(const std::string& stored)
 // XML Schema tokens collapse white space; a text of blanks is empty.
 std::string Collapse(const std::string& text)
 {
+    bool plain = text.empty() || (text.front() != ' ' && text.back() != ' ');
+    for (size_t i = 0; plain && i < text.size(); i++)
+        plain = !(text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
+                  (text[i] == ' ' && text[i + 1] == ' '));
+    if (plain)
+        return text;
     std::string out;
     bool blank = false;
     for (char c : text) {
@@ -69,7 +75,8 @@ bool CleanText(const std::string& what, const std::string& raw, size_t maxChars,
         return false;
     }
     *out = Collapse(raw);
-    if (CharCount(*out) > maxChars) {
+    // Bytes never undercount characters: count only long texts.
+    if (out->size() > maxChars && CharCount(*out) > maxChars) {
         *reason = "pole " + what + " dłuższe niż " + std::to_string(maxChars) + " znaków";
         return false;
     }
