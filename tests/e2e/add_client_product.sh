@@ -6,8 +6,6 @@ set -euo pipefail
 
 e2e_init add_client_product
 e2e_make_data
-# A private temporary folder keeps this instance apart from any other running Kolvex.
-export TMPDIR="$E2E_DIR"
 e2e_start
 main=$(e2e_wait_window "Kolvex - fakturowanie")
 e2e_settle 1
