@@ -1,5 +1,7 @@
 #include "platform/app/BApplication.h"
 
+#include <clocale>
+
 #include <QApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -47,6 +49,9 @@ BApplication::BApplication(const char* signature)
     be_app = this;
     if (QCoreApplication::instance() == nullptr)
         fPrivate->ownedQt = new QApplication(gArgc, gArgv);
+    // Qt takes the user's locale for everything; under pl_PL the C library would then
+    // read and write amounts with a comma. Texts stay the user's, numbers stay "1.50".
+    std::setlocale(LC_NUMERIC, "C");
     // Windows go away on their own; only an explicit Quit ends the loop.
     QApplication::setQuitOnLastWindowClosed(false);
     if (HandOverToRunningInstance()) {
