@@ -233,9 +233,14 @@ bool NewClientWindow::IsTakenName(bool* failed)
 
 bool NewClientWindow::WriteRow()
 {
+    dbSQL& db = *fClientView->fDbSQL;
     std::vector<dbValue> values(fTexts.begin(), fTexts.end());
-    std::string statement = fHasId ? kUpdateRow + IdLiteral(fId) : std::string(kInsertRow);
-    return fClientView->fDbSQL->exec(statement, values);
+    if (!fHasId)
+        return db.exec(kInsertRow, values);
+    // A client deleted while its editor was open is stored again, as a new row:
+    // what the user typed is never dropped without a word.
+    return db.exec(kUpdateRow + IdLiteral(fId), values) &&
+           (db.changes() > 0 || db.exec(kInsertRow, values));
 }
 
 void NewClientWindow::ReloadList()

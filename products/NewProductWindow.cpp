@@ -323,10 +323,14 @@ bool NewProductWindow::StoreRow(std::string* error)
         OrDefault(fTexts[kMagazyn], "0"),
         fTexts[kPkwiu],
     };
-    std::string statement = fHasId ? kUpdateRow + IdLiteral(fId) : std::string(kInsertRow);
     dbSQL& db = *fProductView->fDbSQL;
     dbTransaction transaction(db);
-    if (transaction.IsActive() && db.exec(statement, values) && transaction.Commit())
+    // A product deleted while its editor was open is stored again, as a new row:
+    // what the user typed is never dropped without a word.
+    bool written = fHasId ? db.exec(kUpdateRow + IdLiteral(fId), values) &&
+                                (db.changes() > 0 || db.exec(kInsertRow, values))
+                          : db.exec(kInsertRow, values);
+    if (transaction.IsActive() && written && transaction.Commit())
         return true;
     *error = db.LastError();
     return false; // the transaction rolls back as it ends

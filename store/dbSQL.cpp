@@ -311,6 +311,12 @@ int32 dbSQL::insert_id()
     return fHandle ? static_cast<int32>(sqlite3_last_insert_rowid(fHandle)) : 0;
 }
 
+int32 dbSQL::changes()
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    return fHandle ? static_cast<int32>(sqlite3_changes(fHandle)) : 0;
+}
+
 int32 dbSQL::num_rows() const
 {
     std::lock_guard<std::mutex> lock(fLock);

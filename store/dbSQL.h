@@ -67,6 +67,8 @@ public:
 
     // Row id the latest successful INSERT on this connection gave its new row (0 if none).
     int32 insert_id();
+    // Rows the latest INSERT, UPDATE or DELETE on this connection changed (0 if none).
+    int32 changes();
     // Number of data rows of the last fetched result.
     int32 num_rows() const;
     // Number of columns of the last fetched result.

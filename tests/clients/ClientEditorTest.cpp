@@ -303,7 +303,7 @@ TEST_F(ClientEditorTest, AFailedUpdateChangesNothingAndKeepsTheList)
     EXPECT_EQ(Shown(editor, NewClientWindow::kFirma), "Omega");
 }
 
-TEST_F(ClientEditorTest, SavingAClientDeletedMeanwhileChangesNoRowAndCloses)
+TEST_F(ClientEditorTest, SavingAClientDeletedMeanwhileStoresItAgain)
 {
     fData.Exec("INSERT INTO clients (id, firma, symbol, ulica_nr, kod, miasto, nip) VALUES "
                "(1, 'Alfa', 'A', 'Polna 1', '00-001', 'Radom', '111')");
@@ -311,8 +311,9 @@ TEST_F(ClientEditorTest, SavingAClientDeletedMeanwhileChangesNoRowAndCloses)
     fData.Exec("DELETE FROM clients");
     Press(editor, "save");
     EXPECT_FALSE(kt::IsLive(editor));
-    EXPECT_EQ(Count(), "0");
-    EXPECT_TRUE(ListedNames().empty());
+    EXPECT_EQ(Count(), "1");
+    EXPECT_EQ(fData.Value("SELECT miasto FROM clients WHERE firma='Alfa'"), "Radom");
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"Alfa"});
 }
 
 TEST_F(ClientEditorTest, CancelAndCloseBoxDiscardTheTyping)

@@ -275,6 +275,22 @@ TEST_F(ProductEditorTest, SavingAStoredProductUnchangedWritesItBackWithoutPercen
     EXPECT_EQ(Count(), "1") << "an update, not a new row";
 }
 
+TEST_F(ProductEditorTest, SavingAProductDeletedMeanwhileStoresItAgain)
+{
+    InsertProduct(1, "'8'", "'5'");
+    NewProductWindow* editor = Open("1");
+    fData.Exec("DELETE FROM products");
+    kt::ClearText(editor->TextField(P::kNazwa));
+    kt::Type(editor->TextField(P::kNazwa), "Towar poprawiony");
+    Press(editor, "save");
+    EXPECT_FALSE(kt::IsLive(editor));
+    EXPECT_EQ(Count(), "1");
+    std::string id = fData.Value("SELECT id FROM products");
+    EXPECT_EQ(StoredRow(id), (std::vector<std::string>{"K1", "Towar poprawiony", "10.00", "8", "towar",
+                                                      "szt.", "5", "3", "1.2"}));
+    EXPECT_EQ(Listed(), std::vector<std::string>{"K1|Towar poprawiony"});
+}
+
 TEST_F(ProductEditorTest, EmptyPricesRateMarginAndStockAreStoredAsZeros)
 {
     NewProductWindow* editor = Open();
