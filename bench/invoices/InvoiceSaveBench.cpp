@@ -1,14 +1,13 @@
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchDataFile.h"
+#include "bench/support/QuietStdout.h"
 #include "invoices/CDocumentView.h"
 #include "invoices/DocumentWriter.h"
 #include "invoices/NewDocumentWindow.h"
@@ -17,7 +16,6 @@
 #include "platform/interface/BTextControl.h"
 #include "platform/interface/BWindow.h"
 #include "store/AmountRules.h"
-#include "store/DataFileMaker.h"
 #include "store/dbSQL.h"
 
 namespace {
@@ -30,28 +28,14 @@ const int kLines = 200;
 // temporary folder removed at exit.
 class BenchData {
 public:
-    BenchData()
-    {
-        char pattern[] = "/tmp/kolvex-invoices-bench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            abort();
-        fFolder = pattern;
-        fPath = fFolder + "/data.db";
-        std::string error;
-        if (!DataFileMaker::Create(fPath, &error)) {
-            fprintf(stderr, "%s\n", error.c_str());
-            abort();
-        }
-        Fill();
-    }
-    ~BenchData() { std::filesystem::remove_all(fFolder); }
-    const std::string& Path() const { return fPath; }
+    BenchData() { Fill(); }
+    const std::string& Path() const { return fFile.Path(); }
 
 private:
     void Fill()
     {
         sqlite3* db = nullptr;
-        sqlite3_open_v2(fPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2(Path().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_exec(db,
                      "INSERT INTO clients (firma, ulica_nr, kod, miasto, nip, imie, nazwisko) "
@@ -89,7 +73,7 @@ private:
         sqlite3_close(db);
     }
 
-    std::string fFolder, fPath;
+    BenchDataFile fFile{"invoices"};
 };
 
 const BenchData& Data()
@@ -97,28 +81,6 @@ const BenchData& Data()
     static BenchData data;
     return data;
 }
-
-// Sends standard output (the statement log) to /dev/null; the report goes to stderr.
-class QuietStdout {
-public:
-    QuietStdout()
-    {
-        fflush(stdout);
-        fSaved = dup(STDOUT_FILENO);
-        int null = ::open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        ::close(null);
-    }
-    ~QuietStdout()
-    {
-        fflush(stdout);
-        dup2(fSaved, STDOUT_FILENO);
-        ::close(fSaved);
-    }
-
-private:
-    int fSaved;
-};
 
 std::vector<DocumentLine> Lines()
 {

@@ -3,16 +3,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sqlite3.h>
 #include <string>
 #include <unistd.h>
 
+#include "bench/support/BenchDataFile.h"
 #include "ksef/Fa3Builder.h"
 #include "ksef/KsefExporter.h"
 #include "ksef/KsefReader.h"
-#include "store/DataFileMaker.h"
 #include "store/dbSQL.h"
 
 namespace {
@@ -20,20 +20,13 @@ namespace {
 const int kInvoices = 10000;
 
 struct Fixture {
-    std::string dir, data, out;
+    BenchDataFile file{"ksef"};
+    std::string data = file.Path();
+    std::string out = file.Folder() + "/out";
 
     Fixture()
     {
-        char pattern[] = "/tmp/kolvex-ksef-bench-XXXXXX";
-        dir = mkdtemp(pattern);
-        data = dir + "/data.db";
-        out = dir + "/out";
-        std::system(("mkdir -p '" + out + "'").c_str());
-        std::string error;
-        if (!DataFileMaker::Create(data, &error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            std::exit(1);
-        }
+        std::filesystem::create_directory(out);
         sqlite3* db;
         sqlite3_open(data.c_str(), &db);
         sqlite3_exec(db,
@@ -54,7 +47,6 @@ struct Fixture {
         sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
-    ~Fixture() { std::system(("rm -rf '" + dir + "'").c_str()); }
 };
 
 Fixture& Data()

@@ -8,19 +8,17 @@
 #include <QPdfWriter>
 #include <QPicture>
 
-#include <fcntl.h>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "bench/support/BenchDataFile.h"
+#include "bench/support/QuietStdout.h"
 #include "platform/app/BApplication.h"
 #include "platform/interface/DrawRecorder.h"
 #include "platform/print/PagePainter.h"
 #include "platform/print/PrintSettings.h"
 #include "printing/PrintReviewView.h"
-#include "store/DataFileMaker.h"
 #include "store/dbSQL.h"
 
 namespace {
@@ -28,43 +26,13 @@ namespace {
 const BRect kPageFrame(0, 0, 616, 580);
 const BRect kPrintArea(0, 0, 616, 780);
 
-// Sends standard output (the statement log) to /dev/null while it lives.
-class QuietStdout {
-public:
-    QuietStdout()
-    {
-        fflush(stdout);
-        fSaved = dup(STDOUT_FILENO);
-        const int null = ::open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        ::close(null);
-    }
-    ~QuietStdout()
-    {
-        fflush(stdout);
-        dup2(fSaved, STDOUT_FILENO);
-        ::close(fSaved);
-    }
-
-private:
-    int fSaved;
-};
-
 // A data file with the seller, a two-line invoice (id 1) and a 20-line one (id 2).
 class BenchData {
 public:
     BenchData()
     {
-        char pattern[] = "/tmp/kolvex-printing-bench-XXXXXX";
-        fFolder = mkdtemp(pattern);
-        const std::string path = fFolder + "/data.db";
-        std::string error;
-        if (!DataFileMaker::Create(path, &error)) {
-            fprintf(stderr, "%s\n", error.c_str());
-            std::exit(1);
-        }
         QuietStdout quiet;
-        dbSQL db(path, dbSQL::kReadWrite);
+        dbSQL db(fFile.Path(), dbSQL::kReadWrite);
         db.exec("UPDATE config SET firma='Kolvex Sp. z o.o.', ulica_nr='ul. Długa 5', "
                 "kod='00-950', miasto='Warszawa', nip='525-000-00-00', bank='Bank Polski', "
                 "nr_konta='12 3456 7890 1234 5678 9012 3456' WHERE id=1");
@@ -83,16 +51,12 @@ public:
                          i % 2 ? "zw" : "23"});
             }
         }
-        dbSQL::SetDataFileForTests(path);
+        dbSQL::SetDataFileForTests(fFile.Path());
     }
-    ~BenchData()
-    {
-        dbSQL::SetDataFileForTests("");
-        std::filesystem::remove_all(fFolder);
-    }
+    ~BenchData() { dbSQL::SetDataFileForTests(""); }
 
 private:
-    std::string fFolder;
+    BenchDataFile fFile{"printing"};
 };
 
 BenchData& Data()

@@ -4,77 +4,39 @@
 // The program's statement log goes to /dev/null while timed. Peak memory (RSS) of the
 // process is reported with the window's figures.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CMainWindow.h"
 #include "bench/startup/BigData.h"
+#include "bench/support/BenchDataFile.h"
+#include "bench/support/QuietStdout.h"
 #include "platform/app/BApplication.h"
 #include "store/dbSQL.h"
 
 namespace {
 
 // The big data file, made once in a temporary folder removed at exit.
-class BenchData {
-public:
-    BenchData()
-    {
-        char pattern[] = "/tmp/kolvex-startup-bench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            std::abort();
-        fFolder = pattern;
-        fPath = fFolder + "/data.db";
-        std::string error;
-        if (!MakeBigData(fPath, BigDataSize(), &error)) {
-            std::fprintf(stderr, "make_big_data: %s\n", error.c_str());
-            std::abort();
-        }
-    }
-    ~BenchData() { std::filesystem::remove_all(fFolder); }
-    const std::string& Path() const { return fPath; }
-
-private:
-    std::string fFolder;
-    std::string fPath;
-};
-
-BenchData& Data()
+bool MakeDefaultBigData(const std::string& path, std::string* error)
 {
-    static BenchData data;
-    return data;
+    if (MakeBigData(path, BigDataSize(), error))
+        return true;
+    *error = "make_big_data: " + *error;
+    return false;
 }
 
-// Sends standard output to /dev/null while it lives.
-class QuietStdout {
-public:
-    QuietStdout()
-    {
-        std::fflush(stdout);
-        fSaved = dup(STDOUT_FILENO);
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        close(null);
-    }
-    ~QuietStdout()
-    {
-        std::fflush(stdout);
-        dup2(fSaved, STDOUT_FILENO);
-        close(fSaved);
-    }
-
-private:
-    int fSaved;
-};
+const BenchDataFile& Data()
+{
+    static BenchDataFile data("startup", MakeDefaultBigData);
+    return data;
+}
 
 double PeakRssMegabytes()
 {

@@ -1,14 +1,11 @@
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "store/DataFileMaker.h"
+#include "bench/support/BenchDataFile.h"
+#include "bench/support/QuietStdout.h"
 #include "store/DateRules.h"
 #include "store/dbSQL.h"
 
@@ -22,28 +19,14 @@ const char* const kListQuery = "SELECT id, numer, data_wystawienia, suma_brutto,
 // A data file with kDocuments invoices, in a temporary folder removed at exit.
 class BenchData {
 public:
-    BenchData()
-    {
-        char pattern[] = "/tmp/kolvex-store-bench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            abort();
-        fFolder = pattern;
-        fPath = fFolder + "/data.db";
-        std::string error;
-        if (!DataFileMaker::Create(fPath, &error)) {
-            fprintf(stderr, "%s\n", error.c_str());
-            abort();
-        }
-        Fill();
-    }
-    ~BenchData() { std::filesystem::remove_all(fFolder); }
-    const std::string& Path() const { return fPath; }
+    BenchData() { Fill(); }
+    const std::string& Path() const { return fFile.Path(); }
 
 private:
     void Fill()
     {
         sqlite3* db = nullptr;
-        sqlite3_open_v2(fPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2(Path().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(db,
@@ -68,7 +51,7 @@ private:
         sqlite3_close(db);
     }
 
-    std::string fFolder, fPath;
+    BenchDataFile fFile{"store"};
 };
 
 const BenchData& Data()
@@ -76,28 +59,6 @@ const BenchData& Data()
     static BenchData data;
     return data;
 }
-
-// Sends standard output to /dev/null while the log is being written; the report is not.
-class QuietStdout {
-public:
-    QuietStdout()
-    {
-        fflush(stdout);
-        fSaved = dup(STDOUT_FILENO);
-        int null = ::open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        ::close(null);
-    }
-    ~QuietStdout()
-    {
-        fflush(stdout);
-        dup2(fSaved, STDOUT_FILENO);
-        ::close(fSaved);
-    }
-
-private:
-    int fSaved;
-};
 
 sqlite3* OpenRaw()
 {
