@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "store/dbSQL.h"
+
 namespace {
 
 const char* const kPrefix = "data-";
@@ -51,7 +53,9 @@ bool DataBackup::RunOncePerDay(const std::string& dataFile, const std::string& t
         *error = "bad date for the backup name: " + today;
         return false;
     }
-    if (!Exists(dataFile)) {
+    // Only a file the program would open as its data file is copied: beside a missing,
+    // foreign or incomplete file neither a backup folder nor a copy is made.
+    if (!Exists(dataFile) || !dbSQL(dataFile, dbSQL::kReadWrite).IsOpen()) {
         *error = "no data file to back up: " + dataFile;
         return false;
     }
