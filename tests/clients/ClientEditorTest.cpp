@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "DataSandbox.h"
+#include "EditorFixture.h"
 #include "clients/CClientView.h"
 #include "clients/NewClientWindow.h"
 #include "platform/columnlist/CLVEasyItem.h"
@@ -21,8 +21,6 @@ namespace {
 using Column = NewClientWindow::Column;
 using Texts = std::map<Column, std::string>;
 
-const BRect kMainFrame(10, 30, 750, 580);
-
 // A client with every required field filled.
 const Texts kComplete = {
     {NewClientWindow::kFirma, "Firma A"},     {NewClientWindow::kSymbol, "FA"},
@@ -33,42 +31,12 @@ const Texts kComplete = {
 const char* const kStoredColumns =
     "firma, symbol, ulica_nr, kod, miasto, nip, imie, nazwisko, tel, tel2, email, www";
 
-class ClientEditorTest : public kt::GuiTest {
+class ClientEditorTest : public EditorFixture<CClientView, NewClientWindow> {
 protected:
-    void SetUp() override
-    {
-        fHost = new BWindow(kMainFrame, "host", B_TITLED_WINDOW, 0);
-        fView = new CClientView(fHost->Bounds());
-        fHost->AddChild(fView);
-        fHost->Show();
-        kt::RunUntilIdle();
-    }
-
-    // Closes every window and builds the host again, so its list reads the table anew.
-    void Restart()
-    {
-        kt::CloseAllWindows();
-        SetUp();
-    }
-
-    NewClientWindow* Open(const char* id = nullptr)
-    {
-        auto* editor = new NewClientWindow(kMainFrame, fView, id);
-        editor->Show();
-        kt::RunUntilIdle();
-        return editor;
-    }
-
     static void Fill(NewClientWindow* editor, const Texts& texts)
     {
         for (const auto& [column, text] : texts)
             kt::Type(editor->Field(column), text);
-    }
-
-    static void Press(NewClientWindow* editor, const char* button)
-    {
-        kt::Click(kt::Find<BButton>(editor, button));
-        kt::RunUntilIdle();
     }
 
     static std::string Shown(NewClientWindow* editor, Column column)
@@ -88,11 +56,6 @@ protected:
     }
 
     std::string Count() { return fData.Value("SELECT count(*) FROM clients"); }
-
-    DataSandbox fData;
-    kt::AlertResponder fAlerts;
-    BWindow* fHost = nullptr;
-    CClientView* fView = nullptr;
 };
 
 TEST_F(ClientEditorTest, EachMissingRequiredFieldRefusesTheSave)

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "DataSandbox.h"
+#include "EditorFixture.h"
 #include "platform/columnlist/CLVEasyItem.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BBox.h"
@@ -24,45 +24,13 @@ namespace {
 using Field = NewProductWindow::Field;
 using P = NewProductWindow;
 
-const BRect kMainFrame(10, 30, 750, 580);
-
-class ProductEditorTest : public kt::GuiTest {
+class ProductEditorTest : public EditorFixture<CProductView, NewProductWindow> {
 protected:
-    void SetUp() override
-    {
-        fHost = new BWindow(kMainFrame, "host", B_TITLED_WINDOW, 0);
-        fView = new CProductView(fHost->Bounds());
-        fHost->AddChild(fView);
-        fHost->Show();
-        kt::RunUntilIdle();
-    }
-
-    // Closes every window and builds the host again, so its list reads the table anew.
-    void Restart()
-    {
-        kt::CloseAllWindows();
-        SetUp();
-    }
-
-    NewProductWindow* Open(const char* id = nullptr)
-    {
-        auto* editor = new NewProductWindow(kMainFrame, fView, id);
-        editor->Show();
-        kt::RunUntilIdle();
-        return editor;
-    }
-
     // Replaces the field's text as the user does and commits it with Enter.
     static void Enter(NewProductWindow* editor, Field field, const std::string& text)
     {
         kt::ClearText(editor->TextField(field));
         kt::Type(editor->TextField(field), text + "\n");
-        kt::RunUntilIdle();
-    }
-
-    static void Press(NewProductWindow* editor, const char* button)
-    {
-        kt::Click(kt::Find<BButton>(editor, button));
         kt::RunUntilIdle();
     }
 
@@ -116,11 +84,6 @@ protected:
                    "', 'Towar', '" + netto + "', " + vat + ", 'towar', 'szt.', " + marza +
                    ", '3', '1.2')");
     }
-
-    DataSandbox fData;
-    kt::AlertResponder fAlerts;
-    BWindow* fHost = nullptr;
-    CProductView* fView = nullptr;
 };
 
 TEST_F(ProductEditorTest, NewProductOpensWithItsStartingTexts)
