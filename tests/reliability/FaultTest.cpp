@@ -192,8 +192,9 @@ TEST_P(BadDataFileTest, EveryWindowOpensEveryWriteIsRefusedAndNothingIsCreated)
         // is refused as an invoice without a buyer: silently.
         const bool invoice = write.command == kMsgAddDocument;
         EXPECT_EQ(fAlerts.Count(), size_t(write.ownConnection) + (invoice ? 0 : 1));
-        if (write.ownConnection && fAlerts.Count() > 0)
+        if (write.ownConnection && fAlerts.Count() > 0) {
             EXPECT_EQ(fAlerts.Shown()[0].text, kCannotOpen);
+        }
         kt::CloseWindow(window);
         kt::RunUntilIdle();
     }

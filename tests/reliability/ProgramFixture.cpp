@@ -80,7 +80,15 @@ BWindow* ProgramFixture::Open(uint32 command, const char* viewName)
 
 std::string ProgramFixture::Dump() const
 {
+    return DumpWithout({});
+}
+
+std::string ProgramFixture::DumpWithout(const std::vector<std::string>& deletions) const
+{
     SqliteFile db(fPath);
+    db.Exec("BEGIN");
+    for (const std::string& deletion : deletions)
+        db.Exec(deletion);
     std::ostringstream out;
     for (const char* table : kTables) {
         out << "[" << table << "]\n";
@@ -90,6 +98,7 @@ std::string ProgramFixture::Dump() const
             out << "\n";
         }
     }
+    db.Exec("ROLLBACK");
     return out.str();
 }
 

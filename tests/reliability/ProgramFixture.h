@@ -1,6 +1,7 @@
 #pragma once
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/support/TestSupport.h"
 
@@ -27,6 +28,8 @@ protected:
     const std::string& Folder() const { return fFolder; }
     // Every row of every table as text (NULL apart from ""): "nothing else changed".
     std::string Dump() const;
+    // The same with the rows the statements delete left out (the file is not changed).
+    std::string DumpWithout(const std::vector<std::string>& deletions) const;
     // Names of everything under the folder (recursive).
     std::set<std::string> FolderEntries() const;
     // The bytes of a file ("<none>" when it does not exist).
