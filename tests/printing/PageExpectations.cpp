@@ -133,6 +133,32 @@ std::vector<PageText> HeadingTexts(float t)
     };
 }
 
+std::vector<PageLine> TableLines(float t, float b)
+{
+    return {
+        {20, t, 600, t},           {20, t + 20, 600, t + 20},
+        {45, t + 2, 45, b},        {325, t + 2, 325, b},         {355, t + 2, 355, b},
+        {385, t + 2, 385, b},      {488, t + 2, 488, b},
+        {460, t + 2, 460, b + 20}, {535, t + 2, 535, b + 20},
+        {300, b + 3, 600, b + 3},  {300, b + 5, 600, b + 5},
+    };
+}
+
+std::vector<PageText> SignatureTexts(float y)
+{
+    using F = PageFont;
+    return {
+        {"Imię, nazwisko i podpis osoby upoważnionej", 50, y, F::P, 10, false},
+        {"do odebrania dokumentu", 90, y + 15, F::P, 10, false},
+        {"Podpis i pieczęć wystawcy faktury", 400, y, F::P, 10, false},
+    };
+}
+
+std::vector<PageLine> SignatureLines(float y)
+{
+    return {{30, y, 280, y}, {340, y, 590, y}};
+}
+
 std::vector<PageText> operator+(std::vector<PageText> a, const std::vector<PageText>& b)
 {
     a.insert(a.end(), b.begin(), b.end());

@@ -36,6 +36,14 @@ void ExpectPlaced(const DrawRecorder& recorder, const std::vector<PlacedText>& e
 std::vector<PageText> HeaderTexts(const std::string& mark);
 // Headings of the line table with top T.
 std::vector<PageText> HeadingTexts(float top);
+// The rules of the line table with top T whose last row ends at B: the two heading rules,
+// the column rules from T + 2 down to B (VAT and gross down to the totals row at B + 20)
+// and the double rule under the rows at B + 3 and B + 5.
+std::vector<PageLine> TableLines(float top, float bottom);
+// The captions of the two signatures, the first line of each at baseline y.
+std::vector<PageText> SignatureTexts(float y);
+// The two signature rules at y.
+std::vector<PageLine> SignatureLines(float y);
 
 // a + b
 std::vector<PageText> operator+(std::vector<PageText> a, const std::vector<PageText>& b);

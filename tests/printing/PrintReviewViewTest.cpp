@@ -18,6 +18,21 @@ protected:
     }
 };
 
+// What follows the headings of a table with no rows at top 140: zero totals, the amount
+// due in figures and in words, the signatures.
+std::vector<PageText> EmptyTableEndTexts()
+{
+    return std::vector<PageText>{
+               {"Razem", 300, 185, F::F, 11, true},
+               {"   0.00", 400, 185, F::F, 11, true},
+               {"0.00", 490, 185, F::F, 11, true},
+               {"   0.00", 550, 185, F::F, 11, true},
+               {"Do zapłaty:    0.00 zł", 50, 240, F::P, 12, true},
+               {"Słownie: ***zero , 00/100", 50, 260, F::P, 12, true},
+           } +
+           SignatureTexts(385);
+}
+
 const LineRow kUsluga{"Usługa programistyczna", "10", "godz.", "1500.00", "23"};
 const LineRow kSzkolenie{"Szkolenie", "1", "usł.", "200.00", "zw"};
 
@@ -59,19 +74,10 @@ TEST_F(PageTest, TransferWithTwoLinesOneExempt)
                         {"2045.00", 550, 250, F::F, 11, true},
                         {"Do zapłaty: 2045.00 zł", 50, 305, F::P, 12, true},
                         {"Słownie: dwa*zero*czte*pię , 00/100", 50, 325, F::P, 12, true},
-                        {"Imię, nazwisko i podpis osoby upoważnionej", 50, 450, F::P, 10, false},
-                        {"do odebrania dokumentu", 90, 465, F::P, 10, false},
-                        {"Podpis i pieczęć wystawcy faktury", 400, 450, F::P, 10, false},
-                    });
-    ExpectLines(page, {
-                          {20, 140, 600, 140}, // payment block
-                          {20, 175, 600, 175}, {20, 195, 600, 195},
-                          {45, 177, 45, 230},  {325, 177, 325, 230}, {355, 177, 355, 230},
-                          {385, 177, 385, 230}, {488, 177, 488, 230},
-                          {460, 177, 460, 250}, {535, 177, 535, 250},
-                          {300, 233, 600, 233}, {300, 235, 600, 235},
-                          {30, 435, 280, 435}, {340, 435, 590, 435},
-                      });
+                    } +
+                    SignatureTexts(450));
+    const std::vector<PageLine> paymentBlock{{20, 140, 600, 140}};
+    ExpectLines(page, paymentBlock + TableLines(175, 230) + SignatureLines(435));
 }
 
 TEST_F(PageTest, CashInvoiceHasNoPaymentBlockAndStartsTheTableAt140)
@@ -97,20 +103,10 @@ TEST_F(PageTest, CashInvoiceHasNoPaymentBlockAndStartsTheTableAt140)
                               {"1845.00", 550, 200, F::F, 11, true},
                               {"Do zapłaty: 1845.00 zł", 50, 255, F::P, 12, true},
                               {"Słownie: jed*osie*czte*pię , 00/100", 50, 275, F::P, 12, true},
-                              {"Imię, nazwisko i podpis osoby upoważnionej", 50, 400, F::P, 10,
-                               false},
-                              {"do odebrania dokumentu", 90, 415, F::P, 10, false},
-                              {"Podpis i pieczęć wystawcy faktury", 400, 400, F::P, 10, false},
-                          });
+                          } +
+                          SignatureTexts(400));
     // The only line at 140 is the table's own top.
-    ExpectLines(page, {
-                          {20, 140, 600, 140}, {20, 160, 600, 160},
-                          {45, 142, 45, 180},  {325, 142, 325, 180}, {355, 142, 355, 180},
-                          {385, 142, 385, 180}, {488, 142, 488, 180},
-                          {460, 142, 460, 200}, {535, 142, 535, 200},
-                          {300, 183, 600, 183}, {300, 185, 600, 185},
-                          {30, 385, 280, 385}, {340, 385, 590, 385},
-                      });
+    ExpectLines(page, TableLines(140, 180) + SignatureLines(385));
 }
 
 TEST_F(PageTest, InvoiceWithoutLinesDrawsZeroTotalsAndShortRules)
@@ -121,27 +117,9 @@ TEST_F(PageTest, InvoiceWithoutLinesDrawsZeroTotalsAndShortRules)
     const DrawRecorder page = Draw(id);
 
     ExpectTexts(page, HeaderTexts(" (ORYGINAŁ)") + HeadingTexts(140) +
-                          std::vector<PageText>{
-                              {"Razem", 300, 185, F::F, 11, true},
-                              {"   0.00", 400, 185, F::F, 11, true},
-                              {"0.00", 490, 185, F::F, 11, true},
-                              {"   0.00", 550, 185, F::F, 11, true},
-                              {"Do zapłaty:    0.00 zł", 50, 240, F::P, 12, true},
-                              {"Słownie: ***zero , 00/100", 50, 260, F::P, 12, true},
-                              {"Imię, nazwisko i podpis osoby upoważnionej", 50, 385, F::P, 10,
-                               false},
-                              {"do odebrania dokumentu", 90, 400, F::P, 10, false},
-                              {"Podpis i pieczęć wystawcy faktury", 400, 385, F::P, 10, false},
-                          });
+                          EmptyTableEndTexts());
     // Double line at T + 28 and T + 30; rules 23 long, 43 at 460 and 535.
-    ExpectLines(page, {
-                          {20, 140, 600, 140}, {20, 160, 600, 160},
-                          {45, 142, 45, 165},  {325, 142, 325, 165}, {355, 142, 355, 165},
-                          {385, 142, 385, 165}, {488, 142, 488, 165},
-                          {460, 142, 460, 185}, {535, 142, 535, 185},
-                          {300, 168, 600, 168}, {300, 170, 600, 170},
-                          {30, 370, 280, 370}, {340, 370, 590, 370},
-                      });
+    ExpectLines(page, TableLines(140, 165) + SignatureLines(370));
 }
 
 TEST_F(PageTest, ThirtyLinesPushTheSignaturesDown)
@@ -231,18 +209,7 @@ TEST_F(PageTest, MissingInvoiceAndSellerDrawEmptyTexts)
                           {" ", 320, 115, F::P, 11, false},
                           {"NIP: ", 320, 130, F::P, 11, false},
                       } + HeadingTexts(140) +
-                          std::vector<PageText>{
-                              {"Razem", 300, 185, F::F, 11, true},
-                              {"   0.00", 400, 185, F::F, 11, true},
-                              {"0.00", 490, 185, F::F, 11, true},
-                              {"   0.00", 550, 185, F::F, 11, true},
-                              {"Do zapłaty:    0.00 zł", 50, 240, F::P, 12, true},
-                              {"Słownie: ***zero , 00/100", 50, 260, F::P, 12, true},
-                              {"Imię, nazwisko i podpis osoby upoważnionej", 50, 385, F::P, 10,
-                               false},
-                              {"do odebrania dokumentu", 90, 400, F::P, 10, false},
-                              {"Podpis i pieczęć wystawcy faktury", 400, 385, F::P, 10, false},
-                          });
+                          EmptyTableEndTexts());
 }
 
 TEST_F(PageTest, NullColumnsDrawAsEmptyTexts)
