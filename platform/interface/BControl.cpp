@@ -2,9 +2,7 @@
 
 #include <QWidget>
 
-#include <chrono>
-
-#include "platform/app/BLooper.h"
+#include "platform/app/Invocation.h"
 #include "platform/interface/BWindow.h"
 
 BControl::BControl(BRect frame, const char* name, const char* label, BMessage* message,
@@ -47,16 +45,6 @@ void BControl::SetMessage(BMessage* message) { fMessage.reset(message); }
 
 status_t BControl::Invoke(BMessage* message)
 {
-    const BMessage* model = message != nullptr ? message : fMessage.get();
-    if (model == nullptr)
-        return B_BAD_VALUE;
     BHandler* target = fTarget != nullptr ? fTarget : Window();
-    BLooper* looper = target != nullptr ? target->Looper() : nullptr;
-    if (looper == nullptr)
-        return B_BAD_HANDLER;
-    BMessage copy(*model);
-    auto now = std::chrono::system_clock::now().time_since_epoch();
-    copy.AddInt64("when", std::chrono::duration_cast<std::chrono::microseconds>(now).count());
-    copy.AddPointer("source", this);
-    return looper->PostMessage(&copy, target);
+    return PostInvocation(message != nullptr ? message : fMessage.get(), target, this);
 }

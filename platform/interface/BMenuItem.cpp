@@ -4,9 +4,7 @@
 #include <QKeySequence>
 #include <QMenu>
 
-#include <chrono>
-
-#include "platform/app/BLooper.h"
+#include "platform/app/Invocation.h"
 #include "platform/interface/BMenu.h"
 #include "platform/interface/BWindow.h"
 #include "platform/interface/ControlText.h"
@@ -93,21 +91,11 @@ char BMenuItem::Shortcut(uint32* modifiers) const
 
 status_t BMenuItem::Invoke(BMessage* message)
 {
-    const BMessage* model = message != nullptr ? message : fMessage.get();
-    if (model == nullptr)
-        return B_BAD_VALUE;
     BHandler* target = fTarget;
     if (target == nullptr && fMenu != nullptr)
         target = fMenu->ItemWindow();
-    BLooper* looper = target != nullptr ? target->Looper() : nullptr;
-    if (looper == nullptr)
-        return B_BAD_HANDLER;
-    BMessage copy(*model);
-    auto now = std::chrono::system_clock::now().time_since_epoch();
-    copy.AddInt64("when", std::chrono::duration_cast<std::chrono::microseconds>(now).count());
-    copy.AddPointer("source", this);
-    copy.AddInt32("index", fMenu != nullptr ? fMenu->IndexOf(this) : -1);
-    return looper->PostMessage(&copy, target);
+    return PostInvocation(message != nullptr ? message : fMessage.get(), target, this,
+                          fMenu != nullptr ? fMenu->IndexOf(this) : -1);
 }
 
 void BMenuItem::Chosen()
