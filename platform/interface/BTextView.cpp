@@ -66,13 +66,21 @@ BTextView::~BTextView() = default;
 void BTextView::SetText(const char* text)
 {
     fSettingText = true;
+    fSetBytes = text != nullptr ? text : "";
     fEdit->setText(ToQString(text));
     fSettingText = false;
 }
 
 const char* BTextView::Text() const
 {
-    fTextCache = fEdit->text().toStdString();
+    const QString shown = fEdit->text();
+    // Set bytes that are not valid UTF-8 show with replacement characters; while the
+    // text is still the one shown for them, they come back unchanged, so saving a record
+    // never rewrites a field the user did not touch.
+    if (shown == ToQString(fSetBytes.c_str()))
+        fTextCache = fSetBytes;
+    else
+        fTextCache = shown.toStdString();
     return fTextCache.c_str();
 }
 

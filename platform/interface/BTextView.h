@@ -31,7 +31,8 @@ public:
     // Replaces the text (UTF-8) as given: no filter, no byte limit, no message.
     void SetText(const char* text);
     // The UTF-8 text; the pointer stays valid until the text changes or the next
-    // call of Text().
+    // call of Text(). Text set by the program comes back byte for byte (also when it
+    // is not valid UTF-8) until the user changes it.
     const char* Text() const;
     // Length of the text in bytes.
     int32 TextLength() const;
@@ -80,6 +81,7 @@ public:
 private:
     TextLineEdit* fEdit;
     mutable std::string fTextCache;
+    std::string fSetBytes; // the text as the program last set it
     int32 fMaxBytes;
     std::set<uint32> fDisallowed;
     std::set<uint32> fAllowedWide; // above U+00FF, allowed one by one
