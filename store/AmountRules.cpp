@@ -19,6 +19,17 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Past the leading blanks and one sign, as strtod and atoi read them.
+const char* SkipBlanksAndSign(const char* text, bool* negative)
+{
+    while (IsBlank(*text))
+        text++;
+    *negative = *text == '-';
+    if (*text == '-' || *text == '+')
+        text++;
+    return text;
+}
+
 std::string WithoutPercent(const char* text)
 {
     std::string out;
@@ -40,11 +51,8 @@ double ReadAmount(const char* text)
 {
     if (text == nullptr)
         return 0;
-    while (IsBlank(*text))
-        text++;
-    bool negative = *text == '-';
-    if (*text == '-' || *text == '+')
-        text++;
+    bool negative = false;
+    text = SkipBlanksAndSign(text, &negative);
     // Only a decimal number counts: no hex, infinity or NaN.
     if (!IsDigit(text[0]) && !(text[0] == '.' && IsDigit(text[1])))
         return 0;
@@ -60,11 +68,8 @@ int32 ReadWholeNumber(const char* text)
 {
     if (text == nullptr)
         return 0;
-    while (IsBlank(*text))
-        text++;
-    bool negative = *text == '-';
-    if (*text == '-' || *text == '+')
-        text++;
+    bool negative = false;
+    text = SkipBlanksAndSign(text, &negative);
     const int64 limit = negative ? -static_cast<int64>(std::numeric_limits<int32>::min())
                                  : std::numeric_limits<int32>::max();
     int64 value = 0;
