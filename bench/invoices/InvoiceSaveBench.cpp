@@ -248,43 +248,62 @@ void BM_SaveStoredInvoice_SqliteFloor(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
+// The invoice tab with its list of 100,000 rows, in a host window the size of the main
+// window, on the benchmark's data file.
+class InvoiceTab {
+public:
+    InvoiceTab()
+    {
+        dbSQL::SetDataFileForTests(Data().Path());
+        fHost = new BWindow(BRect(10, 30, 750, 580), "host", B_TITLED_WINDOW, 0);
+        fView = new CDocumentView(fHost->Bounds());
+        fHost->AddChild(fView);
+    }
+    ~InvoiceTab()
+    {
+        delete fHost;
+        dbSQL::SetDataFileForTests("");
+    }
+    InvoiceTab(const InvoiceTab&) = delete;
+    InvoiceTab& operator=(const InvoiceTab&) = delete;
+
+    BWindow* Host() const { return fHost; }
+    CDocumentView* View() const { return fView; }
+
+private:
+    BWindow* fHost;
+    CDocumentView* fView;
+};
+
 // The whole "Zapisz dokument" of a stored 200-line invoice in the editor window, with the
 // invoice list of 100,000 rows emptied and refilled afterwards, as the user meets it.
 void BM_SaveDocument_EditorWithListReload(benchmark::State& state)
 {
-    dbSQL::SetDataFileForTests(Data().Path());
     QuietStdout quiet;
-    auto* host = new BWindow(BRect(10, 30, 750, 580), "host", B_TITLED_WINDOW, 0);
-    auto* view = new CDocumentView(host->Bounds());
-    host->AddChild(view);
+    InvoiceTab tab;
+    CDocumentView* view = tab.View();
     // Invoice kDocuments / 2 + 2 gets 200 lines once; then every save rewrites them.
     DocumentWriter(*view->fDbSQL).Save(Header(8), Lines(), kDocuments / 2 + 2);
-    auto* editor = new NewDocumentWindow(host->Frame(), view,
+    auto* editor = new NewDocumentWindow(tab.Host()->Frame(), view,
                                          std::to_string(kDocuments / 2 + 2).c_str());
     for (auto _ : state) {
         if (!editor->SaveDocument())
             state.SkipWithError("not saved");
     }
     delete editor;
-    delete host;
-    dbSQL::SetDataFileForTests("");
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
 // Step 9 of the save on its own: the invoice list of 100,000 rows emptied and refilled.
 void BM_ReloadInvoiceList(benchmark::State& state)
 {
-    dbSQL::SetDataFileForTests(Data().Path());
     QuietStdout quiet;
-    auto* host = new BWindow(BRect(10, 30, 750, 580), "host", B_TITLED_WINDOW, 0);
-    auto* view = new CDocumentView(host->Bounds());
-    host->AddChild(view);
+    InvoiceTab tab;
+    CDocumentView* view = tab.View();
     for (auto _ : state) {
         view->fList->MakeEmpty();
         view->LoadDocuments();
     }
-    delete host;
-    dbSQL::SetDataFileForTests("");
     state.SetItemsProcessed(state.iterations() * kDocuments);
 }
 
