@@ -292,14 +292,23 @@ struct Case {
     Way way;
 };
 
-std::string CaseName(const ::testing::TestParamInfo<Case>& param)
+std::string NameOf(const Case& test)
 {
-    std::string name = Forms()[param.param.form].name;
+    std::string name = Forms()[test.form].name;
     for (char& c : name)
         if (c == ' ')
             c = '_';
-    return name + "_" + kInputs[param.param.input].name +
-           (param.param.way == Way::Typed ? "_Typed" : "_Pasted");
+    return name + "_" + kInputs[test.input].name + (test.way == Way::Typed ? "_Typed" : "_Pasted");
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& param)
+{
+    return NameOf(param.param);
+}
+
+void PrintTo(const Case& test, std::ostream* out)
+{
+    *out << NameOf(test);
 }
 
 std::vector<Case> AllCases()
