@@ -7,30 +7,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "PolishLocale.h"
 #include "platform/app/BApplication.h"
 #include "store/AmountRules.h"
 
 namespace {
 
 bool gHavePolish = false;
-
-bool MakePolishLocale()
-{
-    char pattern[] = "/tmp/kolvex-locale-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    if (dir == nullptr)
-        return false;
-    std::string command = std::string("localedef -i pl_PL -f UTF-8 '") + dir +
-                          "/pl_PL.UTF-8' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
-        return false;
-    setenv("LOCPATH", dir, 1);
-    setenv("LC_ALL", "pl_PL.UTF-8", 1);
-    // Only a locale that really writes a comma proves anything.
-    bool comma = std::setlocale(LC_ALL, "") != nullptr && *std::localeconv()->decimal_point == ',';
-    std::setlocale(LC_ALL, "C");
-    return comma;
-}
 
 TEST(PolishLocale, NumbersKeepTheirPointTextsStayPolish)
 {
@@ -51,6 +34,7 @@ TEST(PolishLocale, NumbersKeepTheirPointTextsStayPolish)
 int main(int argc, char** argv)
 {
     gHavePolish = MakePolishLocale();
+    setenv("LC_ALL", "pl_PL.UTF-8", 1);
     if (getenv("QT_QPA_PLATFORM") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../locale/PolishLocale.h"
+
 #include <cstring>
 
 #include <clocale>
@@ -140,10 +142,10 @@ TEST(AmountRules, FormatAmountRoundsHalfGroszUp)
 
 TEST(AmountRules, PointIsTheDecimalMarkWhateverTheLocale)
 {
+    ASSERT_TRUE(MakePolishLocale()) << "could not compile pl_PL with localedef";
     const char* previous = setlocale(LC_NUMERIC, nullptr);
     std::string saved = previous ? previous : "C";
-    if (setlocale(LC_NUMERIC, "pl_PL.UTF-8") == nullptr && setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    ASSERT_NE(setlocale(LC_NUMERIC, "pl_PL.UTF-8"), nullptr);
     EXPECT_EQ(ReadAmount("12.50"), 12.5);
     EXPECT_EQ(FormatAmount(12.5), "12.50");
     setlocale(LC_NUMERIC, saved.c_str());
