@@ -10,7 +10,8 @@
 
 #include "store/DateRules.h"
 
-namespace {
+namespace
+{
 
 // Round trips hold where a result reads back as it was written: a year of 0 or more
 // (the text is split at its first "-", so a negative year reads as another date) that
@@ -33,8 +34,8 @@ long long CheckDate(const std::string& date)
 {
     size_t at = date[0] == '-' ? 1 : 0;
     const size_t yearEnd = date.find('-', at);
-    if (yearEnd == std::string::npos || yearEnd == at || date.size() != yearEnd + 6
-        || date[yearEnd + 3] != '-')
+    if (yearEnd == std::string::npos || yearEnd == at || date.size() != yearEnd + 6 ||
+        date[yearEnd + 3] != '-')
         std::abort();
     for (size_t i = at; i < date.size(); i++) {
         if (i != yearEnd && i != yearEnd + 3 && (date[i] < '0' || date[i] > '9'))

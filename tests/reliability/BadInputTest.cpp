@@ -17,19 +17,20 @@
 #include "products/NewProductWindow.h"
 #include "settings/PreferencesFirma.h"
 
-namespace {
+namespace
+{
 
 // One text field as the user meets it: what it lets in, and where its text is stored.
 struct Field {
-    const char* name;   // internal name (for messages, and to find it when index < 0)
-    int index;          // the window's own accessor index, or -1
+    const char* name;    // internal name (for messages, and to find it when index < 0)
+    int index;           // the window's own accessor index, or -1
     const char* allowed; // "" lets every character in
     int maxBytes;
-    const char* column; // SQL expression of the stored text over `from`, or null
-    const char* from;   // "<table> WHERE <the written row>"
-    bool dropPercent;   // stored without "%"
+    const char* column;    // SQL expression of the stored text over `from`, or null
+    const char* from;      // "<table> WHERE <the written row>"
+    bool dropPercent;      // stored without "%"
     const char* whenEmpty; // stored instead of an empty text, or null
-    const char* fill;   // typed when the field came out empty and the write needs it
+    const char* fill;      // typed when the field came out empty and the write needs it
 };
 
 // A window, the fields in the order a user fills them, and how its write goes.
@@ -80,11 +81,14 @@ const char* const kCompany = "config WHERE id=1";
 const std::vector<Form>& Forms()
 {
     static const std::vector<Form> forms = {
-        {"invoice", kMsgAddDocument, "newdocumentdraw", ByName,
-         {{"numer", -1, kDigits, 4, "substr(numer, 1, instr(numer, '/') - 1)", kNewInvoice,
-           false, nullptr, "0042"},
-          {"seria", -1, "", 10, "substr(numer, instr(numer, '/') + 1)", kNewInvoice, false,
-           nullptr, "FV"},
+        {"invoice",
+         kMsgAddDocument,
+         "newdocumentdraw",
+         ByName,
+         {{"numer", -1, kDigits, 4, "substr(numer, 1, instr(numer, '/') - 1)", kNewInvoice, false,
+           nullptr, "0042"},
+          {"seria", -1, "", 10, "substr(numer, instr(numer, '/') + 1)", kNewInvoice, false, nullptr,
+           "FV"},
           {"miejsce", -1, "", 50, "miejsce_wystawienia", kNewInvoice, false, nullptr, nullptr},
           {"DataW", -1, kDate, 10, "data_wystawienia", kNewInvoice, false, nullptr, nullptr},
           {"DataS", -1, kDate, 10, "data_sprzedazy", kNewInvoice, false, nullptr, nullptr},
@@ -95,12 +99,17 @@ const std::vector<Form>& Forms()
           {"pkwiu", -1, "0123456789-.", 20, "pkwiu", kNewLine, false, nullptr, "1.1"},
           {"jm", -1, "", 4, "jm", kNewLine, false, nullptr, "szt."},
           {"nazwa_produktu", -1, "", 100, "nazwa", kNewLine, false, nullptr, "Towar"}},
-         "save", true,
+         "save",
+         true,
          {"DELETE FROM documents WHERE id>1", "DELETE FROM documents_zamowienie WHERE id>1"}},
-        {"client", kMsgAddClient, "newclientdraw", ClientField,
+        {"client",
+         kMsgAddClient,
+         "newclientdraw",
+         ClientField,
          {{"nazwa", NewClientWindow::kFirma, "", 100, "firma", kNewClient, false, nullptr, "Firma"},
           {"symbol", NewClientWindow::kSymbol, "", 20, "symbol", kNewClient, false, nullptr, "S"},
-          {"nip", NewClientWindow::kNip, "09123456789-", 13, "nip", kNewClient, false, nullptr, "1"},
+          {"nip", NewClientWindow::kNip, "09123456789-", 13, "nip", kNewClient, false, nullptr,
+           "1"},
           {"ulica", NewClientWindow::kUlicaNr, "", 80, "ulica_nr", kNewClient, false, nullptr,
            "Ulica"},
           {"miasto", NewClientWindow::kMiasto, "", 40, "miasto", kNewClient, false, nullptr,
@@ -109,12 +118,19 @@ const std::vector<Form>& Forms()
           {"imie", NewClientWindow::kImie, "", 20, "imie", kNewClient, false, nullptr, nullptr},
           {"nazwisko", NewClientWindow::kNazwisko, "", 30, "nazwisko", kNewClient, false, nullptr,
            nullptr},
-          {"telefon", NewClientWindow::kTel, kPhone, 16, "tel", kNewClient, false, nullptr, nullptr},
-          {"telkom", NewClientWindow::kTel2, kPhone, 16, "tel2", kNewClient, false, nullptr, nullptr},
+          {"telefon", NewClientWindow::kTel, kPhone, 16, "tel", kNewClient, false, nullptr,
+           nullptr},
+          {"telkom", NewClientWindow::kTel2, kPhone, 16, "tel2", kNewClient, false, nullptr,
+           nullptr},
           {"email", NewClientWindow::kEmail, "", 60, "email", kNewClient, false, nullptr, nullptr},
           {"www", NewClientWindow::kWww, "", 100, "www", kNewClient, false, nullptr, nullptr}},
-         "save", true, {"DELETE FROM clients WHERE id>1"}},
-        {"product", kMsgAddProduct, "newproductdraw", ProductField,
+         "save",
+         true,
+         {"DELETE FROM clients WHERE id>1"}},
+        {"product",
+         kMsgAddProduct,
+         "newproductdraw",
+         ProductField,
          {{"kod", NewProductWindow::kKod, "", 15, "kod", kNewProduct, false, nullptr, "K"},
           {"nazwa", NewProductWindow::kNazwa, "", 100, "nazwa", kNewProduct, false, nullptr,
            "Nazwa"},
@@ -124,21 +140,26 @@ const std::vector<Form>& Forms()
           {"jm", NewProductWindow::kJm, "", 4, "jm", kNewProduct, false, nullptr, nullptr},
           {"netto", NewProductWindow::kNetto, "0123456789.", 10, "netto", kNewProduct, false,
            "0.00", nullptr},
-          {"vat", NewProductWindow::kVat, "0123456789%", 3, "vat", kNewProduct, true, "0",
+          {"vat", NewProductWindow::kVat, "0123456789%", 3, "vat", kNewProduct, true, "0", nullptr},
+          {"brutto", NewProductWindow::kBrutto, "0123456789.", 10, nullptr, nullptr, false, nullptr,
            nullptr},
-          {"brutto", NewProductWindow::kBrutto, "0123456789.", 10, nullptr, nullptr, false,
-           nullptr, nullptr},
           {"marza", NewProductWindow::kMarza, "0123456789.%", 6, "marza", kNewProduct, true, "0",
            nullptr},
           {"magazyn", NewProductWindow::kMagazyn, kDigits, 10, "magazyn", kNewProduct, false, "0",
            nullptr}},
-         "save", true, {"DELETE FROM products WHERE id>1"}},
-        {"company data", kMsgCompanyData, "preffirmadraw", CompanyField,
+         "save",
+         true,
+         {"DELETE FROM products WHERE id>1"}},
+        {"company data",
+         kMsgCompanyData,
+         "preffirmadraw",
+         CompanyField,
          {{"nazwa", PreferencesFirma::kFirma, "", 100, "firma", kCompany, false, nullptr, nullptr},
           {"ulica", PreferencesFirma::kUlicaNr, "", 80, "ulica_nr", kCompany, false, nullptr,
            nullptr},
           {"kod", PreferencesFirma::kKod, kDate, 6, "kod", kCompany, false, nullptr, nullptr},
-          {"miasto", PreferencesFirma::kMiasto, "", 50, "miasto", kCompany, false, nullptr, nullptr},
+          {"miasto", PreferencesFirma::kMiasto, "", 50, "miasto", kCompany, false, nullptr,
+           nullptr},
           {"nip", PreferencesFirma::kNip, kDate, 13, "nip", kCompany, false, nullptr, nullptr},
           {"imie", PreferencesFirma::kImie, "", 20, "imie", kCompany, false, nullptr, nullptr},
           {"nazwisko", PreferencesFirma::kNazwisko, "", 100, "nazwisko", kCompany, false, nullptr,
@@ -146,22 +167,33 @@ const std::vector<Form>& Forms()
           {"bank", PreferencesFirma::kBank, "", 80, "bank", kCompany, false, nullptr, nullptr},
           {"n_konta", PreferencesFirma::kNrKonta, "0123456789- ", 40, "nr_konta", kCompany, false,
            nullptr, nullptr},
-          {"n_konta", PreferencesFirma::kNrKonta2, "0123456789- ", 40, "nr_konta2", kCompany,
-           false, nullptr, nullptr},
-          {"wystawienie", PreferencesFirma::kMWystawienia, "", 50, "m_wystawienia", kCompany,
-           false, nullptr, nullptr},
+          {"n_konta", PreferencesFirma::kNrKonta2, "0123456789- ", 40, "nr_konta2", kCompany, false,
+           nullptr, nullptr},
+          {"wystawienie", PreferencesFirma::kMWystawienia, "", 50, "m_wystawienia", kCompany, false,
+           nullptr, nullptr},
           {"tel", PreferencesFirma::kTel, "0123456789- ()", 16, "tel", kCompany, false, nullptr,
            nullptr}},
-         "save", true, {"DELETE FROM config"}},
-        {"VAT rates", kMsgVatRates, "stawkivatdraw", ByName,
+         "save",
+         true,
+         {"DELETE FROM config"}},
+        {"VAT rates",
+         kMsgVatRates,
+         "stawkivatdraw",
+         ByName,
          {{"nazwa", -1, "", 20, "nazwa", "StawkiVat WHERE id>5", true, nullptr, "N"},
-          {"stawka", -1, "0123456789zw%", 3, "stawka", "StawkiVat WHERE id>5", true, nullptr,
-           "7"}},
-         "add", false, {"DELETE FROM StawkiVat WHERE id>5"}},
-        {"units", kMsgUnits, "jednostkidraw", ByName,
+          {"stawka", -1, "0123456789zw%", 3, "stawka", "StawkiVat WHERE id>5", true, nullptr, "7"}},
+         "add",
+         false,
+         {"DELETE FROM StawkiVat WHERE id>5"}},
+        {"units",
+         kMsgUnits,
+         "jednostkidraw",
+         ByName,
          {{"nazwa", -1, "", 20, "nazwa", "JednostkiMiary WHERE id>6", false, nullptr, "N"},
           {"jednostka", -1, "", 4, "jednostka", "JednostkiMiary WHERE id>6", false, nullptr, "j"}},
-         "add", false, {"DELETE FROM JednostkiMiary WHERE id>6"}},
+         "add",
+         false,
+         {"DELETE FROM JednostkiMiary WHERE id>6"}},
     };
     return forms;
 }
@@ -186,12 +218,19 @@ const Input kInputs[] = {
     {"Comment", [](const Field&) { return std::string("x'); DROP TABLE clients;-- 3"); }},
     {"Tautology", [](const Field&) { return std::string("' OR 1=1 --"); }},
     {"Thousand", [](const Field&) { return Repeat("Zażółć 0123-45.67 (89) ", 1000); }},
-    {"ControlCharacters", [](const Field&) { return std::string("a\tb\x01" "c\x1b" "d\x7f" "e\r\nf5"); }},
+    {"ControlCharacters",
+     [](const Field&) {
+         return std::string("a\tb\x01"
+                            "c\x1b"
+                            "d\x7f"
+                            "e\r\nf5");
+     }},
     {"BeyondBasicPlane", [](const Field&) { return std::string("Zażółć 🙂 ✓ 𝄞 9"); }},
     // One byte short of the limit, then a two-byte letter that cannot fit, then one more.
     {"PolishAtTheLimit",
      [](const Field& field) { return std::string(size_t(field.maxBytes - 1), '1') + "ą2"; }},
-    {"PolishLettersOnly", [](const Field& field) { return Repeat("ł", size_t(field.maxBytes) + 2); }},
+    {"PolishLettersOnly",
+     [](const Field& field) { return Repeat("ł", size_t(field.maxBytes) + 2); }},
     {"Blanks", [](const Field&) { return std::string("  Łódź 12  "); }},
 };
 
@@ -321,7 +360,8 @@ std::vector<Case> AllCases()
     return cases;
 }
 
-class BadInputTest : public ProgramFixture, public ::testing::WithParamInterface<Case> {
+class BadInputTest : public ProgramFixture, public ::testing::WithParamInterface<Case>
+{
 protected:
     void SetUp() override
     {
@@ -363,7 +403,7 @@ TEST_P(BadInputTest, FieldHoldsWhatItLetsInAndTheSaveStoresExactlyThat)
         const std::string text = input.text(field);
         Enter(control, text, GetParam().way);
         EXPECT_EQ(control->Text(), GetParam().way == Way::Typed ? AfterTyping(field, text)
-                                                                 : AfterPasting(field, text));
+                                                                : AfterPasting(field, text));
         if (*control->Text() == '\0' && field.fill != nullptr)
             Enter(control, field.fill, Way::Typed);
         held[i] = control->Text();

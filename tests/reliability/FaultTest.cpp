@@ -29,13 +29,15 @@
 
 extern char** environ;
 
-namespace {
+namespace
+{
 
 const char* const kCannotOpen = "Couldn't open data file.";
 
 // While it lives, files are opened as an ordinary user: root could write a chmod 444
 // file, a shop-keeper cannot.
-class OrdinaryUser {
+class OrdinaryUser
+{
 public:
     OrdinaryUser()
     {
@@ -56,7 +58,8 @@ private:
 };
 
 // Another program holding the data file: the sqlite3 shell inside BEGIN EXCLUSIVE.
-class LockingShell {
+class LockingShell
+{
 public:
     explicit LockingShell(const std::string& path)
     {
@@ -157,7 +160,9 @@ void PrintTo(const BadFile& file, std::ostream* out)
     *out << file.name;
 }
 
-class BadDataFileTest : public ProgramFixture, public ::testing::WithParamInterface<BadFile> {};
+class BadDataFileTest : public ProgramFixture, public ::testing::WithParamInterface<BadFile>
+{
+};
 
 TEST_P(BadDataFileTest, EveryWindowOpensEveryWriteIsRefusedAndNothingIsCreated)
 {
@@ -223,7 +228,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"TableMissing", WithoutTable}),
     [](const ::testing::TestParamInfo<BadFile>& param) { return std::string(param.param.name); });
 
-class FaultTest : public ProgramFixture {};
+class FaultTest : public ProgramFixture
+{
+};
 
 TEST_F(FaultTest, ReadOnlyFileIsShownAndEveryWriteIsRefusedAloud)
 {
@@ -269,7 +276,8 @@ TEST_F(FaultTest, ReadOnlyFileIsShownAndEveryWriteIsRefusedAloud)
     // Beside the file only the engine's own shared-memory index and an empty log may stay
     // (a read-only connection cannot remove them); the file itself is untouched.
     for (const std::string& entry : FolderEntries())
-        EXPECT_TRUE(entry == "data.db" || entry == "data.db-shm" || entry == "data.db-wal") << entry;
+        EXPECT_TRUE(entry == "data.db" || entry == "data.db-shm" || entry == "data.db-wal")
+            << entry;
     const std::string log = FileBytes(Path() + "-wal");
     EXPECT_TRUE(log == "<none>" || log.empty()) << "the log holds writes";
     EXPECT_EQ(Dump(), before);

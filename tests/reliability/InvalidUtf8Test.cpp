@@ -7,28 +7,30 @@
 #include "SqliteFile.h"
 #include "app/CMainWindow.h"
 #include "app/CommandCodes.h"
+#include "app/ETab.h"
 #include "clients/CClientView.h"
 #include "clients/NewClientWindow.h"
 #include "invoices/CDocumentView.h"
+#include "platform/columnlist/CLVListItem.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BMenu.h"
 #include "platform/interface/BMenuField.h"
 #include "platform/interface/BTextControl.h"
-#include "printing/PrintReviewWindow.h"
-#include "app/ETab.h"
-#include "platform/columnlist/CLVListItem.h"
 #include "platform/interface/DrawRecorder.h"
+#include "printing/PrintReviewWindow.h"
 
+#include "products/CProductView.h"
 #include <QPixmap>
 #include <QWidget>
-#include "products/CProductView.h"
 
-namespace {
+namespace
+{
 
 // "Łódź" cut in the middle of a letter, a lone continuation byte and a byte never used.
 const char* const kBroken = "X'C581C3B3647A' || X'C5' || X'20FF2080' || 'ź'";
 
-class InvalidUtf8Test : public ProgramFixture {
+class InvalidUtf8Test : public ProgramFixture
+{
 protected:
     void SetUp() override
     {
@@ -38,11 +40,17 @@ protected:
         const std::string broken = kBroken;
         db.Exec("UPDATE clients SET firma=" + broken + ", www=" + broken +
                 ", tel2='', email='' WHERE id=1;"
-                "UPDATE products SET nazwa=" + broken + " WHERE id=1;"
-                "UPDATE documents SET nabywca_nazwa=" + broken + ", miejsce_wystawienia=" + broken +
+                "UPDATE products SET nazwa=" +
+                broken +
                 " WHERE id=1;"
-                "UPDATE documents_zamowienie SET nazwa=" + broken + " WHERE id=1;"
-                "UPDATE config SET firma=" + broken + " WHERE id=1;");
+                "UPDATE documents SET nabywca_nazwa=" +
+                broken + ", miejsce_wystawienia=" + broken +
+                " WHERE id=1;"
+                "UPDATE documents_zamowienie SET nazwa=" +
+                broken +
+                " WHERE id=1;"
+                "UPDATE config SET firma=" +
+                broken + " WHERE id=1;");
         fBroken = db.Value("SELECT " + broken);
         Start();
     }
@@ -68,7 +76,8 @@ TEST_F(InvalidUtf8Test, ListsEditorsAndThePageShowTheTextsWithoutFailing)
         EXPECT_FALSE(fMain->Peer()->grab().isNull());
     }
     // The valid part shows as it is; only the broken bytes are replaced on screen.
-    EXPECT_EQ(std::string(fMain->ClientView()->fList->ItemAt(0)->ColumnText(3)).rfind("Łódz", 0), 0u);
+    EXPECT_EQ(std::string(fMain->ClientView()->fList->ItemAt(0)->ColumnText(3)).rfind("Łódz", 0),
+              0u);
     const std::pair<ColumnListView*, uint32> edits[] = {
         {fMain->DocumentView()->fList, kMsgEditDocument},
         {fMain->ClientView()->fList, kMsgEditClient},
@@ -99,12 +108,12 @@ TEST_F(InvalidUtf8Test, ListsEditorsAndThePageShowTheTextsWithoutFailing)
 // exactly as they were read, broken or not.
 struct Touch {
     const char* name;
-    uint32 command;    // opens the editor of the selected row (0: a settings window)
+    uint32 command; // opens the editor of the selected row (0: a settings window)
     const char* view;
     const char* field; // the one field changed (its internal name)
     const char* text;
     const char* table;
-    int column;        // the changed field's column in SELECT *
+    int column; // the changed field's column in SELECT *
 };
 
 const Touch kTouches[] = {
@@ -120,7 +129,8 @@ TEST_F(InvalidUtf8Test, SavingARecordKeepsTheBytesOfEveryFieldTheUserDidNotTouch
         SCOPED_TRACE(touch.name);
         SqliteFile db(Path());
         const auto before = RowWithout(db, touch.table, touch.column);
-        const std::string lines = db.Value("SELECT hex(group_concat(nazwa)) FROM documents_zamowienie");
+        const std::string lines =
+            db.Value("SELECT hex(group_concat(nazwa)) FROM documents_zamowienie");
         for (ColumnListView* list : {fMain->DocumentView()->fList, fMain->ClientView()->fList,
                                      fMain->ProductView()->fList})
             list->Select(0);
@@ -135,7 +145,8 @@ TEST_F(InvalidUtf8Test, SavingARecordKeepsTheBytesOfEveryFieldTheUserDidNotTouch
         kt::RunUntilIdle();
         EXPECT_FALSE(kt::IsLive(window)) << "not saved";
         EXPECT_EQ(RowWithout(db, touch.table, touch.column), before);
-        EXPECT_EQ(db.Query(std::string("SELECT * FROM ") + touch.table + " WHERE id=1")[0][size_t(touch.column)],
+        EXPECT_EQ(db.Query(std::string("SELECT * FROM ") + touch.table +
+                           " WHERE id=1")[0][size_t(touch.column)],
                   SqliteFile::Cell(touch.text));
         EXPECT_EQ(db.Value("SELECT hex(group_concat(nazwa)) FROM documents_zamowienie"), lines)
             << "the lines were stored back changed";

@@ -31,7 +31,8 @@
 
 extern char** environ;
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 
@@ -75,14 +76,16 @@ SaverLog ReadLog(const std::string& path)
 
 // A child process of the saver, which also sends its log lines down a pipe; killed
 // and reaped when it goes out of scope.
-class Saver {
+class Saver
+{
 public:
     Saver(const std::string& dataFile, const std::string& logFile, const std::string& tmp,
           bool seed)
     {
         std::vector<std::string> env{"TMPDIR=" + tmp, "QT_QPA_PLATFORM=offscreen"};
         for (char** e = environ; *e != nullptr; e++) {
-            if (std::strncmp(*e, "TMPDIR=", 7) != 0 && std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0)
+            if (std::strncmp(*e, "TMPDIR=", 7) != 0 &&
+                std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0)
                 env.emplace_back(*e);
         }
         std::vector<char*> envp;
@@ -172,8 +175,8 @@ private:
 // and its total is the sum of those lines; -1 with the reason in *why otherwise.
 int CompleteGeneration(SqliteFile& db, const std::string& id, std::string* why)
 {
-    const SqliteFile::Rows header =
-        db.Query("SELECT miejsce_wystawienia, suma_brutto, nabywca_nazwa FROM documents WHERE id=" + id);
+    const SqliteFile::Rows header = db.Query(
+        "SELECT miejsce_wystawienia, suma_brutto, nabywca_nazwa FROM documents WHERE id=" + id);
     const std::string place = header.at(0).at(0).value_or("<NULL>");
     const std::string prefix = killsaver::Place(0).substr(0, killsaver::Place(0).size() - 1);
     if (place.rfind(prefix, 0) != 0) {
@@ -187,7 +190,8 @@ int CompleteGeneration(SqliteFile& db, const std::string& id, std::string* why)
     }
     const SqliteFile::Rows lines =
         db.Query("SELECT nazwa, ilosc, netto, vat, pkwiu, jm, suma_netto FROM "
-                 "documents_zamowienie WHERE id_document='" + id + "' ORDER BY id");
+                 "documents_zamowienie WHERE id_document='" +
+                 id + "' ORDER BY id");
     if (lines.size() != size_t(killsaver::kLines)) {
         *why = std::to_string(lines.size()) + " lines";
         return -1;
@@ -196,13 +200,13 @@ int CompleteGeneration(SqliteFile& db, const std::string& id, std::string* why)
     for (int index = 0; index < killsaver::kLines; index++) {
         const killsaver::Line expected = killsaver::LineOf(generation, index);
         const std::vector<SqliteFile::Cell>& row = lines[index];
-        const std::vector<SqliteFile::Cell> want{expected.name,  expected.quantity,
+        const std::vector<SqliteFile::Cell> want{expected.name,      expected.quantity,
                                                  expected.unitPrice, expected.rate,
-                                                 expected.pkwiu, expected.unit};
+                                                 expected.pkwiu,     expected.unit};
         for (size_t c = 0; c < want.size(); c++) {
             if (row[c] != want[c]) {
-                *why = "line " + std::to_string(index) + " of another save: " +
-                       row[0].value_or("<NULL>");
+                *why = "line " + std::to_string(index) +
+                       " of another save: " + row[0].value_or("<NULL>");
                 return -1;
             }
         }
@@ -217,14 +221,15 @@ int CompleteGeneration(SqliteFile& db, const std::string& id, std::string* why)
 
 struct Tally {
     int runs = 0;
-    int killedInSave = 0;    // the kill came between "begin" and "saved"
-    int inFlightBefore = 0;  // ... and that invoice was found as before
+    int killedInSave = 0;     // the kill came between "begin" and "saved"
+    int inFlightBefore = 0;   // ... and that invoice was found as before
     int inFlightComplete = 0; // ... and that invoice was found complete
     int invoicesComplete = 0; // every invoice found complete, in all runs
     int invoicesBefore = 0;   // invoice 1 found as it was before the run's saves
 };
 
-class KillTest : public ::testing::Test {
+class KillTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -236,9 +241,11 @@ protected:
         ASSERT_TRUE(DataFileMaker::Create(fTemplate, &error)) << error;
         {
             SqliteFile db(fTemplate);
-            db.Exec("INSERT INTO clients (firma, symbol, ulica_nr, kod, miasto, nip, imie, nazwisko) "
-                    "VALUES (?, 'ZUR', 'ul. Długa 5', '90-001', 'Łódź', '725-001-22-33', 'Jan', 'Kowalski')",
-                    {killsaver::kBuyer});
+            db.Exec(
+                "INSERT INTO clients (firma, symbol, ulica_nr, kod, miasto, nip, imie, nazwisko) "
+                "VALUES (?, 'ZUR', 'ul. Długa 5', '90-001', 'Łódź', '725-001-22-33', 'Jan', "
+                "'Kowalski')",
+                {killsaver::kBuyer});
         }
         // Invoice 1 as it stands before every run, written by the same saving code.
         const std::string log = fFolder + "/seed.log";
@@ -318,7 +325,8 @@ void KillTest::Run(int run, int target, std::chrono::microseconds delay, Tally* 
             expected[id] = generation;
     }
     bool inFlightLanded = false;
-    for (const SqliteFile::Rows::value_type& row : db.Query("SELECT id FROM documents ORDER BY id")) {
+    for (const SqliteFile::Rows::value_type& row :
+         db.Query("SELECT id FROM documents ORDER BY id")) {
         const std::string id = row[0].value_or("");
         std::string why;
         const int generation = CompleteGeneration(db, id, &why);

@@ -5,8 +5,8 @@
 
 #include <QPixmap>
 
-#include <algorithm>
 #include <QWidget>
+#include <algorithm>
 
 #include "ProgramFixture.h"
 #include "SqliteFile.h"
@@ -25,9 +25,11 @@
 #include "settings/CDictionaryWindow.h"
 #include "store/DataFileMaker.h"
 
-namespace {
+namespace
+{
 
-class NullFixtureTest : public ProgramFixture {
+class NullFixtureTest : public ProgramFixture
+{
 protected:
     void SetUp() override
     {

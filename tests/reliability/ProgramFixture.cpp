@@ -14,7 +14,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 const char* const kTables[] = {"config",  "StawkiVat", "JednostkiMiary", "dni",
                                "clients", "products",  "documents",      "documents_zamowienie"};

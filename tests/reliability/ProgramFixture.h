@@ -10,7 +10,8 @@ class CMainWindow;
 // The program in-process over a data file of the test's own, in a folder of its own
 // that an unprivileged user may also work in: the main window as the application builds
 // it, its commands, and plain looks at what the file holds.
-class ProgramFixture : public kt::GuiTest {
+class ProgramFixture : public kt::GuiTest
+{
 protected:
     static constexpr const char* kToday = "2024-03-15";
 

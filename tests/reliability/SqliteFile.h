@@ -5,7 +5,8 @@
 
 // Plain sqlite3 access to a data file, beside the program's own connections: to set up
 // rows and to read back exactly what was stored (NULL kept apart from an empty text).
-class SqliteFile {
+class SqliteFile
+{
 public:
     using Cell = std::optional<std::string>;
     using Rows = std::vector<std::vector<Cell>>;

@@ -4,14 +4,15 @@
 #include "app/CommandCodes.h"
 #include "clients/NewClientWindow.h"
 #include "invoices/CDocumentView.h"
-#include "products/NewProductWindow.h"
 #include "platform/interface/BMenu.h"
 #include "platform/interface/BMenuField.h"
 #include "platform/interface/BTextControl.h"
+#include "products/NewProductWindow.h"
 #include "settings/PreferencesFirma.h"
 #include "tests/support/TestSupport.h"
 
-namespace {
+namespace
+{
 
 using Typed = UserWrite::Typed;
 
@@ -69,9 +70,12 @@ Typed FillClient(BWindow* window)
     auto* editor = dynamic_cast<NewClientWindow*>(window);
     Typed typed;
     const std::pair<NewClientWindow::Column, const char*> texts[] = {
-        {NewClientWindow::kFirma, "Spółdzielnia „Łąka”"}, {NewClientWindow::kSymbol, "SŁ"},
-        {NewClientWindow::kNip, "111-222-33-44"},        {NewClientWindow::kUlicaNr, "Polna 7"},
-        {NewClientWindow::kMiasto, "Gdańsk"},              {NewClientWindow::kKod, "80-001"},
+        {NewClientWindow::kFirma, "Spółdzielnia „Łąka”"},
+        {NewClientWindow::kSymbol, "SŁ"},
+        {NewClientWindow::kNip, "111-222-33-44"},
+        {NewClientWindow::kUlicaNr, "Polna 7"},
+        {NewClientWindow::kMiasto, "Gdańsk"},
+        {NewClientWindow::kKod, "80-001"},
     };
     for (const auto& [column, text] : texts)
         TypeInto(editor ? editor->Field(column) : nullptr, text, &typed);

@@ -19,9 +19,9 @@ struct UserWrite {
     const char* viewName; // the window's background view
     // Types the write's texts (and picks from menus) in `window`; says what it typed.
     Typed (*fill)(BWindow* window);
-    const char* button;   // the button that writes
-    bool closesWhenDone;  // an editor closes after writing; a dictionary stays open
-    bool ownConnection;   // the window opens a connection of its own (else the tab's)
+    const char* button;  // the button that writes
+    bool closesWhenDone; // an editor closes after writing; a dictionary stays open
+    bool ownConnection;  // the window opens a connection of its own (else the tab's)
     // A query whose single value is `stored` once the write went through.
     const char* check;
     const char* stored;

@@ -26,7 +26,8 @@
 #include "store/dbSQL.h"
 #include "tests/reliability/tools/KillSaverInvoice.h"
 
-namespace {
+namespace
+{
 
 enum : uint32 { kMsgNextSave = 'nxts' };
 
@@ -37,13 +38,12 @@ bool sNotices = false;
 const BRect kHostFrame(100, 50, 700, 550);
 
 // Holds the invoice tab, as the main window does, and runs one save per message.
-class SaverWindow : public BWindow {
+class SaverWindow : public BWindow
+{
 public:
     SaverWindow(int logFd, bool seedOnly)
-        : BWindow(kHostFrame, "Kolvex - fakturowanie", B_TITLED_WINDOW, 0),
-          fLog(logFd),
-          fSeedOnly(seedOnly),
-          fGeneration(seedOnly ? 0 : 1)
+        : BWindow(kHostFrame, "Kolvex - fakturowanie", B_TITLED_WINDOW, 0), fLog(logFd),
+          fSeedOnly(seedOnly), fGeneration(seedOnly ? 0 : 1)
     {
         fView = new CDocumentView(Bounds());
         AddChild(fView);

@@ -4,7 +4,8 @@
 // from either of them.
 #include <string>
 
-namespace killsaver {
+namespace killsaver
+{
 
 constexpr int kLines = 50;
 constexpr const char* kBuyer = "Hurtownia „Żuraw” Sp. z o.o.";
