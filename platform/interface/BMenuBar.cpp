@@ -10,8 +10,15 @@
 namespace {
 
 // Compact items so that the bar is as low as a BeOS menu bar (the tab view of the
-// main window starts at y = 19).
-const char kBarStyle[] = "QMenuBar { padding: 0px; } QMenuBar::item { padding: 2px 8px; }";
+// main window starts at y = 19). A style sheet that pads the items must also say how
+// they are painted: otherwise each one shows as a box of its own and the open menu's
+// title is lit only behind its text.
+const char kBarStyle[] =
+    "QMenuBar { padding: 0px; background-color: palette(window); }"
+    "QMenuBar::item { padding: 2px 8px; background: transparent; color: palette(window-text); }"
+    "QMenuBar::item:selected, QMenuBar::item:pressed {"
+    " background: palette(highlight); color: palette(highlighted-text); }"
+    "QMenuBar::item:disabled { color: palette(mid); }";
 constexpr int kBarHeight = 19;
 
 } // namespace

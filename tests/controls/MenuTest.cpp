@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -187,6 +188,38 @@ TEST_F(MenuTest, MenuBarItemsPostToTheWindowOrTheirTarget)
     EXPECT_EQ(fWindow->TakeCodes(), std::vector<uint32>{'msef'});
     EXPECT_EQ(other->TakeCodes(), std::vector<uint32>{'shab'});
     EXPECT_EQ(bar->FindItem("Koniec      SHIFT+W"), menu->ItemAt(1));
+}
+
+TEST_F(MenuTest, MenuBarTitlesSitOnTheBarAndTheOpenOneIsLitWhole)
+{
+    auto* bar = new BMenuBar(BRect(0, 0, 1, 1), "menubar");
+    for (const char* title : {"Menu", "Zestawienia", "Pomoc"}) {
+        auto* menu = new BMenu(title, B_ITEMS_IN_COLUMN);
+        AddItems(menu, {"Lista faktur"}, 0);
+        bar->AddItem(menu);
+    }
+    fWindow->AddChild(bar);
+    auto* qbar = static_cast<QMenuBar*>(kt::PeerOf(bar));
+    const QList<QAction*> titles = qbar->actions();
+    ASSERT_EQ(titles.size(), 3);
+    const QRect second = qbar->actionGeometry(titles[1]);
+    // A point in the title's padding, left of its text, and one right of every title.
+    const QPoint padding(second.left() + 2, second.center().y());
+    const QPoint empty(qbar->actionGeometry(titles[2]).right() + 20, second.center().y());
+
+    const QImage closed = qbar->grab().toImage();
+    EXPECT_EQ(closed.pixelColor(padding), closed.pixelColor(empty))
+        << "a title is no box of its own on the bar";
+
+    qbar->setActiveAction(titles[1]);
+    kt::RunUntilIdle();
+    const QImage open = qbar->grab().toImage();
+    const QColor lit = qbar->palette().color(QPalette::Highlight);
+    EXPECT_EQ(open.pixelColor(padding), lit) << "the open title is lit up to its edges";
+    EXPECT_EQ(open.pixelColor(second.right() - 2, second.center().y()), lit);
+    EXPECT_EQ(open.pixelColor(empty), closed.pixelColor(empty));
+    if (QMenu* popup = titles[1]->menu())
+        popup->close();
 }
 
 TEST_F(MenuTest, MenuFieldLabelLeftOfTheButton)
