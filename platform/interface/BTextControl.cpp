@@ -1,6 +1,7 @@
 #include "platform/interface/BTextControl.h"
 
 #include <QLabel>
+#include <QPalette>
 #include <QWidget>
 
 #include <algorithm>
@@ -29,6 +30,11 @@ BTextControl::BTextControl(BRect frame, const char* name, const char* label,
 {
     fLabelWidget->setTextFormat(Qt::PlainText);
     fLabelWidget->setAlignment(ToQtAlignment(fLabelAlignment));
+    // The label of a disabled field still names what the field shows.
+    QPalette labelPalette = fLabelWidget->palette();
+    labelPalette.setColor(QPalette::Disabled, QPalette::WindowText,
+                          labelPalette.color(QPalette::Active, QPalette::WindowText));
+    fLabelWidget->setPalette(labelPalette);
     fLabelWidget->setText(ToQString(Label()));
     if (*Label() != '\0')
         fDivider = std::ceil(StringWidth(Label()) + kLabelGap);
@@ -86,6 +92,7 @@ void BTextControl::SetEnabled(bool enabled)
 {
     BControl::SetEnabled(enabled);
     fText->Peer()->setEnabled(enabled);
+    fText->SyncTextColor();
 }
 
 void BTextControl::SetFont(const BFont* font, uint32 mask)

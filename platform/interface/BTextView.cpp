@@ -190,11 +190,17 @@ void BTextView::SyncTextColor()
 {
     const QColor color = ToQColor(TextColor());
     QPalette palette = fEdit->palette();
-    if (palette.color(QPalette::Active, QPalette::Text) == color &&
-        palette.color(QPalette::Inactive, QPalette::Text) == color)
+    // A disabled field shows its text in the same colour, on the greyed ground: it
+    // holds information the program filled in (the buyer) and must stay readable.
+    const QPalette::ColorGroup groups[] = {QPalette::Active, QPalette::Inactive,
+                                           QPalette::Disabled};
+    bool same = true;
+    for (QPalette::ColorGroup group : groups)
+        same = same && palette.color(group, QPalette::Text) == color;
+    if (same)
         return;
-    palette.setColor(QPalette::Active, QPalette::Text, color);
-    palette.setColor(QPalette::Inactive, QPalette::Text, color);
+    for (QPalette::ColorGroup group : groups)
+        palette.setColor(group, QPalette::Text, color);
     fEdit->setPalette(palette);
 }
 

@@ -6,12 +6,14 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/interface/BTextControl.h"
@@ -262,6 +264,43 @@ TEST_F(TextControlTest, DisabledFieldTakesNoTyping)
     kt::Type(fField, "x");
     EXPECT_STREQ(fField->Text(), "Firma");
     EXPECT_FALSE(kt::IsEnabled(fField));
+}
+
+// The darkest grey level of a part of a widget's picture.
+int DarkestIn(QWidget* widget, QRect part)
+{
+    const QImage picture = widget->grab().toImage();
+    int darkest = 255;
+    part = part.intersected(picture.rect());
+    for (int y = part.top(); y <= part.bottom(); y++) {
+        for (int x = part.left(); x <= part.right(); x++)
+            darkest = std::min(darkest, qGray(picture.pixel(x, y)));
+    }
+    return darkest;
+}
+
+TEST_F(TextControlTest, DisabledFieldStaysReadable)
+{
+    // The buyer fields of an invoice are disabled and show what the client menu chose.
+    for (BTextControl* field : {fField, fOther}) {
+        field->SetText("Przedsiębiorstwo „Żuraw”");
+        field->SetDivider(60);
+    }
+    fOther->SetEnabled(false);
+    const QRect label(0, 0, 60, kt::PeerOf(fField)->height());
+    const QRect text = Edit(fField)->geometry();
+    const int enabledLabel = DarkestIn(kt::PeerOf(fField), label);
+    const int enabledText = DarkestIn(kt::PeerOf(fField), text);
+    EXPECT_LT(enabledText, 80);
+    EXPECT_LE(DarkestIn(kt::PeerOf(fOther), label), enabledLabel + 30) << "the label";
+    EXPECT_LE(DarkestIn(kt::PeerOf(fOther), text), enabledText + 30) << "the text";
+
+    fOther->SetEnabled(true);
+    fOther->SetHighColor(255, 0, 0);
+    fOther->SetEnabled(false);
+    Edit(fOther)->grab();
+    EXPECT_EQ(Edit(fOther)->palette().color(QPalette::Disabled, QPalette::Text), QColor(255, 0, 0))
+        << "a marking shows also while disabled";
 }
 
 TEST_F(TextControlTest, DividerSplitsLabelAndText)
