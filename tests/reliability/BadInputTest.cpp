@@ -14,6 +14,8 @@
 #include "platform/interface/BMenu.h"
 #include "platform/interface/BMenuField.h"
 #include "platform/interface/BTextControl.h"
+#include "platform/interface/DrawRecorder.h"
+#include "printing/PrintReviewWindow.h"
 #include "products/NewProductWindow.h"
 #include "settings/PreferencesFirma.h"
 
@@ -232,6 +234,8 @@ const Input kInputs[] = {
     {"PolishLettersOnly",
      [](const Field& field) { return Repeat("ł", size_t(field.maxBytes) + 2); }},
     {"Blanks", [](const Field&) { return std::string("  Łódź 12  "); }},
+    // Amounts far beyond any invoice: every price and quantity field full of nines.
+    {"HugeNumbers", [](const Field&) { return std::string(40, '9') + ".99"; }},
 };
 
 // UTF-8 to code points (the inputs are well formed).
@@ -437,6 +441,20 @@ TEST_P(BadInputTest, FieldHoldsWhatItLetsInAndTheSaveStoresExactlyThat)
         EXPECT_EQ(rows[0][0].value_or("<NULL>"), Stored(field, held[i])) << field.name;
     }
     EXPECT_EQ(Rest(form), rest) << "something else changed";
+
+    // The saved invoice's page draws what was stored.
+    if (form.command == kMsgAddDocument) {
+        auto* preview = new PrintReviewWindow(fMain->Frame(), 2, false, true);
+        preview->Show();
+        kt::RunUntilIdle();
+        const DrawRecorder page = kt::Record(kt::FindView(preview, "printview"));
+        const std::string name = db.Value("SELECT nazwa FROM documents_zamowienie WHERE id>1");
+        bool drawn = false;
+        for (const std::string& text : page.Texts())
+            drawn = drawn || text.find(name.substr(0, 10)) != std::string::npos;
+        EXPECT_TRUE(drawn) << "the line's name is not on the page: " << name;
+        EXPECT_EQ(fAlerts.Count(), 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryField, BadInputTest, ::testing::ValuesIn(AllCases()), CaseName);
