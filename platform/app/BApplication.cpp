@@ -16,6 +16,7 @@
 #include "platform/app/BMessage.h"
 #include "platform/interface/BWindow.h"
 #include "platform/qt/ApplicationIcon.h"
+#include "platform/qt/ApplicationLook.h"
 #include "platform/qt/LooperQueue.h"
 #include "platform/storage/BResources.h"
 
@@ -60,6 +61,7 @@ BApplication::BApplication(const char* signature)
     }
     ListenForLaunches();
     InstallApplicationIcon();
+    InstallApplicationLook();
     LooperQueue::KickAll();
 }
 

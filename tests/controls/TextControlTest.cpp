@@ -146,13 +146,15 @@ TEST_F(TextControlTest, ContextMenuPasteDropAndInputMethodAreFilteredToo)
                                 edit->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(edit, &menuEvent);
     QAction* paste = nullptr;
+    QStringList texts;
     for (QMenu* menu : edit->findChildren<QMenu*>()) {
         for (QAction* action : menu->actions()) {
-            if (action->text().startsWith("&Paste"))
+            texts << action->text() + "|" + action->objectName();
+            if (action->text().startsWith("&Wklej"))
                 paste = action;
         }
     }
-    ASSERT_NE(paste, nullptr);
+    ASSERT_NE(paste, nullptr) << "the menu speaks Polish: " << texts.join(", ").toStdString();
     paste->trigger();
     EXPECT_STREQ(fField->Text(), "12-345");
 
