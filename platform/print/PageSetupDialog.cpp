@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -17,6 +18,8 @@ namespace {
 
 // Item data of the PDF entry in the destination list (printers carry their name).
 const char kPdfEntry[] = "";
+// The line edit's frame and text margins around the widest text it must show.
+constexpr int kFileFieldPadding = 16;
 
 // PDF is always the last destination.
 bool IsPdfIndex(const QComboBox* destination)
@@ -37,6 +40,9 @@ PageSetupDialog::PageSetupDialog(const char* jobName, const PrintSettings& setti
     fFile = new QLineEdit(this);
     fFile->setPlaceholderText(
         QString::fromStdString(QtPrintService::DocumentsFolder() + "/<nazwa zadania>.pdf"));
+    // Wide enough to show where the file goes without cutting the path short.
+    fFile->setMinimumWidth(fFile->fontMetrics().horizontalAdvance(fFile->placeholderText()) +
+                           kFileFieldPadding);
     fBrowse = new QPushButton(QStringLiteral("Wybierz..."), this);
     BuildDestination(settings, hadSettings);
 
@@ -75,8 +81,11 @@ PageSetupDialog::PageSetupDialog(const char* jobName, const PrintSettings& setti
     form->addRow(QStringLiteral("Marginesy:"), fMargin);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    // Plain text buttons, as on every other window of the program.
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Anuluj"));
+    for (QAbstractButton* button : buttons->buttons())
+        button->setIcon(QIcon());
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
     connect(fBrowse, &QPushButton::clicked, this, [this] { ChooseFile(); });

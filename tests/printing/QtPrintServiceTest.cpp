@@ -168,6 +168,23 @@ TEST_F(QtPrintServiceTest, PageSetupOpensOnTheDefaultPrinterOrPdfA4FitToWidth)
     EXPECT_EQ(chosen.lastPage, 1);
 }
 
+TEST_F(QtPrintServiceTest, PageSetupShowsTheWholePdfPathAndPlainButtons)
+{
+    BMessage settings;
+    RunDialog(&settings, [](QDialog* dialog) {
+        dialog->adjustSize();
+        auto* file = dialog->findChild<QLineEdit*>();
+        ASSERT_NE(file, nullptr);
+        EXPECT_TRUE(file->placeholderText().endsWith("/<nazwa zadania>.pdf"));
+        // The frame and the text margins take four pixels on each side.
+        const int needed = file->fontMetrics().horizontalAdvance(file->placeholderText()) + 8;
+        EXPECT_GE(file->width(), needed) << "the path is not cut short";
+        for (QAbstractButton* button : dialog->findChild<QDialogButtonBox*>()->buttons())
+            EXPECT_TRUE(button->icon().isNull()) << button->text().toStdString();
+        dialog->reject();
+    });
+}
+
 TEST_F(QtPrintServiceTest, PageSetupReturnsTheChoicesAndReopensWithThem)
 {
     BMessage settings;
