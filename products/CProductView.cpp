@@ -10,9 +10,8 @@
 namespace {
 
 // The plain system font at the size the tab's layout was drawn for, so the column
-// headers fit; the buttons' long labels ("Usuń produkt / usługę") need a point less.
+// headers and the buttons' long labels ("Usuń produkt / usługę") fit, as on the other tabs.
 constexpr float kControlFontSize = 10;
-constexpr float kButtonFontSize = 9;
 
 struct ColumnSpec {
     const char* label;
@@ -47,7 +46,7 @@ CProductView::CProductView(BRect frame)
     fDeleteButton = new BButton(BRect(290, 0, 400, 25), "bdel", "Usuń produkt / usługę",
                                 new BMessage(kMsgDeleteProduct), follow, flags);
     for (BButton* button : {fAddButton, fEditButton, fDeleteButton}) {
-        button->SetFontSize(kButtonFontSize);
+        button->SetFontSize(kControlFontSize);
         AddChild(button);
     }
     fEditButton->SetEnabled(false);

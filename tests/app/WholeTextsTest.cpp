@@ -1,0 +1,158 @@
+// Every window of the program as a user first sees it: no label, button or check box
+// text is cut off where its frame leaves room for it.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
+
+#include <string>
+#include <vector>
+
+#include "app/CMainWindow.h"
+#include "app/CommandCodes.h"
+#include "invoices/CDocumentView.h"
+#include "platform/columnlist/CLVColumn.h"
+#include "platform/columnlist/ColumnListView.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/BCheckBox.h"
+#include "platform/interface/BMenuField.h"
+#include "platform/interface/BStringView.h"
+#include "platform/interface/BTextControl.h"
+#include "platform/interface/MenuFieldButton.h"
+#include "tests/app/ShellTest.h"
+
+namespace {
+
+// Room a push button's frame takes on each side of its text.
+constexpr int kButtonFrame = 2;
+
+int TextWidth(const QWidget* widget, const QString& text)
+{
+    return widget->fontMetrics().horizontalAdvance(text);
+}
+
+// One line per text that its widget shows cut off.
+void CollectCutTexts(BView* view, std::vector<std::string>* cut)
+{
+    const std::string name = view->Name();
+    if (auto* button = dynamic_cast<BButton*>(view)) {
+        auto* peer = static_cast<QPushButton*>(button->Peer());
+        if (TextWidth(peer, peer->text()) + 2 * kButtonFrame > peer->width())
+            cut->push_back("button " + peer->text().toStdString());
+    } else if (auto* box = dynamic_cast<BCheckBox*>(view)) {
+        auto* peer = static_cast<QCheckBox*>(box->Peer());
+        if (peer->sizeHint().width() > peer->width())
+            cut->push_back("check box " + peer->text().toStdString());
+    } else if (auto* field = dynamic_cast<BTextControl*>(view)) {
+        auto* label = field->Peer()->findChild<QLabel*>();
+        if (label != nullptr && label->isVisibleTo(field->Peer()) &&
+            TextWidth(label, label->text()) > label->width())
+            cut->push_back("label " + label->text().toStdString());
+    } else if (auto* menu = dynamic_cast<BMenuField*>(view)) {
+        MenuFieldButton* shown = menu->Button();
+        if (shown->NaturalWidth() > shown->width())
+            cut->push_back("menu " + shown->Label().toStdString());
+    } else if (auto* string = dynamic_cast<BStringView*>(view)) {
+        auto* peer = static_cast<QLabel*>(string->Peer());
+        if (TextWidth(peer, peer->text()) > peer->width())
+            cut->push_back("text " + peer->text().toStdString());
+    } else if (auto* list = dynamic_cast<ColumnListView*>(view)) {
+        auto* tree = static_cast<QTreeView*>(list->Peer());
+        QHeaderView* header = tree->header();
+        for (int i = 0; i < header->count(); i++) {
+            const QString label = tree->model()->headerData(i, Qt::Horizontal).toString();
+            if (header->isSectionHidden(i) || label.isEmpty())
+                continue;
+            // The header's own margins take a few pixels on each side of the label.
+            if (TextWidth(header, label) + 6 > header->sectionSize(i))
+                cut->push_back("column " + label.toStdString());
+        }
+    }
+    for (int32 i = 0; i < view->CountChildren(); i++)
+        CollectCutTexts(view->ChildAt(i), cut);
+}
+
+std::vector<std::string> CutTexts(BWindow* window)
+{
+    std::vector<std::string> cut;
+    for (int32 i = 0; i < window->CountChildren(); i++)
+        CollectCutTexts(window->ChildAt(i), &cut);
+    return cut;
+}
+
+class WholeTextsTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        InsertFixtureRows();
+        fMain = OpenMainWindow();
+    }
+
+    // Sends a command to the main window and returns the window it opened.
+    BWindow* Open(uint32 code, const char* title)
+    {
+        fMain->PostMessage(code);
+        kt::RunUntilIdle();
+        BWindow* window = kt::FindWindow(title);
+        EXPECT_NE(window, nullptr) << title;
+        return window;
+    }
+
+    CMainWindow* fMain = nullptr;
+};
+
+TEST_F(WholeTextsTest, NoTextIsCutOffInAnyWindow)
+{
+    SelectId(fMain->DocumentView()->fList, "1");
+    SelectId(fMain->ClientView()->fList, "1");
+    SelectId(fMain->ProductView()->fList, "1");
+    struct Case {
+        uint32 code; // 0: the main window itself
+        const char* title;
+    };
+    const Case cases[] = {
+        {0, "Kolvex - fakturowanie"},
+        {'dlid', "Faktura 0001 / 2006"},
+        {'addd', "Faktura 0003 / 2006"},
+        {'clid', "Dane kontrahenta"},
+        {'plid', "Dane produktu / usługi"},
+        {kMsgCompanyData, "Ustawienia"},
+        {kMsgVatRates, "Ustawienia"},
+        {kMsgUnits, "Ustawienia"},
+        {'prid', "Drukuj..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        BWindow* window = c.code == 0 ? fMain : Open(c.code, c.title);
+        if (window == nullptr)
+            continue;
+        EXPECT_EQ(CutTexts(window), std::vector<std::string>());
+        if (window != fMain)
+            kt::CloseWindow(window);
+        kt::RunUntilIdle();
+    }
+}
+
+TEST_F(WholeTextsTest, TheThreeTabsButtonsShareOneFont)
+{
+    std::vector<BButton*> buttons;
+    for (BView* tab : {static_cast<BView*>(fMain->DocumentView()),
+                       static_cast<BView*>(fMain->ClientView()),
+                       static_cast<BView*>(fMain->ProductView())}) {
+        for (int32 i = 0; i < tab->CountChildren(); i++) {
+            if (auto* button = dynamic_cast<BButton*>(tab->ChildAt(i)))
+                buttons.push_back(button);
+        }
+    }
+    ASSERT_EQ(buttons.size(), 10u);
+    for (BButton* button : buttons) {
+        EXPECT_EQ(button->Peer()->font(), buttons.front()->Peer()->font()) << button->Label();
+    }
+}
+
+} // namespace
