@@ -1,14 +1,34 @@
 #include "platform/interface/BButton.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include <algorithm>
 
 #include "platform/interface/ControlText.h"
 
+namespace {
+
+// Enter presses the button that has the focus, as Space does: keyboard users reach a
+// button with Tab and confirm it with Enter.
+class ButtonPeer : public QPushButton {
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (IsEnterKey(event)) {
+            click();
+            event->accept();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
 BButton::BButton(BRect frame, const char* name, const char* label, BMessage* message,
                  uint32 resizingMode, uint32 flags)
-    : BControl(frame, name, label, message, resizingMode, flags, new QPushButton()),
+    : BControl(frame, name, label, message, resizingMode, flags, new ButtonPeer()),
       fButton(static_cast<QPushButton*>(Peer()))
 {
     fButton->setText(LiteralLabel(Label()));

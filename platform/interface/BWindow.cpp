@@ -1,11 +1,16 @@
 #include "platform/interface/BWindow.h"
 
 #include <QApplication>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QWindow>
 
 #include <cmath>
+#include <memory>
 
 #include "platform/app/BApplication.h"
+#include "platform/app/BMessage.h"
+#include "platform/interface/BMenuItem.h"
 #include "platform/interface/BView.h"
 #include "platform/qt/QtKit.h"
 #include "platform/qt/WindowPeer.h"
@@ -27,6 +32,18 @@ Qt::WindowFlags QtFlagsFor(window_type type, uint32 flags)
     if (!(flags & (B_NOT_ZOOMABLE | B_NOT_RESIZABLE)))
         qt |= Qt::WindowMaximizeButtonHint;
     return qt;
+}
+
+QKeySequence ShortcutKeys(uint32 key, uint32 modifiers)
+{
+    int keys = key == B_ESCAPE ? int(Qt::Key_Escape) : int(QChar(char16_t(key)).toUpper().unicode());
+    if (modifiers & B_COMMAND_KEY)
+        keys |= int(Qt::CTRL);
+    if (modifiers & B_SHIFT_KEY)
+        keys |= int(Qt::SHIFT);
+    if (modifiers & B_OPTION_KEY)
+        keys |= int(Qt::ALT);
+    return QKeySequence(keys);
 }
 
 } // namespace
@@ -179,6 +196,17 @@ void BWindow::SetTitle(const char* title)
 {
     fTitle = title != nullptr ? title : "";
     fPeer->setWindowTitle(ToQString(title));
+}
+
+void BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message)
+{
+    std::shared_ptr<BMessage> model(message);
+    if (!model)
+        return;
+    auto* shortcut = new QShortcut(ShortcutKeys(key, modifiers), fPeer);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, shortcut,
+                     [this, model] { PostMessage(model.get()); });
 }
 
 BView* BWindow::CurrentFocus() const

@@ -52,6 +52,12 @@ public:
     // The view that gets keyboard input, or null.
     BView* CurrentFocus() const;
 
+    // While the window is active, pressing key (a character, or B_ESCAPE) with exactly
+    // these modifiers (B_COMMAND_KEY, B_SHIFT_KEY, B_OPTION_KEY; 0: none) posts a copy
+    // of message to the window. Takes ownership of message. An open menu or alert takes
+    // the key first.
+    void AddShortcut(uint32 key, uint32 modifiers, BMessage* message);
+
     // Kit internal.
     QWidget* Peer() const { return fPeer; }
     // The peer's size changed to width x height pixels (a user resize).

@@ -1,5 +1,6 @@
 #pragma once
-// Kit internal: texts and their alignment in the controls' Qt widgets.
+// Kit internal: texts, their alignment and the Enter key in the controls' Qt widgets.
+#include <QKeyEvent>
 #include <QString>
 
 #include "platform/interface/InterfaceDefs.h"
@@ -22,4 +23,11 @@ inline Qt::Alignment ToQtAlignment(alignment flag)
     default:
         return Qt::AlignLeft | Qt::AlignVCenter;
     }
+}
+
+// Return or the keypad's Enter, without Ctrl, Alt or Shift.
+inline bool IsEnterKey(const QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    return enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }

@@ -76,3 +76,8 @@ enum {
     B_CONTROL_OFF = 0,
     B_CONTROL_ON = 1,
 };
+
+// Keys that are no characters, for window shortcuts.
+enum : uint32 {
+    B_ESCAPE = 0x1b,
+};

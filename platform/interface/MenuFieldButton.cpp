@@ -1,9 +1,12 @@
 #include "platform/interface/MenuFieldButton.h"
 
+#include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
 #include <algorithm>
+
+#include "platform/interface/ControlText.h"
 
 namespace {
 
@@ -60,4 +63,14 @@ void MenuFieldButton::paintEvent(QPaintEvent*)
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
                                    QPalette::ButtonText));
     painter.drawText(textRect, int(align) | Qt::TextSingleLine, shown);
+}
+
+void MenuFieldButton::keyPressEvent(QKeyEvent* event)
+{
+    if (IsEnterKey(event)) {
+        click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }

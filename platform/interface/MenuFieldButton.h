@@ -19,6 +19,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Enter opens the menu, as Space and a click do.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString fLabel;
