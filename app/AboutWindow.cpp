@@ -20,6 +20,8 @@ AboutWindow::AboutWindow(BRect mainFrame)
     // Added after the drawing view, so it lies in front of it.
     AddChild(new BButton(BRect(180, 170, 240, 180), "pok", "OK", new BMessage(kMsgAboutOk),
                          B_FOLLOW_LEFT | B_FOLLOW_TOP));
+    // Escape closes it as "OK" does.
+    AddShortcut(B_ESCAPE, 0, new BMessage(kMsgAboutOk));
 }
 
 AboutWindow::~AboutWindow() = default;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/app/AppDefs.h"
+#include "platform/app/BMessage.h"
 #include "platform/interface/BScrollView.h"
 #include "printing/PrintReviewView.h"
 
@@ -28,6 +29,8 @@ PrintReviewWindow::PrintReviewWindow(BRect mainFrame, int32 id, bool printMode, 
     fView->ResizeTo(area.Width(), area.Height());
     AddChild(new BScrollView("scroll", fView, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, true, true,
                              B_FANCY_BORDER));
+    // The preview has no buttons: Escape closes it, as its close box does.
+    AddShortcut(B_ESCAPE, 0, new BMessage(B_QUIT_REQUESTED));
     if (printMode) {
         fView->Print();
         PostMessage(B_QUIT_REQUESTED);

@@ -21,6 +21,8 @@ PrintWindow::PrintWindow(BRect mainFrame, int32 id)
       fMainFrame(mainFrame), fId(id)
 {
     CreateGUI();
+    // Escape closes the dialog as "Anuluj" does.
+    AddShortcut(B_ESCAPE, 0, new BMessage(B_QUIT_REQUESTED));
 }
 
 PrintWindow::~PrintWindow() = default;

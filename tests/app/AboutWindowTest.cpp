@@ -53,6 +53,24 @@ TEST_F(AboutWindowTest, TwoCommandsOpenTwoWindowsAtTheSamePlaceAndOkClosesOne)
     EXPECT_TRUE(kt::IsLive(main));
 }
 
+TEST_F(AboutWindowTest, EnterOrEscapeClosesIt)
+{
+    CMainWindow* main = OpenMainWindow();
+    for (kt::Key key : {kt::Key::Enter, kt::Key::Escape}) {
+        main->PostMessage(kMsgShowAbout);
+        kt::RunUntilIdle();
+        ASSERT_EQ(AboutWindows().size(), 1u);
+        BWindow* about = AboutWindows()[0];
+        // "OK" has the focus when the window opens.
+        auto* ok = kt::Find<BButton>(about, "pok");
+        ASSERT_EQ(about->CurrentFocus(), ok);
+        kt::Press(ok, key);
+        kt::RunUntilIdle();
+        EXPECT_FALSE(kt::IsLive(about));
+        EXPECT_TRUE(kt::IsLive(main));
+    }
+}
+
 TEST_F(AboutWindowTest, DrawsNameVersionLogoAndCredits)
 {
     auto* window = new AboutWindow(BRect(10, 30, 750, 580));

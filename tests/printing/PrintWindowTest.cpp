@@ -199,6 +199,28 @@ TEST_F(PrintWindowTest, CancelClosesTheDialog)
     EXPECT_TRUE(ReviewWindows().empty());
 }
 
+TEST_F(PrintWindowTest, EscapeClosesTheDialogAndThenThePreview)
+{
+    Check("original");
+    Press("podglad");
+    ASSERT_EQ(ReviewWindows().size(), 1u);
+    PrintReviewWindow* preview = ReviewWindows()[0];
+
+    fDialog->Activate();
+    kt::RunUntilIdle();
+    kt::Press(kt::FindView(fDialog, "original"), kt::Key::Escape);
+    kt::RunUntilIdle();
+    EXPECT_FALSE(kt::IsLive(fDialog));
+    ASSERT_TRUE(kt::IsLive(preview)) << "the preview outlives the dialog";
+
+    preview->Activate();
+    kt::RunUntilIdle();
+    kt::Press(preview->PageView(), kt::Key::Escape);
+    kt::RunUntilIdle();
+    EXPECT_FALSE(kt::IsLive(preview));
+    EXPECT_TRUE(fService.Jobs().empty()) << "nothing printed";
+}
+
 using PreviewTest = InvoiceFixture;
 
 TEST_F(PreviewTest, PreviewWindowScrollsOverThePrintedArea)
