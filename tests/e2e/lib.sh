@@ -67,17 +67,6 @@ e2e__cleanup() {
     return 0
 }
 
-e2e__free_display() {
-    local n
-    for n in $(seq 90 199); do
-        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-            echo "$n"
-            return 0
-        fi
-    done
-    return 1
-}
-
 e2e_init() {
     E2E_NAME=${1:-e2e}
     local tool
@@ -89,14 +78,17 @@ e2e_init() {
     trap e2e__cleanup EXIT
     trap 'exit 130' INT TERM
 
-    local display tries
-    for tries in 1 2 3 4 5; do
-        display=$(e2e__free_display) || { echo "no free X display" >&2; exit 1; }
-        Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
+    # Xvfb picks a free display itself and writes its number once it listens, so two
+    # runs on one machine can never end up sharing (or losing) one display.
+    local display tries i
+    for tries in 1 2 3; do
+        : >"$E2E_DIR/display"
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+            3>"$E2E_DIR/display" >"$E2E_DIR/xvfb.log" 2>&1 &
         E2E_XVFB_PID=$!
-        local i
-        for i in $(seq 1 50); do
-            if DISPLAY=":$display" xdotool getdisplaygeometry >/dev/null 2>&1; then
+        for i in $(seq 1 100); do
+            display=$(head -n 1 "$E2E_DIR/display" 2>/dev/null || true)
+            if [ -n "$display" ] && DISPLAY=":$display" xdotool getdisplaygeometry >/dev/null 2>&1; then
                 export DISPLAY=":$display"
                 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
                 return 0
