@@ -1,6 +1,8 @@
 #include "platform/interface/BMenuBar.h"
 
+#include <QKeySequence>
 #include <QMenuBar>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -31,6 +33,15 @@ BMenuBar::BMenuBar(BRect frame, const char* name, uint32 resizingMode, menu_layo
     fBar->setNativeMenuBar(false);
     fBar->setStyleSheet(QLatin1String(kBarStyle));
     SetOwnerView(this);
+    // F10 opens the first menu, as in other desktop programs; the arrow keys go on from
+    // there. The key belongs to the bar's window.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), fBar);
+    menuKey->setContext(Qt::WindowShortcut);
+    QObject::connect(menuKey, &QShortcut::activated, fBar, [this] {
+        const QList<QAction*> titles = fBar->actions();
+        if (!titles.isEmpty() && IsEnabled())
+            fBar->setActiveAction(titles.first());
+    });
 }
 
 BMenuBar::~BMenuBar() = default;

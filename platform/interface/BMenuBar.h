@@ -4,7 +4,8 @@
 class QMenuBar;
 
 // The bar of menus at the top of a window. With resizeToFit it takes the width
-// of its parent (the window) and its natural height when attached.
+// of its parent (the window) and its natural height when attached. F10 opens its
+// first menu.
 class BMenuBar : public BMenu {
 public:
     BMenuBar(BRect frame, const char* name,

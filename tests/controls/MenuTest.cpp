@@ -222,6 +222,28 @@ TEST_F(MenuTest, MenuBarTitlesSitOnTheBarAndTheOpenOneIsLitWhole)
         popup->close();
 }
 
+TEST_F(MenuTest, F10OpensTheFirstMenuOfTheBar)
+{
+    auto* bar = new BMenuBar(BRect(0, 0, 1, 1), "menubar");
+    auto* menu = new BMenu("Menu", B_ITEMS_IN_COLUMN);
+    AddItems(menu, {"Dane firmy...", "Stawki VAT"}, 'msef');
+    bar->AddItem(menu);
+    fWindow->AddChild(bar);
+    auto* field = new BMenuField(BRect(10, 40, 200, 60), "f", "", new BPopUpMenu("x"));
+    fWindow->AddChild(field);
+    fWindow->Activate();
+    kt::RunUntilIdle();
+    field->Button()->setFocus();
+    QTest::keyClick(field->Button(), Qt::Key_F10);
+    kt::RunUntilIdle();
+    QMenu* popup = menu->MenuPeer();
+    ASSERT_TRUE(popup->isVisible());
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    kt::RunUntilIdle();
+    EXPECT_EQ(fWindow->TakeCodes(), std::vector<uint32>{'msef'});
+}
+
 TEST_F(MenuTest, MenuFieldLabelLeftOfTheButton)
 {
     auto* menu = new BPopUpMenu("");
