@@ -131,8 +131,10 @@ void BTextControl::LayoutParts()
 {
     const QSize size = Peer()->size();
     const int divider = std::min(int(std::lround(fDivider)), size.width());
-    fLabelWidget->setGeometry(0, 0, divider, size.height());
-    fLabelWidget->setVisible(divider > 0);
     fText->MoveTo(float(divider), 0);
     fText->ResizeTo(float(std::max(0, size.width() - divider - 1)), float(size.height() - 1));
+    // The editor centres its line rounding half a pixel down, the label up: one pixel
+    // more of label height makes them round alike, so label and text share a baseline.
+    fLabelWidget->setGeometry(0, 0, divider, size.height() + 1);
+    fLabelWidget->setVisible(divider > 0);
 }

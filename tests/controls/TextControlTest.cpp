@@ -305,6 +305,37 @@ TEST_F(TextControlTest, DisabledFieldStaysReadable)
         << "a marking shows also while disabled";
 }
 
+// The lowest row of a part of a widget's picture that holds a dark pixel, or -1.
+int LowestDarkRow(QWidget* widget, QRect part)
+{
+    const QImage picture = widget->grab().toImage();
+    part = part.intersected(picture.rect());
+    for (int y = part.bottom(); y >= part.top(); y--) {
+        for (int x = part.left(); x <= part.right(); x++) {
+            if (qGray(picture.pixel(x, y)) < 100)
+                return y;
+        }
+    }
+    return -1;
+}
+
+TEST_F(TextControlTest, LabelAndTextShareOneBaseline)
+{
+    // Digits and "NIP:" have no descenders: their lowest rows are the baselines.
+    for (float height : {10.0f, 20.0f, 21.0f, 24.0f}) {
+        auto* field = new BTextControl(BRect(10, 70, 200, 70 + height), "nip", "NIP: ",
+                                       "676123", nullptr);
+        field->SetDivider(40);
+        fWindow->AddChild(field);
+        QWidget* peer = kt::PeerOf(field);
+        const QRect label(0, 0, 40, peer->height());
+        // Inside the editor's frame, left of nothing but the digits.
+        const QRect text = Edit(field)->geometry().adjusted(3, 3, -3, -3);
+        EXPECT_EQ(LowestDarkRow(peer, label), LowestDarkRow(peer, text)) << "frame " << height;
+        delete field;
+    }
+}
+
 TEST_F(TextControlTest, DividerSplitsLabelAndText)
 {
     fField->SetDivider(100);
