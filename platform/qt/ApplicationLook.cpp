@@ -2,12 +2,16 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QPalette>
 #include <QTranslator>
 
 #include "platform/interface/BFont.h"
 #include "platform/qt/QtKit.h"
 
 namespace {
+
+// The background of every view and dialog.
+constexpr int kPanelGrey = 216;
 
 // Qt's own Polish texts (Debian qt6-translations-l10n).
 const char kQtTranslation[] = "qtbase_pl";
@@ -34,5 +38,9 @@ void InstallApplicationLook()
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return;
     QApplication::setFont(ToQFont(*be_plain_font));
+    // Views and dialogs share one panel grey, also those Qt builds by itself.
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, QColor(kPanelGrey, kPanelGrey, kPanelGrey));
+    QApplication::setPalette(palette);
     InstallQtTranslation();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -18,6 +19,13 @@ TEST_F(ApplicationLookTest, QtsOwnWidgetsUseThePlainSystemFont)
     QMessageBox box(QMessageBox::Information, "Kolvex", "Juz istnieje faktura o takim numerze!");
     EXPECT_EQ(box.font().family().toStdString(), be_plain_font->Family());
     EXPECT_EQ(box.font().pixelSize(), int(be_plain_font->Size()));
+}
+
+TEST_F(ApplicationLookTest, QtsOwnDialogsShareThePanelGrey)
+{
+    QMessageBox box(QMessageBox::Information, "Kolvex", "Juz istnieje faktura o takim numerze!");
+    const QImage picture = box.grab().toImage();
+    EXPECT_EQ(picture.pixelColor(2, picture.height() / 2), QColor(216, 216, 216));
 }
 
 TEST_F(ApplicationLookTest, QtsOwnButtonsSpeakPolish)
