@@ -13,6 +13,9 @@ namespace {
 constexpr int kTextPad = 6;
 constexpr int kArrowWidth = 12;
 constexpr int kMinimumWidth = 18;
+// A button with nothing but its arrow stays narrow: it stands in a frame of a few units
+// between two fields.
+constexpr int kArrowOnlyWidth = 20;
 
 } // namespace
 
@@ -31,9 +34,11 @@ void MenuFieldButton::SetDropDown(bool dropDown)
 
 int MenuFieldButton::NaturalWidth() const
 {
+    if (fLabel.isEmpty())
+        return kArrowOnlyWidth;
     // One pixel more each side than the text needs: no elision by rounding.
     int width = fontMetrics().horizontalAdvance(fLabel) + 2 * kTextPad + 2;
-    if (fDropDown || fLabel.isEmpty())
+    if (fDropDown)
         width += kArrowWidth;
     return std::max(kMinimumWidth, width);
 }

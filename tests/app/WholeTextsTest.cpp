@@ -155,4 +155,47 @@ TEST_F(WholeTextsTest, TheThreeTabsButtonsShareOneFont)
     }
 }
 
+// Panel left visible between a menu button that shows only its arrow and the control
+// beside it (the buyer field leaves two units before the client menu).
+constexpr int kArrowButtonGap = 2;
+
+// One line per arrow-only menu button that runs into (or touches) a control beside it.
+void CollectCrowdedArrows(BView* view, std::vector<std::string>* crowded)
+{
+    for (int32 i = 0; i < view->CountChildren(); i++) {
+        auto* menu = dynamic_cast<BMenuField*>(view->ChildAt(i));
+        if (menu == nullptr || !menu->Button()->Label().isEmpty())
+            continue;
+        const QRect button(menu->Button()->mapTo(view->Peer(), QPoint(0, 0)),
+                           menu->Button()->size());
+        const QRect room = button.adjusted(-kArrowButtonGap, 0, kArrowButtonGap, 0);
+        for (int32 j = 0; j < view->CountChildren(); j++) {
+            BView* other = view->ChildAt(j);
+            if (j != i && dynamic_cast<BControl*>(other) != nullptr &&
+                room.intersects(other->Peer()->geometry()))
+                crowded->push_back(std::string(menu->Name()) + " by " + other->Name());
+        }
+    }
+    for (int32 i = 0; i < view->CountChildren(); i++)
+        CollectCrowdedArrows(view->ChildAt(i), crowded);
+}
+
+TEST_F(WholeTextsTest, ArrowButtonsStandFreeOfTheFieldsBesideThem)
+{
+    SelectId(fMain->DocumentView()->fList, "1");
+    SelectId(fMain->ProductView()->fList, "1");
+    for (const auto& [code, title] : {std::pair<uint32, const char*>{'dlid', "Faktura 0001 / 2006"},
+                                      {'plid', "Dane produktu / usługi"}}) {
+        BWindow* window = Open(code, title);
+        if (window == nullptr)
+            continue;
+        std::vector<std::string> crowded;
+        for (int32 i = 0; i < window->CountChildren(); i++)
+            CollectCrowdedArrows(window->ChildAt(i), &crowded);
+        EXPECT_EQ(crowded, std::vector<std::string>()) << title;
+        kt::CloseWindow(window);
+        kt::RunUntilIdle();
+    }
+}
+
 } // namespace
