@@ -1,6 +1,8 @@
 #include "platform/interface/BTabView.h"
 
+#include <QKeySequence>
 #include <QPainter>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
@@ -57,7 +59,33 @@ BTabView::BTabView(BRect frame, const char* name, button_width, uint32 resizingM
     });
     fContainer->SetViewColor(kPanelColor);
     AddChild(fContainer);
+    AddSwitchKeys();
     SyncPeerGeometry();
+}
+
+// Ctrl+Tab and Ctrl+Page Down go to the next tab, Ctrl+Shift+Tab and Ctrl+Page Up to the
+// one before (round the row), wherever the focus is in the tab view.
+void BTabView::AddSwitchKeys()
+{
+    const struct {
+        QKeyCombination keys;
+        int32 step;
+    } switches[] = {
+        {Qt::CTRL | Qt::Key_Tab, 1},
+        {Qt::CTRL | Qt::Key_PageDown, 1},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1},
+        {Qt::CTRL | Qt::Key_PageUp, -1},
+    };
+    for (const auto& key : switches) {
+        auto* shortcut = new QShortcut(QKeySequence(key.keys), Peer());
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        const int32 step = key.step;
+        QObject::connect(shortcut, &QShortcut::activated, Peer(), [this, step] {
+            const int32 count = CountTabs();
+            if (count > 1)
+                Select((std::max(fSelection, int32(0)) + step + count) % count);
+        });
+    }
 }
 
 BTabView::~BTabView()

@@ -15,7 +15,8 @@ enum button_width : uint32 {
 // A row of tabs over a container area that shows the selected tab's view. Every
 // tab's view is a child of the container (ContainerView(), just below the tabs)
 // and keeps the frame the program gives it; only the selected one is visible.
-// Clicking a tab (or choosing it with the keyboard) calls the virtual Select.
+// Clicking a tab (or choosing it with the keyboard: the arrows on the tabs, Ctrl+Tab and
+// Ctrl+Page Down/Up anywhere in the view) calls the virtual Select.
 class BTabView : public BView {
 public:
     BTabView(BRect frame, const char* name, button_width width = B_WIDTH_AS_USUAL,
@@ -54,6 +55,7 @@ protected:
 
 private:
     void LayoutParts();
+    void AddSwitchKeys();
 
     QTabBar* fBar;
     BView* fContainer;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/interface/BBox.h"
+#include "platform/interface/BButton.h"
 #include "platform/interface/BScrollView.h"
 #include "platform/interface/BStringView.h"
 #include "platform/interface/BTab.h"
@@ -90,6 +91,44 @@ TEST_F(ContainerTest, ClickingATabCallsTheOverriddenSelect)
     EXPECT_TRUE(tabs->TabAt(2)->IsSelected());
     EXPECT_EQ(views[2]->Frame().Width(), tabs->Bounds().Width() - 10);
     EXPECT_EQ(InWindow(views[0]).y(), 19 + int(tabs->TabHeight()) + 5);
+}
+
+TEST_F(ContainerTest, CtrlTabAndCtrlPageKeysSwitchTabsFromInsideATab)
+{
+    auto* window = new ControlsWindow(BRect(10, 30, 750, 580));
+    auto* tabs = new RecordingTabView(BRect(0, 19, 740, 535));
+    std::vector<BButton*> buttons;
+    for (const char* name : {"Dokumenty", "Kontrahenci", "Produkty / Usługi"}) {
+        auto* view = new BView(BRect(2, 5, 700, 400), name, B_FOLLOW_ALL, B_WILL_DRAW);
+        buttons.push_back(new BButton(BRect(20, 0, 160, 25), "b", "Nowy dokument", nullptr));
+        view->AddChild(buttons.back());
+        tabs->AddTab(view);
+    }
+    window->AddChild(tabs);
+    window->Activate();
+    kt::RunUntilIdle();
+    tabs->fSelected.clear();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int32 selected;
+    } steps[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 1},
+        {Qt::Key_PageDown, Qt::ControlModifier, 2},
+        {Qt::Key_Tab, Qt::ControlModifier, 0}, // round the row
+        {Qt::Key_PageUp, Qt::ControlModifier, 2},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+    };
+    std::vector<int32> expected;
+    for (const auto& step : steps) {
+        BButton* focused = buttons[size_t(tabs->Selection())];
+        kt::Focus(focused);
+        QTest::keyClick(focused->Peer(), step.key, step.modifiers);
+        kt::RunUntilIdle();
+        expected.push_back(step.selected);
+        EXPECT_EQ(tabs->Selection(), step.selected);
+    }
+    EXPECT_EQ(tabs->fSelected, expected) << "each switch goes through the overridden Select";
 }
 
 TEST_F(ContainerTest, TabLabelsFollowTheFontSize)
