@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "platform/columnlist/CLVHeaderView.h"
 #include "platform/columnlist/ColumnListView.h"
 
 CLVTreeView::CLVTreeView(ColumnListView* owner) : fOwner(owner)
@@ -19,6 +20,7 @@ CLVTreeView::CLVTreeView(ColumnListView* owner) : fOwner(owner)
     setTextElideMode(Qt::ElideRight);
     setSortingEnabled(false);
 
+    setHeader(new CLVHeaderView(this));
     QHeaderView* head = header();
     head->setStretchLastSection(false);
     head->setSectionsClickable(true);

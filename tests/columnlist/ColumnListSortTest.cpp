@@ -1,6 +1,9 @@
 // Sorting by a compare function, by header clicks, and the kit's default comparison.
 #include "tests/columnlist/ListFixture.h"
 
+#include <QImage>
+
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -133,3 +136,39 @@ INSTANTIATE_TEST_SUITE_P(
                       // UTF-8 bytes compare by value: Ł (C5 81) after z, ą (C4 85) before Ł.
                       CompareCase{"Łódź", "zakop", 1}, CompareCase{"ą", "Ł", -1},
                       CompareCase{"Ą", "ą", -1}, CompareCase{"[", "a", -1}));
+
+// The darkest grey level of a rectangle of a widget's picture.
+static int DarkestIn(QWidget* widget, QRect part)
+{
+    const QImage picture = widget->grab().toImage();
+    int darkest = 255;
+    part = part.intersected(picture.rect());
+    for (int y = part.top(); y <= part.bottom(); y++) {
+        for (int x = part.left(); x <= part.right(); x++)
+            darkest = std::min(darkest, qGray(picture.pixel(x, y)));
+    }
+    return darkest;
+}
+
+TEST_F(Sorting, TheSortArrowStandsAboveTheLabelAndTakesNoRoomFromIt)
+{
+    AddRows({"b", "a"}, {"2", "1"});
+    QHeaderView* header = Tree()->header();
+    // A label that just fits its narrow column, as "Wystawiono" in the invoice list.
+    header->resizeSection(kAmountColumn, header->fontMetrics().horizontalAdvance("Kwota") + 12);
+    kt::RunUntilIdle();
+    const int left = header->sectionViewportPosition(kAmountColumn);
+    const int width = header->sectionSize(kAmountColumn);
+    const QRect arrowPlace(left + width / 2 - 4, 1, 9, 4);
+    const QImage before = header->grab().toImage();
+
+    ClickHeader(kAmountColumn);
+    ASSERT_EQ(header->sortIndicatorSection(), kAmountColumn);
+    EXPECT_LT(DarkestIn(header, arrowPlace), 120) << "the arrow shows on the top edge";
+    // The label is drawn as before: nothing of it gave way to the arrow.
+    const QImage after = header->grab().toImage();
+    for (int y = arrowPlace.bottom() + 2; y < header->height() - 1; y++) {
+        for (int x = left + 1; x < left + width - 1; x++)
+            ASSERT_EQ(after.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+    }
+}
