@@ -1,0 +1,221 @@
+# Takes the pictures in docs/screenshots: every window of the real build/kolvex under Xvfb,
+# over a data file with a small Polish firm's data (5 clients, 8 products, 6 invoices, one
+# of them with 25 lines). Run from the source folder after a build:
+#
+#   KOLVEX_BUILD=build bash docs/screenshots/take.sh
+#
+# The window positions are the program's own (Xvfb runs no window manager, so there are no
+# title bars); menus are cut from the screen around their window.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../tests/e2e/lib.sh"
+
+e2e_init screenshots
+e2e_make_data
+OUT=$here
+
+e2e_sql <<'EOF'
+UPDATE config SET firma='Zakład Usług Technicznych „Wiśniewski i Syn” Sp. j.',
+  ulica_nr='ul. Źródlana 14/3', kod='31-542', miasto='Kraków', nip='676-123-45-67',
+  imie='Grzegorz', nazwisko='Wiśniewski', bank='Bank Polska Kasa Opieki S.A. Oddział w Krakowie',
+  nr_konta='12 1240 4432 1111 0000 5678 9012', nr_konta2='34 1020 2892 0000 5102 0123 4567',
+  m_wystawienia='Kraków', tel='(12) 411-22-33' WHERE id=1;
+INSERT INTO clients (firma, symbol, ulica_nr, kod, miasto, nip, imie, nazwisko, tel, tel2, email, www) VALUES
+ ('Przedsiębiorstwo Handlowe „Żuraw” Sp. z o.o.', 'ŻURAW', 'ul. Piotrkowska 120', '90-006', 'Łódź',
+  '725-001-22-33', 'Jan', 'Kowalski', '(42) 630-11-22', '601 234 567', 'biuro@zuraw.pl', 'www.zuraw.pl'),
+ ('Spółdzielnia Mleczarska „Łąka”', 'ŁĄKA', 'ul. Mickiewicza 5', '15-213', 'Białystok',
+  '542-020-11-44', 'Małgorzata', 'Dąbrowska', '(85) 744-00-10', '', 'sekretariat@laka.com.pl', ''),
+ ('Hurtownia Elektryczna Świetlik', 'ŚWIETLIK', 'al. Grunwaldzka 211', '80-266', 'Gdańsk',
+  '584-111-09-87', 'Paweł', 'Żółkiewski', '(58) 520-30-40', '502 111 222', 'zamowienia@swietlik.pl', 'swietlik.pl'),
+ ('Gminny Ośrodek Kultury w Częstochowie', 'GOK', 'pl. Biegańskiego 3', '42-200', 'Częstochowa',
+  '573-000-12-34', 'Anna', 'Wójcik', '(34) 360-50-60', '', 'gok@czestochowa.pl', ''),
+ ('Usługi Remontowo-Budowlane Jerzy Gąsior', 'GĄSIOR', 'ul. Kościuszki 77', '60-892', 'Poznań',
+  '779-202-33-11', 'Jerzy', 'Gąsior', '', '698 765 432', 'jerzy.gasior@poczta.onet.pl', '');
+INSERT INTO products (kod, nazwa, netto, vat, typ, jm, marza, magazyn, pkwiu) VALUES
+ ('ŚR-6', 'Śruba M6 ocynkowana', '0.45', '23', 'towar', 'szt.', '15', '2500', '25.94.11'),
+ ('KAB-3', 'Przewód YDY 3×2,5 mm² żółto-zielony', '4.20', '23', 'towar', 'm', '20', '800', '27.32.13'),
+ ('GN-230', 'Gniazdo podtynkowe podwójne z uziemieniem', '18.90', '23', 'towar', 'szt.', '25', '120', '27.33.13'),
+ ('MONT', 'Montaż instalacji elektrycznej', '120.00', '8', 'usługa', 'godz.', '0', '0', '43.21.10'),
+ ('PRZ-G', 'Przegląd okresowy gaśnic', '35.00', '23', 'usługa', 'szt.', '0', '0', '33.12.29'),
+ ('SZK', 'Szkolenie BHP dla pracowników', '450.00', 'zw', 'usługa', 'usł.', '0', '0', '85.59.13'),
+ ('ŁĄCZ', 'Łącznik świecznikowy biały', '12.35', '23', 'towar', 'szt.', '18', '64', '27.33.13'),
+ ('KSIĄŻ', 'Książka obiektu budowlanego', '24.00', '5', 'towar', 'szt.', '10', '30', '58.11.19');
+INSERT INTO documents (id, numer, suma_brutto, data_wystawienia, data_sprzedazy, miejsce_wystawienia,
+  forma_platnosci, nabywca_nazwa, nabywca_adres, nabywca_kod, nabywca_miasto, nabywca_nip, nabywca_imie, termin) VALUES
+ (1, '0001/2025', '1448.28', '2025-01-08', '2025-01-08', 'Kraków', '1', 'Przedsiębiorstwo Handlowe „Żuraw” Sp. z o.o.',
+  'ul. Piotrkowska 120', '90-006', 'Łódź', '725-001-22-33', 'Jan Kowalski', '2'),
+ (2, '0002/2025', '450.00', '2025-01-15', '2025-01-15', 'Kraków', '0', 'Gminny Ośrodek Kultury w Częstochowie',
+  'pl. Biegańskiego 3', '42-200', 'Częstochowa', '573-000-12-34', 'Anna Wójcik', '1'),
+ (3, '0003/2025', '0.00', '2025-02-03', '2025-02-01', 'Kraków', '1', 'Hurtownia Elektryczna Świetlik',
+  'al. Grunwaldzka 211', '80-266', 'Gdańsk', '584-111-09-87', 'Paweł Żółkiewski', '4'),
+ (4, '0004/2025', '259.20', '2025-02-17', '2025-02-17', 'Kraków', '1', 'Spółdzielnia Mleczarska „Łąka”',
+  'ul. Mickiewicza 5', '15-213', 'Białystok', '542-020-11-44', 'Małgorzata Dąbrowska', '3'),
+ (5, '0005/2025', '86.10', '2025-03-02', '2025-03-02', 'Kraków', '0', 'Usługi Remontowo-Budowlane Jerzy Gąsior',
+  'ul. Kościuszki 77', '60-892', 'Poznań', '779-202-33-11', 'Jerzy Gąsior', '2'),
+ (6, '0006/2025', '14224.26', '2025-03-11', '2025-03-10', 'Kraków', '1', 'Przedsiębiorstwo Handlowe „Żuraw” Sp. z o.o.',
+  'ul. Piotrkowska 120', '90-006', 'Łódź', '725-001-22-33', 'Jan Kowalski', '4');
+INSERT INTO documents_zamowienie (id_document, nazwa, ilosc, jm, suma_netto, vat, pkwiu, netto) VALUES
+ ('1', 'Gniazdo podtynkowe podwójne z uziemieniem', '40', 'szt.', '756.00', '23', '27.33.13', '18.90'),
+ ('1', 'Montaż instalacji elektrycznej', '4', 'godz.', '480.00', '8', '43.21.10', '120.00'),
+ ('2', 'Szkolenie BHP dla pracowników', '1', 'usł.', '450.00', 'zw', '85.59.13', '450.00'),
+ ('4', 'Montaż instalacji elektrycznej', '2', 'godz.', '240.00', '8', '43.21.10', '120.00'),
+ ('5', 'Przegląd okresowy gaśnic', '2', 'szt.', '70.00', '23', '33.12.29', '35.00');
+EOF
+# The long invoice: the eight products over and over, 25 lines.
+lines=""
+names=("Śruba M6 ocynkowana|szt.|0.45|23|25.94.11" "Przewód YDY 3×2,5 mm² żółto-zielony|m|4.20|23|27.32.13"
+       "Gniazdo podtynkowe podwójne z uziemieniem|szt.|18.90|23|27.33.13"
+       "Montaż instalacji elektrycznej|godz.|120.00|8|43.21.10" "Przegląd okresowy gaśnic|szt.|35.00|23|33.12.29"
+       "Łącznik świecznikowy biały|szt.|12.35|23|27.33.13" "Książka obiektu budowlanego|szt.|24.00|5|58.11.19"
+       "Szkolenie BHP dla pracowników|usł.|450.00|zw|85.59.13")
+for i in $(seq 0 24); do
+    IFS='|' read -r name unit price rate pkwiu <<<"${names[$((i % 8))]}"
+    [ "$i" -ge 8 ] && name="$name – partia $((i / 8 + 1))"
+    quantity=$(((i * 7) % 13 + 1))
+    net=$(awk -v q="$quantity" -v p="$price" 'BEGIN { printf "%.2f", q * p }')
+    lines+="${lines:+,}('6', '$name', '$quantity', '$unit', '$net', '$rate', '$pkwiu', '$price')"
+done
+e2e_sql "INSERT INTO documents_zamowienie (id_document, nazwa, ilosc, jm, suma_netto, vat, pkwiu, netto) VALUES $lines"
+
+# The window itself, or the screen around it (a menu is a window of its own).
+shot() { import -window "$1" "$OUT/$2.png"; }
+shot_around() {
+    local wid=$1 name=$2 grow_w=${3:-0} grow_h=${4:-0} x y w h
+    eval "$(xdotool getwindowgeometry --shell "$wid" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=/\1=/p')"
+    import -window root -crop "$((WIDTH + grow_w))x$((HEIGHT + grow_h))+$X+$Y" "$OUT/$name.png"
+}
+row() { echo $((111 + 16 * ($1 - 1))); } # the y of a main-window list row (1 = first)
+
+e2e_start
+main=$(e2e_wait_window "Kolvex - fakturowanie")
+e2e_settle 1
+
+# The main window: each tab with a row selected, each menu open.
+e2e_click "$main" 300 "$(row 6)"
+shot "$main" main-invoices
+e2e_click "$main" 123 31
+e2e_click "$main" 300 "$(row 3)"
+shot "$main" main-clients
+e2e_click "$main" 218 31
+e2e_click "$main" 300 "$(row 4)"
+shot "$main" main-products
+e2e_click "$main" 50 31
+for menu in "25 main-menu" "87 main-reports-menu" "152 main-help-menu"; do
+    set -- $menu
+    e2e_click "$main" "$1" 6
+    shot_around "$main" "$2"
+    e2e_key Escape
+done
+
+e2e_click "$main" 152 6
+e2e_key Down Return
+about=$(e2e_wait_window "O programie")
+e2e_settle 0.5
+shot "$about" about
+e2e_key Escape
+
+# A new invoice: the editor, its client and product-code menus, a taken number.
+e2e_click "$main" 658 61
+editor=$(e2e_wait_window "Faktura 0007 / 2025")
+e2e_settle 0.5
+shot "$editor" invoice-editor-new
+e2e_click "$editor" 348 59
+shot_around "$editor" invoice-editor-client-menu 120
+e2e_key Down Return
+e2e_click "$editor" 32 330
+shot_around "$editor" invoice-editor-code-menu 0 120
+e2e_key Down Down Down Down Return
+e2e_click "$editor" 455 90
+shot_around "$editor" invoice-editor-term-menu 0 60
+e2e_key Escape
+e2e_click "$editor" 100 30
+e2e_key ctrl+a BackSpace
+e2e_type "0005"
+e2e_key Return
+e2e_click "$editor" 200 445
+alert=$(e2e_wait_window "Kolvex")
+e2e_settle 0.5
+shot "$alert" invoice-editor-number-alert
+e2e_key Return
+e2e_settle 0.5
+shot "$editor" invoice-editor-number-taken
+e2e_click "$editor" 80 445
+
+# The stored invoice of 25 lines, and one of its lines opened for a change.
+e2e_click "$main" 300 "$(row 6)" 1 2
+editor=$(e2e_wait_window "Faktura 0006 / 2025")
+e2e_settle 0.5
+shot "$editor" invoice-editor-stored
+e2e_click "$editor" 200 194 1 2
+shot "$editor" invoice-editor-line-change
+e2e_click "$editor" 80 445
+
+# The client and product editors, with the product editor's three menus.
+e2e_click "$main" 123 31
+e2e_click "$main" 300 "$(row 2)" 1 2
+client=$(e2e_wait_window "Dane kontrahenta")
+e2e_settle 0.5
+shot "$client" client-editor
+e2e_click "$client" 170 325
+e2e_click "$main" 218 31
+e2e_click "$main" 300 "$(row 4)" 1 2
+product=$(e2e_wait_window "Dane produktu / usługi")
+e2e_settle 0.5
+shot "$product" product-editor
+for menu in "155 59 product-editor-type-menu" "433 59 product-editor-unit-menu" \
+            "285 129 product-editor-vat-menu"; do
+    set -- $menu
+    e2e_click "$product" "$1" "$2"
+    shot_around "$product" "$3" 40 80
+    e2e_key Escape
+done
+e2e_click "$product" 170 210
+
+# The company data.
+e2e_click "$main" 25 6
+e2e_key Down Return
+company=$(e2e_wait_window "Ustawienia")
+e2e_settle 0.5
+shot "$company" company-data
+e2e_click "$company" 170 330
+
+# Printing: the choice, the preview at its top and bottom, the page set-up.
+e2e_click "$main" 50 31
+e2e_click "$main" 300 "$(row 6)"
+e2e_click "$main" 88 61
+choice=$(e2e_wait_window "Drukuj...")
+e2e_click "$choice" 40 70
+shot "$choice" print-choice
+e2e_click "$choice" 240 150
+e2e_settle 1
+preview=$(xdotool search --onlyvisible --name "^Drukuj...\$" | while read -r w; do
+    [ "$w" != "$choice" ] && echo "$w"; done | head -n 1)
+shot "$preview" preview
+e2e_click "$preview" 300 300
+e2e_key Next Next Next
+shot "$preview" preview-bottom
+e2e_key Escape
+e2e_click "$choice" 140 150
+setup=$(e2e_wait_window "Faktura setting...")
+e2e_settle 0.5
+shot "$setup" page-setup
+e2e_key Escape
+e2e_settle 0.5
+
+# The two dictionaries, each with a row selected (they open at one place: one moves away).
+e2e_click "$main" 25 6
+e2e_key Down Down Return
+e2e_settle 1
+rates=$(e2e_wait_window "Ustawienia")
+e2e_click "$rates" 100 55
+shot "$rates" vat-rates
+xdotool windowmove "$rates" 900 50
+e2e_click "$main" 25 6
+e2e_key Down Down Down Return
+e2e_settle 1
+units=$(xdotool search --onlyvisible --name "^Ustawienia\$" | while read -r w; do
+    [ "$w" != "$rates" ] && echo "$w"; done | head -n 1)
+e2e_click "$units" 100 71
+shot "$units" units
+grep -q "DB ERROR" "$E2E_LOG" && e2e_fail "a statement failed"
+echo "screenshots in $OUT"
