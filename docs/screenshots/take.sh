@@ -126,7 +126,7 @@ e2e_click "$editor" 32 330
 shot_around "$editor" invoice-editor-code-menu 0 120
 e2e_key Down Down Down Down Return
 e2e_click "$editor" 455 90
-shot_around "$editor" invoice-editor-term-menu 0 60
+shot_around "$editor" invoice-editor-term-menu 0 0
 e2e_key Escape
 e2e_click "$editor" 100 30
 e2e_key ctrl+a BackSpace
