@@ -74,8 +74,8 @@ void CClientView::CreateGUI(BRect /*frame*/)
                                B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE,
                                B_SINGLE_SELECTION_LIST, false, false, true, true,
                                B_FANCY_BORDER, &labelFont);
-    for (const ColumnSpec& spec : kColumns)
-        fList->AddColumn(new CLVColumn(spec.label, spec.width, spec.flags, spec.minWidth));
+    for (const ColumnSpec& entry : kColumns)
+        fList->AddColumn(new CLVColumn(entry.label, entry.width, entry.flags, entry.minWidth));
     fList->SetSelectionMessage(new BMessage(kMsgClientSelected));
     fList->SetInvocationMessage(new BMessage(kMsgEditClient));
     // Sorting: the kit's default text comparison (case-blind, empty equals any).

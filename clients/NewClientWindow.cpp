@@ -113,15 +113,15 @@ void NewClientWindow::CreateGUI()
         boxes[i]->SetLabel(kBoxes[i].label);
         fTopView->AddChild(boxes[i]);
     }
-    for (const FieldSpec& spec : kFields) {
-        float top = 20 + 30 * spec.row;
+    for (const FieldSpec& entry : kFields) {
+        float top = 20 + 30 * entry.row;
         BTextControl* control =
-            new BTextControl(BRect(spec.left, top, spec.right, top + 20), spec.name, spec.label,
-                             fTexts[spec.column].c_str(), nullptr);
-        control->SetDivider(be_plain_font->StringWidth(spec.labelWidth));
-        InitTextControl(control, spec.allowed, spec.maxBytes);
-        boxes[spec.box]->AddChild(control);
-        fFields[spec.column] = control;
+            new BTextControl(BRect(entry.left, top, entry.right, top + 20), entry.name, entry.label,
+                             fTexts[entry.column].c_str(), nullptr);
+        control->SetDivider(be_plain_font->StringWidth(entry.labelWidth));
+        InitTextControl(control, entry.allowed, entry.maxBytes);
+        boxes[entry.box]->AddChild(control);
+        fFields[entry.column] = control;
     }
 
     fSave = new BButton(BRect(270, 315, 370, 315), "save", "Zapisz", new BMessage(kMsgSaveClient));
@@ -212,8 +212,8 @@ void NewClientWindow::ReadFields()
 
 bool NewClientWindow::HasAllRequired() const
 {
-    for (const FieldSpec& spec : kFields) {
-        if (spec.required && fTexts[spec.column].empty())
+    for (const FieldSpec& entry : kFields) {
+        if (entry.required && fTexts[entry.column].empty())
             return false;
     }
     return true;

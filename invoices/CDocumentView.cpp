@@ -91,8 +91,8 @@ void CDocumentView::CreateGUI()
                                B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE,
                                B_SINGLE_SELECTION_LIST, false, false, true, true,
                                B_FANCY_BORDER, &labelFont);
-    for (const ColumnSpec& spec : kColumns)
-        fList->AddColumn(new CLVColumn(spec.label, spec.width, spec.flags, kMinWidth));
+    for (const ColumnSpec& entry : kColumns)
+        fList->AddColumn(new CLVColumn(entry.label, entry.width, entry.flags, kMinWidth));
     fList->SetSelectionMessage(new BMessage(kMsgDocumentSelected));
     fList->SetInvocationMessage(new BMessage(kMsgEditDocument));
     fList->SetSortFunction(DocumentItem::MyCompare);

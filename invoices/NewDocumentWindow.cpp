@@ -298,8 +298,8 @@ void NewDocumentWindow::CreateLineList()
                                 B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE,
                                 B_SINGLE_SELECTION_LIST, false, true, true, true, B_FANCY_BORDER,
                                 be_plain_font);
-    for (const ColumnSpec& spec : kColumns)
-        fLines->AddColumn(new CLVColumn(spec.label, spec.width, spec.flags, kColumnMinWidth));
+    for (const ColumnSpec& entry : kColumns)
+        fLines->AddColumn(new CLVColumn(entry.label, entry.width, entry.flags, kColumnMinWidth));
     fLines->SetSelectionMessage(new BMessage(kMsgLineSelected));
     fLines->SetInvocationMessage(new BMessage(kMsgLineInvoked));
     fBackground->AddChild(container);
@@ -349,13 +349,13 @@ void NewDocumentWindow::CreateButtons()
 
 BTextControl* NewDocumentWindow::AddTextField(BView* parent, int index, const std::string& text)
 {
-    const FieldSpec& spec = kFields[index];
-    BMessage* message = spec.command != 0 ? new BMessage(spec.command) : nullptr;
-    BTextControl* field = new BTextControl(spec.frame, spec.name, spec.label, text.c_str(),
+    const FieldSpec& entry = kFields[index];
+    BMessage* message = entry.command != 0 ? new BMessage(entry.command) : nullptr;
+    BTextControl* field = new BTextControl(entry.frame, entry.name, entry.label, text.c_str(),
                                            message, B_FOLLOW_LEFT | B_FOLLOW_TOP,
                                            B_WILL_DRAW | B_NAVIGABLE);
-    field->SetDivider(spec.divider ? be_plain_font->StringWidth(spec.divider) : 0);
-    InitTextControl(field, spec.allowed, spec.maxBytes);
+    field->SetDivider(entry.divider ? be_plain_font->StringWidth(entry.divider) : 0);
+    InitTextControl(field, entry.allowed, entry.maxBytes);
     parent->AddChild(field);
     return field;
 }

@@ -64,8 +64,8 @@ CProductView::CProductView(BRect frame)
                                B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE,
                                B_SINGLE_SELECTION_LIST, false, false, true, true,
                                B_FANCY_BORDER, &labelFont);
-    for (const ColumnSpec& spec : kColumns)
-        fList->AddColumn(new CLVColumn(spec.label, spec.width, spec.flags, spec.minWidth));
+    for (const ColumnSpec& entry : kColumns)
+        fList->AddColumn(new CLVColumn(entry.label, entry.width, entry.flags, entry.minWidth));
     fList->SetSelectionMessage(new BMessage(kMsgProductSelected));
     fList->SetInvocationMessage(new BMessage(kMsgEditProduct));
     fList->SetSortFunction(ProductItem::MyCompare);

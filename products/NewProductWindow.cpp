@@ -163,12 +163,12 @@ void NewProductWindow::CreateSecondBox()
 
 void NewProductWindow::AddTextField(BView* box, Field field)
 {
-    const FieldSpec& spec = kFields[field];
-    BMessage* message = spec.message ? new BMessage(spec.message) : nullptr;
+    const FieldSpec& entry = kFields[field];
+    BMessage* message = entry.message ? new BMessage(entry.message) : nullptr;
     BTextControl* control =
-        new BTextControl(spec.frame, spec.name, spec.label, fTexts[field].c_str(), message);
-    control->SetDivider(be_plain_font->StringWidth(spec.labelWidth));
-    InitTextControl(control, spec.allowed, spec.maxBytes);
+        new BTextControl(entry.frame, entry.name, entry.label, fTexts[field].c_str(), message);
+    control->SetDivider(be_plain_font->StringWidth(entry.labelWidth));
+    InitTextControl(control, entry.allowed, entry.maxBytes);
     box->AddChild(control);
     fFields[field] = control;
 }

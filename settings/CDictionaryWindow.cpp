@@ -53,10 +53,10 @@ std::string WithPercent(const char* text)
 
 } // namespace
 
-CDictionaryWindow::CDictionaryWindow(const DictionarySpec& spec)
+CDictionaryWindow::CDictionaryWindow(const DictionaryTraits& traits)
     : BWindow(kWindowFrame, "Ustawienia", B_FLOATING_WINDOW, B_NOT_RESIZABLE | B_NOT_ZOOMABLE,
               B_CURRENT_WORKSPACE),
-      fSpec(spec),
+      fTraits(traits),
       fDb(std::make_unique<dbSQL>())
 {
     CreateGUI();
@@ -69,23 +69,23 @@ CDictionaryWindow::~CDictionaryWindow()
 
 void CDictionaryWindow::CreateGUI()
 {
-    BView* top = new BView(kWindowFrame, fSpec.viewName, B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
+    BView* top = new BView(kWindowFrame, fTraits.viewName, B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
     top->SetViewColor(kBackground);
     BBox* box = new BBox(BRect(10, 10, 270, 270), "", B_FOLLOW_LEFT | B_FOLLOW_TOP);
-    box->SetLabel(fSpec.boxLabel);
+    box->SetLabel(fTraits.boxLabel);
     top->AddChild(box);
 
     CreateList(box);
     Load();
     fNameField = AddField(box, BRect(20, 150, 230, 170), "nazwa", "nazwa: ", "",
-                          fSpec.nameMaxBytes);
-    fValueField = AddField(box, BRect(20, 180, 230, 200), fSpec.valueFieldName,
-                           fSpec.valueFieldLabel, fSpec.valueAllowed, fSpec.valueMaxBytes);
-    fAddButton = MakeButton(box, BRect(15, 220, 85, 240), "add", "Dodaj", fSpec.addCode, true);
+                          fTraits.nameMaxBytes);
+    fValueField = AddField(box, BRect(20, 180, 230, 200), fTraits.valueFieldName,
+                           fTraits.valueFieldLabel, fTraits.valueAllowed, fTraits.valueMaxBytes);
+    fAddButton = MakeButton(box, BRect(15, 220, 85, 240), "add", "Dodaj", fTraits.addCode, true);
     fDeleteButton =
-        MakeButton(box, BRect(95, 220, 165, 240), "delete", "Usuń", fSpec.deleteCode, false);
+        MakeButton(box, BRect(95, 220, 165, 240), "delete", "Usuń", fTraits.deleteCode, false);
     fChangeButton =
-        MakeButton(box, BRect(175, 220, 245, 240), "save", "Zmień", fSpec.changeCode, false);
+        MakeButton(box, BRect(175, 220, 245, 240), "save", "Zmień", fTraits.changeCode, false);
     AddChild(top);
 }
 
@@ -96,13 +96,13 @@ void CDictionaryWindow::CreateList(BView* box)
                                B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE,
                                B_SINGLE_SELECTION_LIST, false, false, true, false,
                                B_FANCY_BORDER, be_plain_font);
-    for (const ColumnSpec& spec : kColumns) {
-        const char* label = spec.label;
-        if (&spec == &kColumns[DictionaryItem::kValueColumn])
-            label = fSpec.valueColumnLabel;
-        fList->AddColumn(new CLVColumn(label, spec.width, spec.flags, kMinColumnWidth));
+    for (const ColumnSpec& entry : kColumns) {
+        const char* label = entry.label;
+        if (&entry == &kColumns[DictionaryItem::kValueColumn])
+            label = fTraits.valueColumnLabel;
+        fList->AddColumn(new CLVColumn(label, entry.width, entry.flags, kMinColumnWidth));
     }
-    fList->SetSelectionMessage(new BMessage(fSpec.selectionCode));
+    fList->SetSelectionMessage(new BMessage(fTraits.selectionCode));
     box->AddChild(container);
 }
 
@@ -111,7 +111,7 @@ BTextControl* CDictionaryWindow::AddField(BView* box, BRect frame, const char* n
                                           int32 maxBytes)
 {
     BTextControl* field = new BTextControl(frame, name, label, "", nullptr);
-    field->SetDivider(be_plain_font->StringWidth(fSpec.labelWidthText));
+    field->SetDivider(be_plain_font->StringWidth(fTraits.labelWidthText));
     InitTextControl(field, allowed, maxBytes);
     box->AddChild(field);
     return field;
@@ -135,13 +135,13 @@ void CDictionaryWindow::Show(BRect mainFrame)
 void CDictionaryWindow::MessageReceived(BMessage* message)
 {
     const uint32 code = message->what;
-    if (code == fSpec.selectionCode)
+    if (code == fTraits.selectionCode)
         SelectionChanged();
-    else if (code == fSpec.addCode)
+    else if (code == fTraits.addCode)
         AddPozycja();
-    else if (code == fSpec.deleteCode)
+    else if (code == fTraits.deleteCode)
         DelPozycja();
-    else if (code == fSpec.changeCode)
+    else if (code == fTraits.changeCode)
         ChangePozycja();
     else
         BWindow::MessageReceived(message);
@@ -155,16 +155,16 @@ void CDictionaryWindow::InitTextControl(BTextControl* control, const char* allow
 
 void CDictionaryWindow::Load()
 {
-    dbResult rows = fDb->fetch_row(fSpec.listQuery);
+    dbResult rows = fDb->fetch_row(fTraits.listQuery);
     for (int32 row = 1; row <= rows.Rows(); row++) {
         const char* id = rows.Cell(row, 0);
         const char* name = rows.Cell(row, 1);
         const char* value = rows.Cell(row, 2);
-        if (fSpec.percentRule && IsPercentName(name))
+        if (fTraits.percentRule && IsPercentName(name))
             fList->AddItem(
-                fSpec.makeItem(id, WithPercent(name).c_str(), WithPercent(value).c_str()));
+                fTraits.makeItem(id, WithPercent(name).c_str(), WithPercent(value).c_str()));
         else
-            fList->AddItem(fSpec.makeItem(id, name, value));
+            fList->AddItem(fTraits.makeItem(id, name, value));
     }
 }
 
@@ -175,10 +175,10 @@ bool CDictionaryWindow::AddPozycja()
     if (name.empty() || value.empty())
         return false;
     int32 id = 0;
-    if (!Write(fSpec.insertStatement, {Stored(name), Stored(value)}, &id))
+    if (!Write(fTraits.insertStatement, {Stored(name), Stored(value)}, &id))
         return false;
     // Listed as typed; the numbered form shows when the window is opened again.
-    fList->AddItem(fSpec.makeItem(std::to_string(id).c_str(), name.c_str(), value.c_str()));
+    fList->AddItem(fTraits.makeItem(std::to_string(id).c_str(), name.c_str(), value.c_str()));
     ClearFields();
     fDeleteButton->SetEnabled(false);
     fChangeButton->SetEnabled(false);
@@ -192,7 +192,7 @@ bool CDictionaryWindow::ChangePozycja()
         return false;
     const std::string name = fNameField->Text();
     const std::string value = fValueField->Text();
-    if (!Write(fSpec.updateStatement, {Stored(name), Stored(value), std::string(item->Id())}))
+    if (!Write(fTraits.updateStatement, {Stored(name), Stored(value), std::string(item->Id())}))
         return false;
     item->SetTexts(name.c_str(), value.c_str());
     fList->InvalidateItem(fList->IndexOf(item));
@@ -206,7 +206,7 @@ bool CDictionaryWindow::DelPozycja()
     DictionaryItem* item = SelectedItem();
     if (item == nullptr)
         return false;
-    if (!Write(fSpec.deleteStatement, {std::string(item->Id())}))
+    if (!Write(fTraits.deleteStatement, {std::string(item->Id())}))
         return false;
     fList->RemoveItem(item);
     delete item;
@@ -234,7 +234,7 @@ DictionaryItem* CDictionaryWindow::SelectedItem() const
 
 std::string CDictionaryWindow::Stored(const std::string& text) const
 {
-    if (!fSpec.percentRule)
+    if (!fTraits.percentRule)
         return text;
     std::string stored;
     for (char c : text) {

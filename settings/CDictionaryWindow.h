@@ -5,7 +5,7 @@
 
 #include "platform/interface/BRect.h"
 #include "platform/interface/BWindow.h"
-#include "settings/DictionarySpec.h"
+#include "settings/DictionaryTraits.h"
 #include "store/dbValue.h"
 
 class BButton;
@@ -21,7 +21,7 @@ class dbSQL;
 class CDictionaryWindow : public BWindow {
 public:
     // Builds the window, opens its connection and loads the list. Not shown yet.
-    explicit CDictionaryWindow(const DictionarySpec& spec);
+    explicit CDictionaryWindow(const DictionaryTraits& traits);
     ~CDictionaryWindow() override;
 
     using BWindow::Show;
@@ -66,7 +66,7 @@ private:
                int32* newId = nullptr);
     void ClearFields();
 
-    const DictionarySpec& fSpec;
+    const DictionaryTraits& fTraits;
     std::unique_ptr<dbSQL> fDb;
     ColumnListView* fList = nullptr;
     BTextControl* fNameField = nullptr;

@@ -11,7 +11,7 @@ DictionaryItem* MakeItem(const char* id, const char* name, const char* symbol)
 
 } // namespace
 
-const DictionarySpec CJednostki::kSpec = {
+const DictionaryTraits CJednostki::kSpec = {
     "jednostkidraw",
     "Jednostki miary",
     "Jedn.",

@@ -16,5 +16,5 @@ public:
     CJednostki();
     ~CJednostki() override;
 
-    static const DictionarySpec kSpec;
+    static const DictionaryTraits kSpec;
 };

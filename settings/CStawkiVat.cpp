@@ -11,7 +11,7 @@ DictionaryItem* MakeItem(const char* id, const char* name, const char* rate)
 
 } // namespace
 
-const DictionarySpec CStawkiVat::kSpec = {
+const DictionaryTraits CStawkiVat::kSpec = {
     "stawkivatdraw",
     "Stawki VAT",
     "Stawka",

@@ -16,5 +16,5 @@ public:
     CStawkiVat();
     ~CStawkiVat() override;
 
-    static const DictionarySpec kSpec;
+    static const DictionaryTraits kSpec;
 };

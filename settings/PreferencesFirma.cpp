@@ -124,13 +124,13 @@ BBox* PreferencesFirma::AddBox(BView* parent, BRect frame, const char* label)
 void PreferencesFirma::AddFields(BBox* box, int first, int end)
 {
     for (int i = first; i < end; i++) {
-        const FieldSpec& spec = kFields[i];
-        BTextControl* control = new BTextControl(spec.frame, spec.name, spec.label,
-                                                 fValues[spec.value].c_str(), nullptr);
-        control->SetDivider(be_plain_font->StringWidth(spec.dividerText));
-        InitTextControl(control, spec.allowed, spec.maxBytes);
+        const FieldSpec& entry = kFields[i];
+        BTextControl* control = new BTextControl(entry.frame, entry.name, entry.label,
+                                                 fValues[entry.value].c_str(), nullptr);
+        control->SetDivider(be_plain_font->StringWidth(entry.dividerText));
+        InitTextControl(control, entry.allowed, entry.maxBytes);
         box->AddChild(control);
-        fFields[spec.value] = control;
+        fFields[entry.value] = control;
     }
 }
 

@@ -34,7 +34,7 @@ struct Dictionary {
     const char* table;
     const char* valueColumn;
     const char* valueField;
-    const DictionarySpec* spec;
+    const DictionaryTraits* entry;
 };
 
 const Dictionary kVat = {"StawkiVat", [] { return static_cast<CDictionaryWindow*>(new CStawkiVat); },
@@ -125,11 +125,11 @@ TEST_P(BothDictionariesTest, WindowLayout)
               uint32(B_NOT_RESIZABLE | B_NOT_ZOOMABLE));
     // trunc(750 / 2) - 140, trunc(580 / 2) - 140
     EXPECT_EQ(window->Frame(), BRect(235, 150, 515, 430));
-    ASSERT_NE(window->FindView(d.spec->viewName), nullptr);
+    ASSERT_NE(window->FindView(d.entry->viewName), nullptr);
 
     auto* box = dynamic_cast<BBox*>(window->NameField()->Parent());
     ASSERT_NE(box, nullptr);
-    EXPECT_STREQ(box->Label(), d.spec->boxLabel);
+    EXPECT_STREQ(box->Label(), d.entry->boxLabel);
     EXPECT_EQ(box->Frame(), BRect(10, 10, 270, 270));
     EXPECT_EQ(box->Border(), B_FANCY_BORDER);
     EXPECT_EQ(window->List()->Parent(), box);
@@ -143,7 +143,7 @@ TEST_P(BothDictionariesTest, WindowLayout)
         {"", 20, true, false, false},
         {"ID", 40, false, true, true},
         {"Nazwa", 150, true, false, true},
-        {d.spec->valueColumnLabel, 53, true, false, true},
+        {d.entry->valueColumnLabel, 53, true, false, true},
     };
     ColumnListView* list = window->List();
     ASSERT_EQ(list->CountColumns(), 4);
@@ -158,10 +158,10 @@ TEST_P(BothDictionariesTest, WindowLayout)
         EXPECT_EQ(column->IsMovable(), columns[i].movable);
         EXPECT_FALSE(column->IsSortable());
     }
-    EXPECT_EQ(list->SelectionMessage()->what, d.spec->selectionCode);
+    EXPECT_EQ(list->SelectionMessage()->what, d.entry->selectionCode);
     EXPECT_EQ(list->InvocationMessage(), nullptr);
 
-    const float divider = be_plain_font->StringWidth(d.spec->labelWidthText);
+    const float divider = be_plain_font->StringWidth(d.entry->labelWidthText);
     BTextControl* name = window->NameField();
     BTextControl* value = window->ValueField();
     EXPECT_STREQ(name->Name(), "nazwa");
@@ -182,10 +182,10 @@ TEST_P(BothDictionariesTest, WindowLayout)
         bool enabled;
     };
     const ButtonCase buttons[] = {
-        {window->AddButton(), "add", "Dodaj", BRect(15, 220, 85, 240), d.spec->addCode, true},
-        {window->DeleteButton(), "delete", "Usuń", BRect(95, 220, 165, 240), d.spec->deleteCode,
+        {window->AddButton(), "add", "Dodaj", BRect(15, 220, 85, 240), d.entry->addCode, true},
+        {window->DeleteButton(), "delete", "Usuń", BRect(95, 220, 165, 240), d.entry->deleteCode,
          false},
-        {window->ChangeButton(), "save", "Zmień", BRect(175, 220, 245, 240), d.spec->changeCode,
+        {window->ChangeButton(), "save", "Zmień", BRect(175, 220, 245, 240), d.entry->changeCode,
          false},
     };
     for (const ButtonCase& b : buttons) {
@@ -285,8 +285,8 @@ TEST_P(BothDictionariesTest, ChangeAndDeleteWithoutASelectionDoNothing)
     const Rows before = Stored(d);
     CDictionaryWindow* window = Open(d);
     Fill(window, "x", "1");
-    window->PostMessage(d.spec->changeCode);
-    window->PostMessage(d.spec->deleteCode);
+    window->PostMessage(d.entry->changeCode);
+    window->PostMessage(d.entry->deleteCode);
     kt::RunUntilIdle();
     EXPECT_EQ(Stored(d), before);
     EXPECT_EQ(Listed(window).size(), before.size());

@@ -5,7 +5,7 @@ class DictionaryItem;
 
 // Everything in which the two dictionary windows differ. The window itself (frame,
 // title, layout, the order of every step) is the same for both.
-struct DictionarySpec {
+struct DictionaryTraits {
     const char* viewName;         // background view, for the single-instance check
     const char* boxLabel;
     const char* valueColumnLabel; // list column 3
