@@ -20,6 +20,9 @@ public:
     // "FA3_<number with "/" replaced by "_">.xml"; other characters that could leave
     // the folder or confuse a file manager are replaced by "_" too.
     static std::string FileNameFor(const std::string& number);
+    // Writes text to path whole or not at all (beside it, then renamed); false with the
+    // reason otherwise.
+    static bool WriteFile(const std::string& path, const std::string& text, std::string* error);
 
 private:
     struct Arguments {
@@ -28,7 +31,6 @@ private:
     };
     bool Parse(const std::vector<std::string>& args, Arguments* parsed);
     int Usage(const std::string& problem);
-    bool WriteFile(const std::string& path, const std::string& text, std::string* error);
 
     FILE* fErr;
 };

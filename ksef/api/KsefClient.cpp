@@ -246,7 +246,7 @@ KsefOutcome KsefClient::Exchange(const Call& call, KsefHttpResponse* response)
             if (!fresh.ok)
                 return fresh;
         }
-        KsefHttpRequest request{call.method, fBase + call.path, call.headers, call.body};
+        KsefHttpRequest request{call.method, fBase + call.path, call.headers, call.body, !call.repeatWhenUnsure};
         request.headers.push_back("Accept: application/json");
         if (call.method == "POST")
             request.headers.push_back("Content-Type: application/json");

@@ -95,6 +95,7 @@ KsefHttpResponse KsefHttp::Perform(const KsefHttpRequest& request)
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, request.once ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, fTimeoutMs);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, fConnectTimeoutMs);
     // The environment's proxy settings are not followed: requests go where they are sent.

@@ -53,7 +53,7 @@ public:
 
     struct Summary {
         size_t chosen = 0, accepted = 0, rejected = 0, pending = 0, failed = 0;
-        bool AllAccepted() const { return chosen > 0 && accepted == chosen; }
+        bool AllAccepted() const { return accepted == chosen; }
     };
 
     KsefSender(KsefSendOptions options, std::string ksefToken, Progress progress,

@@ -8,6 +8,9 @@ struct KsefHttpRequest {
     std::string url;
     std::vector<std::string> headers; // "Name: value"
     std::string body;
+    // On a connection of its own: libcurl silently repeats a request whose kept-alive
+    // connection died before an answer, which must never happen to one sent once.
+    bool once = false;
 };
 
 struct KsefHttpResponse {
