@@ -197,7 +197,7 @@ const std::string& KsefClient::Bearer(Auth auth) const
 KsefOutcome KsefClient::Failure(const KsefHttpResponse& response) const
 {
     json body = Parse(response.body);
-    int code = static_cast<int>(response.status);
+    int code = 0; // KSeF's own, where its answer has one
     std::string description;
     std::vector<std::string> details;
     if (body.is_object()) {
