@@ -6,6 +6,7 @@
 #include "app/CMainWindow.h"
 #include "platform/app/BMessage.h"
 #include "store/DataBackup.h"
+#include "store/DataMigration.h"
 #include "store/DateRules.h"
 #include "store/dbSQL.h"
 
@@ -34,6 +35,7 @@ void CKolvex::MessageReceived(BMessage* message)
 {
     if (message->what == kMsgStartup) {
         BackUpDataFile();
+        DataMigration::RunAtStartup(dbSQL::DataFilePath(), GetDate());
         (new CMainWindow())->Show();
     }
     else

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <string>
 
 #include "store/DataBackup.h"
@@ -138,4 +139,11 @@ bool DataMigration::Run(const std::string& dataFile, const std::string& today, s
     }
     sqlite3_close(db);
     return ok;
+}
+
+void DataMigration::RunAtStartup(const std::string& dataFile, const std::string& today)
+{
+    std::string error;
+    if (!Run(dataFile, today, &error))
+        std::fprintf(stderr, "Data file update failed: %s\n", error.c_str());
 }

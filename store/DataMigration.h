@@ -22,6 +22,10 @@ public:
     // the migration. True when nothing was pending or the steps were applied.
     static bool Run(const std::string& dataFile, const std::string& today, std::string* error);
 
+    // Run() at the program's start: a failure is said on standard error and never keeps
+    // the program from starting (the file then works as before, without the register).
+    static void RunAtStartup(const std::string& dataFile, const std::string& today);
+
     // The file's user_version, or -1 when it cannot be read.
     static int Version(sqlite3* db);
 };
