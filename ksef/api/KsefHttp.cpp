@@ -86,7 +86,8 @@ KsefHttpResponse KsefHttp::Perform(const KsefHttpRequest& request)
         return response;
     }
     curl_easy_reset(curl);
-    curl_slist* headers = nullptr;
+    // No "Expect: 100-continue": it costs a round trip (or a second's wait) per request.
+    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
     for (const std::string& header : request.headers)
         headers = curl_slist_append(headers, header.c_str());
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());

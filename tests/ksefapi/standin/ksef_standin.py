@@ -24,6 +24,7 @@ import json
 import os
 import re
 import secrets
+import socket
 import socketserver
 import sys
 import threading
@@ -169,6 +170,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def setup(self):
+        super().setup()
+        # Headers and body leave together, without waiting for the peer's ACK.
+        self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+
     # -- plumbing
 
     def answer(self, status, body=None, content_type="application/json", headers=None):
@@ -179,8 +185,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         for name, value in (headers or {}).items():
             self.send_header(name, value)
         self.send_header("Content-Length", str(len(data)))
-        self.end_headers()
-        self.wfile.write(data)
+        self._headers_buffer.append(b"\r\n")
+        self.wfile.write(b"".join(self._headers_buffer) + data)
+        self._headers_buffer = []
 
     def bearer(self):
         header = self.headers.get("Authorization", "")
@@ -315,7 +322,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             raise exception(21111, "Nieprawidłowe wyzwanie autoryzacyjne.")
         detail = None
         try:
-            plain = state.token_key.decrypt(base64.b64decode(request.get("encryptedToken", "")), OAEP).decode()
+            sealed = base64.b64decode(request.get("encryptedToken", ""))
+            plain = (sealed if state.args.plain else state.token_key.decrypt(sealed, OAEP)).decode()
             token, _, stamp = plain.rpartition("|")
             if token != state.token or not state.token:
                 detail = "Nieprawidłowy token"
