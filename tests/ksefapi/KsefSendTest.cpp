@@ -300,6 +300,20 @@ TEST_F(KsefSend, UnsentChoosesWhatIsNotYetInKsef)
     EXPECT_EQ(standIn.Events("invoice").size(), 3u);
 }
 
+TEST_F(KsefSend, AServerWhoseCertificateCannotBeVerifiedGetsNothing)
+{
+    StandIn::Options options;
+    options.tls = true;
+    StandIn standIn(options);
+    ASSERT_TRUE(standIn.Started());
+    fData.AddInvoice(1);
+    std::string error;
+    EXPECT_FALSE(Send(Options(standIn, {1}), &error));
+    EXPECT_NE(error.find("połączenie z KSeF odrzucone"), std::string::npos) << error;
+    EXPECT_TRUE(standIn.Events("request").empty());
+    EXPECT_EQ(Record(1).status, "");
+}
+
 TEST_F(KsefSend, PlainHttpGoesOnlyToThisMachineAndNothingToProductionUnlessChosen)
 {
     fData.AddInvoice(1);

@@ -39,6 +39,9 @@ StandIn::StandIn(const Options& options)
         args.push_back("--fast");
     if (options.plain)
         args.push_back("--plain");
+    if (options.tls)
+        args.push_back("--tls");
+    fTls = options.tls;
     for (const std::string& fault : options.faults) {
         args.push_back("--fault");
         args.push_back(fault);
@@ -80,7 +83,7 @@ StandIn::~StandIn()
 
 std::string StandIn::Address() const
 {
-    return "http://127.0.0.1:" + std::to_string(fPort) + "/v2";
+    return std::string(fTls ? "https" : "http") + "://127.0.0.1:" + std::to_string(fPort) + "/v2";
 }
 
 std::vector<std::string> StandIn::Events(const std::string& event) const

@@ -13,6 +13,7 @@ public:
         std::vector<std::string> faults; // --fault specs
         bool fast = true;                // every status final at the first query
         bool plain = false;              // no encryption (the benchmark's floor)
+        bool tls = false;                // HTTPS with a certificate nobody signed
         double slowSeconds = 3;
         int maxRequests = 3000;
     };
@@ -27,7 +28,7 @@ public:
     StandIn& operator=(const StandIn&) = delete;
 
     bool Started() const { return fPort > 0; }
-    // "http://127.0.0.1:PORT/v2".
+    // "http://127.0.0.1:PORT/v2" (https with tls).
     std::string Address() const;
     // The journal lines whose event is `event` ("invoice", "request", "hang", "refresh").
     std::vector<std::string> Events(const std::string& event) const;
@@ -38,4 +39,5 @@ private:
     std::string fFolder;
     pid_t fPid = -1;
     int fPort = 0;
+    bool fTls = false;
 };

@@ -26,6 +26,7 @@ import re
 import secrets
 import socket
 import socketserver
+import ssl
 import sys
 import threading
 import time
@@ -587,6 +588,23 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return 200, xml, "application/xml", {"x-ms-meta-hash": sha(xml)}
 
 
+def tls_context(beside):
+    """A certificate no authority signed: a client that checks its peer must refuse it."""
+    key = rsa.generate_private_key(public_exponent=65537, key_size=2048)
+    name = x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, "127.0.0.1")])
+    cert = (x509.CertificateBuilder().subject_name(name).issuer_name(name).public_key(key.public_key())
+            .serial_number(x509.random_serial_number()).not_valid_before(now() - datetime.timedelta(days=1))
+            .not_valid_after(now() + datetime.timedelta(days=1)).sign(key, hashes.SHA256()))
+    pem = beside + ".pem"
+    with open(pem, "wb") as out:
+        out.write(key.private_bytes(serialization.Encoding.PEM, serialization.PrivateFormat.PKCS8,
+                                    serialization.NoEncryption()))
+        out.write(cert.public_bytes(serialization.Encoding.PEM))
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(pem)
+    return context
+
+
 class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
 
@@ -602,10 +620,13 @@ def main():
     parser.add_argument("--access-ttl", type=int, default=900)
     parser.add_argument("--fast", action="store_true", help="answer every status at once")
     parser.add_argument("--plain", action="store_true", help="no encryption (the benchmark's floor)")
+    parser.add_argument("--tls", action="store_true", help="HTTPS with a self-signed certificate")
     args = parser.parse_args()
     parent = os.getppid()
     server = Server(("127.0.0.1", 0), Handler)
     server.state = State(args)
+    if args.tls:
+        server.socket = tls_context(args.port_file).wrap_socket(server.socket, server_side=True)
     thread = threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.05}, daemon=True)
     thread.start()
     with open(args.port_file + ".part", "w") as out:
