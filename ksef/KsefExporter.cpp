@@ -2,12 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "ksef/Fa3Builder.h"
+#include "store/KsefRegister.h"
 #include "store/dbSQL.h"
 
 namespace {
@@ -21,16 +21,6 @@ bool IsDateArgument(const std::string& text)
 {
     return text.size() == 10 && text[4] == '-' && text[7] == '-' &&
            IsDigits(text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2));
-}
-
-std::string UtcNow()
-{
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
 }
 
 } // namespace
@@ -144,7 +134,7 @@ int KsefExporter::Run(const std::vector<std::string>& args)
         std::fprintf(fErr, "ID %s: nie ma takiej faktury\n", id.c_str());
         failures++;
     }
-    Fa3Builder builder(seller, {parsed.zwBasis, UtcNow()});
+    Fa3Builder builder(seller, {parsed.zwBasis, KsefRegister::Now()});
     std::set<std::string> used;
     size_t done = 0;
     for (const KsefInvoice& invoice : invoices) {

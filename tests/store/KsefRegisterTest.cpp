@@ -64,6 +64,16 @@ std::string MakeOldFile(const TempFolder& folder)
     return path;
 }
 
+// A new data file in folder with `sql` run on it; "" or the engine's text.
+std::string NewFile(const TempFolder& folder, const std::string& sql, std::string* path)
+{
+    *path = folder.File("data.db");
+    std::string error;
+    if (!DataFileMaker::Create(*path, &error))
+        return error;
+    return Exec(*path, sql);
+}
+
 const char* const kEightTables =
     "SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master WHERE tbl_name IN ('config', "
     "'StawkiVat', 'JednostkiMiary', 'dni', 'clients', 'products', 'documents', 'documents_zamowienie') "
@@ -160,14 +170,13 @@ TEST(KsefRegisterFile, OnlyAnInvoiceInProductionIsFinalWhateverWritesToTheFile)
     for (const State& state : states) {
         for (const Change& change : kChanges) {
             TempFolder folder;
-            const std::string path = folder.File("data.db");
-            std::string error;
-            ASSERT_TRUE(DataFileMaker::Create(path, &error)) << error;
-            ASSERT_EQ(Exec(path, "INSERT INTO documents (id, numer) VALUES (1, '1/2026'), (2, '2/2026');"
-                                "INSERT INTO documents_zamowienie (id_document, nazwa) VALUES (1, 'Mąka'), "
-                                "(2, 'Kasza');"
-                                "INSERT INTO ksef_invoices (document_id, environment, status) VALUES (1, '" +
-                                    std::string(state.environment) + "', '" + state.status + "')"),
+            std::string path;
+            ASSERT_EQ(NewFile(folder,
+                              "INSERT INTO documents (id, numer) VALUES (1, '1/2026'), (2, '2/2026');"
+                              "INSERT INTO documents_zamowienie (id_document, nazwa) VALUES (1, 'Mąka'), (2, 'Kasza');"
+                              "INSERT INTO ksef_invoices (document_id, environment, status) VALUES (1, '" +
+                                  std::string(state.environment) + "', '" + state.status + "')",
+                              &path),
                       "");
             const std::string before = One(path, "SELECT group_concat(numer || suma_brutto) FROM documents") +
                                        One(path, "SELECT group_concat(id_document || nazwa) FROM documents_zamowienie");
@@ -186,13 +195,10 @@ TEST(KsefRegisterFile, OnlyAnInvoiceInProductionIsFinalWhateverWritesToTheFile)
 TEST(KsefRegisterFile, AFinalRecordTakesItsUpoButKeepsWhatIdentifiesTheInvoice)
 {
     TempFolder folder;
-    const std::string path = folder.File("data.db");
-    std::string error;
-    ASSERT_TRUE(DataFileMaker::Create(path, &error)) << error;
-    ASSERT_EQ(Exec(path, "INSERT INTO documents (id, numer) VALUES (1, '1/2026');"
+    std::string path;
+    ASSERT_EQ(NewFile(folder, "INSERT INTO documents (id, numer) VALUES (1, '1/2026');"
                         "INSERT INTO ksef_invoices (document_id, environment, status, ksef_number, xml) "
-                        "VALUES (1, 'prod', 'accepted', '7790000008-20260504-0100001AF629-9B', '<Faktura/>')"),
-              "");
+                        "VALUES (1, 'prod', 'accepted', '7790000008-20260504-0100001AF629-9B', '<Faktura/>')", &path), "");
     EXPECT_EQ(Exec(path, "UPDATE ksef_invoices SET upo='<Potwierdzenie/>'"), "");
     const char* finalRecord = "Wpis rejestru KSeF faktury wysłanej w środowisku produkcyjnym jest ostateczny.";
     for (const char* sql : {"UPDATE ksef_invoices SET ksef_number=''", "UPDATE ksef_invoices SET xml='<x/>'",
@@ -205,13 +211,10 @@ TEST(KsefRegisterFile, AFinalRecordTakesItsUpoButKeepsWhatIdentifiesTheInvoice)
 TEST(KsefRegisterFile, ADeletedInvoiceTakesItsRecordsAlong)
 {
     TempFolder folder;
-    const std::string path = folder.File("data.db");
-    std::string error;
-    ASSERT_TRUE(DataFileMaker::Create(path, &error)) << error;
-    ASSERT_EQ(Exec(path, "INSERT INTO documents (id, numer) VALUES (1, '1/2026');"
+    std::string path;
+    ASSERT_EQ(NewFile(folder, "INSERT INTO documents (id, numer) VALUES (1, '1/2026');"
                         "INSERT INTO ksef_invoices (document_id, environment, status) VALUES (1, 'test', 'accepted'),"
-                        " (1, 'demo', 'rejected')"),
-              "");
+                        " (1, 'demo', 'rejected')", &path), "");
     ASSERT_EQ(Exec(path, "DELETE FROM documents WHERE id=1"), "");
     // An invoice given the same id later starts unsent.
     EXPECT_EQ(One(path, "SELECT count(*) FROM ksef_invoices"), "0");
@@ -220,10 +223,8 @@ TEST(KsefRegisterFile, ADeletedInvoiceTakesItsRecordsAlong)
 TEST(KsefRegisterFile, RecordsAndSettingsReadBackAsWritten)
 {
     TempFolder folder;
-    const std::string path = folder.File("data.db");
-    std::string error;
-    ASSERT_TRUE(DataFileMaker::Create(path, &error)) << error;
-    ASSERT_EQ(Exec(path, "INSERT INTO documents (id, numer) VALUES (7, '7/2026')"), "");
+    std::string path, error;
+    ASSERT_EQ(NewFile(folder, "INSERT INTO documents (id, numer) VALUES (7, '7/2026')", &path), "");
     dbSQL db(path, dbSQL::kReadWrite);
     KsefRegister reg(db);
     KsefRecord record;
