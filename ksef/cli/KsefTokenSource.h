@@ -11,7 +11,6 @@ public:
     // False with a Polish reason when no token was found.
     static bool Obtain(const std::string& environment, const std::string& nip, FILE* in, FILE* err,
                        std::string* token, std::string* error);
-
-private:
+    // One line of in, typed without echo (and asked for on err) when in is a terminal.
     static bool ReadLine(FILE* in, FILE* err, std::string* line);
 };

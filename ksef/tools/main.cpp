@@ -5,6 +5,7 @@
 #include "ksef/KsefExporter.h"
 #include "ksef/cli/KsefSendCommand.h"
 #include "ksef/cli/KsefStatusCommand.h"
+#include "ksef/cli/KsefTokenCommand.h"
 #include "ksef/cli/KsefUpoCommand.h"
 
 int main(int argc, char** argv)
@@ -17,6 +18,8 @@ int main(int argc, char** argv)
         return KsefSendCommand(stdin, stderr).Run(rest);
     if (command == "status")
         return KsefStatusCommand(stderr, stderr).Run(rest);
+    if (command == "token")
+        return KsefTokenCommand(stdin, stderr).Run(rest);
     if (command == "upo")
         return KsefUpoCommand(stderr).Run(rest);
     return KsefExporter(stderr).Run(args);

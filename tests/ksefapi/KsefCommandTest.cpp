@@ -46,6 +46,9 @@ public:
             int err = open(fErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(out, 1);
             dup2(err, 2);
+            // Never the desktop's keyring: the token comes the way the test says.
+            unsetenv("DBUS_SESSION_BUS_ADDRESS");
+            setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
             if (way == kEnvironment)
                 setenv("KOLVEX_KSEF_TOKEN", StandIn::kToken, 1);
             else
@@ -189,6 +192,9 @@ TEST(KsefCommand, RefusesWhatItCannotDoSafelyBeforeAskingForTheToken)
         {{"upo", "1"}, 2, "podaj jeden numer ID i --out PLIK"},
         {{"upo", "1", "--out", data.Folder() + "/upo.xml"}, 1, "faktury nie wysłano do KSeF w tym środowisku"},
         {{"status", "9"}, 1, "ID 9: nie ma takiej faktury"},
+        {{"token", "--env", "test"}, 2, "podaj --env oraz --store albo --remove"},
+        // The tests run without a desktop session: no keyring.
+        {{"token", "--env", "test", "--store"}, 1, "pęk kluczy nie jest dostępny"},
     };
     for (const Refusal& refusal : refusals) {
         std::vector<std::string> args = refusal.args;

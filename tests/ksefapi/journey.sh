@@ -21,6 +21,9 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "journey: $*" >&2; exit 1; }
 export TMPDIR=$work
+# Never the desktop's keyring: the token comes the way each step says.
+unset DBUS_SESSION_BUS_ADDRESS
+export XDG_RUNTIME_DIR=$work
 
 data=$work/data.db
 "$build/kolvex-mkdata" "$data" >/dev/null
