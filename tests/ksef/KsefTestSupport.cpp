@@ -14,7 +14,7 @@ std::string MakeTempFolder()
 
 std::string ValidateFa3(const std::string& xml)
 {
-    const std::string schemas = std::string(KOLVEX_SOURCE_DIR) + "/../shared/ksef";
+    const std::string schemas = std::string(KOLVEX_SOURCE_DIR) + "/ksef/schema";
     if (access((schemas + "/catalog.xml").c_str(), R_OK) != 0)
         return "schema folder missing: " + schemas;
     const std::string dir = MakeTempFolder();

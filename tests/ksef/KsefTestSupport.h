@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-// Validates an FA(3) document with xmllint against the official schema kept beside
-// the repository (../shared/ksef). Returns "" when valid, else xmllint's output.
+// Validates an FA(3) document with xmllint against the official schema the project
+// carries (ksef/schema). Returns "" when valid, else xmllint's output.
 std::string ValidateFa3(const std::string& xml);
 
 // A fresh temporary folder for one test.
