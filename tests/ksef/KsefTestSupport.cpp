@@ -45,3 +45,17 @@ std::string ElementText(const std::string& xml, const std::string& name)
     size_t end = xml.find("</" + name + ">", start);
     return xml.substr(start, end - start);
 }
+
+std::string WithoutIndent(const std::string& xml)
+{
+    std::string out;
+    for (size_t i = 0; i < xml.size(); i++) {
+        if (xml[i] == '\n') {
+            while (i + 1 < xml.size() && xml[i + 1] == ' ')
+                i++;
+            continue;
+        }
+        out += xml[i];
+    }
+    return out;
+}

@@ -10,3 +10,6 @@ std::string MakeTempFolder();
 
 // The text of the first <name>...</name> in xml, or "<none>".
 std::string ElementText(const std::string& xml, const std::string& name);
+
+// xml without the indentation between tags, so fragments compare on one line.
+std::string WithoutIndent(const std::string& xml);
