@@ -152,6 +152,12 @@ std::string NetField(int group, Fa3Builder::ZeroRate zero)
     return group == 6 ? ZeroOf(zero).field : "P_13_" + std::to_string(group);
 }
 
+// A sum already checked with FitsAmount, as FA(3) writes it.
+std::string AmountText(Decimal::Wide grosze)
+{
+    return Decimal::FromGrosze(static_cast<int64_t>(grosze));
+}
+
 std::string Position(size_t index) { return "pozycja " + std::to_string(index + 1) + ": "; }
 
 } // namespace
@@ -428,8 +434,7 @@ bool Fa3Builder::Sum(const KsefInvoice& invoice, ZeroRate zero, Sums* sums,
     }
     // A negative invoice is a correction (FA KOR), which is not an invoice of type VAT.
     if (sums->total < 0) {
-        *reason = "ujemna kwota należności ogółem: " +
-                  Decimal::FromGrosze(static_cast<int64_t>(sums->total)) +
+        *reason = "ujemna kwota należności ogółem: " + AmountText(sums->total) +
                   " (faktura korygująca KOR nie jest jeszcze obsługiwana)";
         return false;
     }
@@ -463,15 +468,13 @@ bool Fa3Builder::WriteFa(XmlWriter* out, const KsefInvoice& invoice, ZeroRate ze
     for (int group = 1; group <= 4; group++) {
         if (!sums.groupUsed[group])
             continue;
-        out->Element(NetField(group, zero), Decimal::FromGrosze(static_cast<int64_t>(sums.groupNet[group])));
-        out->Element("P_14_" + std::to_string(group),
-                     Decimal::FromGrosze(static_cast<int64_t>(sums.groupVat[group])));
+        out->Element(NetField(group, zero), AmountText(sums.groupNet[group]));
+        out->Element("P_14_" + std::to_string(group), AmountText(sums.groupVat[group]));
     }
     for (int group : {6, 7})
         if (sums.groupUsed[group])
-            out->Element(NetField(group, zero),
-                         Decimal::FromGrosze(static_cast<int64_t>(sums.groupNet[group])));
-    out->Element("P_15", Decimal::FromGrosze(static_cast<int64_t>(sums.total)));
+            out->Element(NetField(group, zero), AmountText(sums.groupNet[group]));
+    out->Element("P_15", AmountText(sums.total));
     out->Fragment(fAdnotacje[sums.exempt]);
     out->Element("RodzajFaktury", "VAT");
     if (!WriteLines(out, invoice, zero, reason) || !WritePayment(out, invoice, reason))

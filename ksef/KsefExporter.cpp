@@ -4,7 +4,7 @@
 #include <set>
 
 #include "ksef/OutputFolder.h"
-#include "ksef/QuietStdout.h"
+#include "store/QuietStdout.h"
 #include "store/dbSQL.h"
 
 namespace {

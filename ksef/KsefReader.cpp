@@ -117,7 +117,8 @@ bool KsefReader::ReadLines(const std::string& where, const std::vector<dbValue>&
 {
     dbResult r = fDb.fetch_row(
         "SELECT CAST(id_document AS INTEGER), nazwa, ilosc, jm, suma_netto, vat, netto "
-        "FROM documents_zamowienie WHERE CAST(id_document AS INTEGER) IN (SELECT id FROM documents" +
+        "FROM documents_zamowienie "
+        "WHERE CAST(id_document AS INTEGER) IN (SELECT id FROM documents" +
             where + ") ORDER BY CAST(id_document AS INTEGER), id",
         values);
     if (!r) {

@@ -1,4 +1,4 @@
-#include "ksef/QuietStdout.h"
+#include "store/QuietStdout.h"
 
 #include <cstdio>
 #include <fcntl.h>
