@@ -96,7 +96,7 @@ std::string GetDateSet(const char* date, int32 days)
     return FormatDate(outYear, outMonth, outDay);
 }
 
-std::string GetIleDni(dbSQL& db, int32 id)
+std::string GetIleDni(dbSQL& db, int64 id)
 {
     dbResult result = db.fetch_row("SELECT ile FROM dni WHERE id=" + std::to_string(id));
     const char* days = result.Cell(1, 0);

@@ -29,4 +29,4 @@ inline std::string GetDateSet(const std::string& date, int32 days)
 
 // The `ile` text of the payment term `id` ("SELECT ile FROM dni WHERE id=<id>" on `db`),
 // as a copy of its own; "0" when there is no such row, the value is NULL or the query fails.
-std::string GetIleDni(dbSQL& db, int32 id);
+std::string GetIleDni(dbSQL& db, int64 id);
