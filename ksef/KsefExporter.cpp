@@ -5,6 +5,7 @@
 
 #include "ksef/OutputFolder.h"
 #include "store/QuietStdout.h"
+#include "store/RecordId.h"
 #include "store/dbSQL.h"
 
 namespace {
@@ -69,7 +70,6 @@ bool KsefExporter::Parse(const std::vector<std::string>& args, Arguments* parsed
         const std::string& arg = args[i];
         bool takesValue = arg == "--data" || arg == "--out" || arg == "--zw-basis" ||
                           arg == "--from" || arg == "--to" || arg == "--zero-rate";
-        int64_t id = 0;
         if (takesValue && i + 1 >= args.size()) {
             Usage("brak wartości dla " + arg);
             return false;
@@ -81,8 +81,8 @@ bool KsefExporter::Parse(const std::vector<std::string>& args, Arguments* parsed
             selection.all = true;
         } else if (arg == "--verbose") {
             parsed->verbose = true;
-        } else if (IsDigits(arg) && KsefReader::ParseId(arg, &id)) {
-            selection.ids.push_back(id);
+        } else if (ReadId(arg) != 0) {
+            selection.ids.push_back(ReadId(arg));
         } else {
             Usage("nieznany argument: " + arg);
             return false;

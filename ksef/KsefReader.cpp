@@ -1,11 +1,11 @@
 #include "ksef/KsefReader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <unordered_map>
 
 #include "store/AmountRules.h"
 #include "store/DateRules.h"
+#include "store/RecordId.h"
 #include "store/dbSQL.h"
 
 namespace {
@@ -22,21 +22,7 @@ std::string Placeholders(size_t count)
     return text;
 }
 
-// An id cell: the engine writes integers in decimal; anything else matches no row.
-int64_t IdOf(const std::string& text)
-{
-    int64_t id = 0;
-    return KsefReader::ParseId(text, &id) ? id : -1;
-}
-
 } // namespace
-
-bool KsefReader::ParseId(const std::string& text, int64_t* id)
-{
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, *id);
-    return !text.empty() && error == std::errc() && stop == end;
-}
 
 bool KsefReader::ReadSeller(KsefSeller* seller, std::string* error)
 {
@@ -60,7 +46,7 @@ bool KsefReader::ReadTerms(std::string* error)
     }
     fTerms.clear();
     for (int32 row = 1; row <= r.Rows(); row++)
-        fTerms.emplace_back(IdOf(r.Text(row, 0)), r.Text(row, 1));
+        fTerms.emplace_back(ReadId(r.Text(row, 0)), r.Text(row, 1));
     return true;
 }
 
@@ -85,7 +71,7 @@ bool KsefReader::ReadInvoices(const Selection& selection, std::vector<KsefInvoic
     invoices->clear();
     for (int32 row = 1; row <= r.Rows(); row++) {
         KsefInvoice invoice;
-        invoice.id = IdOf(r.Text(row, 0));
+        invoice.id = ReadId(r.Text(row, 0));
         std::string* fields[] = {&invoice.numer, &invoice.data_wystawienia,
                                  &invoice.data_sprzedazy, &invoice.miejsce_wystawienia,
                                  &invoice.forma_platnosci, &invoice.nabywca_nazwa,
@@ -95,11 +81,10 @@ bool KsefReader::ReadInvoices(const Selection& selection, std::vector<KsefInvoic
             *fields[column - 1] = r.Text(row, column);
         // The due date as the program shows it: issue date plus the term's days.
         std::string days = "0";
-        int64_t term = 0;
-        if (ParseId(invoice.termin, &term))
-            for (const auto& [id, ile] : fTerms)
-                if (id == term)
-                    days = ile;
+        const int64_t term = ReadId(invoice.termin);
+        for (const auto& [id, ile] : fTerms)
+            if (id == term && term != 0)
+                days = ile;
         invoice.dueDate = GetDateSet(invoice.data_wystawienia, ReadWholeNumber(days));
         invoices->push_back(std::move(invoice));
     }
@@ -129,7 +114,7 @@ bool KsefReader::ReadLines(const std::string& where, const std::vector<dbValue>&
     for (KsefInvoice& invoice : *invoices)
         byId[invoice.id] = &invoice;
     for (int32 row = 1; row <= r.Rows(); row++) {
-        auto it = byId.find(IdOf(r.Text(row, 0)));
+        auto it = byId.find(ReadId(r.Text(row, 0)));
         if (it == byId.end())
             continue;
         it->second->lines.push_back({r.Text(row, 1), r.Text(row, 2), r.Text(row, 3),

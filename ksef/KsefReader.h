@@ -27,9 +27,6 @@ public:
     bool ReadInvoices(const Selection& selection, std::vector<KsefInvoice>* invoices,
                       std::vector<int64_t>* missing, std::string* error);
 
-    // A decimal id: digits only (an optional "-"), within 64 bits. False for anything else.
-    static bool ParseId(const std::string& text, int64_t* id);
-
 private:
     bool ReadTerms(std::string* error);
     bool ReadLines(const std::string& where, const std::vector<dbValue>& values,
