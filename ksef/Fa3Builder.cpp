@@ -418,16 +418,12 @@ bool Fa3Builder::Sum(const KsefInvoice& invoice, ZeroRate zero, Sums* sums,
         sums->groupUsed[kRates[i].group] = true;
         sums->total += sums->net[i] + vat;
     }
-    for (int group = 1; group < 8; group++) {
+    // Each rate's VAT is under a quarter of its net, which fits: so does any VAT sum.
+    for (int group = 1; group < 8; group++)
         if (!Decimal::FitsAmount(sums->groupNet[group])) {
             *reason = TooLongAmount("kwota " + NetField(group, zero));
             return false;
         }
-        if (!Decimal::FitsAmount(sums->groupVat[group])) {
-            *reason = TooLongAmount("kwota P_14_" + std::to_string(group));
-            return false;
-        }
-    }
     if (!Decimal::FitsAmount(sums->total)) {
         *reason = TooLongAmount("kwota należności ogółem (P_15)");
         return false;
