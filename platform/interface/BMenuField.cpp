@@ -58,13 +58,22 @@ void BMenuField::Init(const char* label, BMenu* menu)
         fButton->SetLabel(ToQString(fItem->Label()));
         SyncPeerGeometry(); // a longer label makes a wider button
     });
-    QObject::connect(fButton, &QPushButton::clicked, fButton, [this] {
-        QMenu* popup = fMenu->MenuPeer();
-        BMenuItem* marked = fMenu->FindMarked();
-        popup->popup(fButton->mapToGlobal(QPoint(0, fButton->height())),
-                     marked != nullptr ? marked->Action() : nullptr);
-    });
+    QObject::connect(fButton, &QPushButton::clicked, fButton, [this] { OpenMenu(); });
     SyncPeerGeometry();
+}
+
+void BMenuField::OpenMenu()
+{
+    QMenu* popup = fMenu->MenuPeer();
+    BMenuItem* marked = fMenu->FindMarked();
+    if (marked == nullptr) {
+        popup->popup(fButton->mapToGlobal(QPoint(0, fButton->height())));
+        return;
+    }
+    // The marked item lies over the button, under the pointer, and is the keyboard's
+    // starting point: Enter keeps it, Down goes to the next one.
+    popup->popup(fButton->mapToGlobal(QPoint(0, 0)), marked->Action());
+    popup->setActiveAction(marked->Action());
 }
 
 BMenuField::~BMenuField()
