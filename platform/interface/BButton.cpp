@@ -2,10 +2,12 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStylePainter>
 
 #include <algorithm>
 
 #include "platform/interface/ControlText.h"
+#include "platform/interface/FocusRing.h"
 
 namespace {
 
@@ -21,6 +23,15 @@ protected:
             return;
         }
         QPushButton::keyPressEvent(event);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        ShowFocusRing(this, &option);
+        painter.drawControl(QStyle::CE_PushButton, option);
     }
 };
 

@@ -2,14 +2,32 @@
 
 #include <QCheckBox>
 #include <QSignalBlocker>
+#include <QStylePainter>
 
 #include <algorithm>
 
 #include "platform/interface/ControlText.h"
+#include "platform/interface/FocusRing.h"
+
+namespace {
+
+class CheckBoxPeer : public QCheckBox {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        ShowFocusRing(this, &option);
+        painter.drawControl(QStyle::CE_CheckBox, option);
+    }
+};
+
+} // namespace
 
 BCheckBox::BCheckBox(BRect frame, const char* name, const char* label, BMessage* message,
                      uint32 resizingMode, uint32 flags)
-    : BControl(frame, name, label, message, resizingMode, flags, new QCheckBox()),
+    : BControl(frame, name, label, message, resizingMode, flags, new CheckBoxPeer()),
       fBox(static_cast<QCheckBox*>(Peer()))
 {
     fBox->setText(LiteralLabel(Label()));

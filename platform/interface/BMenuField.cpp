@@ -52,6 +52,7 @@ void BMenuField::Init(const char* label, BMenu* menu)
 
     fButton->setParent(Peer());
     fButton->setFocusPolicy((Flags() & B_NAVIGABLE) ? Qt::StrongFocus : Qt::NoFocus);
+    Peer()->setFocusProxy(fButton); // MakeFocus lands on the button
     fButton->SetDropDown(dynamic_cast<BPopUpMenu*>(menu) != nullptr);
     fButton->SetLabel(ToQString(fItem->Label()));
     QObject::connect(fItem->Action(), &QAction::changed, fButton, [this] {

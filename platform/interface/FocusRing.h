@@ -1,0 +1,14 @@
+#pragma once
+// Kit internal: the focus ring of buttons and check boxes.
+#include <QStyle>
+#include <QStyleOption>
+#include <QWidget>
+
+// Marks the style option of a focused widget so the style draws its focus ring. Qt's style
+// draws it only after a Tab from the keyboard; ours shows it however the focus came (the
+// program moving it, a button that went disabled), so Enter never presses an unseen button.
+inline void ShowFocusRing(const QWidget* widget, QStyleOption* option)
+{
+    if (widget->hasFocus())
+        option->state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+}
