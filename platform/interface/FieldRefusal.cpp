@@ -2,6 +2,7 @@
 
 #include "platform/interface/BAlert.h"
 #include "platform/interface/BTextControl.h"
+#include "platform/interface/BWindow.h"
 
 namespace {
 
@@ -20,6 +21,9 @@ void RefuseField(BTextControl* field, const std::string& why, BView* focus)
 {
     MarkField(field, true);
     (new BAlert("Kolvex", why.c_str(), "OK", nullptr, nullptr, 0, B_INFO_ALERT))->Go();
+    // Back to the window the alert covered, where the user mends the field.
+    if (BWindow* window = field->Window())
+        window->Activate(true);
     (focus != nullptr ? focus : field)->MakeFocus(true);
 }
 
