@@ -16,6 +16,7 @@
 #include "platform/interface/BTextControl.h"
 #include "platform/interface/FieldRefusal.h"
 #include "platform/interface/InitTextControl.h"
+#include "store/RecordId.h"
 #include "store/dbSQL.h"
 #include "store/dbTransaction.h"
 
@@ -80,12 +81,6 @@ const char* const kUpdateRow =
     "UPDATE clients SET firma=?, symbol=?, ulica_nr=?, kod=?, miasto=?, nip=?, imie=?, "
     "nazwisko=?, tel=?, tel2=?, email=?, www=? WHERE id=";
 
-// The row id as the decimal the statements carry; ids come from the list's id column.
-std::string IdLiteral(const std::string& id)
-{
-    return std::to_string(std::strtoll(id.c_str(), nullptr, 10));
-}
-
 } // namespace
 
 NewClientWindow::NewClientWindow(BRect mainFrame, CClientView* clientView, const char* id)
@@ -135,7 +130,7 @@ void NewClientWindow::CreateGUI()
 
 void NewClientWindow::GetRow(const char* id)
 {
-    dbResult row = fClientView->fDbSQL->fetch_row(kSelectRow + IdLiteral(id));
+    dbResult row = fClientView->fDbSQL->fetch_row(kSelectRow + IdText(ReadId(id)));
     if (row.Rows() < 1)
         return;
     for (int column = 0; column < kColumnCount; column++)
@@ -231,7 +226,7 @@ bool NewClientWindow::IsTakenName(bool* failed)
     dbSQL& db = *fClientView->fDbSQL;
     std::string query = "SELECT id FROM clients WHERE firma=?";
     if (fHasId)
-        query += " AND id<>" + IdLiteral(fId);
+        query += " AND id<>" + IdText(ReadId(fId));
     dbResult others = db.fetch_row(query, {fTexts[kFirma]});
     // A check that could not run must not let a duplicate through.
     *failed = !others.IsValid();
@@ -246,7 +241,7 @@ bool NewClientWindow::WriteRow()
         return db.exec(kInsertRow, values);
     // A client deleted while its editor was open is stored again, as a new row:
     // what the user typed is never dropped without a word.
-    return db.exec(kUpdateRow + IdLiteral(fId), values) &&
+    return db.exec(kUpdateRow + IdText(ReadId(fId)), values) &&
            (db.changes() > 0 || db.exec(kInsertRow, values));
 }
 

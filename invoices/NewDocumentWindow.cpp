@@ -28,6 +28,7 @@
 #include "platform/interface/InitTextControl.h"
 #include "store/AmountRules.h"
 #include "store/DateRules.h"
+#include "store/RecordId.h"
 #include "store/dbSQL.h"
 
 namespace {
@@ -142,23 +143,6 @@ const ColumnSpec kColumns[] = {
     {"Cena Netto Jednostkowa", 0, CLV_HIDDEN},
 };
 constexpr float kColumnMinWidth = 20;
-
-// A positive decimal id, or 0 for anything else: ids reach statement texts only this way.
-int64 ParseId(const char* id)
-{
-    if (id == nullptr || *id == '\0')
-        return 0;
-    for (const char* c = id; *c != '\0'; c++) {
-        if (*c < '0' || *c > '9')
-            return 0;
-    }
-    return strtoll(id, nullptr, 10);
-}
-
-std::string Decimal(int64 number)
-{
-    return std::to_string(number);
-}
 
 void ShowAlert(const char* text, alert_type type)
 {
@@ -405,7 +389,7 @@ void NewDocumentWindow::GetRow(const char* id)
     dbResult row = Db().fetch_row(
         "SELECT numer, data_wystawienia, data_sprzedazy, miejsce_wystawienia, forma_platnosci, "
         "termin, nabywca_nazwa, nabywca_adres FROM documents WHERE id=" +
-        Decimal(ParseId(id)));
+        IdText(ReadId(id)));
     if (row.Rows() < 1)
         return;
     SplitInvoiceNumber(row.Cell(1, 0), &fHeader.number, &fHeader.series);
@@ -504,7 +488,7 @@ void NewDocumentWindow::ListProdukty(const char* id)
     dbResult rows = Db().fetch_row(
         "SELECT id, nazwa, ilosc, suma_netto, vat, pkwiu, jm, netto FROM documents_zamowienie "
         "WHERE id_document='" +
-        Decimal(ParseId(id)) + "' ORDER BY id");
+        IdText(ReadId(id)) + "' ORDER BY id");
     for (int32 row = 1; row <= rows.Rows(); row++) {
         const char* net = rows.Cell(row, 3);
         const char* rate = rows.Cell(row, 4);
@@ -703,7 +687,7 @@ bool NewDocumentWindow::SaveDocument()
         break;
     }
     // From now on this window holds the stored invoice: saving again updates it.
-    fId = Decimal(writer.SavedId());
+    fId = IdText(writer.SavedId());
     ReloadDocumentList();
     return true;
 }
@@ -765,5 +749,5 @@ dbSQL& NewDocumentWindow::Db() const
 
 int64 NewDocumentWindow::IdNumber() const
 {
-    return ParseId(fId.c_str());
+    return ReadId(fId);
 }

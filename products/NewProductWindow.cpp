@@ -22,6 +22,7 @@
 #include "platform/interface/InitTextControl.h"
 #include "products/CProductView.h"
 #include "store/AmountRules.h"
+#include "store/RecordId.h"
 #include "store/dbSQL.h"
 #include "store/dbTransaction.h"
 
@@ -71,12 +72,6 @@ const char* const kInsertRow =
 const char* const kUpdateRow =
     "UPDATE products SET kod=?, nazwa=?, netto=?, vat=?, typ=?, jm=?, marza=?, magazyn=?, "
     "pkwiu=? WHERE id=";
-
-// The row id as the decimal the statements carry; ids come from the list's id column.
-std::string IdLiteral(const std::string& id)
-{
-    return std::to_string(std::strtoll(id.c_str(), nullptr, 10));
-}
 
 // A stored rate as the editor shows it: a rate of at least 1, or exactly "0", gets
 // "%" after it; anything else ("zw") stays as it is.
@@ -187,7 +182,7 @@ BMenuField* NewProductWindow::AddMenuField(BView* box, const char* name, BRect f
 
 void NewProductWindow::GetRow(const char* id)
 {
-    dbResult row = fProductView->fDbSQL->fetch_row(kSelectRow + IdLiteral(id));
+    dbResult row = fProductView->fDbSQL->fetch_row(kSelectRow + IdText(ReadId(id)));
     if (row.Rows() < 1)
         return;
     // Columns in the order of the query.
@@ -338,7 +333,7 @@ bool NewProductWindow::StoreRow(std::string* error)
     dbTransaction transaction(db);
     // A product deleted while its editor was open is stored again, as a new row:
     // what the user typed is never dropped without a word.
-    bool written = fHasId ? db.exec(kUpdateRow + IdLiteral(fId), values) &&
+    bool written = fHasId ? db.exec(kUpdateRow + IdText(ReadId(fId)), values) &&
                                 (db.changes() > 0 || db.exec(kInsertRow, values))
                           : db.exec(kInsertRow, values);
     if (transaction.IsActive() && written && transaction.Commit())

@@ -16,6 +16,7 @@
 #include "settings/PlaceOnMainFrame.h"
 #include "settings/SettingsAlert.h"
 #include "store/AmountRules.h"
+#include "store/RecordId.h"
 #include "store/dbSQL.h"
 #include "store/dbTransaction.h"
 
@@ -181,11 +182,11 @@ bool CDictionaryWindow::AddPozycja()
             return false;
         }
     }
-    int32 id = 0;
+    int64 id = 0;
     if (!Write(fTraits.insertStatement, {Stored(name), Stored(value)}, &id))
         return false;
     // Listed as typed; the numbered form shows when the window is opened again.
-    fList->AddItem(fTraits.makeItem(std::to_string(id).c_str(), name.c_str(), value.c_str()));
+    fList->AddItem(fTraits.makeItem(IdText(id).c_str(), name.c_str(), value.c_str()));
     ClearFields();
     fDeleteButton->SetEnabled(false);
     fChangeButton->SetEnabled(false);
@@ -252,7 +253,7 @@ std::string CDictionaryWindow::Stored(const std::string& text) const
 }
 
 bool CDictionaryWindow::Write(const char* statement, const std::vector<dbValue>& values,
-                              int32* newId)
+                              int64* newId)
 {
     bool stored = false;
     {

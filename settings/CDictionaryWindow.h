@@ -63,7 +63,7 @@ private:
     // Runs one statement in its own transaction; false (rolled back, said in an
     // alert) when anything failed. newId receives the row id of an insert.
     bool Write(const char* statement, const std::vector<dbValue>& values,
-               int32* newId = nullptr);
+               int64* newId = nullptr);
     void ClearFields();
 
     const DictionaryTraits& fTraits;

@@ -169,7 +169,7 @@ std::string NormalizeTypedDate(const std::string& text)
     return text;
 }
 
-std::string GetIleDni(dbSQL& db, int32 id)
+std::string GetIleDni(dbSQL& db, int64 id)
 {
     dbResult result = db.fetch_row("SELECT ile FROM dni WHERE id=" + std::to_string(id));
     const char* days = result.Cell(1, 0);

@@ -37,4 +37,4 @@ std::string NormalizeTypedDate(const std::string& text);
 
 // The `ile` text of the payment term `id` ("SELECT ile FROM dni WHERE id=<id>" on `db`),
 // as a copy of its own; "0" when there is no such row, the value is NULL or the query fails.
-std::string GetIleDni(dbSQL& db, int32 id);
+std::string GetIleDni(dbSQL& db, int64 id);

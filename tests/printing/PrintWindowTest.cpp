@@ -68,7 +68,7 @@ protected:
     }
 
     ScriptedPrintService fService;
-    int32 fId = 0;
+    int64 fId = 0;
     PrintWindow* fDialog = nullptr;
 };
 
@@ -226,7 +226,7 @@ using PreviewTest = InvoiceFixture;
 
 TEST_F(PreviewTest, PreviewWindowScrollsOverThePrintedArea)
 {
-    const int32 id = AddInvoice(InvoiceRow(), {});
+    const int64 id = AddInvoice(InvoiceRow(), {});
     auto* preview = new PrintReviewWindow(kMainFrame, id, false, true);
     preview->Show();
     kt::RunUntilIdle();

@@ -267,7 +267,9 @@ TEST_F(FaultTest, ReadOnlyFileIsShownAndEveryWriteIsRefusedAloud)
         kt::RunUntilIdle();
         fMain->PostMessage(kMsgDeleteDocument);
         kt::RunUntilIdle();
-        EXPECT_EQ(fAlerts.Count(), 1u);
+        ASSERT_EQ(fAlerts.Count(), 2u) << "the question (answered Usuń), then the refusal";
+        EXPECT_NE(fAlerts.Last().text.find("readonly"), std::string::npos)
+            << fAlerts.Last().text;
         EXPECT_EQ(invoices->CountItems(), 1) << "the list shows a deletion that was not stored";
         PreviewInvoice(fMain);
         kt::CloseAllWindows();
