@@ -238,6 +238,23 @@ TEST_F(EditorTest, AfterAddChangeOrRemoveTheFocusIsBackAtTheLineEntry)
     EXPECT_TRUE(focusOnCodes());
 }
 
+TEST_F(EditorTest, TermMenuOpensAtTheMarkedTermForTheKeyboard)
+{
+    Open();
+    ASSERT_EQ(Marked("termin"), "14 dni");
+    BMenuField* terms = kt::Find<BMenuField>(fEditor, "termin");
+    kt::Focus(terms);
+    kt::Press(terms, kt::Key::Enter);
+    kt::RunUntilIdle();
+    QMenu* popup = terms->Menu()->MenuPeer();
+    ASSERT_TRUE(popup->isVisible());
+    kt::Press(popup, kt::Key::Down);
+    kt::Press(popup, kt::Key::Enter);
+    kt::RunUntilIdle();
+    EXPECT_EQ(Marked("termin"), "21 dni") << "the one after 14 dni, not 7 dni";
+    EXPECT_EQ(Shown("dataT"), "2024-02-15");
+}
+
 TEST_F(EditorTest, WithoutProductsTheFocusGoesBackToTheName)
 {
     fData.Exec("DELETE FROM products");
