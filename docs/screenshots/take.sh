@@ -84,6 +84,16 @@ shot_around() {
     eval "$(xdotool getwindowgeometry --shell "$wid" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=/\1=/p')"
     import -window root -crop "$((WIDTH + grow_w))x$((HEIGHT + grow_h))+$X+$Y" "$OUT/$name.png"
 }
+# A refusal: its alert, then (the alert answered) the window with the field marked.
+shot_refusal() {
+    local wid=$1 name=$2 alert
+    alert=$(e2e_wait_window "Kolvex")
+    e2e_settle 0.5
+    shot "$alert" "$name-alert"
+    e2e_key Return
+    e2e_settle 0.5
+    shot "$wid" "$name-refused"
+}
 row() { echo $((111 + 16 * ($1 - 1))); } # the y of a main-window list row (1 = first)
 
 e2e_start
@@ -147,12 +157,7 @@ e2e_type "23"
 e2e_click "$editor" 550 358
 e2e_type "usł."
 e2e_click "$editor" 530 400
-alert=$(e2e_wait_window "Kolvex")
-e2e_settle 0.5
-shot "$alert" invoice-editor-line-alert
-e2e_key Return
-e2e_settle 0.5
-shot "$editor" invoice-editor-line-refused
+shot_refusal "$editor" invoice-editor-line
 e2e_type "49.41.19"
 e2e_click "$editor" 530 400
 # A sale date that does not exist refuses the save; typed the Polish way it is taken.
@@ -161,12 +166,7 @@ e2e_key ctrl+a BackSpace
 e2e_type "30.02.2025"
 e2e_key Return
 e2e_click "$editor" 200 445
-alert=$(e2e_wait_window "Kolvex")
-e2e_settle 0.5
-shot "$alert" invoice-editor-date-alert
-e2e_key Return
-e2e_settle 0.5
-shot "$editor" invoice-editor-date-refused
+shot_refusal "$editor" invoice-editor-date
 e2e_key ctrl+a BackSpace
 e2e_type "28.02.2025"
 e2e_key Return
@@ -202,12 +202,7 @@ shot "$client" client-editor
 e2e_click "$client" 440 70
 e2e_key ctrl+a BackSpace
 e2e_click "$client" 320 325
-alert=$(e2e_wait_window "Kolvex")
-e2e_settle 0.5
-shot "$alert" client-editor-alert
-e2e_key Return
-e2e_settle 0.5
-shot "$client" client-editor-refused
+shot_refusal "$client" client-editor
 e2e_click "$client" 170 325
 e2e_click "$main" 218 31
 e2e_click "$main" 300 "$(row 4)" 1 2
@@ -280,12 +275,7 @@ shot "$units" units
 e2e_click "$units" 150 170
 e2e_key ctrl+a BackSpace
 e2e_click "$units" 60 240
-alert=$(e2e_wait_window "Kolvex")
-e2e_settle 0.5
-shot "$alert" units-alert
-e2e_key Return
-e2e_settle 0.5
-shot "$units" units-refused
+shot_refusal "$units" units
 
 # The very first invoice of an empty register: this year's series.
 e2e_sql "DELETE FROM documents_zamowienie; DELETE FROM documents"

@@ -2,7 +2,6 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QStylePainter>
 
 #include <algorithm>
 
@@ -13,7 +12,7 @@ namespace {
 
 // Enter presses the button that has the focus, as Space does: keyboard users reach a
 // button with Tab and confirm it with Enter.
-class ButtonPeer : public QPushButton {
+class ButtonPeer : public FocusRingButton<QPushButton, QStyle::CE_PushButton> {
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
@@ -23,15 +22,6 @@ protected:
             return;
         }
         QPushButton::keyPressEvent(event);
-    }
-
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        ShowFocusRing(this, &option);
-        painter.drawControl(QStyle::CE_PushButton, option);
     }
 };
 

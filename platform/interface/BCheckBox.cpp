@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QSignalBlocker>
-#include <QStylePainter>
 
 #include <algorithm>
 
@@ -11,17 +10,7 @@
 
 namespace {
 
-class CheckBoxPeer : public QCheckBox {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        ShowFocusRing(this, &option);
-        painter.drawControl(QStyle::CE_CheckBox, option);
-    }
-};
+using CheckBoxPeer = FocusRingButton<QCheckBox, QStyle::CE_CheckBox>;
 
 } // namespace
 

@@ -41,18 +41,7 @@ private:
     void SyncColor()
     {
         const rgb_color high = fControl->HighColor();
-        const QColor color = IsBlack(high) ? fNormal : ToQColor(high);
-        QPalette shown = palette();
-        const QPalette::ColorGroup groups[] = {QPalette::Active, QPalette::Inactive,
-                                               QPalette::Disabled};
-        bool same = true;
-        for (QPalette::ColorGroup group : groups)
-            same = same && shown.color(group, QPalette::WindowText) == color;
-        if (same)
-            return;
-        for (QPalette::ColorGroup group : groups)
-            shown.setColor(group, QPalette::WindowText, color);
-        setPalette(shown);
+        SetColorOfAllGroups(this, QPalette::WindowText, IsBlack(high) ? fNormal : ToQColor(high));
     }
 
     BTextControl* fControl;

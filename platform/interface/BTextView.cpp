@@ -200,20 +200,9 @@ rgb_color BTextView::TextColor() const
 
 void BTextView::SyncTextColor()
 {
-    const QColor color = ToQColor(TextColor());
-    QPalette palette = fEdit->palette();
     // A disabled field shows its text in the same colour, on the greyed ground: it
     // holds information the program filled in (the buyer) and must stay readable.
-    const QPalette::ColorGroup groups[] = {QPalette::Active, QPalette::Inactive,
-                                           QPalette::Disabled};
-    bool same = true;
-    for (QPalette::ColorGroup group : groups)
-        same = same && palette.color(group, QPalette::Text) == color;
-    if (same)
-        return;
-    for (QPalette::ColorGroup group : groups)
-        palette.setColor(group, QPalette::Text, color);
-    fEdit->setPalette(palette);
+    SetColorOfAllGroups(fEdit, QPalette::Text, ToQColor(TextColor()));
 }
 
 float BTextView::NaturalHeight() const { return float(fEdit->sizeHint().height()); }
