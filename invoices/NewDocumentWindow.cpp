@@ -256,7 +256,8 @@ void NewDocumentWindow::CreateGUI()
     fNumber = AddTextField(fBackground, kNumberField, fHeader.number);
     fSeries = AddTextField(fBackground, kSeriesField, fHeader.series);
     fPlace = AddTextField(fBackground, kPlaceField, fHeader.place);
-    fIssued = static_cast<DateTextControl*>(AddTextField(fBackground, kIssuedField, fHeader.issued));
+    fIssued =
+        static_cast<DateTextControl*>(AddTextField(fBackground, kIssuedField, fHeader.issued));
     fSold = static_cast<DateTextControl*>(AddTextField(fBackground, kSoldField, fHeader.sold));
     CreateMenus();
     fDue = AddTextField(fBackground, kDueField, fHeader.due);
@@ -268,7 +269,8 @@ void NewDocumentWindow::CreateGUI()
     fClientMenu = new BMenu("", B_ITEMS_IN_COLUMN);
     fClientMenu->SetRadioMode(true);
     GetFirmy();
-    fClientField = AddMenuField(fBackground, "fnabywca", BRect(343, 49, 353, 69), "", 0, fClientMenu);
+    fClientField =
+        AddMenuField(fBackground, "fnabywca", BRect(343, 49, 353, 69), "", 0, fClientMenu);
 
     fAddress = AddTextField(fBackground, kAddressField, fHeader.address);
     fAddress->SetEnabled(false);
@@ -697,7 +699,8 @@ bool NewDocumentWindow::ReadHeader(DocumentHeader* header)
     // As committing them would: dates typed the Polish way in their stored form.
     fIssued->Normalize();
     fSold->Normalize();
-    for (BTextControl* field : std::initializer_list<BTextControl*>{fSeries, fBuyer, fIssued, fSold})
+    const std::initializer_list<BTextControl*> checked = {fSeries, fBuyer, fIssued, fSold};
+    for (BTextControl* field : checked)
         MarkField(field, false);
     if (IsEmpty(fNumber))
         return Refuse(fNumber, EmptyFieldText(FieldName(fNumber)));

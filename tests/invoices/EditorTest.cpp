@@ -161,7 +161,8 @@ TEST_F(EditorTest, TypedCommaAmountsMakeTheLineAndAreSavedWithThePoint)
     kt::Paste(Field("netto"), "4,20");
     Press("add");
     ASSERT_EQ(Lines().size(), 1u);
-    EXPECT_EQ(Lines()[0], (Texts{"Nakrętka", "2.5", "10.50", "7%", "11.24", "25.94", "szt.", "4.20"}))
+    EXPECT_EQ(Lines()[0],
+              (Texts{"Nakrętka", "2.5", "10.50", "7%", "11.24", "25.94", "szt.", "4.20"}))
         << "2,5 x 4,20 is 10,50, not 25 x 420";
     EXPECT_EQ(Total(), "Do zapłaty: 11.24 zł");
     Press("save");
