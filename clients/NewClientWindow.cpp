@@ -14,6 +14,7 @@
 #include "platform/interface/BButton.h"
 #include "platform/interface/BFont.h"
 #include "platform/interface/BTextControl.h"
+#include "platform/interface/FieldRefusal.h"
 #include "platform/interface/InitTextControl.h"
 #include "store/RecordId.h"
 #include "store/dbSQL.h"
@@ -166,11 +167,17 @@ void NewClientWindow::InitTextControl(BTextControl* control, const char* allowed
 bool NewClientWindow::SaveClient()
 {
     ReadFields();
-    if (!HasAllRequired())
+    for (const FieldSpec& entry : kFields)
+        MarkField(fFields[entry.column], false);
+    if (BTextControl* empty = FirstEmptyRequired()) {
+        RefuseField(empty, EmptyFieldText(FieldName(empty)));
         return false;
+    }
     std::string error;
     switch (StoreRow(&error)) {
     case kRefused:
+        // Said once the transaction is over: the buyer of an invoice is found by this name.
+        RefuseField(fFields[kFirma], "Kontrahent o nazwie „" + fTexts[kFirma] + "” już istnieje.");
         return false;
     case kFailed:
         // Nothing was stored: say why and keep everything the user typed.
@@ -205,13 +212,13 @@ void NewClientWindow::ReadFields()
         fTexts[column] = fFields[column]->Text();
 }
 
-bool NewClientWindow::HasAllRequired() const
+BTextControl* NewClientWindow::FirstEmptyRequired() const
 {
     for (const FieldSpec& entry : kFields) {
         if (entry.required && fTexts[entry.column].empty())
-            return false;
+            return fFields[entry.column];
     }
-    return true;
+    return nullptr;
 }
 
 bool NewClientWindow::IsTakenName(bool* failed)

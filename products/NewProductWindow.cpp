@@ -17,6 +17,8 @@
 #include "platform/interface/BMenuItem.h"
 #include "platform/interface/BPopUpMenu.h"
 #include "platform/interface/BTextControl.h"
+#include "platform/interface/BTextView.h"
+#include "platform/interface/FieldRefusal.h"
 #include "platform/interface/InitTextControl.h"
 #include "products/CProductView.h"
 #include "store/AmountRules.h"
@@ -38,6 +40,7 @@ struct FieldSpec {
     int maxBytes;
     uint32 message; // sent on commit; 0 for none
     const char* labelWidth; // its width in the plain font is the divider
+    bool decimal = false; // an amount, a quantity or a rate: "," is its point, one at most
 };
 
 using F = NewProductWindow;
@@ -49,14 +52,14 @@ const FieldSpec kFields[F::kFieldCount] = {
     {BRect(160, 50, 330, 70), "PKWiU: ", "typ", "0123456789.-/", 20, 0, "PKWiU: "},
     {BRect(340, 50, 408, 70), "jm: ", "jm", "", 4, 0, "jm: "},
     {BRect(10, 10, 170, 30), "Cena netto: ", "netto", "0123456789.", 10,
-     kMsgProductNetCommitted, "Cena netto:  "},
+     kMsgProductNetCommitted, "Cena netto:  ", true},
     {BRect(180, 10, 260, 30), "VAT: ", "vat", "0123456789%", 3, kMsgProductNetCommitted,
      "Vat:   "},
     {BRect(295, 10, 430, 30), "brutto: ", "brutto", "0123456789.", 10,
-     kMsgProductGrossCommitted, "brutto: "},
-    {BRect(10, 40, 170, 60), "Marża %: ", "marza", "0123456789.%", 6, 0, "Cena netto:  "},
-    {BRect(200, 40, 430, 60), "Stan magazynu: ", "magazyn", "0123456789", 10, 0,
-     "Stan magazynu:   "},
+     kMsgProductGrossCommitted, "brutto: ", true},
+    {BRect(10, 40, 170, 60), "Marża %: ", "marza", "0123456789.%", 6, 0, "Cena netto:  ", true},
+    {BRect(200, 40, 430, 60), "Stan magazynu: ", "magazyn", "0123456789.", 10, 0,
+     "Stan magazynu:   ", true},
 };
 
 const char* const kSelectUnits = "SELECT jednostka FROM JednostkiMiary ORDER BY id";
@@ -164,6 +167,7 @@ void NewProductWindow::AddTextField(BView* box, Field field)
         new BTextControl(entry.frame, entry.name, entry.label, fTexts[field].c_str(), message);
     control->SetDivider(be_plain_font->StringWidth(entry.labelWidth));
     InitTextControl(control, entry.allowed, entry.maxBytes);
+    control->TextView()->SetDecimalField(entry.decimal);
     box->AddChild(control);
     fFields[field] = control;
 }
@@ -293,8 +297,15 @@ bool NewProductWindow::SaveProduct()
 {
     for (int field = 0; field < kFieldCount; field++)
         fTexts[field] = Text(Field(field));
-    if (fTexts[kNazwa].empty() || fTexts[kKod].empty())
-        return false;
+    const Field required[] = {kKod, kNazwa};
+    for (Field field : required)
+        MarkField(fFields[field], false);
+    for (Field field : required) {
+        if (fTexts[field].empty()) {
+            RefuseField(fFields[field], EmptyFieldText(FieldName(fFields[field])));
+            return false;
+        }
+    }
     std::string error;
     if (!StoreRow(&error)) {
         // Nothing was stored: say why and keep everything the user typed.

@@ -10,6 +10,7 @@
 #include "platform/interface/BFont.h"
 #include "platform/interface/BTextControl.h"
 #include "platform/interface/BView.h"
+#include "platform/interface/FieldRefusal.h"
 #include "platform/interface/InitTextControl.h"
 #include "settings/DictionaryItem.h"
 #include "settings/PlaceOnMainFrame.h"
@@ -173,8 +174,14 @@ bool CDictionaryWindow::AddPozycja()
 {
     const std::string name = fNameField->Text();
     const std::string value = fValueField->Text();
-    if (name.empty() || value.empty())
-        return false;
+    for (BTextControl* field : {fNameField, fValueField})
+        MarkField(field, false);
+    for (BTextControl* field : {fNameField, fValueField}) {
+        if (*field->Text() == '\0') {
+            RefuseField(field, EmptyFieldText(FieldName(field)));
+            return false;
+        }
+    }
     int64 id = 0;
     if (!Write(fTraits.insertStatement, {Stored(name), Stored(value)}, &id))
         return false;

@@ -31,8 +31,8 @@ public:
 
     // Appends every stored row to the list (the VAT window adds "%" to numbered rows).
     void Load();
-    // Stores a new row from the two fields; nothing when either is empty. The row is
-    // listed with the texts as typed. False when nothing was stored.
+    // Stores a new row from the two fields; an empty one refuses it (marked, named in an
+    // alert). The row is listed with the texts as typed. False when nothing was stored.
     bool AddPozycja();
     // Writes the two fields into the selected row; nothing without a selection.
     bool ChangePozycja();

@@ -193,10 +193,9 @@ TEST_P(BadDataFileTest, EveryWindowOpensEveryWriteIsRefusedAndNothingIsCreated)
         ExpectKept(typed);
         ExpectKolvexAlerts(fAlerts);
         // A window with a connection of its own says it cannot open the file; each
-        // refused write says why - except the invoice, which without a client to choose
-        // is refused as an invoice without a buyer: silently.
-        const bool invoice = write.command == kMsgAddDocument;
-        EXPECT_EQ(fAlerts.Count(), size_t(write.ownConnection) + (invoice ? 0 : 1));
+        // refused write says why - the invoice too, which without a client to choose is
+        // refused as an invoice without a buyer.
+        EXPECT_EQ(fAlerts.Count(), size_t(write.ownConnection) + 1);
         if (write.ownConnection && fAlerts.Count() > 0) {
             EXPECT_EQ(fAlerts.Shown()[0].text, kCannotOpen);
         }
