@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -65,7 +66,7 @@ struct Invoices {
         KsefReader::Selection all;
         all.all = true;
         std::vector<KsefInvoice> invoices;
-        std::vector<std::string> missing;
+        std::vector<int64_t> missing;
         std::string error;
         reader.ReadSeller(seller, &error);
         reader.ReadInvoices(all, &invoices, &missing, &error);
@@ -128,7 +129,7 @@ void BM_Floor_SameCallsNoCryptoNoXml(benchmark::State& state)
         invoices.NextRound();
         KsefSeller seller;
         std::vector<KsefInvoice> stored = invoices.Read(&seller);
-        Fa3Builder builder(seller, {"", "2026-12-21T10:00:00Z"});
+        Fa3Builder builder(seller, Fa3Builder::Options::At(std::time(nullptr)));
         std::vector<json> bodies;
         for (const KsefInvoice& invoice : stored) {
             std::string xml, reason;
@@ -191,7 +192,7 @@ void BM_CryptoAndXmlOfOneInvoice(benchmark::State& state)
     KsefCrypto::Random(16, &iv);
     size_t next = 0;
     for (auto _ : state) {
-        Fa3Builder builder(seller, {"", "2026-12-21T10:00:00Z"});
+        Fa3Builder builder(seller, Fa3Builder::Options::At(std::time(nullptr)));
         std::string xml, reason, cipher;
         builder.Build(stored[next++ % stored.size()], &xml, &reason);
         KsefCrypto::AesCbcEncrypt(key, iv, xml, &cipher);

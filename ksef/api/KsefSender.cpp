@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 
 #include "ksef/Fa3Builder.h"
@@ -128,10 +129,9 @@ bool KsefSender::Prepare(dbSQL& db, std::string* error)
     KsefReader reader(db);
     KsefReader::Selection selection;
     selection.all = fOptions.unsent;
-    for (int64 id : fOptions.ids)
-        selection.ids.push_back(std::to_string(id));
+    selection.ids.assign(fOptions.ids.begin(), fOptions.ids.end());
     std::vector<KsefInvoice> invoices;
-    std::vector<std::string> missing;
+    std::vector<int64_t> missing;
     std::vector<KsefRecord> records;
     if (!reader.ReadSeller(&fSeller, error) || !reader.ReadInvoices(selection, &invoices, &missing, error) ||
         !fRegister->List(fOptions.environment, fOptions.unsent ? std::vector<int64>() : fOptions.ids, &records, error))
@@ -141,7 +141,7 @@ bool KsefSender::Prepare(dbSQL& db, std::string* error)
         byId[record.documentId] = std::move(record);
     for (KsefInvoice& invoice : invoices) {
         Item item;
-        item.record.documentId = std::strtoll(invoice.id.c_str(), nullptr, 10);
+        item.record.documentId = invoice.id;
         item.record.environment = fOptions.environment;
         item.record.status = "unsent";
         auto found = byId.find(item.record.documentId);
@@ -158,10 +158,10 @@ bool KsefSender::Prepare(dbSQL& db, std::string* error)
     size_t index = 0;
     for (Item& item : fItems)
         item.index = ++index;
-    for (const std::string& id : missing) {
+    for (int64_t id : missing) {
         Item absent;
         absent.index = ++index;
-        absent.record.documentId = std::strtoll(id.c_str(), nullptr, 10);
+        absent.record.documentId = id;
         Finish(absent, "unsent", "nie ma takiej faktury");
     }
     for (Item& item : fItems)
@@ -254,7 +254,10 @@ void KsefSender::SendOne(Item& item)
 {
     KsefRecord& record = item.record;
     std::string xml, reason, error;
-    Fa3Builder builder(fSeller, {fOptions.zwBasis, KsefRegister::Now()});
+    Fa3Builder::Options options = Fa3Builder::Options::At(std::time(nullptr));
+    options.zwBasis = fOptions.zwBasis;
+    options.zeroRate = fOptions.zeroRate;
+    Fa3Builder builder(fSeller, options);
     if (!builder.Build(item.invoice, &xml, &reason)) {
         record.status = "unsent";
         record.errorCode.clear();

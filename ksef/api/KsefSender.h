@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ksef/Fa3Builder.h"
 #include "ksef/KsefInvoice.h"
 #include "ksef/api/KsefClient.h"
 #include "platform/app/SupportDefs.h"
@@ -20,6 +21,7 @@ struct KsefSendOptions {
     std::string apiAddress;           // replaces the environment's address (a stand-in)
     std::string contextNip;           // empty: the seller's NIP
     std::string zwBasis;              // legal basis of the VAT exemption for "zw" lines
+    Fa3Builder::ZeroRate zeroRate = Fa3Builder::ZeroRate::kByBuyer; // what a 0 % line is
     std::vector<int64> ids;           // the chosen invoices, or:
     bool unsent = false;              // every invoice not yet sent (no record, unsent, or
                                       // sent with its end unknown)

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "ksef/Fa3Builder.h"
 #include "ksef/KsefReader.h"
 #include "ksef/Nip.h"
 #include "ksef/api/KsefEnvironment.h"
@@ -23,7 +24,7 @@ bool KsefCommandLine::Parse(const std::vector<std::string>& args, const std::set
 {
     const std::pair<const char*, std::string Arguments::*> valued[] = {
         {"--data", &Arguments::data}, {"--env", &Arguments::environment}, {"--api", &Arguments::api},
-        {"--zw-basis", &Arguments::zwBasis}, {"--out", &Arguments::out}};
+        {"--zw-basis", &Arguments::zwBasis}, {"--out", &Arguments::out}, {"--zero-rate", &Arguments::zeroRate}};
     for (size_t i = 0; i < args.size(); i++) {
         const std::string& arg = args[i];
         if (IsId(arg)) {
@@ -34,8 +35,8 @@ bool KsefCommandLine::Parse(const std::vector<std::string>& args, const std::set
             *problem = "nieznany argument: " + arg;
             return false;
         }
-        if (arg == "--unsent") {
-            parsed->unsent = true;
+        if (arg == "--unsent" || arg == "--verbose") {
+            (arg == "--unsent" ? parsed->unsent : parsed->verbose) = true;
             continue;
         }
         for (const auto& option : valued) {
@@ -47,6 +48,11 @@ bool KsefCommandLine::Parse(const std::vector<std::string>& args, const std::set
             }
             parsed->*option.second = args[++i];
         }
+    }
+    Fa3Builder::ZeroRate rate;
+    if (!parsed->zeroRate.empty() && !Fa3Builder::ParseZeroRate(parsed->zeroRate, &rate)) {
+        *problem = "--zero-rate przyjmuje KR, WDT albo EX";
+        return false;
     }
     if (!parsed->environment.empty() && KsefEnvironment::Find(parsed->environment) == nullptr) {
         *problem = "--env przyjmuje test, demo albo prod";
@@ -77,6 +83,11 @@ bool KsefCommandLine::Load(Arguments* arguments, Context* context, FILE* err)
     if (arguments->environment.empty())
         arguments->environment = context->settings.environment;
     return true;
+}
+
+std::unique_ptr<QuietStdout> KsefCommandLine::QuietUnlessVerbose(const Arguments& arguments)
+{
+    return arguments.verbose ? nullptr : std::make_unique<QuietStdout>();
 }
 
 int KsefCommandLine::Usage(FILE* err, const std::string& problem, const char* usage)

@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/app/SupportDefs.h"
 #include "store/KsefRegister.h"
+#include "store/QuietStdout.h"
 
 // What the KSeF subcommands of kolvex-ksef share: their arguments, and the data file
 // brought up to date with its register settings and the seller's NIP.
@@ -17,7 +19,9 @@ public:
         std::string api;         // --api URL
         std::string zwBasis;     // --zw-basis TEXT
         std::string out;         // --out FILE
+        std::string zeroRate;    // --zero-rate KR|WDT|EX
         bool unsent = false;     // --unsent
+        bool verbose = false;    // --verbose: the store's statement log on standard output
         std::vector<int64> ids;  // invoice ids
     };
 
@@ -35,6 +39,8 @@ public:
     // the environment from the settings when none was given. False (said on err)
     // otherwise.
     static bool Load(Arguments* arguments, Context* context, FILE* err);
+    // Keeps the statement log off standard output, unless --verbose asked for it.
+    static std::unique_ptr<QuietStdout> QuietUnlessVerbose(const Arguments& arguments);
     // "kolvex-ksef: problem" and the usage text on err; returns 2.
     static int Usage(FILE* err, const std::string& problem, const char* usage);
 };

@@ -10,7 +10,8 @@
 namespace {
 
 const char* const kUsage =
-    "kolvex-ksef send [--data PLIK] --env test|demo|prod [--api URL] [--zw-basis TEKST] (--unsent | ID...)";
+    "kolvex-ksef send [--data PLIK] --env test|demo|prod [--api URL] [--zw-basis TEKST]\n"
+    "                 [--zero-rate KR|WDT|EX] [--verbose] (--unsent | ID...)";
 
 } // namespace
 
@@ -18,17 +19,20 @@ int KsefSendCommand::Run(const std::vector<std::string>& args)
 {
     KsefCommandLine::Arguments arguments;
     std::string problem;
-    if (!KsefCommandLine::Parse(args, {"--data", "--env", "--api", "--zw-basis", "--unsent"}, &arguments, &problem))
+    if (!KsefCommandLine::Parse(args, {"--data", "--env", "--api", "--zw-basis", "--zero-rate", "--unsent", "--verbose"}, &arguments, &problem))
         return KsefCommandLine::Usage(fErr, problem, kUsage);
     // The environment is always said: nothing goes to production by default.
     if (arguments.environment.empty())
         return KsefCommandLine::Usage(fErr, "podaj środowisko: --env test, demo albo prod", kUsage);
     if (arguments.unsent == !arguments.ids.empty())
         return KsefCommandLine::Usage(fErr, "podaj numery ID faktur albo --unsent", kUsage);
+    auto quiet = KsefCommandLine::QuietUnlessVerbose(arguments);
     KsefCommandLine::Context context;
     if (!KsefCommandLine::Load(&arguments, &context, fErr))
         return 1;
     KsefSendOptions options;
+    if (!arguments.zeroRate.empty())
+        Fa3Builder::ParseZeroRate(arguments.zeroRate, &options.zeroRate);
     options.dataFile = arguments.data;
     options.environment = arguments.environment;
     options.apiAddress = arguments.api.empty() ? context.settings.apiAddress : arguments.api;

@@ -4,7 +4,7 @@
 #include <vector>
 
 // kolvex-ksef send [--data FILE] --env test|demo|prod [--api URL] [--zw-basis TEXT]
-//                  (--unsent | ID...)
+//                  [--zero-rate KR|WDT|EX] [--verbose] (--unsent | ID...)
 // Sends the chosen invoices to KSeF with a progress line per invoice on err; the token
 // from the keyring, KOLVEX_KSEF_TOKEN or in. 0 only when every chosen invoice is accepted.
 class KsefSendCommand {

@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* const kUsage = "kolvex-ksef status [--data PLIK] [--env test|demo|prod] [ID...]";
+const char* const kUsage = "kolvex-ksef status [--data PLIK] [--env test|demo|prod] [--verbose] [ID...]";
 
 } // namespace
 
@@ -17,8 +17,19 @@ int KsefStatusCommand::Run(const std::vector<std::string>& args)
 {
     KsefCommandLine::Arguments arguments;
     std::string problem;
-    if (!KsefCommandLine::Parse(args, {"--data", "--env"}, &arguments, &problem))
+    if (!KsefCommandLine::Parse(args, {"--data", "--env", "--verbose"}, &arguments, &problem))
         return KsefCommandLine::Usage(fErr, problem, kUsage);
+    std::string report;
+    int code = List(arguments, &report);
+    // The list goes out once the statement log is off standard output again.
+    std::fputs(report.c_str(), fOut);
+    return code;
+}
+
+int KsefStatusCommand::List(KsefCommandLine::Arguments& arguments, std::string* report)
+{
+    auto quiet = KsefCommandLine::QuietUnlessVerbose(arguments);
+    std::string problem;
     KsefCommandLine::Context context;
     if (!KsefCommandLine::Load(&arguments, &context, fErr))
         return 1;
@@ -38,7 +49,7 @@ int KsefStatusCommand::Run(const std::vector<std::string>& args)
     std::map<int64, const KsefRecord*> byId;
     for (const KsefRecord& record : records)
         byId[record.documentId] = &record;
-    std::fprintf(fOut, "KSeF, środowisko %s:\n", KsefEnvironment::Find(arguments.environment)->label);
+    *report += std::string("KSeF, środowisko ") + KsefEnvironment::Find(arguments.environment)->label + ":\n";
     int missing = 0;
     for (int64 id : arguments.ids) {
         bool found = false;
@@ -54,7 +65,7 @@ int KsefStatusCommand::Run(const std::vector<std::string>& args)
         auto found = byId.find(id);
         std::string line = "ID " + invoices.Text(row, 0) + "\t" + invoices.Text(row, 1) + "\t";
         if (found == byId.end()) {
-            std::fprintf(fOut, "%s%s\n", line.c_str(), KsefRegister::StatusLabel("unsent").c_str());
+            *report += line + KsefRegister::StatusLabel("unsent") + "\n";
             continue;
         }
         const KsefRecord& record = *found->second;
@@ -65,7 +76,7 @@ int KsefStatusCommand::Run(const std::vector<std::string>& args)
             line += "\t(nie wiadomo, czy KSeF ją otrzymał; zostanie sprawdzona przy wysłaniu)";
         if (!record.errorText.empty())
             line += "\t" + record.errorText;
-        std::fprintf(fOut, "%s\n", line.c_str());
+        *report += line + "\n";
     }
     return missing == 0 ? 0 : 1;
 }

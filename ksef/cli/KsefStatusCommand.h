@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-// kolvex-ksef status [--data FILE] [--env test|demo|prod] [ID...]
+#include "ksef/cli/KsefCommandLine.h"
+
+// kolvex-ksef status [--data FILE] [--env test|demo|prod] [--verbose] [ID...]
 // Lists on out each chosen invoice (all without IDs) with its register state in the
 // environment (the file's setting by default): status, KSeF number, acceptance date,
 // the last error.
@@ -13,6 +15,8 @@ public:
     int Run(const std::vector<std::string>& args);
 
 private:
+    int List(KsefCommandLine::Arguments& arguments, std::string* report);
+
     FILE* fOut;
     FILE* fErr;
 };

@@ -24,7 +24,7 @@ int KsefTokenCommand::Run(const std::vector<std::string>& args)
     }
     KsefCommandLine::Arguments arguments;
     std::string problem;
-    if (!KsefCommandLine::Parse(rest, {"--data", "--env"}, &arguments, &problem))
+    if (!KsefCommandLine::Parse(rest, {"--data", "--env", "--verbose"}, &arguments, &problem))
         return KsefCommandLine::Usage(fErr, problem, kUsage);
     if (store == remove || arguments.environment.empty() || !arguments.ids.empty())
         return KsefCommandLine::Usage(fErr, "podaj --env oraz --store albo --remove", kUsage);
@@ -32,6 +32,7 @@ int KsefTokenCommand::Run(const std::vector<std::string>& args)
         std::fprintf(fErr, "kolvex-ksef: pęk kluczy nie jest dostępny; podawaj token przy każdym wysłaniu\n");
         return 1;
     }
+    auto quiet = KsefCommandLine::QuietUnlessVerbose(arguments);
     KsefCommandLine::Context context;
     if (!KsefCommandLine::Load(&arguments, &context, fErr))
         return 1;

@@ -1,6 +1,6 @@
 #include "ksef/cli/KsefUpoCommand.h"
 
-#include "ksef/KsefExporter.h"
+#include "ksef/OutputFolder.h"
 #include "ksef/cli/KsefCommandLine.h"
 #include "store/dbSQL.h"
 
@@ -14,10 +14,11 @@ int KsefUpoCommand::Run(const std::vector<std::string>& args)
 {
     KsefCommandLine::Arguments arguments;
     std::string problem;
-    if (!KsefCommandLine::Parse(args, {"--data", "--env", "--out"}, &arguments, &problem))
+    if (!KsefCommandLine::Parse(args, {"--data", "--env", "--out", "--verbose"}, &arguments, &problem))
         return KsefCommandLine::Usage(fErr, problem, kUsage);
     if (arguments.ids.size() != 1 || arguments.out.empty())
         return KsefCommandLine::Usage(fErr, "podaj jeden numer ID i --out PLIK", kUsage);
+    auto quiet = KsefCommandLine::QuietUnlessVerbose(arguments);
     KsefCommandLine::Context context;
     if (!KsefCommandLine::Load(&arguments, &context, fErr))
         return 1;
@@ -35,7 +36,10 @@ int KsefUpoCommand::Run(const std::vector<std::string>& args)
                      record.status == "accepted" ? "; pobierze je kolvex-ksef send z tym ID" : "");
         return 1;
     }
-    if (!KsefExporter::WriteFile(arguments.out, record.upo, &problem)) {
+    const size_t slash = arguments.out.rfind('/');
+    const OutputFolder folder(slash == std::string::npos ? "." : arguments.out.substr(0, slash + 1));
+    const std::string name = slash == std::string::npos ? arguments.out : arguments.out.substr(slash + 1);
+    if (name.empty() || !folder.Prepare(&problem) || !folder.Write(name, record.upo, &problem)) {
         std::fprintf(fErr, "kolvex-ksef: nie można zapisać %s: %s\n", arguments.out.c_str(), problem.c_str());
         return 1;
     }

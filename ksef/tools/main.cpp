@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     if (command == "send")
         return KsefSendCommand(stdin, stderr).Run(rest);
     if (command == "status")
-        return KsefStatusCommand(stderr, stderr).Run(rest);
+        return KsefStatusCommand(stdout, stderr).Run(rest);
     if (command == "token")
         return KsefTokenCommand(stdin, stderr).Run(rest);
     if (command == "upo")

@@ -124,8 +124,9 @@ TEST_P(KsefKill, AResendAfterAKillFindsTheTrueStateAndSendsNothingTwice)
     KsefDataFile data;
     data.AddInvoice(1);
     data.AddInvoice(2);
+    // --verbose: the statement log on standard output, to be looked through for the token.
     const std::vector<std::string> args = {"send", "1", "2", "--env", "test", "--api", standIn.Address(),
-                                           "--data", data.Path()};
+                                           "--data", data.Path(), "--verbose"};
     Tool first(data.Folder(), args, Tool::kEnvironment);
     ASSERT_TRUE(standIn.WaitFor("hang", 30)) << first.Err();
     const std::string cmdline = Slurp("/proc/" + std::to_string(first.Pid()) + "/cmdline");
@@ -151,7 +152,7 @@ TEST_P(KsefKill, AResendAfterAKillFindsTheTrueStateAndSendsNothingTwice)
                                     EveryBackup(data.Folder())})
         EXPECT_EQ(left.find(StandIn::kToken), std::string::npos);
     EXPECT_NE(second.Out().find("SQL Exec Query: INSERT INTO ksef_invoices"), std::string::npos)
-        << "the log was looked at";
+        << "the log was looked at: " << second.Out().substr(0, 300) << second.Err().substr(0, 300);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, KsefKill, ::testing::Values("hang-before", "hang-after"),

@@ -46,16 +46,17 @@ api="http://127.0.0.1:$(cat "$work/port")/v2"
 ksef() { "$build/kolvex-ksef" "$@" --data "$data" 2>"$work/said" >"$work/log"; }
 
 ksef status || fail "status: $(cat "$work/said")"
-[ "$(grep -c 'do wysłania' "$work/said")" = 2 ] || fail "status before sending: $(cat "$work/said")"
+[ "$(grep -c 'do wysłania' "$work/log")" = 2 ] || fail "status before sending: $(cat "$work/log")"
 
-printf '%s\n' "$token" | ksef send --unsent --env test --api "$api" || fail "send: $(cat "$work/said")"
+printf '%s\n' "$token" | ksef send --unsent --env test --api "$api" --verbose || fail "send: $(cat "$work/said")"
+grep -q '^SQL Exec Query: INSERT INTO ksef_invoices' "$work/log" || fail "--verbose shows no statement log"
 grep -q '^\[1/2\] Faktura 0001/2026 (ID 1): przyjęta, numer KSeF 7790000008-' "$work/said" || fail "$(cat "$work/said")"
 grep -q '^Przyjęte przez KSeF: 2 z 2' "$work/said" || fail "$(cat "$work/said")"
 if grep -q "$token" "$work/log" "$work/said" "$data"* "$work/journal"; then fail "the token was left somewhere"; fi
 
 ksef status --env test 1 || fail "status: $(cat "$work/said")"
-grep -Eq '^ID 1	0001/2026	przyjęta	7790000008-[0-9]{8}-[0-9A-F]{12}-[0-9A-F]{2}	' "$work/said" ||
-    fail "status after sending: $(cat "$work/said")"
+grep -Eq '^ID 1	0001/2026	przyjęta	7790000008-[0-9]{8}-[0-9A-F]{12}-[0-9A-F]{2}	' "$work/log" ||
+    fail "status after sending: $(cat "$work/log")"
 
 ksef upo 1 --env test --out "$work/upo.xml" || fail "upo: $(cat "$work/said")"
 XML_CATALOG_FILES=$source_dir/ksef/schema/catalog.xml xmllint --noout --nonet \
