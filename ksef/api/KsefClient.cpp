@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -88,6 +89,21 @@ std::string CodeText(int code, const std::string& description, const std::vector
 json Parse(const std::string& body)
 {
     return json::parse(body, nullptr, false);
+}
+
+// A reference number as one path segment: KSeF's are letters, digits and dashes;
+// anything else is escaped, so no answer can send a request elsewhere on the host.
+std::string Segment(const std::string& text)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.')
+            out += static_cast<char>(c);
+        else
+            out += std::string("%") + kHex[c >> 4] + kHex[c & 15];
+    }
+    return out == "." || out == ".." ? "%2E" + out.substr(1) : out;
 }
 
 KsefOutcome Ok()
@@ -390,7 +406,7 @@ KsefOutcome KsefClient::AwaitAuth(const std::string& reference, const std::strin
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(fPolicy.pollLimitMs);
     for (;;) {
         KsefHttpResponse response;
-        KsefOutcome outcome = Exchange({"GET", "/auth/" + reference, "", Auth::kOperation}, &response);
+        KsefOutcome outcome = Exchange({"GET", "/auth/" + Segment(reference), "", Auth::kOperation}, &response);
         if (!outcome.ok)
             return outcome;
         json body = Parse(response.body);
@@ -517,7 +533,7 @@ KsefOutcome KsefClient::SendInvoice(const KsefSession& session, const std::strin
                     {"encryptedInvoiceSize", cipher.size()},
                     {"encryptedInvoiceContent", KsefCrypto::Base64(cipher)},
                     {"offlineMode", false}};
-    Call call{"POST", "/sessions/online/" + session.reference + "/invoices", request.dump(), Auth::kAccess};
+    Call call{"POST", "/sessions/online/" + Segment(session.reference) + "/invoices", request.dump(), Auth::kAccess};
     call.repeatWhenUnsure = false;
     KsefHttpResponse response;
     KsefOutcome outcome = Exchange(call, &response);
@@ -539,7 +555,7 @@ KsefOutcome KsefClient::InvoiceStatus(const std::string& sessionRef, const std::
 {
     KsefHttpResponse response;
     KsefOutcome outcome =
-        Exchange({"GET", "/sessions/" + sessionRef + "/invoices/" + invoiceRef, "", Auth::kAccess}, &response);
+        Exchange({"GET", "/sessions/" + Segment(sessionRef) + "/invoices/" + Segment(invoiceRef), "", Auth::kAccess}, &response);
     if (!outcome.ok)
         return outcome;
     json body = Parse(response.body);
@@ -555,7 +571,7 @@ KsefOutcome KsefClient::FindInvoice(const std::string& sessionRef, const std::st
     *found = false;
     std::string continuation;
     for (int page = 0; page < kMaxPages; page++) {
-        Call call{"GET", "/sessions/" + sessionRef + "/invoices?pageSize=100", "", Auth::kAccess};
+        Call call{"GET", "/sessions/" + Segment(sessionRef) + "/invoices?pageSize=100", "", Auth::kAccess};
         if (!continuation.empty())
             call.headers.push_back("x-continuation-token: " + continuation);
         KsefHttpResponse response;
@@ -583,14 +599,14 @@ KsefOutcome KsefClient::CloseSession(const std::string& sessionRef)
 {
     KsefHttpResponse response;
     KsefOutcome outcome =
-        Exchange({"POST", "/sessions/online/" + sessionRef + "/close", "", Auth::kAccess}, &response);
+        Exchange({"POST", "/sessions/online/" + Segment(sessionRef) + "/close", "", Auth::kAccess}, &response);
     // 21180: the session is closed already (a repeated close whose first answer was lost).
     return outcome.code == 21180 ? Ok() : outcome;
 }
 
 KsefOutcome KsefClient::FetchUpo(const std::string& sessionRef, const std::string& invoiceRef, std::string* upo)
 {
-    Call call{"GET", "/sessions/" + sessionRef + "/invoices/" + invoiceRef + "/upo", "", Auth::kAccess};
+    Call call{"GET", "/sessions/" + Segment(sessionRef) + "/invoices/" + Segment(invoiceRef) + "/upo", "", Auth::kAccess};
     KsefHttpResponse response;
     KsefOutcome outcome = Exchange(call, &response);
     if (!outcome.ok)

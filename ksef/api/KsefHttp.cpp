@@ -10,9 +10,16 @@ namespace {
 
 std::once_flag sGlobalInit;
 
+// KSeF's answers are small (an UPO page holds at most 10,000 entries): a larger one is
+// not taken in whole.
+const size_t kMaxAnswer = 64 * 1024 * 1024;
+
 size_t Collect(char* data, size_t size, size_t count, void* target)
 {
-    static_cast<std::string*>(target)->append(data, size * count);
+    auto* body = static_cast<std::string*>(target);
+    if (body->size() + size * count > kMaxAnswer)
+        return 0; // ends the transfer with an error
+    body->append(data, size * count);
     return size * count;
 }
 

@@ -315,6 +315,16 @@ TEST_F(KsefExamples, AFailedAuthenticationSaysWhy)
     EXPECT_EQ(http.Count("POST /auth/token/redeem"), 0u);
 }
 
+TEST_F(KsefExamples, AReferenceNumberStaysOnePathSegment)
+{
+    KsefClient client(fHttp, "https://api-test.ksef.mf.gov.pl/v2", fPolicy);
+    ASSERT_TRUE(client.Authenticate("5265877635", "t").ok);
+    KsefInvoiceState state;
+    client.InvoiceStatus("../../security/public-key-certificates?x=", "a/b", &state);
+    EXPECT_EQ(fHttp.Count("GET /sessions/..%2F..%2Fsecurity%2Fpublic-key-certificates%3Fx%3D/invoices/a%2Fb"), 1u);
+    EXPECT_EQ(fHttp.Count("GET /security/public-key-certificates"), 1u) << "only the authentication's own";
+}
+
 TEST_F(KsefExamples, A401RefreshesOnceAndThenSaysSo)
 {
     KsefClient client(fHttp, "https://api-test.ksef.mf.gov.pl/v2", fPolicy);
