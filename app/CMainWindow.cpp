@@ -1,6 +1,7 @@
 #include "app/CMainWindow.h"
 
 #include "app/AboutWindow.h"
+#include "app/CKopieZapasowe.h"
 #include "app/CMenuBar.h"
 #include "app/CommandCodes.h"
 #include "app/ETab.h"
@@ -11,6 +12,7 @@
 #include "platform/interface/BButton.h"
 #include "platform/interface/BStringView.h"
 #include "store/AmountRules.h"
+#include "store/dbSQL.h"
 
 namespace {
 const BRect kMainFrame(10, 30, 750, 580);
@@ -68,6 +70,9 @@ void CMainWindow::MessageReceived(BMessage* message)
         break;
     case kMsgShowAbout:
         (new AboutWindow(Frame()))->Show();
+        break;
+    case kMsgDataRestored:
+        ReloadAfterRestore();
         break;
     default:
         if (!HandleListCommand(message->what) && !HandleWindowCommand(message->what))
@@ -166,6 +171,10 @@ bool CMainWindow::HandleWindowCommand(uint32 code)
     case kMsgUnits:
         OpenSettings(fUnits, WindowFactories::Units);
         return true;
+    case kMsgBackups:
+        if (!fBackups.IsOpen())
+            fBackups.Remember(WindowFactories::Backups(frame, this));
+        return true;
     default:
         return false;
     }
@@ -236,4 +245,22 @@ void CMainWindow::OpenPrintChoice()
     fPrintWindow = WindowFactories::PrintChoice(Frame(), ReadWholeNumber(id));
     if (fPrintWindow)
         fPrintWindow->Show();
+}
+
+void CMainWindow::ReloadAfterRestore()
+{
+    CDocumentView* documents = fDocumentView;
+    CClientView* clients = fClientView;
+    CProductView* products = fProductView;
+    documents->fDbSQL->open();
+    clients->fDbSQL->open();
+    products->fDbSQL->open();
+    documents->fList->MakeEmpty();
+    documents->LoadDocuments();
+    clients->fList->MakeEmpty();
+    clients->LoadData();
+    products->fList->MakeEmpty();
+    products->LoadProducts();
+    // Emptying a list with a selected row posts its selection code, which disables
+    // that tab's row buttons.
 }

@@ -192,14 +192,17 @@ std::vector<DataBackup::Found> DataBackup::Scan(const std::string& folder,
         if (!copy.name.Parse(entry->d_name) || stat(copy.path.c_str(), &info) != 0 ||
             !S_ISREG(info.st_mode))
             continue;
-        copy.modified = static_cast<long long>(info.st_mtime);
+        copy.modified = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL +
+                        info.st_mtim.tv_nsec;
         found.push_back(copy);
     }
     closedir(dir);
     // By the date in the name; a date after today was written by a clock that ran
-    // ahead, so it counts as older than every other.
+    // ahead, so it counts as older than every other. Within a day by the time the copy
+    // was made, and in one tick of the clock the day's first copy comes first.
     auto key = [&today](const Found& copy) {
-        return std::make_tuple(copy.name.date <= today, copy.name.date, copy.modified, copy.path);
+        return std::make_tuple(copy.name.date <= today, copy.name.date, copy.modified,
+                               copy.name.kind, copy.path);
     };
     std::sort(found.begin(), found.end(),
               [&key](const Found& a, const Found& b) { return key(a) < key(b); });
@@ -236,7 +239,8 @@ std::vector<DataBackup::Entry> DataBackup::List(const std::string& dataFile,
         Entry entry;
         entry.path = copy->path;
         entry.name = copy->name;
-        entry.madeAt = LocalTime(static_cast<time_t>(copy->modified), "%Y-%m-%d %H:%M");
+        entry.madeAt =
+            LocalTime(static_cast<time_t>(copy->modified / 1000000000LL), "%Y-%m-%d %H:%M");
         entry.contents = DataFileCheck::Count(copy->path);
         entries.push_back(entry);
     }

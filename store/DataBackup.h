@@ -52,7 +52,7 @@ private:
     struct Found {
         std::string path;
         BackupName name;
-        long long modified = 0;
+        long long modified = 0; // nanoseconds since the epoch
     };
     // The copies in folder, oldest first.
     static std::vector<Found> Scan(const std::string& folder, const std::string& today);

@@ -4,9 +4,11 @@
 
 #include "store/dbSQL.h"
 
+// Opened read-write but only read: a read-only connection to a file in WAL mode would
+// leave the -wal and -shm files it makes beside it.
 DataFileCheck::State DataFileCheck::Check(const std::string& path, std::string* problem)
 {
-    dbSQL db(path, dbSQL::kReadOnly);
+    dbSQL db(path, dbSQL::kReadWrite);
     if (!db.IsOpen()) {
         if (problem != nullptr)
             *problem = db.LastError();
@@ -24,7 +26,7 @@ DataFileCheck::State DataFileCheck::Check(const std::string& path, std::string* 
 DataFileCheck::Contents DataFileCheck::Count(const std::string& path)
 {
     Contents contents;
-    dbSQL db(path, dbSQL::kReadOnly);
+    dbSQL db(path, dbSQL::kReadWrite);
     if (!db.IsOpen())
         return contents;
     dbResult counts = db.fetch_row("SELECT (SELECT count(*) FROM documents),"

@@ -4,7 +4,8 @@
 #include "platform/app/SupportDefs.h"
 
 // Whether a file holds good data: it opens as a data file (every table there) and
-// passes PRAGMA quick_check. Reads only; the file is never changed.
+// passes PRAGMA quick_check. Reads only; closing folds the file's -wal into it, as any
+// connection's close does.
 class DataFileCheck {
 public:
     enum State {
