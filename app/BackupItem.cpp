@@ -12,8 +12,9 @@ BackupItem::BackupItem(int32 index, const DataBackup::Entry& entry)
     SetColumnContent(1, std::to_string(index).c_str());
     SetColumnContent(2, WhenText(entry).c_str());
     const DataFileCheck::Contents& contents = entry.contents;
-    SetColumnContent(3, contents.valid ? KindText(entry.name.kind)
-                                       : (std::string(KindText(entry.name.kind)) + ", uszkodzona").c_str());
+    SetColumnContent(3, contents.valid
+                            ? KindText(entry.name.kind)
+                            : (std::string(KindText(entry.name.kind)) + ", uszkodzona").c_str());
     if (!contents.valid)
         return;
     SetColumnContent(4, std::to_string(contents.invoices).c_str(), true, true);

@@ -76,7 +76,8 @@ void CKopieZapasowe::CreateGUI()
     BBox* box = new BBox(BRect(10, 10, 550, 310), "", B_FOLLOW_LEFT | B_FOLLOW_TOP);
     box->SetLabel("Kopie zapasowe danych");
     top->AddChild(box);
-    fFolderText = new BStringView(BRect(10, 15, 530, 30), "folder", "", B_FOLLOW_LEFT | B_FOLLOW_TOP);
+    fFolderText =
+        new BStringView(BRect(10, 15, 530, 30), "folder", "", B_FOLLOW_LEFT | B_FOLLOW_TOP);
     box->AddChild(fFolderText);
     CreateList(box);
     box->AddChild(new BButton(BRect(340, 265, 430, 285), "zamknij", "Zamknij",
@@ -134,7 +135,8 @@ void CKopieZapasowe::LoadCopies()
     for (size_t i = 0; i < fEntries.size(); i++)
         fList->AddItem(new BackupItem(int32(i), fEntries[i]));
     const std::string folder = DataBackup::FolderFor(fDataFile);
-    fFolderText->SetText(((fEntries.empty() ? "Brak kopii w folderze " : "Folder: ") + folder).c_str());
+    fFolderText->SetText(
+        ((fEntries.empty() ? "Brak kopii w folderze " : "Folder: ") + folder).c_str());
     fRestoreButton->SetEnabled(false);
 }
 
@@ -191,7 +193,8 @@ bool CKopieZapasowe::Restore()
     fMainWindow->PostMessage(kMsgDataRestored);
     LoadCopies();
     Say("Przywrócono dane z kopii z " + BackupItem::WhenText(entry) + ": " +
-            Counts(result.restored) + ".\n\nDane sprzed przywrócenia są w kopii:\n" + result.keptAs,
+            Counts(result.restored) + ".\n\nDane sprzed przywrócenia są w kopii:\n" +
+            result.keptAs,
         B_INFO_ALERT);
     return true;
 }

@@ -48,7 +48,8 @@ void DataSafety::AtStart()
     std::string error;
     if (!DataBackup::RunOncePerDay(dataFile, GetDate(), &error)) {
         SayOnStderr("Backup failed: " + error);
-        Alert("Nie udało się zrobić dzisiejszej kopii zapasowej danych:\n" + error, B_WARNING_ALERT);
+        Alert("Nie udało się zrobić dzisiejszej kopii zapasowej danych:\n" + error,
+              B_WARNING_ALERT);
     }
     sWritesAtLastCopy = dbSQL::WriteCount();
 }

@@ -47,7 +47,9 @@ bool DataRestore::CopyInto(const std::string& copy, const std::string& dataFile,
     }
     if (!ok)
         *error = std::string("restore into ") + dataFile + " failed: " +
-                 (target ? sqlite3_errmsg(target) : source ? sqlite3_errmsg(source) : "cannot open");
+                 (target   ? sqlite3_errmsg(target)
+                  : source ? sqlite3_errmsg(source)
+                           : "cannot open");
     sqlite3_close(target);
     sqlite3_close(source);
     return ok;

@@ -103,6 +103,17 @@ TEST_F(BackupWindowTest, ListsEachCopyWithWhatMadeItAndWhatItHolds)
     // Once open, the menu item shows no second one.
     EXPECT_EQ(OpenBackups(), window);
     EXPECT_EQ(kt::Windows().size(), 2u);
+
+    // The keyboard: the list has the focus; Enter on a row asks, Escape closes.
+    EXPECT_EQ(window->CurrentFocus(), list);
+    fAlerts.QueueAnswer(kCancel);
+    kt::Press(list, kt::Key::Enter);
+    kt::RunUntilIdle();
+    ASSERT_EQ(fAlerts.Count(), 1u);
+    EXPECT_EQ(fAlerts.Last().buttons.front(), "Przywróć");
+    kt::Press(list, kt::Key::Escape);
+    kt::RunUntilIdle();
+    EXPECT_FALSE(kt::IsLive(window));
 }
 
 TEST_F(BackupWindowTest, RestoresTheChosenCopyAfterAskingAndTheListsShowIt)
@@ -134,7 +145,8 @@ TEST_F(BackupWindowTest, RestoresTheChosenCopyAfterAskingAndTheListsShowIt)
     EXPECT_EQ(fData.Scalar("SELECT count(*) FROM clients"), "4");
     EXPECT_EQ(fData.Scalar("PRAGMA integrity_check"), "ok");
     ASSERT_EQ(window->List()->CountItems(), 2);
-    EXPECT_EQ(Row(window->List(), 0), (std::vector<std::string>{"przed przywróceniem", "3", "5", "4"}));
+    EXPECT_EQ(Row(window->List(), 0),
+              (std::vector<std::string>{"przed przywróceniem", "3", "5", "4"}));
     EXPECT_NE(kept.find("-przed.db"), std::string::npos);
 }
 
@@ -240,7 +252,9 @@ TEST_F(BackupWindowTest, TheStartCopiesOnceAFailureIsSaidOnceTheEndCopiesNewWork
     DataSafety::AtEnd();
     ASSERT_TRUE(std::filesystem::exists(atEnd));
     dbSQL copy(atEnd, dbSQL::kReadOnly);
-    EXPECT_EQ(copy.fetch_row("SELECT count(*) FROM clients WHERE firma='Dzisiejsza praca'").Text(1, 0), "1");
+    EXPECT_EQ(
+        copy.fetch_row("SELECT count(*) FROM clients WHERE firma='Dzisiejsza praca'").Text(1, 0),
+        "1");
 }
 
 } // namespace

@@ -109,7 +109,10 @@ const QString kHelper = QStringLiteral(KOLVEX_BINARY_DIR "/platform_launch_helpe
 QString UniqueSignature(const char* what)
 {
     static int serial = 0;
-    return QStringLiteral("application/x-vnd.kolvex-%1-%2-%3").arg(what).arg(getpid()).arg(++serial);
+    return QStringLiteral("application/x-vnd.kolvex-%1-%2-%3")
+        .arg(what)
+        .arg(getpid())
+        .arg(++serial);
 }
 
 // One start of the helper; killed if a test leaves it running.
@@ -178,7 +181,8 @@ TEST(SingleLaunchTest, TwoStartsAtTheSameInstantNeverBothRun)
         // The one that runs is told of the other and quits; the other never runs.
         ASSERT_EQ(a->Finish(), 0) << "round " << round;
         ASSERT_EQ(b->Finish(), 0) << "round " << round;
-        const QByteArray out = a->process.readAllStandardOutput() + b->process.readAllStandardOutput();
+        const QByteArray out =
+            a->process.readAllStandardOutput() + b->process.readAllStandardOutput();
         ASSERT_EQ(out.count("ready"), 1) << "round " << round << ": " << out.toStdString();
         ASSERT_EQ(out.count("relaunched"), 1) << "round " << round;
     }

@@ -94,7 +94,8 @@ TEST(BackupNameTest, ReadsTheThreeKindsAndNothingElse)
     const NameCase cases[] = {
         {"data-2026-05-14.db", true, BackupName::kDaily, "2026-05-14", ""},
         {"data-2026-05-14-koniec.db", true, BackupName::kAtEnd, "2026-05-14", ""},
-        {"data-2026-05-14-101500-przed.db", true, BackupName::kBeforeRestore, "2026-05-14", "101500"},
+        {"data-2026-05-14-101500-przed.db", true, BackupName::kBeforeRestore, "2026-05-14",
+         "101500"},
         {"data-2026-05-14.db.part", false, kNone, "", ""},
         {"data-2026-05-14-koniec.db.part", false, kNone, "", ""},
         {"data-2026-05-14-1015-przed.db", false, kNone, "", ""},
@@ -141,7 +142,8 @@ TEST_F(DataBackupTest, KeepsTheNewestThirty)
     std::string error;
     for (int day = 1; day <= 31; day++) {
         char date[16];
-        std::snprintf(date, sizeof date, "2026-%02d-%02d", day <= 28 ? 1 : 2, day <= 28 ? day : day - 28);
+        std::snprintf(date, sizeof date, "2026-%02d-%02d", day <= 28 ? 1 : 2,
+                      day <= 28 ? day : day - 28);
         ASSERT_TRUE(DataBackup::RunOncePerDay(fData, date, &error)) << error;
     }
     std::vector<std::string> names = Backups();
@@ -217,7 +219,8 @@ TEST_F(DataBackupTest, PruningNeverDeletesTheNewestGoodCopy)
     }
     kt::DamageTable(fData, "clients");
     std::string made, error;
-    ASSERT_TRUE(DataBackup::SaveBeforeRestore(fData, "2026-02-01", "093000", &made, &error)) << error;
+    ASSERT_TRUE(DataBackup::SaveBeforeRestore(fData, "2026-02-01", "093000", &made, &error))
+        << error;
     EXPECT_EQ(made, Copy("data-2026-02-01-093000-przed.db"));
     std::vector<std::string> names = Backups();
     EXPECT_EQ(names.size(), 31u);
@@ -234,7 +237,8 @@ TEST_F(DataBackupTest, TheEndCopyHoldsTheDaysWorkAndLeavesTheMorningsAlone)
     ASSERT_TRUE(DataBackup::RunAtEnd(fData, "2026-03-02", &error)) << error;
     Sql(fData, "INSERT INTO clients (firma) VALUES ('Trzecia')");
     ASSERT_TRUE(DataBackup::RunAtEnd(fData, "2026-03-02", &error)) << error;
-    EXPECT_EQ(Backups(), (std::vector<std::string>{"data-2026-03-02-koniec.db", "data-2026-03-02.db"}));
+    EXPECT_EQ(Backups(),
+              (std::vector<std::string>{"data-2026-03-02-koniec.db", "data-2026-03-02.db"}));
     EXPECT_EQ(Sql(Copy("data-2026-03-02.db"), "SELECT count(*) FROM clients"), "1");
     EXPECT_EQ(Sql(Copy("data-2026-03-02-koniec.db"), "SELECT count(*) FROM clients"), "3");
     EXPECT_EQ(Sql(Copy("data-2026-03-02-koniec.db"), "PRAGMA journal_mode"), "delete");

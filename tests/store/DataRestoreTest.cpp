@@ -118,14 +118,16 @@ TEST_F(DataRestoreTest, RefusesWhatItCannotDoAndChangesNothing)
     std::filesystem::copy_file(fDataFile, saved);
     for (const Refusal& refusal : refusals) {
         std::filesystem::copy_file(good, fCopy, std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::copy_file(saved, fDataFile, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(saved, fDataFile,
+                                   std::filesystem::copy_options::overwrite_existing);
         refusal.spoil(fCopy, fDataFile);
         const std::string before = std::string(std::istreambuf_iterator<char>(
                                                    *std::make_unique<std::ifstream>(fDataFile)),
                                                std::istreambuf_iterator<char>());
         DataRestore::Result result;
         std::string error;
-        EXPECT_FALSE(DataRestore::Restore(fDataFile, fCopy, "2026-04-01", "120000", &result, &error))
+        EXPECT_FALSE(
+            DataRestore::Restore(fDataFile, fCopy, "2026-04-01", "120000", &result, &error))
             << refusal.what;
         EXPECT_NE(error.find(refusal.reason), std::string::npos) << refusal.what << ": " << error;
         const std::string after = std::string(std::istreambuf_iterator<char>(

@@ -83,7 +83,8 @@ int main(int argc, char** argv)
 {
     if (argc < 2 || argc > 4)
         return 2;
-    HelperApp app(argv[1], argc > 2 ? argv[2] : nullptr, argc > 3 && std::strcmp(argv[3], "alert") == 0);
+    HelperApp app(argv[1], argc > 2 ? argv[2] : nullptr,
+                  argc > 3 && std::strcmp(argv[3], "alert") == 0);
     app.Run();
     return 0;
 }
