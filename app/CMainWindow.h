@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "app/DeleteConfirmation.h"
 #include "app/WindowSlot.h"
 #include "platform/interface/BWindow.h"
 
@@ -45,8 +46,14 @@ private:
     static std::string SelectedId(const ColumnListView* list);
     static void EnableRowButtons(const ColumnListView* list,
                                  std::initializer_list<BButton*> buttons);
-    // Deletes the selected row's record with remove, then empties and reloads the list.
-    static void DeleteSelected(ColumnListView* list,
+    // How a list names its records in the delete question.
+    struct RecordName {
+        DeleteConfirmation::Kind kind;
+        int32 column;
+    };
+    // Asks whether to delete the selected row's record, naming it; on "Usuń" deletes it
+    // with remove, then empties and reloads the list. "Anuluj" changes nothing.
+    static void DeleteSelected(ColumnListView* list, RecordName name,
                                const std::function<void(const char* id)>& remove,
                                const std::function<void()>& load);
 

@@ -26,7 +26,7 @@ BWindow* NewProductEditor(BRect mainFrame, CProductView* view, const char* id)
     return new NewProductWindow(mainFrame, view, id);
 }
 
-BWindow* PrintChoice(BRect mainFrame, int32 id)
+BWindow* PrintChoice(BRect mainFrame, int64 id)
 {
     return new PrintWindow(mainFrame, id);
 }

@@ -17,7 +17,7 @@ BWindow* NewClientEditor(BRect mainFrame, CClientView* view, const char* id);
 BWindow* NewDocumentEditor(BRect mainFrame, CDocumentView* view, const char* id);
 BWindow* NewProductEditor(BRect mainFrame, CProductView* view, const char* id);
 // The print choice for an invoice id, not yet shown.
-BWindow* PrintChoice(BRect mainFrame, int32 id);
+BWindow* PrintChoice(BRect mainFrame, int64 id);
 // The settings windows, created and shown with the main frame.
 BWindow* CompanyData(BRect mainFrame);
 BWindow* VatRates(BRect mainFrame);

@@ -7,6 +7,7 @@
 #include "platform/interface/BButton.h"
 #include "store/AmountRules.h"
 #include "store/DateRules.h"
+#include "store/RecordId.h"
 #include "store/dbSQL.h"
 #include "store/dbTransaction.h"
 
@@ -121,7 +122,7 @@ void CDocumentView::LoadDocuments()
 bool CDocumentView::DelDocument(const char* id)
 {
     // The id comes from the list's hidden column, so it is always a stored row id.
-    const std::vector<dbValue> key{dbValue(int64(ReadWholeNumber(id)))};
+    const std::vector<dbValue> key{dbValue(ReadId(id))};
     bool deleted = false;
     {
         // Both deletes or neither: an invoice never loses only its lines.
@@ -149,7 +150,7 @@ std::string CDocumentView::GetDateSet(const char* date, int32 days) const
     return ::GetDateSet(date, days);
 }
 
-std::string CDocumentView::GetIleDni(int32 id)
+std::string CDocumentView::GetIleDni(int64 id)
 {
     return ::GetIleDni(*fDbSQL, id);
 }

@@ -364,10 +364,10 @@ bool dbSQL::RunBound(const char* logFormat, const std::string& statement,
     return fLastError.empty();
 }
 
-int32 dbSQL::insert_id()
+int64 dbSQL::insert_id()
 {
     std::lock_guard<std::mutex> lock(fLock);
-    return fHandle ? static_cast<int32>(sqlite3_last_insert_rowid(fHandle)) : 0;
+    return fHandle ? static_cast<int64>(sqlite3_last_insert_rowid(fHandle)) : 0;
 }
 
 int32 dbSQL::changes()

@@ -67,8 +67,9 @@ public:
     // As above, with `values` bound to the statement's "?" parameters, in order.
     dbResult fetch_row(const std::string& statement, const std::vector<dbValue>& values);
 
-    // Row id the latest successful INSERT on this connection gave its new row (0 if none).
-    int32 insert_id();
+    // Row id the latest successful INSERT on this connection gave its new row (0 if none);
+    // 64-bit like every row id.
+    int64 insert_id();
     // Rows the latest INSERT, UPDATE or DELETE on this connection changed (0 if none).
     int32 changes();
     // Number of data rows of the last fetched result.

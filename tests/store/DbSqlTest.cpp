@@ -191,6 +191,10 @@ TEST_F(DbSql, InsertIdIsTheRowIdOfTheLatestSuccessfulInsert)
     EXPECT_EQ(db.insert_id(), 2);
     EXPECT_FALSE(db.exec("INSERT INTO documents (id, numer) VALUES (1, 'taken id')"));
     EXPECT_EQ(db.insert_id(), 2);
+    // Past 2^32 every bit counts: 2^32 + 1 cut to 32 bits would be row 1.
+    ASSERT_TRUE(db.exec("INSERT INTO documents (id, numer) VALUES (4294967296, '0003/A')"));
+    ASSERT_TRUE(db.exec("INSERT INTO documents (id, numer) VALUES (NULL, '0004/A')"));
+    EXPECT_EQ(db.insert_id(), int64(4294967297));
 }
 
 TEST_F(DbSql, BoundValuesMustMatchTheStatement)
