@@ -1,6 +1,7 @@
 #include "app/CMainWindow.h"
 
 #include "app/AboutWindow.h"
+#include "app/CKopieZapasowe.h"
 #include "app/CMenuBar.h"
 #include "app/CommandCodes.h"
 #include "app/DeleteConfirmation.h"
@@ -12,6 +13,7 @@
 #include "platform/interface/BButton.h"
 #include "platform/interface/BStringView.h"
 #include "store/RecordId.h"
+#include "store/dbSQL.h"
 
 namespace {
 const BRect kMainFrame(10, 30, 750, 580);
@@ -73,6 +75,9 @@ void CMainWindow::MessageReceived(BMessage* message)
         break;
     case kMsgShowAbout:
         (new AboutWindow(Frame()))->Show();
+        break;
+    case kMsgDataRestored:
+        ReloadAfterRestore();
         break;
     default:
         if (!HandleListCommand(message->what) && !HandleWindowCommand(message->what))
@@ -174,6 +179,10 @@ bool CMainWindow::HandleWindowCommand(uint32 code)
     case kMsgUnits:
         OpenSettings(fUnits, WindowFactories::Units);
         return true;
+    case kMsgBackups:
+        if (!fBackups.IsOpen())
+            fBackups.Remember(WindowFactories::Backups(frame, this));
+        return true;
     default:
         return false;
     }
@@ -249,4 +258,22 @@ void CMainWindow::OpenPrintChoice()
     fPrintWindow = WindowFactories::PrintChoice(Frame(), ReadId(id));
     if (fPrintWindow)
         fPrintWindow->Show();
+}
+
+void CMainWindow::ReloadAfterRestore()
+{
+    CDocumentView* documents = fDocumentView;
+    CClientView* clients = fClientView;
+    CProductView* products = fProductView;
+    documents->fDbSQL->open();
+    clients->fDbSQL->open();
+    products->fDbSQL->open();
+    documents->fList->MakeEmpty();
+    documents->LoadDocuments();
+    clients->fList->MakeEmpty();
+    clients->LoadData();
+    products->fList->MakeEmpty();
+    products->LoadProducts();
+    // Emptying a list with a selected row posts its selection code, which disables
+    // that tab's row buttons.
 }

@@ -62,6 +62,9 @@ private:
                               const EditorFactory& create);
     void OpenSettings(WindowSlot& slot, SettingsFactory create);
     void OpenPrintChoice();
+    // After a restore: every tab opens its connection again (the file may have been
+    // read-only while it was damaged) and fills its list anew, with no row selected.
+    void ReloadAfterRestore();
 
     CDocumentView* fDocumentView = nullptr;
     CProductView* fProductView = nullptr;
@@ -72,6 +75,7 @@ private:
     WindowSlot fCompanyData{"preffirmadraw"};
     WindowSlot fVatRates{"stawkivatdraw"};
     WindowSlot fUnits{"jednostkidraw"};
+    WindowSlot fBackups{"kopiezapasowedraw"};
     // The last print choice opened; never looked at again (they are not single).
     BWindow* fPrintWindow = nullptr;
     ETab* fTabView = nullptr;

@@ -1,5 +1,6 @@
 #include "app/WindowFactories.h"
 
+#include "app/CKopieZapasowe.h"
 #include "clients/NewClientWindow.h"
 #include "invoices/NewDocumentWindow.h"
 #include "printing/PrintWindow.h"
@@ -48,6 +49,13 @@ BWindow* Units(BRect mainFrame)
 {
     auto* window = new CJednostki();
     window->Show(mainFrame);
+    return window;
+}
+
+BWindow* Backups(BRect mainFrame, BLooper* mainWindow)
+{
+    auto* window = new CKopieZapasowe(mainFrame, mainWindow);
+    window->Show();
     return window;
 }
 

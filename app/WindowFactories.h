@@ -2,6 +2,7 @@
 #include "platform/app/SupportDefs.h"
 #include "platform/interface/BRect.h"
 
+class BLooper;
 class BWindow;
 class CClientView;
 class CDocumentView;
@@ -21,5 +22,7 @@ BWindow* PrintChoice(BRect mainFrame, int64 id);
 BWindow* CompanyData(BRect mainFrame);
 BWindow* VatRates(BRect mainFrame);
 BWindow* Units(BRect mainFrame);
+// The restore window, created and shown; it tells mainWindow when it restored.
+BWindow* Backups(BRect mainFrame, BLooper* mainWindow);
 
 } // namespace WindowFactories

@@ -1,11 +1,13 @@
 #include "store/DataMigration.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
 
 #include "store/DataBackup.h"
+#include "store/dbSQL.h"
 
 namespace {
 
@@ -143,6 +145,10 @@ bool DataMigration::Run(const std::string& dataFile, const std::string& today, s
 
 void DataMigration::RunAtStartup(const std::string& dataFile, const std::string& today)
 {
+    // A missing file is said by the connections; a damaged one is never written to.
+    struct stat info;
+    if (stat(dataFile.c_str(), &info) != 0 || dbSQL::DataFileReadOnly())
+        return;
     std::string error;
     if (!Run(dataFile, today, &error))
         std::fprintf(stderr, "Data file update failed: %s\n", error.c_str());

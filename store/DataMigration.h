@@ -22,8 +22,10 @@ public:
     // the migration. True when nothing was pending or the steps were applied.
     static bool Run(const std::string& dataFile, const std::string& today, std::string* error);
 
-    // Run() at the program's start: a failure is said on standard error and never keeps
-    // the program from starting (the file then works as before, without the register).
+    // Run() at the program's start, after the file's check and the day's copy: a failure
+    // is said on standard error and never keeps the program from starting (the file then
+    // works as before, without the register). A missing file, or one the check found
+    // damaged (opened read-only), is left alone.
     static void RunAtStartup(const std::string& dataFile, const std::string& today);
 
     // The file's user_version, or -1 when it cannot be read.

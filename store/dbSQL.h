@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -41,7 +42,8 @@ public:
     dbSQL(const dbSQL&) = delete;
     dbSQL& operator=(const dbSQL&) = delete;
 
-    // Opens "data/data.db" in the folder of the executable, read-write, never creating it.
+    // Opens "data/data.db" in the folder of the executable, read-write (read-only while
+    // DataFileReadOnly()), never creating it.
     // On failure shows the modal alert "Couldn't open data file." (title "Kolvex", "OK"),
     // logs the reason and returns false. Closes any connection held before.
     bool open();
@@ -92,6 +94,19 @@ public:
     // "data/data.db".
     static std::string DataFilePath();
 
+    // While set, open() opens the data file read-only: a file found damaged is never
+    // written to (every write is refused by the engine). Connections already open keep
+    // their mode; open() again to change it.
+    static void SetDataFileReadOnly(bool readOnly);
+    static bool DataFileReadOnly();
+    // Transactions committed with a write on any read-write connection of this process
+    // since it started: whether there is work that no backup holds yet.
+    static uint64_t WriteCount();
+    // Closes every connection of the process that is open, so that the engine
+    // checkpoints and removes its -wal and -shm files (for an end that does not
+    // destroy the windows).
+    static void CloseAll();
+
 private:
     friend class dbTransaction;
 
@@ -106,6 +121,7 @@ private:
     dbResult FetchLocked(const std::string& statement);
     bool FailOpen(const std::string& reason);
     void Log(const char* format, const char* text);
+    void Register();
 
     int32 fColumns = 0;
     int32 fRows = 0;

@@ -121,6 +121,7 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsWithoutShortcuts)
          {{"Dane firmy...", 'msef'},
           {"Stawki VAT", 'msev'},
           {"Jednostki miary", 'msmi'},
+          {"Kopie zapasowe...", 'msbk'},
           {"Koniec      SHIFT+W", 'quit'}}},
         {"Zestawienia",
          {{"Lista faktur", 0},
@@ -401,6 +402,7 @@ TEST_F(MainWindowTest, SettingsWindowOfAKindOpensOnceAndAgainAfterClosing)
         {"Dane firmy...", "preffirmadraw"},
         {"Stawki VAT", "stawkivatdraw"},
         {"Jednostki miary", "jednostkidraw"},
+        {"Kopie zapasowe...", "kopiezapasowedraw"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
