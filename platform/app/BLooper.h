@@ -18,6 +18,8 @@ public:
 
     // Queues a copy of message (or a new one with that code) for handler, by
     // default this looper. B_OK, or B_BAD_HANDLER / B_ERROR once the looper quit.
+    // Safe from any thread while the looper exists; a thread that cannot know that
+    // posts through a BMessenger.
     status_t PostMessage(uint32 command);
     status_t PostMessage(BMessage* message);
     status_t PostMessage(uint32 command, BHandler* handler);

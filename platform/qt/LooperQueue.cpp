@@ -4,6 +4,7 @@
 #include <QEvent>
 
 #include <algorithm>
+#include <map>
 
 #include "platform/app/BLooper.h"
 
@@ -73,12 +74,42 @@ private:
     bool fScheduled = false;
 };
 
+// The queues by id, for posts from other threads: a queue leaves the map before it is
+// destroyed, under the same lock a post holds, so a post never reaches a dead queue.
+struct QueueIds {
+    std::mutex lock;
+    std::map<uint64, LooperQueue*> queues;
+    uint64 last = 0;
+
+    static QueueIds& Get()
+    {
+        static QueueIds* ids = new QueueIds; // outlives every queue, even at exit
+        return *ids;
+    }
+};
+
+uint64 TakeId(LooperQueue* queue)
+{
+    QueueIds& ids = QueueIds::Get();
+    std::lock_guard<std::mutex> guard(ids.lock);
+    ids.queues[++ids.last] = queue;
+    return ids.last;
+}
+
 } // namespace
 
-LooperQueue::LooperQueue(BLooper* owner) : fOwner(owner) { AllQueues().push_back(this); }
+LooperQueue::LooperQueue(BLooper* owner) : fOwner(owner), fId(TakeId(this))
+{
+    AllQueues().push_back(this);
+}
 
 LooperQueue::~LooperQueue()
 {
+    {
+        QueueIds& ids = QueueIds::Get();
+        std::lock_guard<std::mutex> guard(ids.lock);
+        ids.queues.erase(fId);
+    }
     auto& all = AllQueues();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
     Reaper::Get().Forget(fOwner);
@@ -90,10 +121,10 @@ LooperQueue::~LooperQueue()
 
 status_t LooperQueue::Post(std::unique_ptr<BMessage> message, BHandler* target)
 {
-    if (fQuitting)
-        return B_ERROR;
     {
         std::lock_guard<std::mutex> guard(fQueueLock);
+        if (fQuitting)
+            return B_ERROR;
         fQueue.push_back(Pending{std::move(message), target});
     }
     Kick();
@@ -235,5 +266,19 @@ void LooperQueue::KickAll()
 }
 
 LooperQueue* LooperQueue::Of(BLooper* looper) { return looper->fQueue.get(); }
+
+uint64 LooperQueue::IdOf(const BLooper* looper) { return looper->fQueue->fId; }
+
+status_t LooperQueue::PostTo(uint64 id, std::unique_ptr<BMessage> message)
+{
+    QueueIds& ids = QueueIds::Get();
+    std::lock_guard<std::mutex> guard(ids.lock);
+    auto found = ids.queues.find(id);
+    if (found == ids.queues.end() || found->second->fQuitting)
+        return B_BAD_HANDLER;
+    if (!message)
+        return B_OK;
+    return found->second->Post(std::move(message), nullptr) == B_OK ? B_OK : B_BAD_HANDLER;
+}
 
 void LooperQueue::DeleteQuitLoopers() { Reaper::Get().DeleteIdle(); }

@@ -51,6 +51,12 @@ public:
     // Schedules delivery for every queue (messages posted before Qt existed).
     static void KickAll();
     static LooperQueue* Of(BLooper* looper);
+    // The id BMessenger names a looper by; ids are never reused.
+    static uint64 IdOf(const BLooper* looper);
+    // Posts message to the looper with that id, from any thread; with a null message
+    // only tells whether it would be taken. B_BAD_HANDLER when the looper is gone or
+    // quitting.
+    static status_t PostTo(uint64 id, std::unique_ptr<BMessage> message);
 
 protected:
     bool event(QEvent* event) override;
@@ -64,11 +70,12 @@ private:
     void DeliverOne();
 
     BLooper* fOwner;
+    const uint64 fId;
     std::mutex fQueueLock; // guards fQueue against posts from other threads
     std::deque<Pending> fQueue;
     std::vector<BHandler*> fHandlers;
     std::atomic<bool> fKickPending{false};
-    bool fQuitting = false;
+    std::atomic<bool> fQuitting{false}; // read by posts from other threads
     int fDepth = 0;
     BMessage* fCurrent = nullptr;
 
