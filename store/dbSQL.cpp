@@ -220,6 +220,13 @@ void dbSQL::CloseLocked()
     fHandle = nullptr;
 }
 
+void dbSQL::SetBusyTimeout(int milliseconds)
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    if (fHandle != nullptr)
+        sqlite3_busy_timeout(fHandle, milliseconds);
+}
+
 bool dbSQL::IsOpen() const
 {
     std::lock_guard<std::mutex> lock(fLock);

@@ -54,6 +54,10 @@ public:
     void close();
     // True while a connection is open.
     bool IsOpen() const;
+    // How long a statement waits for another connection's write lock before it fails
+    // with "database is locked" (0: it fails at once, as every connection does unless
+    // told). For a worker's connection, so a window's short write never fails it.
+    void SetBusyTimeout(int milliseconds);
 
     // Runs the statement text exactly as given (nothing in it is expanded; it may hold
     // several statements). Returns true when the engine reported no error.

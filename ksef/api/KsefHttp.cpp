@@ -47,6 +47,12 @@ size_t Header(char* data, size_t size, size_t count, void* target)
     return size * count;
 }
 
+// Called by libcurl while a transfer runs; non-zero ends it.
+int Progress(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return cancel != nullptr && static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
+}
+
 KsefHttpResponse::Failure Classify(CURLcode code)
 {
     switch (code) {
@@ -74,8 +80,8 @@ struct KsefHttp::Handle {
     ~Handle() { curl_easy_cleanup(curl); }
 };
 
-KsefHttp::KsefHttp(long timeoutMs, long connectTimeoutMs)
-    : fHandle(new Handle), fTimeoutMs(timeoutMs), fConnectTimeoutMs(connectTimeoutMs)
+KsefHttp::KsefHttp(long timeoutMs, long connectTimeoutMs, const std::atomic<bool>* cancel)
+    : fHandle(new Handle), fTimeoutMs(timeoutMs), fConnectTimeoutMs(connectTimeoutMs), fCancel(cancel)
 {
     std::call_once(sGlobalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     fHandle->curl = curl_easy_init();
@@ -106,6 +112,11 @@ KsefHttpResponse KsefHttp::Perform(const KsefHttpRequest& request)
     curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, request.once ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, fTimeoutMs);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, fConnectTimeoutMs);
+    if (fCancel != nullptr) {
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(fCancel));
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    }
     // The environment's proxy settings are not followed: requests go where they are sent.
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <memory>
 
 #include "ksef/api/KsefTransport.h"
@@ -9,7 +10,10 @@
 class KsefHttp : public KsefTransport {
 public:
     // timeoutMs bounds each whole request; connectTimeoutMs the making of a connection.
-    explicit KsefHttp(long timeoutMs = 60000, long connectTimeoutMs = 10000);
+    // A request in flight when *cancel turns true is cut off at once (kDropped: it may
+    // have reached KSeF), so a quit never waits for a slow answer.
+    explicit KsefHttp(long timeoutMs = 60000, long connectTimeoutMs = 10000,
+                      const std::atomic<bool>* cancel = nullptr);
     ~KsefHttp() override;
     KsefHttp(const KsefHttp&) = delete;
     KsefHttp& operator=(const KsefHttp&) = delete;
@@ -21,4 +25,5 @@ private:
     std::unique_ptr<Handle> fHandle;
     long fTimeoutMs;
     long fConnectTimeoutMs;
+    const std::atomic<bool>* fCancel;
 };

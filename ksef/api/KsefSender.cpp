@@ -31,6 +31,11 @@ std::string FirstElement(const std::string& xml, const std::string& name)
     return end == std::string::npos ? std::string() : xml.substr(start, end - start);
 }
 
+// How long a register write waits for a window's write to end.
+constexpr int kBusyMs = 10000;
+// The making of a connection, within the request's own time.
+constexpr long kConnectMs = 10000;
+
 bool Resendable(const KsefRecord& record)
 {
     return record.status == "unsent" || record.status == "rejected";
@@ -62,7 +67,8 @@ bool KsefSender::ResolveAddress(const KsefSendOptions& options, std::string* add
     return KsefEnvironment::CheckAddress(*address, error);
 }
 
-KsefOutcome KsefSender::CheckConnection(const KsefSendOptions& options, const std::string& ksefToken)
+KsefOutcome KsefSender::CheckConnection(const KsefSendOptions& options, const std::string& ksefToken,
+                                        const std::atomic<bool>* cancel)
 {
     KsefOutcome outcome;
     std::string address, nip = Nip::DigitsOf(options.contextNip);
@@ -78,8 +84,8 @@ KsefOutcome KsefSender::CheckConnection(const KsefSendOptions& options, const st
         }
         nip = Nip::DigitsOf(seller.nip);
     }
-    KsefHttp http(options.timeoutMs);
-    KsefClient client(http, address, options.policy);
+    KsefHttp http(options.timeoutMs, kConnectMs, cancel);
+    KsefClient client(http, address, options.policy, cancel);
     outcome = client.Authenticate(nip, ksefToken);
     const KsefEnvironment* environment = KsefEnvironment::Find(options.environment);
     outcome.message = outcome.ok ? std::string("Połączenie z KSeF działa: środowisko ") + environment->label +
@@ -183,7 +189,7 @@ bool KsefSender::Connect(std::string* error)
     std::string address;
     if (!ResolveAddress(fOptions, &address, error))
         return false;
-    fTransport.reset(new KsefHttp(fOptions.timeoutMs));
+    fTransport.reset(new KsefHttp(fOptions.timeoutMs, kConnectMs, fCancel));
     fClient.reset(new KsefClient(*fTransport, address, fOptions.policy, fCancel));
     std::string nip = Nip::DigitsOf(fOptions.contextNip.empty() ? fSeller.nip : fOptions.contextNip);
     KsefOutcome outcome = fClient->Authenticate(nip, fToken);
@@ -409,6 +415,8 @@ bool KsefSender::Run(std::string* error)
         *error = "nie można otworzyć pliku danych " + fOptions.dataFile + ": " + db.LastError();
         return false;
     }
+    // The program's windows write to the same file meanwhile; their writes are short.
+    db.SetBusyTimeout(kBusyMs);
     fRegister.reset(new KsefRegister(db));
     bool ok = Prepare(db, error);
     if (ok && NeedsNetwork()) {

@@ -70,7 +70,9 @@ public:
     const Summary& GetSummary() const { return fSummary; }
 
     // "Sprawdź połączenie": authenticates only; the outcome's message says the result.
-    static KsefOutcome CheckConnection(const KsefSendOptions& options, const std::string& ksefToken);
+    // A cancel cuts it short (a request in flight included).
+    static KsefOutcome CheckConnection(const KsefSendOptions& options, const std::string& ksefToken,
+                                       const std::atomic<bool>* cancel = nullptr);
 
     // The address requests go to: options.apiAddress or the environment's; false with a
     // reason when the environment is unknown or the address not allowed.

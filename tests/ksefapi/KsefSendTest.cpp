@@ -2,8 +2,10 @@
 // faults KSeF can make, duplicates, cancelling.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
 #include "KsefDataFile.h"
 #include "StandIn.h"
@@ -279,6 +281,34 @@ TEST_F(KsefSend, CancelledSendLeavesWhatLeftAsSentAndTheNextRunResolvesIt)
     ASSERT_TRUE(Send(Options(standIn, {1, 2, 3}), &error)) << error;
     EXPECT_TRUE(fSummary.AllAccepted());
     EXPECT_EQ(standIn.Events("invoice").size(), 3u);
+}
+
+// A quit while KSeF keeps an answer back: the request in flight is cut off, not waited
+// out, and the register says what is true (sent, KSeF's answer unknown).
+TEST_F(KsefSend, CancelCutsARequestInFlightAndTheRegisterStaysTrue)
+{
+    StandIn::Options hanging;
+    hanging.faults = {"hang-after:POST .*/invoices$:1"};
+    StandIn standIn(hanging);
+    ASSERT_TRUE(standIn.Started());
+    fData.AddInvoice(1);
+    KsefSendOptions options = Options(standIn, {1});
+    options.timeoutMs = 60000; // longer than the hang: only the cancel can end it early
+    std::atomic<bool> cancel{false};
+    std::string error;
+    const auto start = std::chrono::steady_clock::now();
+    std::thread sending([&] { Send(options, &error, StandIn::kToken, &cancel); });
+    ASSERT_TRUE(standIn.WaitFor("hang", 30));
+    cancel = true;
+    sending.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15))
+        << "the sender waited for the held-back answer";
+    EXPECT_EQ(Record(1).status, "sent");
+    EXPECT_EQ(Record(1).invoiceRef, "");
+
+    ASSERT_TRUE(Send(Options(standIn, {1}), &error)) << error;
+    EXPECT_EQ(Record(1).status, "accepted");
+    EXPECT_EQ(standIn.Events("invoice").size(), 1u) << "sent twice";
 }
 
 TEST_F(KsefSend, UnsentChoosesWhatIsNotYetInKsef)
