@@ -7,11 +7,18 @@
 #include "app/DeleteConfirmation.h"
 #include "app/ETab.h"
 #include "app/WindowFactories.h"
+#include "invoices/FinalInvoice.h"
+#include "invoices/KsefSendRun.h"
+#include "ksef/api/KsefEnvironment.h"
+#include "platform/app/BMessenger.h"
+#include "platform/interface/BAlert.h"
+#include "settings/CUstawieniaKsef.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/BApplication.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BStringView.h"
+#include "store/KsefRegister.h"
 #include "store/RecordId.h"
 #include "store/dbSQL.h"
 
@@ -31,9 +38,11 @@ CMainWindow::CMainWindow()
     AddChild(new CMenuBar(BRect(0, 0, 1, 1), "menubar"));
     BuildTabs();
     BuildStatusLine();
+    UpdateStatusLine();
 }
 
-// The tabs and their views belong to the view tree, which BWindow destroys.
+// The tabs and their views belong to the view tree, which BWindow destroys; a sending
+// still going is stopped first (fSendRun).
 CMainWindow::~CMainWindow() = default;
 
 void CMainWindow::BuildTabs()
@@ -65,6 +74,22 @@ void CMainWindow::BuildStatusLine()
     status->SetViewColor(216, 216, 216);
     status->SetFontSize(10);
     AddChild(status);
+    fStatusLine = status;
+}
+
+void CMainWindow::UpdateStatusLine()
+{
+    KsefRegister ksef(*fDocumentView->fDbSQL);
+    KsefSettings settings;
+    std::string error;
+    std::string text = "Gotowy";
+    if (ksef.HasRegister() && ksef.ReadSettings(&settings, &error) && settings.environment != "prod") {
+        const KsefEnvironment* environment = KsefEnvironment::Find(settings.environment);
+        text += std::string("   ·   KSeF: środowisko ") +
+                (environment ? environment->label : settings.environment.c_str()) +
+                " — wysłane faktury nie mają mocy prawnej";
+    }
+    fStatusLine->SetText(text.c_str());
 }
 
 void CMainWindow::MessageReceived(BMessage* message)
@@ -80,7 +105,8 @@ void CMainWindow::MessageReceived(BMessage* message)
         ReloadAfterRestore();
         break;
     default:
-        if (!HandleListCommand(message->what) && !HandleWindowCommand(message->what))
+        if (!HandleKsefCommand(message) && !HandleListCommand(message->what) &&
+            !HandleWindowCommand(message->what))
             BWindow::MessageReceived(message);
         break;
     }
@@ -88,6 +114,10 @@ void CMainWindow::MessageReceived(BMessage* message)
 
 bool CMainWindow::QuitRequested()
 {
+    // A sending is cancelled and waited for: the register stays true, and no thread
+    // outlives the program's end.
+    if (fSendRun)
+        fSendRun->Stop();
     be_app->PostMessage(B_QUIT_REQUESTED);
     return true;
 }
@@ -102,6 +132,7 @@ bool CMainWindow::HandleListCommand(uint32 code)
     case kMsgDocumentSelected:
         EnableRowButtons(documents->fList, {documents->fDeleteButton, documents->fPrintButton,
                                             documents->fEditButton});
+        UpdateSendButton();
         return true;
     case kMsgClientSelected:
         EnableRowButtons(clients->fList, {clients->fDeleteButton, clients->fEditButton});
@@ -110,10 +141,7 @@ bool CMainWindow::HandleListCommand(uint32 code)
         EnableRowButtons(products->fList, {products->fDeleteButton, products->fEditButton});
         return true;
     case kMsgDeleteDocument:
-        DeleteSelected(
-            documents->fList, {DeleteConfirmation::kInvoice, kInvoiceNumberColumn},
-            [documents](const char* id) { documents->DelDocument(id); },
-            [documents] { documents->LoadDocuments(); });
+        DeleteDocument();
         return true;
     case kMsgDeleteClient:
         DeleteSelected(
@@ -260,6 +288,134 @@ void CMainWindow::OpenPrintChoice()
         fPrintWindow->Show();
 }
 
+void CMainWindow::DeleteDocument()
+{
+    CDocumentView* documents = fDocumentView;
+    const std::string id = SelectedId(documents->fList);
+    std::string final;
+    if (!id.empty() && FinalInvoice::Check(*documents->fDbSQL, ReadId(id), &final)) {
+        (new BAlert("Kolvex", final.c_str(), "OK", nullptr, nullptr, 0, B_STOP_ALERT))->Go();
+        return;
+    }
+    DeleteSelected(
+        documents->fList, {DeleteConfirmation::kInvoice, kInvoiceNumberColumn},
+        [documents](const char* chosen) { documents->DelDocument(chosen); },
+        [documents] { documents->LoadDocuments(); });
+}
+
+bool CMainWindow::Sending() const { return fSendRun && fSendRun->Running(); }
+
+bool CMainWindow::HandleKsefCommand(BMessage* message)
+{
+    switch (message->what) {
+    case kMsgKsefSettings:
+        if (!fKsefSettings.IsOpen())
+            fKsefSettings.Remember(WindowFactories::KsefSettings(Frame(), this));
+        return true;
+    case kMsgKsefSettingsChanged:
+        UpdateStatusLine();
+        UpdateSendButton();
+        return true;
+    case kMsgSendDocument:
+        SendToKsef(true);
+        return true;
+    case kMsgKsefSendUnsent:
+        SendToKsef(false);
+        return true;
+    case kMsgKsefProgress:
+    case kMsgKsefFinished:
+        SendingNews(message);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainWindow::PrepareSend(bool selectedOnly, KsefSendRequest* request)
+{
+    dbSQL& db = *fDocumentView->fDbSQL;
+    KsefRegister ksef(db);
+    std::string error;
+    if (!ksef.HasRegister() || !ksef.ReadSettings(&request->settings, &error)) {
+        (new BAlert("Kolvex",
+                    "Plik danych nie ma rejestru KSeF (jest tylko do odczytu albo nie dało się go "
+                    "przygotować). Niczego nie wysłano.",
+                    "OK", nullptr, nullptr, 0, B_STOP_ALERT))
+            ->Go();
+        return false;
+    }
+    request->dataFile = dbSQL::DataFilePath();
+    if (selectedOnly) {
+        const std::string id = SelectedId(fDocumentView->fList);
+        if (id.empty())
+            return false;
+        request->ids.push_back(ReadId(id));
+    }
+    request->notAccepted = !selectedOnly;
+    if (request->settings.environment != "prod")
+        return true;
+    const std::string what = selectedOnly ? "tę fakturę" : "wszystkie faktury jeszcze nieprzyjęte";
+    const std::string question = "Wysłać " + what +
+                                 " do KSeF w środowisku produkcyjnym?\n\nFaktura przyjęta w produkcji "
+                                 "ma moc prawną i jest ostateczna: zmienić ją można tylko fakturą "
+                                 "korygującą.";
+    return (new BAlert("Kolvex", question.c_str(), "Wyślij", "Anuluj", nullptr, 0, B_WARNING_ALERT))->Go() == 0;
+}
+
+void CMainWindow::SendToKsef(bool selectedOnly)
+{
+    if (Sending()) {
+        ShowSending();
+        return;
+    }
+    KsefSendRequest request;
+    if (!PrepareSend(selectedOnly, &request))
+        return;
+    fSendRun.reset(); // the last run has ended; its thread is joined here
+    fSendRun = std::make_unique<KsefSendRun>(request, BMessenger(this));
+    ShowSending();
+}
+
+void CMainWindow::ShowSending()
+{
+    if (BWindow* open = fKsefSending.Window())
+        open->PostMessage(B_QUIT_REQUESTED);
+    BWindow* window = WindowFactories::KsefSending(Frame(), fSendRun->Environment());
+    fKsefSending.Remember(window);
+    for (const BMessage& said : fSendRun->Kept())
+        window->PostMessage(const_cast<BMessage*>(&said));
+}
+
+void CMainWindow::SendingNews(BMessage* message)
+{
+    if (!fSendRun)
+        return;
+    fSendRun->Keep(*message);
+    if (BWindow* window = fKsefSending.Window())
+        window->PostMessage(message);
+    bool final = false;
+    message->FindBool("final", &final);
+    if (message->what == kMsgKsefFinished || final)
+        UpdateSendButton();
+}
+
+void CMainWindow::UpdateSendButton()
+{
+    CDocumentView* documents = fDocumentView;
+    const std::string id = SelectedId(documents->fList);
+    bool sendable = !id.empty();
+    if (sendable) {
+        KsefRegister ksef(*documents->fDbSQL);
+        KsefSettings settings;
+        KsefRecord record;
+        std::string error;
+        if (ksef.HasRegister() && ksef.ReadSettings(&settings, &error) &&
+            ksef.Find(ReadId(id), settings.environment, &record, &error))
+            sendable = record.status != "accepted";
+    }
+    documents->fSendButton->SetEnabled(sendable);
+}
+
 void CMainWindow::ReloadAfterRestore()
 {
     CDocumentView* documents = fDocumentView;
@@ -274,6 +430,7 @@ void CMainWindow::ReloadAfterRestore()
     clients->LoadData();
     products->fList->MakeEmpty();
     products->LoadProducts();
+    UpdateStatusLine();
     // Emptying a list with a selected row posts its selection code, which disables
     // that tab's row buttons.
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "app/DeleteConfirmation.h"
@@ -8,11 +9,14 @@
 #include "platform/interface/BWindow.h"
 
 class BButton;
+class BStringView;
 class CClientView;
 class CDocumentView;
 class CProductView;
 class ColumnListView;
 class ETab;
+class KsefSendRun;
+struct KsefSendRequest;
 
 // The main window: menu bar, the three list tabs and the status line. Every menu item,
 // tab button and list selection arrives here as a command code (CommandCodes.h); it
@@ -32,6 +36,9 @@ public:
     CClientView* ClientView() const { return fClientView; }
     CProductView* ProductView() const { return fProductView; }
     ETab* TabView() const { return fTabView; }
+    BStringView* StatusLine() const { return fStatusLine; }
+    // True while a sending to KSeF runs.
+    bool Sending() const;
 
 private:
     using EditorFactory = std::function<BWindow*(const char* id)>;
@@ -62,6 +69,22 @@ private:
                               const EditorFactory& create);
     void OpenSettings(WindowSlot& slot, SettingsFactory create);
     void OpenPrintChoice();
+    // "Usuń dokument": an invoice final in KSeF is refused (said) before the question.
+    void DeleteDocument();
+
+    // KSeF: the settings, sending, and the news of a sending run.
+    bool HandleKsefCommand(BMessage* message);
+    // Sends the selected invoice (ids empty: every invoice not yet accepted), after
+    // asking when it goes to production. A run already going is only shown.
+    void SendToKsef(bool selectedOnly);
+    bool PrepareSend(bool selectedOnly, KsefSendRequest* request);
+    // Opens the sending window anew, with everything the run has said so far.
+    void ShowSending();
+    void SendingNews(BMessage* message);
+    // The status line: "Gotowy", and while invoices go to a test environment, that too.
+    void UpdateStatusLine();
+    // The send button follows the selection and what KSeF knows of the selected invoice.
+    void UpdateSendButton();
     // After a restore: every tab opens its connection again (the file may have been
     // read-only while it was damaged) and fills its list anew, with no row selected.
     void ReloadAfterRestore();
@@ -76,6 +99,10 @@ private:
     WindowSlot fVatRates{"stawkivatdraw"};
     WindowSlot fUnits{"jednostkidraw"};
     WindowSlot fBackups{"kopiezapasowedraw"};
+    WindowSlot fKsefSettings{"ustawieniaksefdraw"};
+    WindowSlot fKsefSending{"wysylkaksefdraw"};
+    std::unique_ptr<KsefSendRun> fSendRun;
+    BStringView* fStatusLine = nullptr;
     // The last print choice opened; never looked at again (they are not single).
     BWindow* fPrintWindow = nullptr;
     ETab* fTabView = nullptr;

@@ -20,6 +20,8 @@ const MenuRow kMenuRows[] = {
     {"Menu", "Stawki VAT", kMsgVatRates},
     {"Menu", "Jednostki miary", kMsgUnits},
     {"Menu", "Kopie zapasowe...", kMsgBackups},
+    {"Menu", "Ustawienia KSeF...", kMsgKsefSettings},
+    {"Menu", "Wyślij niewysłane do KSeF", kMsgKsefSendUnsent},
     {"Menu", "Koniec      SHIFT+W", kMsgQuit},
     {"Zestawienia", "Lista faktur", kMsgReportNothing},
     {"Zestawienia", "Lista niezapłaconych faktur", kMsgReportNothing},

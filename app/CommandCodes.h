@@ -10,6 +10,8 @@ enum : uint32 {
     kMsgVatRates = 'msev',      // "Stawki VAT"
     kMsgUnits = 'msmi',         // "Jednostki miary"
     kMsgBackups = 'msbk',       // "Kopie zapasowe..."
+    kMsgKsefSettings = 'mske',  // "Ustawienia KSeF..."
+    kMsgKsefSendUnsent = 'msks', // "Wyślij niewysłane do KSeF"
     kMsgQuit = 'quit',          // "Koniec      SHIFT+W"
     kMsgShowAbout = 'shab',     // "O programie..."
     kMsgReportNothing = 0,      // the "Zestawienia" items: nothing handles it

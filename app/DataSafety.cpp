@@ -6,6 +6,7 @@
 #include "store/DataBackup.h"
 #include "store/DataFileCheck.h"
 #include "store/DateRules.h"
+#include "store/DataMigration.h"
 #include "store/dbSQL.h"
 
 uint64_t DataSafety::sWritesAtLastCopy = 0;
@@ -68,6 +69,8 @@ void DataSafety::AtEnd()
 void DataSafety::Restored()
 {
     dbSQL::SetDataFileReadOnly(false);
+    // A copy from before the KSeF register gets it, as the file would at a start.
+    DataMigration::RunAtStartup(dbSQL::DataFilePath(), GetDate());
     sWritesAtLastCopy = dbSQL::WriteCount();
 }
 

@@ -16,7 +16,8 @@ public:
     // At a clean end: the end-of-work copy when anything was written since the last
     // copy; a failure is said on standard error (the program is going away).
     static void AtEnd();
-    // After a restore: the file is good and holds a copy's data.
+    // After a restore: the file is good and holds a copy's data; a copy from before the
+    // KSeF register is brought up to date as at a start.
     static void Restored();
     // For an end that closes no window (the display was lost and the platform exits):
     // closes every connection and writes out standard output. Safe to call at any end.

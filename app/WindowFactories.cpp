@@ -2,11 +2,13 @@
 
 #include "app/CKopieZapasowe.h"
 #include "clients/NewClientWindow.h"
+#include "invoices/CWysylkaKsef.h"
 #include "invoices/NewDocumentWindow.h"
 #include "printing/PrintWindow.h"
 #include "products/NewProductWindow.h"
 #include "settings/CJednostki.h"
 #include "settings/CStawkiVat.h"
+#include "settings/CUstawieniaKsef.h"
 #include "settings/PreferencesFirma.h"
 
 namespace WindowFactories {
@@ -55,6 +57,20 @@ BWindow* Units(BRect mainFrame)
 BWindow* Backups(BRect mainFrame, BLooper* mainWindow)
 {
     auto* window = new CKopieZapasowe(mainFrame, mainWindow);
+    window->Show();
+    return window;
+}
+
+BWindow* KsefSettings(BRect mainFrame, BLooper* mainWindow)
+{
+    auto* window = new CUstawieniaKsef(mainFrame, mainWindow);
+    window->Show();
+    return window;
+}
+
+BWindow* KsefSending(BRect mainFrame, const std::string& environment)
+{
+    auto* window = new CWysylkaKsef(mainFrame, environment);
     window->Show();
     return window;
 }

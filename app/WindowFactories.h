@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/app/SupportDefs.h"
 #include "platform/interface/BRect.h"
 
@@ -24,5 +26,9 @@ BWindow* VatRates(BRect mainFrame);
 BWindow* Units(BRect mainFrame);
 // The restore window, created and shown; it tells mainWindow when it restored.
 BWindow* Backups(BRect mainFrame, BLooper* mainWindow);
+// "Ustawienia KSeF", created and shown; it tells mainWindow when it saved.
+BWindow* KsefSettings(BRect mainFrame, BLooper* mainWindow);
+// The sending window for environment, created and shown.
+BWindow* KsefSending(BRect mainFrame, const std::string& environment);
 
 } // namespace WindowFactories

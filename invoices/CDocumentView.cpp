@@ -73,11 +73,14 @@ void CDocumentView::CreateGUI()
                                 new BMessage(kMsgDeleteDocument), follow, flags);
     fPrintButton = new BButton(BRect(20, 0, 160, 25), "bprn", "Drukuj dokument",
                                new BMessage(kMsgPrintDocument), follow, flags);
-    for (BButton* button : {fNewButton, fEditButton, fDeleteButton, fPrintButton}) {
+    // In the free space between printing and deleting.
+    fSendButton = new BButton(BRect(200, 0, 340, 25), "bksef", "Wyślij do KSeF",
+                              new BMessage(kMsgSendDocument), follow, flags);
+    for (BButton* button : {fNewButton, fEditButton, fDeleteButton, fPrintButton, fSendButton}) {
         button->SetFontSize(kControlFontSize);
         AddChild(button);
     }
-    for (BButton* button : {fEditButton, fDeleteButton, fPrintButton})
+    for (BButton* button : {fEditButton, fDeleteButton, fPrintButton, fSendButton})
         button->SetEnabled(false);
 
     BRect listFrame = Bounds();
@@ -140,7 +143,7 @@ bool CDocumentView::DelDocument(const char* id)
                 ->Go();
         }
     }
-    for (BButton* button : {fDeleteButton, fPrintButton, fEditButton})
+    for (BButton* button : {fDeleteButton, fPrintButton, fEditButton, fSendButton})
         button->SetEnabled(false);
     return deleted;
 }

@@ -15,9 +15,10 @@ enum : uint32 {
     kMsgDeleteDocument = 'deld',
     kMsgPrintDocument = 'prid',
     kMsgDocumentSelected = 'dlsi',
+    kMsgSendDocument = 'ksid', // "Wyślij do KSeF"
 };
 
-// The "Dokumenty" tab: the register of invoices with its four buttons. It owns its
+// The "Dokumenty" tab: the register of invoices with its buttons. It owns its
 // connection, which the invoice editor also uses; the editor reloads the list
 // (MakeEmpty, then LoadDocuments) while holding the list's looper lock.
 class CDocumentView : public BView {
@@ -46,5 +47,6 @@ public:
     BButton* fDeleteButton = nullptr;
     BButton* fPrintButton = nullptr;
     BButton* fEditButton = nullptr;
+    BButton* fSendButton = nullptr;
     BRect fFrame;
 };

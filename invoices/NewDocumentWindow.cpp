@@ -9,6 +9,7 @@
 #include "invoices/DateTextControl.h"
 #include "invoices/DocProductItem.h"
 #include "invoices/DocumentWriter.h"
+#include "invoices/FinalInvoice.h"
 #include "invoices/InvoiceNumber.h"
 #include "invoices/LineRules.h"
 #include "platform/app/AppDefs.h"
@@ -28,6 +29,7 @@
 #include "platform/interface/InitTextControl.h"
 #include "store/AmountRules.h"
 #include "store/DateRules.h"
+#include "store/KsefRegister.h"
 #include "store/RecordId.h"
 #include "store/dbSQL.h"
 
@@ -185,6 +187,7 @@ NewDocumentWindow::NewDocumentWindow(BRect mainFrame, CDocumentView* view, const
     if (!fId.empty()) {
         ListProdukty(fId.c_str());
         SumaProdukty();
+        ShowKsefState();
     }
     AddChild(fBackground);
     SetTitle(("Faktura " + fHeader.number + " / " + fHeader.series).c_str());
@@ -200,8 +203,50 @@ void NewDocumentWindow::Show()
     BWindow::Show();
 }
 
+void NewDocumentWindow::ShowKsefState()
+{
+    fReadOnly = FinalInvoice::Check(Db(), IdNumber(), &fKsefText);
+    if (!fReadOnly) {
+        KsefRegister ksef(Db());
+        KsefSettings settings;
+        KsefRecord record;
+        std::string error;
+        if (ksef.HasRegister() && ksef.ReadSettings(&settings, &error) &&
+            ksef.Find(IdNumber(), settings.environment, &record, &error) && record.status == "rejected")
+            fKsefText = "KSeF odrzucił tę fakturę: " + record.errorText;
+    }
+    if (fKsefText.empty())
+        return;
+    BStringView* note = new BStringView(BRect(20, 412, 580, 432), "ksef", fKsefText.c_str());
+    note->SetFontSize(10);
+    note->SetWordWrap(true);
+    note->SetToolTip(fKsefText.c_str());
+    fBackground->AddChild(note);
+    if (fReadOnly)
+        MakeReadOnly(fBackground);
+}
+
+void NewDocumentWindow::MakeReadOnly(BView* parent)
+{
+    for (int32 i = 0; i < parent->CountChildren(); i++) {
+        BView* child = parent->ChildAt(i);
+        if (auto* control = dynamic_cast<BControl*>(child)) {
+            if (control != fCancelButton)
+                control->SetEnabled(false);
+        } else if (auto* menu = dynamic_cast<BMenuField*>(child)) {
+            menu->SetEnabled(false);
+        }
+        MakeReadOnly(child);
+    }
+}
+
 void NewDocumentWindow::MessageReceived(BMessage* message)
 {
+    // A final invoice only closes: no line opens, no button wakes up, nothing saves.
+    if (fReadOnly && message->what != kMsgCancelDocument) {
+        BWindow::MessageReceived(message);
+        return;
+    }
     switch (message->what) {
     case kMsgAddLine:
         AddPozycja();

@@ -97,6 +97,10 @@ public:
 
     // State, for the main window and tests.
     ColumnListView* LineList() const { return fLines; }
+    // True for an invoice KSeF production holds: nothing but "Anuluj" works.
+    bool IsReadOnly() const { return fReadOnly; }
+    // What KSeF said of the invoice, above the buttons ("" when nothing).
+    const std::string& KsefNote() const { return fKsefText; }
     int32 ChangePosition() const { return fChangePosition; }
     const std::string& DocumentId() const { return fId; }
 
@@ -136,6 +140,10 @@ private:
     // The "kod" button, or "Nazwa:" when there is no product to pick.
     void FocusLineEntry();
     void ReloadDocumentList();
+    // The line above the buttons: final in KSeF production (then the window turns
+    // read-only), or refused by KSeF in the environment invoices go to now.
+    void ShowKsefState();
+    void MakeReadOnly(BView* parent);
     dbSQL& Db() const;
     // The invoice id as a number (0 for a new invoice).
     int64 IdNumber() const;
@@ -145,6 +153,8 @@ private:
     BRect fMainFrame;
     int32 fChangePosition = -1;
     HeaderTexts fHeader;
+    bool fReadOnly = false;
+    std::string fKsefText;
 
     BView* fBackground = nullptr;
     BTextControl* fNumber = nullptr;

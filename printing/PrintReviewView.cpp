@@ -1,5 +1,7 @@
 #include "printing/PrintReviewView.h"
 
+#include <algorithm>
+
 #include "platform/app/BMessage.h"
 #include "platform/interface/BWindow.h"
 #include "platform/print/BPrintJob.h"
@@ -19,6 +21,15 @@ const char kSellerQuery[] =
     "WHERE id=1";
 const char kLinesQuery[] =
     "SELECT nazwa,ilosc,jm, suma_netto, vat FROM documents_zamowienie WHERE id_document=";
+
+// The verification code: a module is 2 units (0.7 mm at 100 %), with a quiet zone of
+// four modules kept clear round it; its right edge stays within the page's lines.
+const float kModule = 2;
+const float kQuietModules = 4;
+const float kCodeRight = 590;
+const float kCodeMaxSide = 82;
+const float kLabelSize = 8;
+const float kLabelGap = 10; // from the code's bottom to the label's baseline
 
 // Columns of the invoice row.
 enum {
@@ -70,6 +81,7 @@ PrintReviewView::PrintReviewView(BRect frame, int64 id, bool original)
 {
     fPrintArea = Bounds();
     fPrintArea.bottom += kPrintExtra;
+    fHasCode = VerificationCode::Find(fDb, fId, &fCode);
 }
 
 PrintReviewView::~PrintReviewView() = default;
@@ -97,7 +109,10 @@ void PrintReviewView::Draw(BRect)
     Totals totals;
     const float y = DrawPozycje(top, &totals);
     DrawRazem(top, y, totals);
-    FitDrawing(DrawPodpisy(DrawDoZaplaty(y, totals.gross)));
+    const float bottom = DrawPodpisy(DrawDoZaplaty(y, totals.gross));
+    if (fHasCode)
+        DrawKodWeryfikacyjny(y, totals.gross);
+    FitDrawing(bottom);
 }
 
 void PrintReviewView::DrawHeader(const dbResult& invoice)
@@ -216,6 +231,47 @@ float PrintReviewView::DrawDoZaplaty(float y, double gross)
     DrawString(("Do zapłaty: " + FormatAmount(gross, 7) + " zł").c_str(), BPoint(50, y));
     DrawString(SpellAmount(gross).c_str(), BPoint(50, y + 20));
     return y;
+}
+
+void PrintReviewView::DrawKodWeryfikacyjny(float y, double gross)
+{
+    // A longer link gives more modules: they shrink so the code keeps its size.
+    const float module = std::min(kModule, kCodeMaxSide / float(fCode.width));
+    const float side = module * float(fCode.width);
+    const float quiet = kQuietModules * module;
+    UseFont(&fFontP, kLabelSize, B_REGULAR_FACE);
+    const float labelWidth = StringWidth(fCode.ksefNumber.c_str());
+    const float block = std::max(side, labelWidth);
+    const float centre = kCodeRight - block / 2;
+    const float left = centre - side / 2;
+
+    // Right of "Do zapłaty" and the words (baselines y + 80 and y + 100) when they end
+    // short of it; else below the words, above the signature line (y + 210).
+    BFont due(be_plain_font);
+    due.SetSize(12);
+    due.SetFace(B_BOLD_FACE);
+    const float textEnd =
+        50 + std::max(due.StringWidth(("Do zapłaty: " + FormatAmount(gross, 7) + " zł").c_str()),
+                      due.StringWidth(SpellAmount(gross).c_str()));
+    const bool beside = textEnd + quiet <= std::min(left - quiet, centre - labelWidth / 2);
+    const float top = beside ? y + 38 : y + 112;
+
+    for (int row = 0; row < fCode.width; row++) {
+        for (int column = 0; column < fCode.width;) {
+            if (!fCode.Dark(row, column)) {
+                column++;
+                continue;
+            }
+            int end = column;
+            while (end < fCode.width && fCode.Dark(row, end))
+                end++;
+            // One rectangle per run of dark modules: sharp at any scale, on paper too.
+            FillRect(BRect(left + column * module, top + row * module, left + end * module - 1,
+                           top + (row + 1) * module - 1));
+            column = end;
+        }
+    }
+    DrawString(fCode.ksefNumber.c_str(), BPoint(centre - labelWidth / 2, top + side + kLabelGap));
 }
 
 float PrintReviewView::DrawPodpisy(float y)

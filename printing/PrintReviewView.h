@@ -4,6 +4,7 @@
 
 #include "platform/interface/BFont.h"
 #include "platform/interface/BView.h"
+#include "printing/VerificationCode.h"
 #include "store/dbSQL.h"
 
 class BMessage;
@@ -12,7 +13,9 @@ class dbResult;
 // One stored invoice drawn as a one-page "FAKTURA VAT", marked original or copy, for
 // the preview and the printed page alike. Every Draw reads the invoice, the seller,
 // the payment term and the lines again from the view's own connection. The page set-up
-// settings live with the view, in memory only.
+// settings live with the view, in memory only. An invoice KSeF accepted also carries
+// its verification code (KOD I) with its KSeF number, in the free space right of the
+// amount due, read once when the view is made; any other page is drawn as it always was.
 class PrintReviewView : public BView {
 public:
     // The page area printed is the frame's bounds lowered by 200 units at the bottom.
@@ -36,6 +39,8 @@ public:
 
     // The printed area: (0, 0)-(616, 780) for the preview window's view.
     BRect PrintArea() const { return fPrintArea; }
+    // The verification code the page carries, or null for an invoice never accepted.
+    const VerificationCode* Code() const { return fHasCode ? &fCode : nullptr; }
     // The held settings, or null.
     const BMessage* Settings() const { return fSettings.get(); }
 
@@ -58,6 +63,9 @@ private:
     void DrawRazem(float top, float y, const Totals& totals);
     float DrawDoZaplaty(float y, double gross);
     float DrawPodpisy(float y);
+    // KOD I for rows ending at y, right of the amount due and its words when they leave
+    // room, else in the band between the words and the signatures.
+    void DrawKodWeryfikacyjny(float y, double gross);
     void FitDrawing(float bottom);
 
     int64 fId;
@@ -70,4 +78,6 @@ private:
     BFont fFontP;
     BFont fFontS;
     BFont fFontF;
+    VerificationCode fCode;
+    bool fHasCode = false;
 };

@@ -56,8 +56,17 @@ void BStringView::SetText(const char* text)
     fLabel->setText(ToQString(fText.c_str()));
 }
 
+void BStringView::SetWordWrap(bool wrap)
+{
+    fWrap = wrap;
+    fLabel->setWordWrap(wrap);
+    SetAlignment(fAlignment);
+}
+
 void BStringView::SetAlignment(alignment flag)
 {
     fAlignment = flag;
-    fLabel->setAlignment(ToQtAlignment(flag));
+    // Wrapped lines start at the top; one line sits in the middle.
+    const Qt::Alignment line = ToQtAlignment(flag);
+    fLabel->setAlignment(fWrap ? (line & Qt::AlignHorizontal_Mask) | Qt::AlignTop : line);
 }

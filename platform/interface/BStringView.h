@@ -18,9 +18,13 @@ public:
     const char* Text() const { return fText.c_str(); }
     void SetAlignment(alignment flag);
     alignment Alignment() const { return fAlignment; }
+    // Breaks a text too wide for the frame into lines at blanks (what the frame cannot
+    // hold below is cut off).
+    void SetWordWrap(bool wrap);
 
 private:
     QLabel* fLabel;
     std::string fText;
     alignment fAlignment = B_ALIGN_LEFT;
+    bool fWrap = false;
 };

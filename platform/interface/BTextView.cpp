@@ -1,5 +1,6 @@
 #include "platform/interface/BTextView.h"
 
+#include <QLineEdit>
 #include <QPalette>
 
 #include <algorithm>
@@ -167,6 +168,12 @@ void BTextView::MakeEditable(bool editable)
 {
     fEditable = editable;
     fEdit->setReadOnly(!editable);
+}
+
+void BTextView::HideTyping(bool hide)
+{
+    fHidden = hide;
+    fEdit->setEchoMode(hide ? QLineEdit::Password : QLineEdit::Normal);
 }
 
 void BTextView::MakeFocus(bool focus) { BView::MakeFocus(focus); }

@@ -57,6 +57,9 @@ public:
     alignment Alignment() const { return fAlignment; }
     void MakeEditable(bool editable = true);
     bool IsEditable() const { return fEditable; }
+    // Shows every typed character as a dot, for a secret; nothing of it can be copied.
+    void HideTyping(bool hide);
+    bool IsTypingHidden() const { return fHidden; }
     void MakeFocus(bool focus = true) override;
 
     // Font and text colour (mask B_FONT_ALL or parts; color may be null).
@@ -92,6 +95,7 @@ private:
     std::set<uint32> fAllowedWide; // above U+00FF, allowed one by one
     alignment fAlignment = B_ALIGN_LEFT;
     bool fEditable = true;
+    bool fHidden = false;
     bool fDecimal = false;
     BTextControl* fControl = nullptr;
     bool fSettingText = false;

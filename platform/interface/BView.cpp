@@ -70,6 +70,8 @@ BView::~BView()
 
 void BView::Draw(BRect) {}
 
+void BView::SetToolTip(const char* text) { fPeer->setToolTip(ToQString(text)); }
+
 void BView::AttachedToWindow() {}
 
 void BView::DetachedFromWindow() {}

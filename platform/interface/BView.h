@@ -53,6 +53,8 @@ public:
 
     void Show();
     void Hide();
+    // The text shown while the pointer rests on the view (empty: none).
+    void SetToolTip(const char* text);
     bool IsHidden() const;
 
     void SetViewColor(rgb_color color);

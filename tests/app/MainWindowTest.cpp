@@ -73,7 +73,9 @@ TEST_F(MainWindowTest, WindowHasTitleFrameAndStatusLine)
         if (auto* s = dynamic_cast<BStringView*>(fWindow->ChildAt(i)))
             status = s;
     ASSERT_NE(status, nullptr);
-    EXPECT_STREQ(status->Text(), "Gotowy");
+    EXPECT_EQ(status, fWindow->StatusLine());
+    // A new file sends to KSeF's test environment, which the line says after "Gotowy".
+    EXPECT_EQ(std::string(status->Text()).rfind("Gotowy", 0), 0u) << status->Text();
     EXPECT_EQ(status->Frame(), BRect(0, 535, 740, 550));
     EXPECT_EQ(fWindow->TabView()->Frame(), BRect(0, 19, 740, 535));
 }
@@ -122,6 +124,8 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsWithoutShortcuts)
           {"Stawki VAT", 'msev'},
           {"Jednostki miary", 'msmi'},
           {"Kopie zapasowe...", 'msbk'},
+          {"Ustawienia KSeF...", 'mske'},
+          {"Wyślij niewysłane do KSeF", 'msks'},
           {"Koniec      SHIFT+W", 'quit'}}},
         {"Zestawienia",
          {{"Lista faktur", 0},

@@ -1,0 +1,190 @@
+#include "invoices/CWysylkaKsef.h"
+
+#include "invoices/KsefSendRun.h"
+#include "ksef/api/KsefEnvironment.h"
+#include "platform/app/AppDefs.h"
+#include "platform/app/BMessage.h"
+#include "platform/columnlist/CLVColumn.h"
+#include "platform/columnlist/CLVEasyItem.h"
+#include "platform/columnlist/ColumnListView.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/BFont.h"
+#include "platform/interface/BStatusBar.h"
+#include "platform/interface/BStringView.h"
+#include "platform/interface/BView.h"
+#include "settings/PlaceOnMainFrame.h"
+#include "store/RecordId.h"
+
+namespace {
+
+const BRect kWindowFrame(0, 0, 560, 340);
+const rgb_color kBackground = {216, 216, 216, 255};
+constexpr float kMinColumnWidth = 20;
+
+enum Column { kSpacer, kId, kNumber, kResult };
+
+struct ColumnSpec {
+    const char* label;
+    float width;
+    uint32 flags;
+};
+
+const ColumnSpec kColumns[] = {
+    {nullptr, 20,
+     CLV_NOT_MOVABLE | CLV_NOT_RESIZABLE | CLV_LOCK_AT_BEGINNING | CLV_MERGE_WITH_RIGHT | CLV_PUSH_PASS},
+    {"ID", 40, CLV_HIDDEN},
+    {"Faktura", 95, CLV_NOT_MOVABLE},
+    {"Wynik", 400, CLV_NOT_MOVABLE},
+};
+
+std::string EnvironmentText(const std::string& name)
+{
+    const KsefEnvironment* environment = KsefEnvironment::Find(name);
+    std::string text = std::string("Środowisko KSeF: ") + (environment ? environment->label : name.c_str());
+    if (name == "prod")
+        text += " — faktury przyjęte są ostateczne";
+    else
+        text += " — faktury bez mocy prawnej";
+    return text;
+}
+
+} // namespace
+
+CWysylkaKsef::CWysylkaKsef(BRect mainFrame, const std::string& environment)
+    : BWindow(kWindowFrame, "Wysyłanie do KSeF", B_FLOATING_WINDOW, B_NOT_RESIZABLE | B_NOT_ZOOMABLE),
+      fMainFrame(mainFrame), fEnvironment(environment)
+{
+    CreateGUI();
+    AddShortcut(B_ESCAPE, 0, new BMessage(kMsgKsefSendingClose));
+}
+
+CWysylkaKsef::~CWysylkaKsef() = default;
+
+void CWysylkaKsef::CreateGUI()
+{
+    BView* top = new BView(Bounds(), "wysylkaksefdraw", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
+    top->SetViewColor(kBackground);
+    fEnvironmentLine = new BStringView(BRect(10, 8, 550, 24), "srodowisko", EnvironmentText(fEnvironment).c_str());
+    top->AddChild(fEnvironmentLine);
+    fProgress = new BStatusBar(BRect(10, 30, 550, 68), "postep", "Przygotowanie…");
+    top->AddChild(fProgress);
+    CreateList(top);
+    fDetail = new BStringView(BRect(10, 246, 550, 296), "szczegoly", "");
+    fDetail->SetWordWrap(true);
+    top->AddChild(fDetail);
+    BButton* close = new BButton(BRect(450, 306, 550, 326), "zamknij", "Zamknij",
+                                 new BMessage(kMsgKsefSendingClose));
+    top->AddChild(close);
+    AddChild(top);
+}
+
+void CWysylkaKsef::CreateList(BView* top)
+{
+    BView* container = nullptr;
+    fResults = new ColumnListView(BRect(10, 76, 534, 236), &container, "wyniki", B_FOLLOW_LEFT | B_FOLLOW_TOP,
+                                  B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE, B_SINGLE_SELECTION_LIST, false,
+                                  false, true, false, B_FANCY_BORDER, be_plain_font);
+    for (const ColumnSpec& column : kColumns)
+        fResults->AddColumn(new CLVColumn(column.label, column.width, column.flags, kMinColumnWidth));
+    fResults->SetSelectionMessage(new BMessage(kMsgKsefResultSelected));
+    top->AddChild(container);
+}
+
+void CWysylkaKsef::Show()
+{
+    PlaceOnMainFrame(this, fMainFrame);
+    BWindow::Show();
+}
+
+const char* CWysylkaKsef::Detail() const { return fDetail->Text(); }
+
+void CWysylkaKsef::MessageReceived(BMessage* message)
+{
+    switch (message->what) {
+    case kMsgKsefProgress:
+        Progressed(message);
+        break;
+    case kMsgKsefFinished:
+        RunEnded(message);
+        break;
+    case kMsgKsefResultSelected:
+        ShowDetail();
+        break;
+    case kMsgKsefSendingClose:
+        PostMessage(B_QUIT_REQUESTED);
+        break;
+    default:
+        BWindow::MessageReceived(message);
+        break;
+    }
+}
+
+CLVEasyItem* CWysylkaKsef::RowOf(int64 id, const std::string& number)
+{
+    auto found = fRows.find(id);
+    if (found != fRows.end())
+        return found->second;
+    auto* row = new CLVEasyItem(0, false, false, 16);
+    row->SetColumnContent(kId, IdText(id).c_str());
+    row->SetColumnContent(kNumber, number.empty() ? ("ID " + IdText(id)).c_str() : number.c_str());
+    fResults->AddItem(row);
+    fRows[id] = row;
+    return row;
+}
+
+void CWysylkaKsef::Progressed(BMessage* message)
+{
+    int32 index = 0, total = 0;
+    int64 id = 0;
+    bool final = false;
+    std::string number, news;
+    message->FindInt32("index", &index);
+    message->FindInt32("total", &total);
+    message->FindInt64("id", &id);
+    message->FindString("number", &number);
+    message->FindString("message", &news);
+    message->FindBool("final", &final);
+    CLVEasyItem* row = RowOf(id, number);
+    row->SetColumnContent(kResult, news.c_str());
+    fResults->InvalidateItem(fResults->IndexOf(row));
+    if (final)
+        fDone++;
+    fLatest = (number.empty() ? "ID " + IdText(id) : number) + ": " + news;
+    fProgress->SetMaxValue(float(total));
+    fProgress->Reset("Faktura ");
+    fProgress->SetTo(float(fDone), std::to_string(index).c_str(), ("z " + std::to_string(total)).c_str());
+    ShowDetail();
+}
+
+void CWysylkaKsef::RunEnded(BMessage* message)
+{
+    std::string error;
+    int32 chosen = 0, accepted = 0;
+    message->FindString("error", &error);
+    message->FindInt32("chosen", &chosen);
+    message->FindInt32("accepted", &accepted);
+    fFinished = true;
+    std::string said;
+    if (chosen == 0 && error.empty())
+        said = "Nie ma faktur do wysłania: wszystkie są już przyjęte w KSeF.";
+    else if (!error.empty())
+        said = "Zakończono: " + error + ".";
+    else
+        said = "Zakończono: przyjęte przez KSeF " + std::to_string(accepted) + " z " + std::to_string(chosen) + ".";
+    fProgress->SetMaxValue(float(chosen > 0 ? chosen : 1));
+    fProgress->Reset(said.c_str());
+    fProgress->SetTo(float(chosen > 0 ? fDone : 1));
+    fLatest = said;
+    ShowDetail();
+}
+
+void CWysylkaKsef::ShowDetail()
+{
+    const int32 selected = fResults->CurrentSelection();
+    if (selected < 0) {
+        fDetail->SetText(fLatest.c_str());
+        return;
+    }
+    const CLVListItem* row = fResults->ItemAt(selected);
+    fDetail->SetText((std::string(row->ColumnText(kNumber)) + ": " + row->ColumnText(kResult)).c_str());
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/BMessage.h"
+#include "platform/app/BMessenger.h"
+#include "platform/app/SupportDefs.h"
+#include "store/KsefRegister.h"
+
+class KsefWorker;
+
+// What a run posts to its target (the main window), from its own thread.
+enum : uint32 {
+    // One invoice's news: "index", "total" (int32; index is 1-based among the chosen),
+    // "id" (int64), "number", "status" (the register's code), "message" (Polish) and
+    // "final" (bool: nothing more comes for this invoice).
+    kMsgKsefProgress = 'ksfp',
+    // The run ended: "error" (Polish; empty when it ran to its end), "chosen",
+    // "accepted" (int32).
+    kMsgKsefFinished = 'ksfk',
+};
+
+// Which invoices to send, where, from which data file.
+struct KsefSendRequest {
+    std::string dataFile;
+    KsefSettings settings;
+    std::vector<int64> ids;     // the chosen invoices, or:
+    bool notAccepted = false;   // every invoice not accepted in the environment yet
+};
+
+// One sending to KSeF, off the window thread. First the FA(3) checks of every chosen
+// invoice (one that cannot be valid is refused with the exporter's reason and not
+// sent), then the token (keyring or this run's memory), then KsefSender with the
+// rest. Everything it learns is posted to the target as it comes; the register is
+// written by the sender alone. Destroying the run (or Stop) cancels it and waits for
+// its thread: what was sent stays "sent" and the next run resolves it.
+class KsefSendRun {
+public:
+    KsefSendRun(KsefSendRequest request, BMessenger target);
+    ~KsefSendRun();
+
+    bool Running() const;
+    void Stop();
+    const std::string& Environment() const { return fEnvironment; }
+
+    // The messages of this run that reached the main window, kept there so a sending
+    // window opened later shows everything from the start.
+    void Keep(const BMessage& message) { fKept.push_back(message); }
+    const std::vector<BMessage>& Kept() const { return fKept; }
+
+private:
+    std::string fEnvironment;
+    std::vector<BMessage> fKept;
+    std::unique_ptr<KsefWorker> fWorker;
+};
