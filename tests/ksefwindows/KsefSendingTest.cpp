@@ -1,0 +1,207 @@
+// Sending from the windows: the list's button and the menu item, the sending window's
+// news as it comes, the FA(3) checks before anything leaves, KSeF's refusals, and a quit
+// in the middle of a send.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "KsefWindowsFixture.h"
+#include "app/CMainWindow.h"
+#include "invoices/CDocumentView.h"
+#include "invoices/CWysylkaKsef.h"
+#include "invoices/NewDocumentWindow.h"
+#include "ksef/Fa3Export.h"
+#include "platform/columnlist/ColumnListView.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/BStatusBar.h"
+#include "store/dbSQL.h"
+
+namespace {
+
+class KsefSendingTest : public KsefWindowsFixture {
+protected:
+    BButton* SendButton() const { return fMain->DocumentView()->fSendButton; }
+    // The results of the sending window: "number: result" per row.
+    static std::vector<std::string> Results(BWindow* window)
+    {
+        ColumnListView* list = dynamic_cast<CWysylkaKsef*>(window)->Results();
+        std::vector<std::string> rows;
+        for (int32 i = 0; i < list->CountItems(); i++)
+            rows.push_back(std::string(list->ItemAt(i)->ColumnText(2)) + ": " + list->ItemAt(i)->ColumnText(3));
+        return rows;
+    }
+};
+
+TEST_F(KsefSendingTest, TheListButtonSendsTheSelectedInvoice)
+{
+    StartStandIn();
+    KeepToken();
+    fData.AddInvoice(1);
+    fData.AddInvoice(2);
+    OpenMainWindow();
+    EXPECT_FALSE(kt::IsEnabled(SendButton())) << "nothing selected";
+    SelectInvoice(1);
+    ASSERT_TRUE(kt::IsEnabled(SendButton()));
+    kt::Click(SendButton());
+    kt::RunUntilIdle();
+    BWindow* window = WaitForSendingToEnd();
+    ASSERT_NE(window, nullptr);
+    EXPECT_STREQ(window->Title(), "Wysyłanie do KSeF");
+    EXPECT_EQ(window->Type(), B_FLOATING_WINDOW);
+
+    const std::string state = Register(1);
+    ASSERT_EQ(state.rfind("accepted|7790000008-", 0), 0u) << state;
+    const std::string number = state.substr(state.find('|') + 1);
+    const std::vector<std::string> results = Results(window);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], "1/2026: przyjęta, numer KSeF " + number);
+    auto* progress = dynamic_cast<CWysylkaKsef*>(window)->Progress();
+    EXPECT_FLOAT_EQ(progress->CurrentValue(), progress->MaxValue());
+    EXPECT_STREQ(progress->Label(), "Zakończono: przyjęte przez KSeF 1 z 1.");
+    EXPECT_EQ(Register(2), "<none>");
+    EXPECT_EQ(fStandIn->Events("invoice").size(), 1u);
+    // Accepted: the button sleeps for it, and wakes for the other one.
+    EXPECT_FALSE(kt::IsEnabled(SendButton()));
+    SelectInvoice(2);
+    EXPECT_TRUE(kt::IsEnabled(SendButton()));
+}
+
+// "Wyślij niewysłane do KSeF": what is not accepted yet, refused ones again included;
+// an invoice that cannot be valid FA(3) is refused in the window with the exporter's
+// reason and never reaches KSeF, and a refusal by KSeF shows its code and text.
+TEST_F(KsefSendingTest, SendingWhatIsNotAcceptedSaysEachEndAsItComes)
+{
+    StandIn::Options options;
+    options.faults = {"reject:^3/2026$:1"};
+    StartStandIn(options);
+    KeepToken();
+    for (int id = 1; id <= 4; id++)
+        fData.AddInvoice(id);
+    ASSERT_TRUE(fData.Sql("UPDATE documents_zamowienie SET vat='zw' WHERE id_document=4"));
+    ASSERT_TRUE(fData.Sql("INSERT INTO ksef_invoices (document_id, environment, status, ksef_number) "
+                          "VALUES (1, 'test', 'accepted', '7790000008-20260504-0100001AF629-AF')"));
+    dbSQL db(fData.Path(), dbSQL::kReadOnly);
+    std::string xml, reason;
+    ASSERT_FALSE(Fa3Export(db, Fa3Builder::Options::At(std::time(nullptr))).Build(4, &xml, &reason));
+    OpenMainWindow();
+    Choose("Wyślij niewysłane do KSeF");
+    BWindow* window = WaitForSendingToEnd();
+    ASSERT_NE(window, nullptr);
+
+    const std::vector<std::string> results = Results(window);
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0], "4/2026: nie wysłano: " + reason);
+    EXPECT_EQ(results[1].rfind("2/2026: przyjęta, numer KSeF 7790000008-", 0), 0u) << results[1];
+    EXPECT_EQ(results[2].rfind("3/2026: odrzucona przez KSeF: (kod 450: ", 0), 0u) << results[2];
+    EXPECT_EQ(Register(3).rfind("rejected|", 0), 0u);
+    EXPECT_EQ(Register(4), "<none>");
+    EXPECT_EQ(fStandIn->Events("invoice").size(), 2u) << "the accepted one and the invalid one stay home";
+    EXPECT_STREQ(dynamic_cast<CWysylkaKsef*>(window)->Progress()->Label(),
+                 "Zakończono: przyjęte przez KSeF 1 z 3.");
+
+    // The refusal's text, in full, in the editor of the refused invoice.
+    SelectInvoice(3);
+    fMain->PostMessage(kMsgEditDocument);
+    kt::RunUntilIdle();
+    auto* editor = dynamic_cast<NewDocumentWindow*>(kt::WindowWithView("newdocumentdraw"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->KsefNote().rfind("KSeF odrzucił tę fakturę: kod 450: ", 0), 0u) << editor->KsefNote();
+    EXPECT_FALSE(editor->IsReadOnly());
+}
+
+TEST_F(KsefSendingTest, WithoutATokenNothingIsSentAndTheWindowSaysWhereToGiveIt)
+{
+    StartStandIn();
+    fData.AddInvoice(1);
+    OpenMainWindow();
+    SelectInvoice(1);
+    kt::Click(SendButton());
+    BWindow* window = WaitForSendingToEnd();
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(std::string(dynamic_cast<CWysylkaKsef*>(window)->Detail()).find("Ustawienia KSeF..."),
+              std::string::npos);
+    EXPECT_TRUE(fStandIn->Events("request").empty());
+}
+
+// The window can be closed while the sending goes on; opening it again shows all of it.
+TEST_F(KsefSendingTest, TheWindowClosesWhileTheSendingGoesOn)
+{
+    StandIn::Options options;
+    options.faults = {"slow:POST .*/invoices$:1"};
+    options.slowSeconds = 1;
+    StartStandIn(options);
+    KeepToken();
+    fData.AddInvoice(1);
+    OpenMainWindow();
+    SelectInvoice(1);
+    kt::Click(SendButton());
+    kt::RunUntilIdle();
+    BWindow* window = kt::WindowWithView("wysylkaksefdraw");
+    ASSERT_NE(window, nullptr);
+    kt::CloseWindow(window);
+    kt::RunUntilIdle();
+    EXPECT_TRUE(fMain->Sending());
+    // The list stays usable meanwhile.
+    SelectInvoice(1);
+    EXPECT_TRUE(kt::IsEnabled(fMain->DocumentView()->fEditButton));
+    ASSERT_TRUE(WaitUntil([&] { return !fMain->Sending(); }));
+    EXPECT_EQ(Register(1).rfind("accepted|", 0), 0u);
+    Choose("Wyślij niewysłane do KSeF");
+    window = WaitForSendingToEnd();
+    ASSERT_NE(window, nullptr);
+    EXPECT_STREQ(dynamic_cast<CWysylkaKsef*>(window)->Progress()->Label(),
+                 "Nie ma faktur do wysłania: wszystkie są już przyjęte w KSeF.");
+}
+
+// A quit while KSeF keeps its answer back: the sending is cancelled and waited for, the
+// program ends, and the register says what is true; the next sending resolves it and
+// sends nothing twice.
+TEST_F(KsefSendingTest, AQuitInTheMiddleOfASendEndsItAndTheRegisterStaysTrue)
+{
+    StandIn::Options options;
+    options.faults = {"hang-after:POST .*/invoices$:1"};
+    StartStandIn(options);
+    KeepToken();
+    fData.AddInvoice(1);
+    OpenMainWindow();
+    SelectInvoice(1);
+    kt::Click(SendButton());
+    kt::RunUntilIdle();
+    ASSERT_TRUE(fStandIn->WaitFor("hang", 30));
+    const auto start = std::chrono::steady_clock::now();
+    Choose("Koniec      SHIFT+W");
+    kt::RunUntilIdle();
+    EXPECT_TRUE(kt::Windows().empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10))
+        << "the quit waited for KSeF's answer";
+    EXPECT_EQ(Register(1), "sent|");
+
+    OpenMainWindow();
+    SelectInvoice(1);
+    kt::Click(SendButton());
+    ASSERT_NE(WaitForSendingToEnd(), nullptr);
+    EXPECT_EQ(Register(1).rfind("accepted|", 0), 0u) << Register(1);
+    EXPECT_EQ(fStandIn->Events("invoice").size(), 1u) << "sent twice";
+}
+
+TEST_F(KsefSendingTest, ProductionIsAskedForFirst)
+{
+    StartStandIn();
+    SetEnvironment("prod");
+    KeepToken("prod");
+    fData.AddInvoice(1);
+    OpenMainWindow();
+    SelectInvoice(1);
+    fAlerts.QueueAnswer(1); // "Anuluj"
+    kt::Click(SendButton());
+    kt::RunUntilIdle();
+    ASSERT_EQ(fAlerts.Count(), 1u);
+    EXPECT_NE(fAlerts.Last().text.find("w środowisku produkcyjnym"), std::string::npos);
+    EXPECT_EQ(kt::WindowWithView("wysylkaksefdraw"), nullptr);
+    EXPECT_FALSE(fMain->Sending());
+    kt::Click(SendButton()); // "Wyślij", the default answer
+    ASSERT_NE(WaitForSendingToEnd(), nullptr);
+    EXPECT_EQ(Register(1, "prod").rfind("accepted|", 0), 0u);
+}
+
+} // namespace
