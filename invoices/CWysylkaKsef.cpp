@@ -174,7 +174,9 @@ void CWysylkaKsef::RunEnded(BMessage* message)
     fProgress->SetMaxValue(float(chosen > 0 ? chosen : 1));
     fProgress->Reset(said.c_str());
     fProgress->SetTo(float(chosen > 0 ? fDone : 1));
-    fLatest = said;
+    // The bar says how it ended; below stays the last invoice's news, unless none came.
+    if (fRows.empty() || !error.empty())
+        fLatest = said;
     ShowDetail();
 }
 

@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# KSeF from the windows, through X events only, against the stand-in of KSeF on
+# 127.0.0.1: the settings entered (production, the token typed hidden), the connection
+# checked, an invoice sent with the list's button, the editor of the accepted invoice
+# read-only, its deletion refused, the page printed to PDF with the verification code
+# that decodes to the right link; then a refusal by the stand-in, and a SIGTERM in the
+# middle of a send that leaves the register true.
+set -euo pipefail
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/journeys.bash"
+
+e2e_init journey_ksef
+e2e_make_data
+python=/usr/bin/python3
+token='journey-token-0123456789abcdef'
+standin=""
+stop_standin() {
+    [ -n "$standin" ] || return 0
+    kill "$standin" 2>/dev/null || true
+    wait "$standin" 2>/dev/null || true
+    standin=""
+}
+# The stand-in: one KSeF for the whole journey; faults as arguments.
+start_standin() {
+    stop_standin
+    rm -f "$E2E_DIR/port"
+    STANDIN_TOKEN=$token "$python" "$KOLVEX_SOURCE/tests/ksefapi/standin/ksef_standin.py" \
+        --port-file "$E2E_DIR/port" --journal "$E2E_DIR/journal" --max-seconds 170 --fast "$@" \
+        >>"$E2E_DIR/standin.log" 2>&1 &
+    standin=$!
+    for _ in $(seq 1 300); do [ -s "$E2E_DIR/port" ] && break; sleep 0.05; done
+    [ -s "$E2E_DIR/port" ] || e2e_fail "the stand-in did not start"
+    e2e_sql "UPDATE ksef_settings SET api_address='http://127.0.0.1:$(cat "$E2E_DIR/port")/v2'"
+}
+trap 'stop_standin; e2e__cleanup' EXIT
+# No keyring on this display: the token stays in the program's memory.
+unset DBUS_SESSION_BUS_ADDRESS
+export XDG_RUNTIME_DIR=$E2E_DIR
+
+e2e_sql "UPDATE config SET firma='Hurtownia Łąka', ulica_nr='ul. Polna 3', kod='60-001', miasto='Poznań',
+  nip='779-000-00-08', bank='PKO', nr_konta='11 2222 3333 4444 5555 6666 7777', m_wystawienia='Poznań' WHERE id=1;"
+for id in 1 2 3; do
+    e2e_sql "INSERT INTO documents VALUES ($id, '000$id/2026', '123.00', '2026-05-04', '2026-05-04', 'Poznań',
+      '1', 'Piekarnia Kłos', 'ul. Krótka 1', '61-001', 'Poznań', '5265877635', 'Jan Kłos', '2');
+      INSERT INTO documents_zamowienie (id_document, nazwa, ilosc, jm, suma_netto, vat, pkwiu, netto)
+      VALUES ($id, 'Mąka żytnia', '40', 'kg', '100.00', '23', '', '2.50');"
+done
+start_standin --fault 'reject:^0002/2026$:1'
+e2e_start
+JOURNEY_MAIN=$(e2e_wait_window "Kolvex - fakturowanie")
+e2e_settle 1
+e2e_screenshot "$JOURNEY_MAIN" main-test-environment
+
+# The settings: production, the firm's NIP as it is, the token typed, the connection checked.
+e2e_click "$JOURNEY_MAIN" 25 6
+e2e_key Down Down Down Down Down Return
+settings=$(e2e_wait_window "Ustawienia KSeF")
+e2e_settle 0.5
+e2e_screenshot "$settings" settings-new
+e2e_click "$settings" 150 40                  # "Środowisko"
+e2e_key Down Down Return
+e2e_click "$settings" 300 188                 # "Zmień"
+e2e_type "$token"
+e2e_click "$settings" 80 254                  # "Sprawdź połączenie"
+for _ in $(seq 1 100); do
+    grep -q '"event": "request".*auth/token/redeem' "$E2E_DIR/journal" 2>/dev/null && break
+    sleep 0.1
+done
+e2e_settle 1
+e2e_screenshot "$settings" settings-checked
+e2e_click "$settings" 420 298                 # "Zapisz"
+wait_closed "Ustawienia KSeF"
+expect_eq "$(e2e_sql "SELECT environment || '|' || context_nip FROM ksef_settings")" "prod|" "the settings"
+e2e_screenshot "$JOURNEY_MAIN" main-production
+
+# Invoice 1 sent with the list's button, production asked for first.
+e2e_click "$JOURNEY_MAIN" 300 107             # the first row
+e2e_click "$JOURNEY_MAIN" 270 61              # "Wyślij do KSeF"
+alert=$(e2e_wait_window "Kolvex")
+e2e_settle 0.5
+e2e_screenshot "$alert" production-question
+e2e_key Left Return                           # "Wyślij" (the default is "Anuluj")
+sending=$(e2e_wait_window "Wysyłanie do KSeF")
+for _ in $(seq 1 200); do
+    [ "$(e2e_sql "SELECT status FROM ksef_invoices WHERE document_id=1 AND environment='prod'")" = accepted ] && break
+    sleep 0.1
+done
+e2e_settle 1
+e2e_screenshot "$sending" sending-accepted
+number=$(e2e_sql "SELECT ksef_number FROM ksef_invoices WHERE document_id=1 AND environment='prod'")
+case "$number" in 7790000008-20*) ;; *) e2e_fail "no KSeF number: '$number'" ;; esac
+e2e_key Escape
+wait_closed "Wysyłanie do KSeF"
+e2e_click "$JOURNEY_MAIN" 300 107
+e2e_screenshot "$JOURNEY_MAIN" list-accepted
+
+# The accepted invoice: the editor read-only, deletion refused.
+e2e_click "$JOURNEY_MAIN" 300 107 1 2
+editor=$(e2e_wait_window "Faktura 0001 / 2026")
+e2e_settle 0.5
+e2e_screenshot "$editor" editor-final
+e2e_click "$editor" 200 445                   # "Zapisz dokument": disabled, nothing happens
+e2e_click "$editor" 80 445                    # "Anuluj"
+wait_closed "Faktura 0001 / 2026"
+e2e_click "$JOURNEY_MAIN" 430 61              # "Usuń dokument"
+alert=$(e2e_wait_window "Kolvex")
+e2e_settle 0.5
+e2e_screenshot "$alert" delete-refused
+e2e_key Return
+wait_closed "Kolvex"
+expect_eq "$(e2e_sql "SELECT count(*) FROM documents WHERE id=1")" 1 "the final invoice"
+
+# The page with its verification code, printed to PDF and read back by a decoder.
+pdf="$E2E_DIR/faktura-0001.pdf"
+journey_print_pdf 1 "$pdf"
+journey_keep_pdf "$pdf" page
+expect_has "$(journey_pdf_text "$pdf")" "$number" "the KSeF number under the code"
+read -r nip issued sha <<<"$(e2e_sql -separator ' ' "SELECT seller_nip, issue_date, xml_sha256 FROM ksef_invoices
+  WHERE document_id=1 AND environment='prod'")"
+sha=$(printf '%s' "$sha" | tr '+/' '-_' | tr -d '=')
+link="https://qr.ksef.mf.gov.pl/invoice/$nip/${issued:8:2}-${issued:5:2}-${issued:0:4}/$sha"
+pdftoppm -r 150 -png -singlefile "$pdf" "$E2E_DIR/page"
+expect_eq "$(zbarimg --quiet --raw "$E2E_DIR/page.png" 2>/dev/null)" "$link" "the decoded code"
+
+# Invoice 2: the stand-in refuses it, and the window says so with KSeF's code and text.
+e2e_click "$JOURNEY_MAIN" 300 123             # the second row
+e2e_click "$JOURNEY_MAIN" 270 61
+alert=$(e2e_wait_window "Kolvex")
+e2e_key Left Return
+sending=$(e2e_wait_window "Wysyłanie do KSeF")
+for _ in $(seq 1 200); do
+    [ "$(e2e_sql "SELECT status FROM ksef_invoices WHERE document_id=2")" = rejected ] && break
+    sleep 0.1
+done
+e2e_settle 1
+e2e_click "$sending" 200 101                  # its row: the whole refusal below the list
+e2e_screenshot "$sending" sending-refused
+expect_has "$(e2e_sql "SELECT error_code || ' ' || error_text FROM ksef_invoices WHERE document_id=2")" \
+    "450 kod 450:" "the refusal"
+e2e_key Escape
+
+# A SIGTERM while KSeF keeps its answer back: the program ends at once, the register true.
+start_standin --fault 'hang-after:POST .*/invoices$:1'
+e2e_click "$JOURNEY_MAIN" 300 139             # the third row
+e2e_click "$JOURNEY_MAIN" 270 61
+e2e_wait_window "Kolvex" >/dev/null
+e2e_key Left Return
+for _ in $(seq 1 200); do grep -q '"event": "hang"' "$E2E_DIR/journal" && break; sleep 0.1; done
+grep -q '"event": "hang"' "$E2E_DIR/journal" || e2e_fail "the send did not start"
+kill -TERM "$E2E_PID"
+e2e_wait_gone "$E2E_PID" 10
+expect_eq "$(e2e_sql "SELECT status || '|' || coalesce(invoice_ref, '') FROM ksef_invoices WHERE document_id=3")" \
+    "sent|" "the register after the signal"
+grep -q "DB ERROR" "$E2E_LOG" && e2e_fail "a statement failed"
+grep -q "$token" "$E2E_LOG" "$E2E_DB"* && e2e_fail "the token was left behind"
+echo "ok: KSeF settings, sending, the final invoice and its code, a refusal, a signal mid-send"
