@@ -242,8 +242,9 @@ void NewDocumentWindow::MakeReadOnly(BView* parent)
 
 void NewDocumentWindow::MessageReceived(BMessage* message)
 {
-    // A final invoice only closes: no line opens, no button wakes up, nothing saves.
-    if (fReadOnly && message->what != kMsgCancelDocument) {
+    // A final invoice only shows its due date and closes: no line opens, no button wakes
+    // up, nothing saves.
+    if (fReadOnly && message->what != kMsgCancelDocument && message->what != kMsgTermChanged) {
         BWindow::MessageReceived(message);
         return;
     }

@@ -1,6 +1,6 @@
 # Takes the pictures in docs/screenshots: every window of the real build/kolvex under Xvfb,
 # over a data file with a small Polish firm's data (5 clients, 8 products, 6 invoices, one
-# of them with 25 lines). Run from the source folder after a build:
+# of them with 25 lines), the KSeF windows against the stand-in of KSeF (tests/ksefapi). Run from the source folder after a build:
 #
 #   KOLVEX_BUILD=build bash docs/screenshots/take.sh
 #
@@ -256,6 +256,71 @@ shot "$setup" page-setup
 e2e_key Escape
 e2e_settle 0.5
 
+# KSeF, against the stand-in of KSeF on 127.0.0.1: the settings, a sending accepted and
+# one refused, the list, the editor of an accepted invoice, its page with the code.
+standin_port="$E2E_DIR/standin-port"
+STANDIN_TOKEN=zrzuty-token-0123456789 /usr/bin/python3 "$here/../../tests/ksefapi/standin/ksef_standin.py" \
+    --port-file "$standin_port" --max-seconds 120 --fast --fault 'reject:^0004/2025$:1' >/dev/null 2>&1 &
+standin=$!
+trap 'kill "$standin" 2>/dev/null || true; e2e__cleanup' EXIT
+for _ in $(seq 1 300); do [ -s "$standin_port" ] && break; sleep 0.05; done
+# A seller and two buyers with NIPs (and an account number) that KSeF takes.
+e2e_sql "UPDATE config SET nip='676-123-45-65', nr_konta='61 1090 1014 0000 0712 1981 2874' WHERE id=1;
+  UPDATE documents SET nabywca_nip='526-587-76-35' WHERE id IN (1, 4);
+  UPDATE ksef_settings SET api_address='http://127.0.0.1:$(cat "$standin_port")/v2'"
+e2e_click "$main" 50 31
+e2e_click "$main" 25 6
+e2e_key Down Down Down Down Down Return
+settings=$(e2e_wait_window "Ustawienia KSeF")
+e2e_settle 0.5
+e2e_click "$settings" 150 40
+e2e_key Down Down Return
+e2e_click "$settings" 300 188
+e2e_type "zrzuty-token-0123456789"
+e2e_click "$settings" 80 254
+e2e_settle 3
+shot "$settings" ksef-settings
+e2e_click "$settings" 420 298
+send_row() {
+    e2e_click "$main" 300 "$(row "$1")"
+    e2e_click "$main" 270 61
+    e2e_wait_window "Kolvex" >/dev/null
+    e2e_settle 0.5
+    e2e_key Left Return
+    sending=$(e2e_wait_window "Wysyłanie do KSeF")
+    for _ in $(seq 1 200); do
+        [ -n "$(e2e_sql "SELECT 1 FROM ksef_invoices WHERE document_id=$1 AND status IN ('accepted', 'rejected')")" ] && break
+        sleep 0.1
+    done
+    e2e_settle 1
+}
+send_row 1
+shot "$sending" ksef-sending
+e2e_click "$sending" 500 316
+send_row 4
+e2e_click "$sending" 200 101
+shot "$sending" ksef-sending-refused
+e2e_click "$sending" 500 316
+e2e_click "$main" 300 "$(row 1)"
+shot "$main" ksef-list
+e2e_click "$main" 300 "$(row 1)" 1 2
+editor=$(e2e_wait_window "Faktura 0001 / 2025")
+e2e_settle 0.5
+shot "$editor" ksef-editor-final
+e2e_click "$editor" 80 445
+e2e_click "$main" 88 61
+choice=$(e2e_wait_window "Drukuj...")
+e2e_click "$choice" 40 70
+e2e_click "$choice" 240 150
+e2e_settle 1
+preview=$(xdotool search --onlyvisible --name "^Drukuj...\$" | while read -r w; do
+    [ "$w" != "$choice" ] && echo "$w"; done | head -n 1)
+shot "$preview" ksef-preview
+e2e_key Escape
+e2e_click "$choice" 60 150
+e2e_settle 0.5
+kill "$standin" 2>/dev/null || true
+
 # The two dictionaries, each with a row selected (they open at one place: one moves away).
 e2e_click "$main" 25 6
 e2e_key Down Down Return
@@ -277,9 +342,15 @@ e2e_key ctrl+a BackSpace
 e2e_click "$units" 60 240
 shot_refusal "$units" units
 
-# The very first invoice of an empty register: this year's series.
-e2e_sql "DELETE FROM documents_zamowienie; DELETE FROM documents"
-e2e_click "$main" 50 31
+# The very first invoice of an empty register: this year's series. A data file of its own
+# (the one above holds an invoice final in KSeF, which nothing deletes).
+grep -q "DB ERROR" "$E2E_LOG" && e2e_fail "a statement failed"
+kill "$E2E_PID"
+e2e_wait_gone "$E2E_PID" 10
+e2e_make_copy "$E2E_DIR/first"
+e2e_start "$E2E_DIR/first"
+main=$(e2e_wait_window "Kolvex - fakturowanie")
+e2e_settle 1
 e2e_click "$main" 658 61
 editor=$(e2e_wait_window "Faktura 0001 / $(date +%Y)")
 e2e_settle 0.5

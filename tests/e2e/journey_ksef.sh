@@ -89,7 +89,7 @@ e2e_settle 1
 e2e_screenshot "$sending" sending-accepted
 number=$(e2e_sql "SELECT ksef_number FROM ksef_invoices WHERE document_id=1 AND environment='prod'")
 case "$number" in 7790000008-20*) ;; *) e2e_fail "no KSeF number: '$number'" ;; esac
-e2e_key Escape
+e2e_click "$sending" 500 316             # "Zamknij"
 wait_closed "Wysyłanie do KSeF"
 e2e_click "$JOURNEY_MAIN" 300 107
 e2e_screenshot "$JOURNEY_MAIN" list-accepted
@@ -137,7 +137,7 @@ e2e_click "$sending" 200 101                  # its row: the whole refusal below
 e2e_screenshot "$sending" sending-refused
 expect_has "$(e2e_sql "SELECT error_code || ' ' || error_text FROM ksef_invoices WHERE document_id=2")" \
     "450 kod 450:" "the refusal"
-e2e_key Escape
+e2e_click "$sending" 500 316
 
 # A SIGTERM while KSeF keeps its answer back: the program ends at once, the register true.
 start_standin --fault 'hang-after:POST .*/invoices$:1'

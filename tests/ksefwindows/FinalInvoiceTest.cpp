@@ -60,6 +60,7 @@ TEST_F(FinalInvoiceTest, AProductionAcceptanceOpensReadOnlyAndCannotBeDeleted)
         std::string("Faktura przyjęta w KSeF (numer ") + kNumber + ") — zmiana tylko fakturą korygującą.";
     EXPECT_STREQ(kt::Find<BStringView>(editor, "ksef")->Text(), line.c_str());
     EXPECT_EQ(Enabled(editor->ChildRoot()), std::vector<std::string>{"cancel"});
+    EXPECT_STREQ(kt::Find<BTextControl>(editor, "dataT")->Text(), "2026-05-18") << "the due date is shown";
     // Opening a line for change, or asking to save, wakes nothing.
     editor->LineList()->Select(0);
     editor->PostMessage(kMsgLineInvoked);
