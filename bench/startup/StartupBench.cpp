@@ -1,13 +1,18 @@
-// startup_bench: the time from constructing the main window to its three lists being
-// filled, on 100,000 invoices (3 lines each), 10,000 clients and 10,000 products, beside
-// the floor: the same SQL statements straight through SQLite, no window, no logging.
-// The program's statement log goes to /dev/null while timed. Peak memory (RSS) of the
-// process is reported with the window's figures.
+// startup_bench: the main window built and shown until its three lists are filled, on
+// 10,000, 100,000 and 1,000,000 invoices (3 lines each) with 10,000 clients and 10,000
+// products, beside two floors in the same run:
+//  - the bare Qt window with three plain-model views that reads the same rows with one
+//    query per list (the due dates with the invoice query) and fills each model in one reset;
+//  - the statements the lists run (one term query per invoice) straight through SQLite,
+//    no window, no logging.
+// Each data file is made once per run. The program's statement log goes to /dev/null
+// while timed. Counters: the peak resident set while the window was built (peak_rss_MB)
+// and the heap it holds once built, in all and per invoice (heap_MB, heap_B_per_invoice).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -15,54 +20,102 @@
 #include <vector>
 
 #include "app/CMainWindow.h"
-#include "bench/startup/BigData.h"
 #include "bench/support/BenchDataFile.h"
+#include "bench/support/BigData.h"
+#include "bench/support/ListFloor.h"
+#include "bench/support/MemoryProbe.h"
 #include "bench/support/QuietStdout.h"
 #include "platform/app/BApplication.h"
 #include "store/dbSQL.h"
 
 namespace {
 
-// The big data file, made once in a temporary folder removed at exit.
-bool MakeDefaultBigData(const std::string& path, std::string* error)
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point start)
 {
-    if (MakeBigData(path, BigDataSize(), error))
-        return true;
-    *error = "make_big_data: " + *error;
-    return false;
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-const BenchDataFile& Data()
+const std::string& DataPath(int64_t invoices)
 {
-    static BenchDataFile data("startup", MakeDefaultBigData);
-    return data;
+    BigDataSize size;
+    size.invoices = int(invoices);
+    return BigDataFile(size).Path();
 }
 
-double PeakRssMegabytes()
+// What one built list holds: counters of memory taken while `build` ran.
+struct MemoryUse {
+    double peakRss = 0;
+    double heap = 0;
+};
+
+template <typename Build> MemoryUse Measure(Build build)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
+    memory_probe::TrimHeap();
+    const size_t before = memory_probe::HeapInUse();
+    memory_probe::ResetPeakRss();
+    build();
+    MemoryUse use;
+    use.peakRss = memory_probe::PeakRssMegabytes();
+    const size_t after = memory_probe::HeapInUse();
+    use.heap = after > before ? double(after - before) : 0.0;
+    return use;
+}
+
+void Report(benchmark::State& state, const MemoryUse& use)
+{
+    state.counters["peak_rss_MB"] = use.peakRss;
+    state.counters["heap_MB"] = use.heap / (1024.0 * 1024.0);
+    state.counters["heap_B_per_invoice"] = use.heap / double(state.range(0));
 }
 
 void BM_MainWindowStart(benchmark::State& state)
 {
-    dbSQL::SetDataFileForTests(Data().Path());
+    dbSQL::SetDataFileForTests(DataPath(state.range(0)));
+    MemoryUse largest;
     for (auto _ : state) {
         CMainWindow* window = nullptr;
-        {
+        double seconds = 0;
+        MemoryUse use = Measure([&] {
             QuietStdout quiet;
-            auto start = std::chrono::steady_clock::now();
+            const auto start = Clock::now();
             window = new CMainWindow();
-            auto end = std::chrono::steady_clock::now();
-            state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        }
+            window->Show();
+            SettleQt();
+            seconds = Seconds(start);
+        });
+        state.SetIterationTime(seconds);
+        largest.peakRss = std::max(largest.peakRss, use.peakRss);
+        largest.heap = std::max(largest.heap, use.heap);
         delete window;
+        SettleQt();
     }
     dbSQL::SetDataFileForTests("");
-    state.counters["peak_rss_MB"] = PeakRssMegabytes();
+    Report(state, largest);
 }
-BENCHMARK(BM_MainWindowStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_QtFloor(benchmark::State& state)
+{
+    const std::string& path = DataPath(state.range(0));
+    MemoryUse largest;
+    for (auto _ : state) {
+        std::unique_ptr<ListFloor> floor;
+        double seconds = 0;
+        MemoryUse use = Measure([&] {
+            const auto start = Clock::now();
+            floor = std::make_unique<ListFloor>();
+            floor->Load(path);
+            seconds = Seconds(start);
+        });
+        state.SetIterationTime(seconds);
+        largest.peakRss = std::max(largest.peakRss, use.peakRss);
+        largest.heap = std::max(largest.heap, use.heap);
+        floor.reset();
+        SettleQt();
+    }
+    Report(state, largest);
+}
 
 struct CloseDb {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -86,13 +139,13 @@ std::vector<std::string> FetchAll(sqlite3* db, const std::string& sql, int* colu
     return cells;
 }
 
-void BM_Floor(benchmark::State& state)
+void BM_StatementsFloor(benchmark::State& state)
 {
     sqlite3* raw = nullptr;
-    sqlite3_open_v2(Data().Path().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2(DataPath(state.range(0)).c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     std::unique_ptr<sqlite3, CloseDb> db(raw);
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
+        const auto start = Clock::now();
         int columns = 0;
         std::vector<std::string> invoices =
             FetchAll(db.get(),
@@ -111,11 +164,19 @@ void BM_Floor(benchmark::State& state)
         std::vector<std::string> products = FetchAll(
             db.get(), "SELECT kod, nazwa, netto, vat, id, pkwiu FROM products", &columns);
         benchmark::DoNotOptimize(days + clients.size() + products.size());
-        auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.SetIterationTime(Seconds(start));
     }
 }
-BENCHMARK(BM_Floor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void Sizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(10000)->Arg(100000)->Arg(1000000);
+    benchmark->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+}
+
+BENCHMARK(BM_MainWindowStart)->Apply(Sizes);
+BENCHMARK(BM_QtFloor)->Apply(Sizes);
+BENCHMARK(BM_StatementsFloor)->Apply(Sizes);
 
 } // namespace
 
@@ -123,9 +184,10 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     std::string signature = "application/x-vnd.kolvex-startup-bench-" + std::to_string(getpid());
     auto application = std::make_unique<BApplication>(signature.c_str());
-    Data();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     application.reset();

@@ -2,7 +2,7 @@
 // 10,000 clients and 10,000 products, to time the start on (build/data stays untouched).
 #include <cstdio>
 
-#include "bench/startup/BigData.h"
+#include "bench/support/BigData.h"
 
 int main(int argc, char** argv)
 {
