@@ -264,12 +264,19 @@ void BM_QTreeWidget_Sort_CollatorKeysFloor(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// One timed run a repetition, the median of ten reported.
+void Medians(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10);
+    benchmark->ReportAggregatesOnly(true);
+}
+
 BENCHMARK(BM_ColumnListView_AddAndSort)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTreeWidget_AddAndSort_Floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTreeWidget_AddAndSort_FromUtf8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColumnListView_Sort)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_ColumnListView_Sort_ByteOrder)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_QTreeWidget_Sort_CollatorKeysFloor)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ColumnListView_Sort)->Apply(Medians);
+BENCHMARK(BM_ColumnListView_Sort_ByteOrder)->Apply(Medians);
+BENCHMARK(BM_QTreeWidget_Sort_CollatorKeysFloor)->Apply(Medians);
 
 } // namespace
 

@@ -454,12 +454,19 @@ void BM_OpenInvoiceEditor_Floor(benchmark::State& state)
     sqlite3_close(db);
 }
 
+// One timed run a repetition, the median of ten reported.
+void Medians(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10);
+    benchmark->ReportAggregatesOnly(true);
+}
+
 } // namespace
 
-BENCHMARK(BM_SaveNewOneLineDocument_Window)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_SaveNewOneLineDocument_Floor)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_OpenInvoiceEditor_Window)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_OpenInvoiceEditor_Floor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SaveNewOneLineDocument_Window)->Apply(Medians);
+BENCHMARK(BM_SaveNewOneLineDocument_Floor)->Apply(Medians);
+BENCHMARK(BM_OpenInvoiceEditor_Window)->UseManualTime()->Apply(Medians);
+BENCHMARK(BM_OpenInvoiceEditor_Floor)->UseManualTime()->Apply(Medians);
 BENCHMARK(BM_SaveNewInvoice_DocumentWriter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveNewInvoice_SqliteFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveStoredInvoice_DocumentWriter)->Unit(benchmark::kMillisecond);

@@ -3,7 +3,7 @@
 // (a plain model under a QTreeView) with the same texts sorting them stable, ascending, by
 // a key per row: the number parsed once per row when the list was read ("Wartość",
 // "Cena netto"), or a QCollator sort key (Polish, without case) made for the sort.
-// Every sort starts from the order the rows were read in.
+// Every sort starts from the order the rows were read in; medians of 5 runs.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -153,7 +153,8 @@ void Columns(benchmark::internal::Benchmark* benchmark)
         benchmark->Args({1, column});
     for (int column = 2; column <= 6; column++)
         benchmark->Args({2, column});
-    benchmark->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+    benchmark->ReportAggregatesOnly(true);
 }
 
 BENCHMARK(BM_SortList)->Apply(Columns);

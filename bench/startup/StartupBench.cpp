@@ -5,7 +5,7 @@
 //    query per list (the due dates with the invoice query) and fills each model in one reset;
 //  - the statements the lists run (one term query per invoice) straight through SQLite,
 //    no window, no logging.
-// Each data file is made once per run. The program's statement log goes to /dev/null
+// Each data file is made once per run; medians of 5 runs. The program's statement log goes to /dev/null
 // while timed. Counters: the peak resident set while the window was built (peak_rss_MB)
 // and the heap it holds once built, in all and per invoice (heap_MB, heap_B_per_invoice).
 #include <benchmark/benchmark.h>
@@ -171,7 +171,8 @@ void BM_StatementsFloor(benchmark::State& state)
 void Sizes(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Arg(10000)->Arg(100000)->Arg(1000000);
-    benchmark->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+    benchmark->ReportAggregatesOnly(true);
 }
 
 BENCHMARK(BM_MainWindowStart)->Apply(Sizes);
