@@ -1,7 +1,10 @@
 #include "invoices/CDocumentView.h"
 
+#include <iterator>
+
 #include "invoices/DocumentItem.h"
-#include "platform/columnlist/CLVColumn.h"
+#include "platform/columnlist/CLVListFill.h"
+#include "platform/columnlist/CLVListTab.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BAlert.h"
 #include "platform/interface/BButton.h"
@@ -12,29 +15,16 @@
 
 namespace {
 
-// The plain system font at the size the tab's layout was drawn for: the labels of
-// the buttons and the column headers fit their frames.
-constexpr float kControlFontSize = 10;
-
-struct ColumnSpec {
-    const char* label;
-    float width;
-    uint32 flags;
-};
-
-constexpr uint32 kSpacerFlags = CLV_NOT_MOVABLE | CLV_NOT_RESIZABLE | CLV_LOCK_AT_BEGINNING |
-                                CLV_MERGE_WITH_RIGHT | CLV_PUSH_PASS;
 constexpr uint32 kFixedSortable = CLV_SORT_KEYABLE | CLV_NOT_RESIZABLE;
-constexpr float kMinWidth = 20.0f;
 
-const ColumnSpec kColumns[] = {
-    {nullptr, 20, kSpacerFlags},
-    {"ID", 40, CLV_HIDDEN},
-    {"Nr.faktury", 75, kFixedSortable | CLV_TELL_ITEMS_WIDTH},
-    {"Wystawiono", 68, kFixedSortable},
-    {"Wartość", 80, kFixedSortable},
-    {"Klient", 400, kFixedSortable},
-    {"Termin", 69, kFixedSortable},
+const CLVColumnSpec kColumns[] = {
+    {nullptr, 20, CLV_SPACER, 20},
+    {"ID", 40, CLV_HIDDEN, 20},
+    {"Nr.faktury", 75, kFixedSortable | CLV_TELL_ITEMS_WIDTH, 20},
+    {"Wystawiono", 68, kFixedSortable, 20},
+    {"Wartość", 80, kFixedSortable, 20},
+    {"Klient", 400, kFixedSortable, 20},
+    {"Termin", 69, kFixedSortable, 20},
 };
 
 const char* const kListQuery =
@@ -59,63 +49,46 @@ CDocumentView::~CDocumentView()
 
 void CDocumentView::CreateGUI()
 {
-    SetViewColor(216, 216, 216);
     const float w = Bounds().right;
-    const uint32 follow = B_FOLLOW_RIGHT | B_FOLLOW_TOP;
-    const uint32 flags = B_WILL_DRAW | B_NAVIGABLE;
-
-    fNewButton = new BButton(BRect(w - 120, 0, w - 30, 25), "badd", "Nowy dokument",
-                             new BMessage(kMsgAddDocument), follow, flags);
-    fEditButton = new BButton(BRect(510, 0, 610, 25), "bedit", "Edytuj dokument",
-                              new BMessage(kMsgEditDocument), follow, flags);
-    fDeleteButton = new BButton(BRect(380, 0, 480, 25), "bdel", "Usuń dokument",
-                                new BMessage(kMsgDeleteDocument), follow, flags);
-    fPrintButton = new BButton(BRect(20, 0, 160, 25), "bprn", "Drukuj dokument",
-                               new BMessage(kMsgPrintDocument), follow, flags);
-    for (BButton* button : {fNewButton, fEditButton, fDeleteButton, fPrintButton}) {
-        button->SetFontSize(kControlFontSize);
-        AddChild(button);
-    }
-    for (BButton* button : {fEditButton, fDeleteButton, fPrintButton})
-        button->SetEnabled(false);
-
-    BRect listFrame = Bounds();
-    listFrame.left += 1;
-    listFrame.top += 35;
-    listFrame.right -= 17;
-    listFrame.bottom -= 5;
-    BFont labelFont(be_plain_font);
-    labelFont.SetSize(kControlFontSize);
+    CLVListTab::Layout layout{
+        {{BRect(w - 120, 0, w - 30, 25), "badd", "Nowy dokument", kMsgAddDocument, true},
+         {BRect(510, 0, 610, 25), "bedit", "Edytuj dokument", kMsgEditDocument, false},
+         {BRect(380, 0, 480, 25), "bdel", "Usuń dokument", kMsgDeleteDocument, false},
+         {BRect(20, 0, 160, 25), "bprn", "Drukuj dokument", kMsgPrintDocument, false}},
+        B_FOLLOW_RIGHT | B_FOLLOW_TOP,
+        kColumns,
+        static_cast<int32>(std::size(kColumns)),
+        kMsgDocumentSelected,
+        kMsgEditDocument,
+        DocumentItem::MyCompare,
+        DocumentItem::SortNumber,
+    };
+    BButton* buttons[4];
     BView* container = nullptr;
-    fList = new ColumnListView(listFrame, &container, nullptr, B_FOLLOW_ALL_SIDES,
-                               B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE,
-                               B_SINGLE_SELECTION_LIST, false, false, true, true,
-                               B_FANCY_BORDER, &labelFont);
-    for (const ColumnSpec& entry : kColumns)
-        fList->AddColumn(new CLVColumn(entry.label, entry.width, entry.flags, kMinWidth));
-    fList->SetSelectionMessage(new BMessage(kMsgDocumentSelected));
-    fList->SetInvocationMessage(new BMessage(kMsgEditDocument));
-    fList->SetSortFunction(DocumentItem::MyCompare);
-    fList->SetFontSize(11);
+    fList = CLVListTab::Build(this, layout, buttons, &container);
+    fNewButton = buttons[0];
+    fEditButton = buttons[1];
+    fDeleteButton = buttons[2];
+    fPrintButton = buttons[3];
     AddChild(container);
 }
 
 void CDocumentView::LoadDocuments()
 {
-    dbResult rows = fDbSQL->fetch_row(kListQuery);
-    for (int32 row = 1; row <= rows.Rows(); ++row) {
-        const char* issued = rows.Cell(row, 2);
-        const char* total = rows.Cell(row, 3);
+    CLVListFill fill(fList);
+    fDbSQL->fetch_each(kListQuery, [this, &fill](const dbRow& row) {
+        const char* issued = row.Cell(2);
+        const char* total = row.Cell(3);
         // A row without a date or a total shows those cells (and the due date) empty.
         std::string due;
         if (issued && *issued) {
-            int32 days = ReadWholeNumber(GetIleDni(ReadWholeNumber(rows.Cell(row, 5))));
+            int32 days = ReadWholeNumber(GetIleDni(ReadWholeNumber(row.Cell(5))));
             due = GetDateSet(issued, days);
         }
         std::string value = total ? std::string(total) + "zł" : std::string();
-        fList->AddItem(new DocumentItem(0, rows.Cell(row, 0), rows.Cell(row, 1), issued,
-                                        value.c_str(), rows.Cell(row, 4), due.c_str()));
-    }
+        fill.Add(new DocumentItem(0, row.Cell(0), row.Cell(1), issued, value.c_str(),
+                                  row.Cell(4), due.c_str(), fill.Arena()));
+    });
 }
 
 bool CDocumentView::DelDocument(const char* id)

@@ -1,7 +1,7 @@
 #include "platform/columnlist/CLVListItem.h"
 
 CLVListItem::CLVListItem(uint32 level, bool superItem, bool expanded, float minHeight)
-    : fLevel(level), fSuperItem(superItem), fExpanded(expanded), fMinHeight(minHeight)
+    : fLevel(level), fMinHeight(minHeight), fSuperItem(superItem), fExpanded(expanded)
 {
 }
 

@@ -30,12 +30,17 @@ public:
 
 private:
     friend class ColumnListView;
+    friend class CLVSortKeys;
     uint32 fLevel;
+    float fMinHeight;
+    uint32 fSortSlot = 0; // the row's place in the list while it is being sorted
     bool fSuperItem;
     bool fExpanded;
-    float fMinHeight;
     bool fSelected = false;
 };
 
 // A sort function: negative when a sorts before b in column, 0 when equal, positive after.
 typedef int (*CLVCompareFuncPtr)(const CLVListItem* a, const CLVListItem* b, int32 column);
+// For the columns a sort function orders by a number kept with each row: sets *number to
+// the row's number and returns true; false for every other column.
+typedef bool (*CLVSortNumberFuncPtr)(const CLVListItem* item, int32 column, double* number);

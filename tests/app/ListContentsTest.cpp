@@ -160,7 +160,7 @@ TEST(ItemCompareTest, InvoiceCompare)
     }
     const CompareCase text[] = {
         {"0009/A", "0010/A", -1}, {"abc", "ABC", 0}, {"ABD", "abc", 1},
-        {"", "x", -1},            {"x", "", 1},      {"Ł", "Z", 1}, // UTF-8 bytes by value
+        {"", "x", -1},            {"x", "", 1},      {"Ł", "Z", -1}, // Polish order
         {"9/A", "10/A", 1},
     };
     for (const CompareCase& c : text) {
@@ -199,7 +199,7 @@ TEST(ItemCompareTest, ProductCompare)
 TEST(ItemCompareTest, ClientRowsUseTheKitsDefaultCompare)
 {
     const CompareCase symbol[] = {{"abc", "ABC", 0}, {"", "zzz", 0}, {"abd", "ABC", 1},
-                                  {"Łoś", "Zenek", 1}};
+                                  {"Łoś", "Zenek", -1}, {"Łoś", "lis", 1}};
     for (const CompareCase& c : symbol) {
         ClientItem a(0, c.a, "", "", "", "1");
         ClientItem b(0, c.b, "", "", "", "2");

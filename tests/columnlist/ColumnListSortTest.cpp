@@ -118,7 +118,7 @@ void PrintTo(const CompareCase& c, std::ostream* out)
 
 class DefaultCompare : public ::testing::TestWithParam<CompareCase> {};
 
-TEST_P(DefaultCompare, ComparesTextsIgnoringAsciiCase)
+TEST_P(DefaultCompare, ComparesTextsInPolishOrderWithoutCase)
 {
     const CompareCase& c = GetParam();
     CLVEasyItem a, b;
@@ -133,9 +133,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CompareCase{"abc", "ABC", 0}, CompareCase{"abc", "ABD", -1},
                       CompareCase{"Zeta", "alpha", 1}, CompareCase{"ab", "abc", -1},
                       CompareCase{"", "x", 0}, CompareCase{"x", "", 0},
-                      // UTF-8 bytes compare by value: Ł (C5 81) after z, ą (C4 85) before Ł.
-                      CompareCase{"Łódź", "zakop", 1}, CompareCase{"ą", "Ł", -1},
-                      CompareCase{"Ą", "ą", -1}, CompareCase{"[", "a", -1}));
+                      // Polish letters stand after their base letter, before the next one;
+                      // their case does not count either.
+                      CompareCase{"Łódź", "zakop", -1}, CompareCase{"ą", "Ł", -1},
+                      CompareCase{"Ą", "ą", 0}, CompareCase{"Łza", "lza", 1},
+                      CompareCase{"lżej", "łza", -1}, CompareCase{"[", "a", -1}));
 
 // The darkest grey level of a rectangle of a widget's picture.
 static int DarkestIn(QWidget* widget, QRect part)

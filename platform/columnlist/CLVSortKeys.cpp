@@ -1,0 +1,84 @@
+#include "platform/columnlist/CLVSortKeys.h"
+
+#include <cstring>
+
+#include "platform/columnlist/CLVCollator.h"
+#include "platform/columnlist/CLVListItem.h"
+
+namespace {
+
+thread_local CLVSortKeys* tCurrent = nullptr;
+
+uint64 Prefix(const char* key)
+{
+    uint64 prefix = 0;
+    for (int i = 0; i < 8; i++) {
+        const uint64 byte = static_cast<unsigned char>(key[i]);
+        prefix |= byte << (56 - 8 * i);
+        if (byte == 0)
+            break;
+    }
+    return prefix;
+}
+
+} // namespace
+
+CLVSortKeys::CLVSortKeys(const std::vector<CLVListItem*>& rows, int32 column)
+    : fColumn(column),
+      fNumbered(rows.begin(), rows.end()),
+      fOffsets(rows.size(), kNotMade),
+      fPrefix(rows.size(), 0),
+      fOuter(tCurrent)
+{
+    for (size_t place = 0; place < rows.size(); place++)
+        rows[place]->fSortSlot = static_cast<uint32>(place);
+    tCurrent = this;
+}
+
+CLVSortKeys::~CLVSortKeys()
+{
+    tCurrent = fOuter;
+}
+
+CLVSortKeys* CLVSortKeys::Current(int32 column)
+{
+    return tCurrent != nullptr && tCurrent->fColumn == column ? tCurrent : nullptr;
+}
+
+uint32 CLVSortKeys::Make(const CLVListItem* row)
+{
+    const uint32 place = row->fSortSlot;
+    if (place >= fNumbered.size() || fNumbered[place] != row)
+        return kNotMade;
+    if (fOffsets[place] != kNotMade)
+        return place;
+    const char* text = row->ColumnText(fColumn);
+    if (*text == '\0') {
+        fOffsets[place] = kEmptyText;
+        return place;
+    }
+    fOffsets[place] = static_cast<uint32>(fBytes.size());
+    CLVCollator::AppendKey(text, &fBytes);
+    fPrefix[place] = Prefix(fBytes.data() + fOffsets[place]);
+    return place;
+}
+
+int CLVSortKeys::Compare(const CLVListItem* a, const CLVListItem* b, bool* empty)
+{
+    const uint32 placeA = Make(a);
+    const uint32 placeB = Make(b);
+    if (placeA == kNotMade || placeB == kNotMade) {
+        // A row from elsewhere: compare its text as it is.
+        const char* textA = a->ColumnText(fColumn);
+        const char* textB = b->ColumnText(fColumn);
+        *empty = *textA == '\0' || *textB == '\0';
+        return *empty ? 0 : CLVCollator::Compare(textA, textB);
+    }
+    *empty = fOffsets[placeA] == kEmptyText || fOffsets[placeB] == kEmptyText;
+    if (*empty)
+        return 0;
+    if (fPrefix[placeA] != fPrefix[placeB])
+        return fPrefix[placeA] < fPrefix[placeB] ? -1 : 1;
+    const int order = std::strcmp(fBytes.data() + fOffsets[placeA], fBytes.data() + fOffsets[placeB]);
+    return (order > 0) - (order < 0);
+}
