@@ -1,6 +1,8 @@
 #include "invoices/CDocumentView.h"
 
 #include <iterator>
+#include <string>
+#include <unordered_map>
 
 #include "invoices/DocumentItem.h"
 #include "platform/columnlist/CLVListFill.h"
@@ -30,6 +32,36 @@ const CLVColumnSpec kColumns[] = {
 const char* const kListQuery =
     "SELECT id, numer, data_wystawienia, suma_brutto, nabywca_nazwa, termin "
     "FROM documents ORDER BY id";
+
+// What one load of the register works out once instead of once per invoice: the days of
+// each payment term (its query runs the first time the term is met) and the due date of
+// each issue date and term.
+class LoadMemo {
+public:
+    explicit LoadMemo(CDocumentView* view) : fView(view) {}
+
+    std::string DueDate(const char* issued, int32 term)
+    {
+        auto days = fDays.find(term);
+        if (days == fDays.end())
+            days = fDays.emplace(term, ReadWholeNumber(fView->GetIleDni(term))).first;
+        std::string key = std::string(issued) + '\n' + std::to_string(days->second);
+        auto due = fDue.find(key);
+        if (due != fDue.end())
+            return due->second;
+        std::string date = fView->GetDateSet(issued, days->second);
+        if (fDue.size() < kRemembered)
+            fDue.emplace(std::move(key), date);
+        return date;
+    }
+
+private:
+    static constexpr size_t kRemembered = 4096;
+
+    CDocumentView* fView;
+    std::unordered_map<int32, int32> fDays;
+    std::unordered_map<std::string, std::string> fDue;
+};
 
 } // namespace
 
@@ -76,15 +108,14 @@ void CDocumentView::CreateGUI()
 void CDocumentView::LoadDocuments()
 {
     CLVListFill fill(fList);
-    fDbSQL->fetch_each(kListQuery, [this, &fill](const dbRow& row) {
+    LoadMemo memo(this);
+    fDbSQL->fetch_each(kListQuery, [&fill, &memo](const dbRow& row) {
         const char* issued = row.Cell(2);
         const char* total = row.Cell(3);
         // A row without a date or a total shows those cells (and the due date) empty.
         std::string due;
-        if (issued && *issued) {
-            int32 days = ReadWholeNumber(GetIleDni(ReadWholeNumber(row.Cell(5))));
-            due = GetDateSet(issued, days);
-        }
+        if (issued && *issued)
+            due = memo.DueDate(issued, ReadWholeNumber(row.Cell(5)));
         std::string value = total ? std::string(total) + "zł" : std::string();
         fill.Add(new DocumentItem(0, row.Cell(0), row.Cell(1), issued, value.c_str(),
                                   row.Cell(4), due.c_str(), fill.Arena()));

@@ -5,6 +5,7 @@
 
 namespace {
 constexpr int32 kValueColumn = 4;
+constexpr int32 kFirstColumn = 1; // column 0 is the spacer
 constexpr int32 kColumns = 7;
 constexpr float kRowHeight = 16.0f;
 } // namespace
@@ -12,7 +13,7 @@ constexpr float kRowHeight = 16.0f;
 DocumentItem::DocumentItem(uint32 level, const char* id, const char* number,
                            const char* issued, const char* value, const char* buyer,
                            const char* due, CLVTextArena* arena)
-    : CLVEasyItem(arena, kColumns, level, false, false, kRowHeight),
+    : CLVEasyItem(arena, kFirstColumn, kColumns, level, false, false, kRowHeight),
       // The "zł" after the number is ignored by the reader.
       fAmount(ReadAmount(value ? value : ""))
 {

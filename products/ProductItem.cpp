@@ -7,6 +7,7 @@
 
 namespace {
 constexpr int32 kPriceColumn = 4;
+constexpr int32 kFirstColumn = 1; // column 0 is the spacer
 constexpr int32 kColumns = 7;
 constexpr float kRowHeight = 16.0f;
 } // namespace
@@ -14,7 +15,7 @@ constexpr float kRowHeight = 16.0f;
 ProductItem::ProductItem(uint32 level, const char* kod, const char* nazwa, const char* netto,
                          const char* vat, const char* id, const char* pkwiu,
                          CLVTextArena* arena)
-    : CLVEasyItem(arena, kColumns, level, false, false, kRowHeight)
+    : CLVEasyItem(arena, kFirstColumn, kColumns, level, false, false, kRowHeight)
 {
     const std::string price = PriceText(netto);
     fPrice = ReadAmount(price);

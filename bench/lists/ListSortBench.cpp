@@ -111,6 +111,7 @@ PlainTableModel& FloorList(int tab)
         gFloor = std::make_unique<ListFloor>();
         gFloor->Load(Path());
     }
+    gFloor->ShowTab(tab);
     return tab == 0 ? gFloor->Invoices() : tab == 1 ? gFloor->Clients() : gFloor->Products();
 }
 
@@ -143,22 +144,26 @@ void BM_SortFloor(benchmark::State& state)
     }
 }
 
-// Every sortable column: invoices 2-6, clients 2-5, products 2-6.
-void Columns(benchmark::internal::Benchmark* benchmark)
+// Every sortable column (invoices 2-6, clients 2-5, products 2-6), the list and its floor
+// side by side, so that both see the same load on the machine.
+void RegisterColumns()
 {
-    benchmark->ArgNames({"tab", "column"});
-    for (int column = 2; column <= 6; column++)
-        benchmark->Args({0, column});
-    for (int column = 2; column <= 5; column++)
-        benchmark->Args({1, column});
-    for (int column = 2; column <= 6; column++)
-        benchmark->Args({2, column});
-    benchmark->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-    benchmark->ReportAggregatesOnly(true);
+    const int lastColumn[] = {6, 5, 6};
+    for (int tab = 0; tab < 3; tab++) {
+        for (int column = 2; column <= lastColumn[tab]; column++) {
+            for (auto* run : {BM_SortList, BM_SortFloor}) {
+                benchmark::RegisterBenchmark(run == BM_SortList ? "BM_SortList" : "BM_SortFloor",
+                                             run)
+                    ->ArgNames({"tab", "column"})
+                    ->Args({tab, column})
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(1)
+                    ->Repetitions(5)
+                    ->ReportAggregatesOnly(true);
+            }
+        }
+    }
 }
-
-BENCHMARK(BM_SortList)->Apply(Columns);
-BENCHMARK(BM_SortFloor)->Apply(Columns);
 
 } // namespace
 
@@ -170,6 +175,7 @@ int main(int argc, char** argv)
         return 1;
     std::string signature = "application/x-vnd.kolvex-lists-bench-" + std::to_string(getpid());
     auto application = std::make_unique<BApplication>(signature.c_str());
+    RegisterColumns();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     gTabs.reset();

@@ -6,8 +6,10 @@
 //  - the statements the lists run (one term query per invoice) straight through SQLite,
 //    no window, no logging.
 // Each data file is made once per run; medians of 5 runs. The program's statement log goes to /dev/null
-// while timed. Counters: the peak resident set while the window was built (peak_rss_MB)
-// and the heap it holds once built, in all and per invoice (heap_MB, heap_B_per_invoice).
+// while timed. Counters: the peak resident set while the window was built (peak_rss_MB),
+// the heap it holds once built (heap_MB) and, per invoice, what it holds beyond the same
+// window on a register with no invoices and the same clients and products
+// (heap_B_per_invoice).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -63,40 +65,72 @@ template <typename Build> MemoryUse Measure(Build build)
     return use;
 }
 
-void Report(benchmark::State& state, const MemoryUse& use)
+// The heap a window made by `start` holds on a register with no invoices; measured on a
+// second one, so that what the first leaves for good (font and style caches) is not counted.
+template <typename Start> double EmptyRegisterHeap(Start start)
+{
+    double heap = 0;
+    for (int round = 0; round < 2; round++) {
+        auto window = decltype(start(std::string()))();
+        heap = Measure([&] { window = start(DataPath(0)); }).heap;
+        window.reset();
+        SettleQt();
+    }
+    return heap;
+}
+
+void Report(benchmark::State& state, const MemoryUse& use, double emptyHeap)
 {
     state.counters["peak_rss_MB"] = use.peakRss;
     state.counters["heap_MB"] = use.heap / (1024.0 * 1024.0);
-    state.counters["heap_B_per_invoice"] = use.heap / double(state.range(0));
+    state.counters["heap_B_per_invoice"] = (use.heap - emptyHeap) / double(state.range(0));
+}
+
+// Builds the main window on the data file at `path`, shown until its lists are filled.
+std::unique_ptr<CMainWindow> StartMainWindow(const std::string& path)
+{
+    dbSQL::SetDataFileForTests(path);
+    QuietStdout quiet;
+    auto window = std::make_unique<CMainWindow>();
+    window->Show();
+    SettleQt();
+    dbSQL::SetDataFileForTests("");
+    return window;
+}
+
+// Fills the bare Qt window from the data file at `path`.
+std::unique_ptr<ListFloor> StartFloor(const std::string& path)
+{
+    auto floor = std::make_unique<ListFloor>();
+    floor->Load(path);
+    return floor;
 }
 
 void BM_MainWindowStart(benchmark::State& state)
 {
-    dbSQL::SetDataFileForTests(DataPath(state.range(0)));
+    static const double emptyHeap = EmptyRegisterHeap(StartMainWindow);
+    const std::string& path = DataPath(state.range(0));
     MemoryUse largest;
     for (auto _ : state) {
-        CMainWindow* window = nullptr;
+        std::unique_ptr<CMainWindow> window;
         double seconds = 0;
         MemoryUse use = Measure([&] {
-            QuietStdout quiet;
             const auto start = Clock::now();
-            window = new CMainWindow();
-            window->Show();
-            SettleQt();
+            window = StartMainWindow(path);
             seconds = Seconds(start);
         });
         state.SetIterationTime(seconds);
         largest.peakRss = std::max(largest.peakRss, use.peakRss);
         largest.heap = std::max(largest.heap, use.heap);
-        delete window;
+        window.reset();
         SettleQt();
     }
-    dbSQL::SetDataFileForTests("");
-    Report(state, largest);
+    Report(state, largest, emptyHeap);
 }
 
 void BM_QtFloor(benchmark::State& state)
 {
+    static const double emptyHeap = EmptyRegisterHeap(StartFloor);
     const std::string& path = DataPath(state.range(0));
     MemoryUse largest;
     for (auto _ : state) {
@@ -104,8 +138,7 @@ void BM_QtFloor(benchmark::State& state)
         double seconds = 0;
         MemoryUse use = Measure([&] {
             const auto start = Clock::now();
-            floor = std::make_unique<ListFloor>();
-            floor->Load(path);
+            floor = StartFloor(path);
             seconds = Seconds(start);
         });
         state.SetIterationTime(seconds);
@@ -114,7 +147,7 @@ void BM_QtFloor(benchmark::State& state)
         floor.reset();
         SettleQt();
     }
-    Report(state, largest);
+    Report(state, largest, emptyHeap);
 }
 
 struct CloseDb {
@@ -168,16 +201,27 @@ void BM_StatementsFloor(benchmark::State& state)
     }
 }
 
-void Sizes(benchmark::internal::Benchmark* benchmark)
+// Each size: the window and its floors side by side, so that they see the same load on
+// the machine.
+void RegisterSizes()
 {
-    benchmark->Arg(10000)->Arg(100000)->Arg(1000000);
-    benchmark->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-    benchmark->ReportAggregatesOnly(true);
+    for (int64_t invoices : {10000, 100000, 1000000}) {
+        const std::pair<const char*, void (*)(benchmark::State&)> runs[] = {
+            {"BM_MainWindowStart", BM_MainWindowStart},
+            {"BM_QtFloor", BM_QtFloor},
+            {"BM_StatementsFloor", BM_StatementsFloor},
+        };
+        for (const auto& [name, run] : runs) {
+            benchmark::RegisterBenchmark(name, run)
+                ->Arg(invoices)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true);
+        }
+    }
 }
-
-BENCHMARK(BM_MainWindowStart)->Apply(Sizes);
-BENCHMARK(BM_QtFloor)->Apply(Sizes);
-BENCHMARK(BM_StatementsFloor)->Apply(Sizes);
 
 } // namespace
 
@@ -189,6 +233,7 @@ int main(int argc, char** argv)
         return 1;
     std::string signature = "application/x-vnd.kolvex-startup-bench-" + std::to_string(getpid());
     auto application = std::make_unique<BApplication>(signature.c_str());
+    RegisterSizes();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     application.reset();

@@ -209,6 +209,12 @@ void ListFloor::Load(const std::string& path)
     SettleQt();
 }
 
+void ListFloor::ShowTab(int tab)
+{
+    fWindow->setCurrentIndex(tab);
+    SettleQt();
+}
+
 void ListFloor::ReloadInvoices(sqlite3* db)
 {
     fInvoices->Fill(ReadInvoices(db));

@@ -55,6 +55,10 @@ public:
     // The invoice list read again (one query, one reset) and shown.
     void ReloadInvoices(sqlite3* db);
 
+    // Brings the tab of list `tab` (0 invoices, 1 clients, 2 products) to the front, so
+    // that its view lays out and paints what its model does.
+    void ShowTab(int tab);
+
     PlainTableModel& Invoices() { return *fInvoices; }
     PlainTableModel& Clients() { return *fClients; }
     PlainTableModel& Products() { return *fProducts; }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 #include "platform/columnlist/CLVTextArena.h"
 
@@ -18,15 +17,16 @@ CLVEasyItem::CLVEasyItem(uint32 level, bool superItem, bool expanded, float minH
 {
 }
 
-CLVEasyItem::CLVEasyItem(CLVTextArena* arena, int32 columns, uint32 level, bool superItem,
-                         bool expanded, float minHeight)
+CLVEasyItem::CLVEasyItem(CLVTextArena* arena, int32 first, int32 end, uint32 level,
+                         bool superItem, bool expanded, float minHeight)
     : CLVListItem(level, superItem, expanded, minHeight)
 {
     if (arena != nullptr) {
         arena->Acquire();
         fArena = arena;
     }
-    MakeCells(columns);
+    if (first >= 0 && first < end && end <= kMaxColumns)
+        MakeCells(first, end);
 }
 
 CLVEasyItem::~CLVEasyItem()
@@ -35,9 +35,11 @@ CLVEasyItem::~CLVEasyItem()
         fArena->Release();
 }
 
-void CLVEasyItem::MakeCells(int32 count)
+void CLVEasyItem::MakeCells(int32 column, int32 end)
 {
-    if (count <= fCellCount)
+    const int32 first = fEnd > fFirst ? std::min<int32>(column, fFirst) : column;
+    end = std::max<int32>(end, fEnd);
+    if (fEnd > fFirst && first == fFirst && end == fEnd)
         return;
     if (fArena == nullptr) {
         fArena = CLVTextArena::Create(kOwnArenaStart);
@@ -45,34 +47,37 @@ void CLVEasyItem::MakeCells(int32 count)
     }
     // A row of its own is filled column by column: room for a few more at once.
     if (fOwnArena)
-        count = std::max<int32>(count, std::max<int32>(kOwnCells, 2 * fCellCount));
-    count = std::min<int32>(count, std::numeric_limits<uint16>::max());
-    const uint32 cells = fArena->AddCells(count);
-    if (fCellCount > 0)
-        std::memcpy(fArena->Cells(cells), fArena->Cells(fCells), sizeof(uint32) * fCellCount);
+        end = std::max<int32>(end, first + std::max<int32>(kOwnCells, 2 * (fEnd - fFirst)));
+    end = std::min<int32>(end, kMaxColumns);
+    const uint32 cells = fArena->AddCells(end - first);
+    if (fEnd > fFirst) {
+        std::memcpy(fArena->Cells(cells) + (fFirst - first), fArena->Cells(fCells),
+                    sizeof(uint32) * (fEnd - fFirst));
+    }
     fCells = cells;
-    fCellCount = static_cast<uint16>(count);
+    fFirst = static_cast<uint8>(first);
+    fEnd = static_cast<uint8>(end);
 }
 
 uint32 CLVEasyItem::Cell(int32 column) const
 {
-    if (column < 0 || column >= fCellCount)
+    if (column < fFirst || column >= fEnd)
         return 0;
-    return fArena->Cells(fCells)[column];
+    return fArena->Cells(fCells)[column - fFirst];
 }
 
 void CLVEasyItem::SetCell(int column, uint32 position, bool truncate, bool rightJustify)
 {
-    fArena->Cells(fCells)[column] =
+    fArena->Cells(fCells)[column - fFirst] =
         position | (truncate ? 0 : kClipped) | (rightJustify ? kRight : 0);
 }
 
 void CLVEasyItem::SetColumnContent(int column, const char* text, bool truncate,
                                    bool rightJustify)
 {
-    if (column < 0 || column >= std::numeric_limits<uint16>::max())
+    if (column < 0 || column >= kMaxColumns)
         return;
-    MakeCells(column + 1);
+    MakeCells(column, column + 1);
     SetCell(column, fArena->Add(text), truncate, rightJustify);
     CompactIfWasteful();
 }
@@ -80,9 +85,9 @@ void CLVEasyItem::SetColumnContent(int column, const char* text, bool truncate,
 void CLVEasyItem::SetColumnContentShared(int column, const char* text, bool truncate,
                                          bool rightJustify)
 {
-    if (column < 0 || column >= std::numeric_limits<uint16>::max())
+    if (column < 0 || column >= kMaxColumns)
         return;
-    MakeCells(column + 1);
+    MakeCells(column, column + 1);
     SetCell(column, fArena->AddShared(text), truncate, rightJustify);
     CompactIfWasteful();
 }
@@ -91,16 +96,16 @@ void CLVEasyItem::CompactIfWasteful()
 {
     if (!fOwnArena || fArena->BlockBytes() <= kCompactAbove)
         return;
-    size_t live = sizeof(uint32) * fCellCount;
-    for (int32 column = 0; column < fCellCount; column++)
+    size_t live = sizeof(uint32) * (fEnd - fFirst);
+    for (int32 column = fFirst; column < fEnd; column++)
         live += std::strlen(GetColumnContentText(column)) + 1;
     if (fArena->BlockBytes() <= 4 * live)
         return;
     CLVTextArena* fresh = CLVTextArena::Create(live);
-    const uint32 cells = fresh->AddCells(fCellCount);
-    for (int32 column = 0; column < fCellCount; column++) {
+    const uint32 cells = fresh->AddCells(fEnd - fFirst);
+    for (int32 column = fFirst; column < fEnd; column++) {
         const uint32 cell = Cell(column);
-        fresh->Cells(cells)[column] =
+        fresh->Cells(cells)[column - fFirst] =
             fresh->Add(fArena->Text(cell & kPosition)) | (cell & ~kPosition);
     }
     fArena->Release();
@@ -110,7 +115,7 @@ void CLVEasyItem::CompactIfWasteful()
 
 const char* CLVEasyItem::GetColumnContentText(int column) const
 {
-    if (column < 0 || column >= fCellCount)
+    if (column < fFirst || column >= fEnd)
         return "";
     return fArena->Text(Cell(column) & kPosition);
 }
@@ -129,3 +134,6 @@ bool CLVEasyItem::ColumnTruncated(int32 column) const
 {
     return (Cell(column) & kClipped) == 0;
 }
+
+// A list may hold a million rows: a row of the kit stays this small (the pool rounds to 16).
+static_assert(sizeof(CLVEasyItem) <= 40, "CLVEasyItem grew");

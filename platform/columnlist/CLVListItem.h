@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "platform/app/SupportDefs.h"
 
 // One row of a ColumnListView. The list asks each row for the text, alignment and
@@ -11,6 +13,10 @@ public:
     virtual ~CLVListItem();
     CLVListItem(const CLVListItem&) = delete;
     CLVListItem& operator=(const CLVListItem&) = delete;
+
+    // Rows are many and small: they come from the kit's pool, without a header each.
+    static void* operator new(size_t size);
+    static void operator delete(void* place, size_t size);
 
     // The text of the column, never null ("" when the row has none there).
     virtual const char* ColumnText(int32 column) const;

@@ -26,8 +26,7 @@ uint64 Prefix(const char* key)
 CLVSortKeys::CLVSortKeys(const std::vector<CLVListItem*>& rows, int32 column)
     : fColumn(column),
       fNumbered(rows.begin(), rows.end()),
-      fOffsets(rows.size(), kNotMade),
-      fPrefix(rows.size(), 0),
+      fKeys(rows.size(), Key{0, kNotMade}),
       fOuter(tCurrent)
 {
     for (size_t place = 0; place < rows.size(); place++)
@@ -48,18 +47,22 @@ CLVSortKeys* CLVSortKeys::Current(int32 column)
 uint32 CLVSortKeys::Make(const CLVListItem* row)
 {
     const uint32 place = row->fSortSlot;
-    if (place >= fNumbered.size() || fNumbered[place] != row)
+    if (place >= fKeys.size())
         return kNotMade;
-    if (fOffsets[place] != kNotMade)
+    Key& key = fKeys[place];
+    if (key.offset != kNotMade)
         return place;
+    // Only the rows numbered for this sort have their place.
+    if (fNumbered[place] != row)
+        return kNotMade;
     const char* text = row->ColumnText(fColumn);
     if (*text == '\0') {
-        fOffsets[place] = kEmptyText;
+        key.offset = kEmptyText;
         return place;
     }
-    fOffsets[place] = static_cast<uint32>(fBytes.size());
+    key.offset = static_cast<uint32>(fBytes.size());
     CLVCollator::AppendKey(text, &fBytes);
-    fPrefix[place] = Prefix(fBytes.data() + fOffsets[place]);
+    key.prefix = Prefix(fBytes.data() + key.offset);
     return place;
 }
 
@@ -74,11 +77,13 @@ int CLVSortKeys::Compare(const CLVListItem* a, const CLVListItem* b, bool* empty
         *empty = *textA == '\0' || *textB == '\0';
         return *empty ? 0 : CLVCollator::Compare(textA, textB);
     }
-    *empty = fOffsets[placeA] == kEmptyText || fOffsets[placeB] == kEmptyText;
+    const Key& keyA = fKeys[placeA];
+    const Key& keyB = fKeys[placeB];
+    *empty = keyA.offset == kEmptyText || keyB.offset == kEmptyText;
     if (*empty)
         return 0;
-    if (fPrefix[placeA] != fPrefix[placeB])
-        return fPrefix[placeA] < fPrefix[placeB] ? -1 : 1;
-    const int order = std::strcmp(fBytes.data() + fOffsets[placeA], fBytes.data() + fOffsets[placeB]);
+    if (keyA.prefix != keyB.prefix)
+        return keyA.prefix < keyB.prefix ? -1 : 1;
+    const int order = std::strcmp(fBytes.data() + keyA.offset, fBytes.data() + keyB.offset);
     return (order > 0) - (order < 0);
 }

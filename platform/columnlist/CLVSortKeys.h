@@ -31,10 +31,15 @@ private:
     // The row's place, its key made if it was not yet; kNotMade for a row not being sorted.
     uint32 Make(const CLVListItem* row);
 
+    // Per place, side by side so that a comparison reads one cache line a row.
+    struct Key {
+        uint64 prefix;  // the key's first 8 bytes, big end first
+        uint32 offset;  // where the whole key starts in fBytes, or a mark
+    };
+
     int32 fColumn;
     std::vector<const CLVListItem*> fNumbered; // the rows by their place
-    std::vector<uint32> fOffsets; // per place: the key's start in fBytes, or a mark
-    std::vector<uint64> fPrefix;  // per place: the key's first 8 bytes, big end first
+    std::vector<Key> fKeys;
     std::string fBytes;
     CLVSortKeys* fOuter;
 };

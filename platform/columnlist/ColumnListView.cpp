@@ -4,6 +4,7 @@
 #include <QItemSelectionModel>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "platform/columnlist/CLVCollator.h"
 #include "platform/columnlist/CLVItemDelegate.h"
@@ -444,24 +445,25 @@ bool ColumnListView::SortedByNumber(std::vector<CLVListItem*>* sorted) const
     const std::vector<CLVListItem*>& items = fModel->Items();
     if (fSortNumber == nullptr || items.empty())
         return false;
-    // The numbers side by side with the rows' places: the sort moves 16 bytes, not rows.
-    std::vector<std::pair<double, uint32>> keyed(items.size());
+    // The numbers in one array beside the rows' places: the sort moves 4-byte places.
+    std::vector<double> numbers(items.size());
     for (size_t place = 0; place < items.size(); place++) {
-        if (!fSortNumber(items[place], fSortKey, &keyed[place].first))
+        if (!fSortNumber(items[place], fSortKey, &numbers[place]))
             return false;
-        keyed[place].second = static_cast<uint32>(place);
     }
-    using Keyed = std::pair<double, uint32>;
+    std::vector<uint32> order(items.size());
+    std::iota(order.begin(), order.end(), 0u);
+    const double* number = numbers.data();
     if (fSortAscending) {
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const Keyed& a, const Keyed& b) { return a.first < b.first; });
+        std::stable_sort(order.begin(), order.end(),
+                         [number](uint32 a, uint32 b) { return number[a] < number[b]; });
     } else {
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const Keyed& a, const Keyed& b) { return b.first < a.first; });
+        std::stable_sort(order.begin(), order.end(),
+                         [number](uint32 a, uint32 b) { return number[b] < number[a]; });
     }
     sorted->reserve(items.size());
-    for (const Keyed& entry : keyed)
-        sorted->push_back(items[entry.second]);
+    for (uint32 place : order)
+        sorted->push_back(items[place]);
     return true;
 }
 
