@@ -187,10 +187,10 @@ TEST_F(MainWindowTest, DeletingAnInvoiceRemovesItAndOnlyItsLines)
     kt::Click(fWindow->DocumentView()->fDeleteButton);
     kt::RunUntilIdle();
 
-    EXPECT_EQ(fData.Scalar("SELECT count(*) FROM documents WHERE id=1"), "0");
-    EXPECT_EQ(fData.Scalar("SELECT count(*) FROM documents_zamowienie WHERE id_document=1"), "0");
-    EXPECT_EQ(fData.Scalar("SELECT group_concat(id) FROM (SELECT id FROM documents ORDER BY id)"), "2,3");
-    EXPECT_EQ(fData.Scalar("SELECT count(*) FROM documents_zamowienie"), "2");
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM documents WHERE id=1"), "0");
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM documents_zamowienie WHERE id_document=1"), "0");
+    EXPECT_EQ(fData.Value("SELECT group_concat(id) FROM (SELECT id FROM documents ORDER BY id)"), "2,3");
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM documents_zamowienie"), "2");
     EXPECT_EQ(Column(list, 1), (std::vector<std::string>{"2", "3"}));
     EXPECT_EQ(list->CurrentSelection(), -1);
     EXPECT_EQ(RowButtons(), std::vector<bool>(7, false));
@@ -206,8 +206,8 @@ TEST_F(MainWindowTest, FailedInvoiceDeletionKeepsInvoiceAndLinesAndSaysWhy)
     kt::Click(fWindow->DocumentView()->fDeleteButton);
     kt::RunUntilIdle();
 
-    EXPECT_EQ(fData.Scalar("SELECT count(*) FROM documents WHERE id=1"), "1");
-    EXPECT_EQ(fData.Scalar("SELECT count(*) FROM documents_zamowienie WHERE id_document=1"), "2");
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM documents WHERE id=1"), "1");
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM documents_zamowienie WHERE id_document=1"), "2");
     ASSERT_EQ(fAlerts.Count(), 1u);
     EXPECT_EQ(fAlerts.Last().title, "Kolvex");
     EXPECT_NE(fAlerts.Last().text.find("lines are locked"), std::string::npos)
@@ -237,14 +237,14 @@ TEST_F(MainWindowTest, DeletingAClientOrProductReloadsWithoutSelection)
         SelectId(c.list, "3");
         kt::Click(c.button);
         kt::RunUntilIdle();
-        EXPECT_EQ(fData.Scalar(std::string("SELECT count(*) FROM ") + c.table + " WHERE id=3"),
+        EXPECT_EQ(fData.Value(std::string("SELECT count(*) FROM ") + c.table + " WHERE id=3"),
                   "0");
         EXPECT_EQ(Column(c.list, 1), c.idsLeft);
         EXPECT_EQ(c.list->CurrentSelection(), -1);
         EXPECT_EQ(RowButtons(), std::vector<bool>(7, false));
     }
     // Stored invoices keep their own copy of the buyer.
-    EXPECT_EQ(fData.Scalar("SELECT count(*) FROM documents"), "3");
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM documents"), "3");
 }
 
 TEST_F(MainWindowTest, RowCommandsWithoutSelectionDoNothing)
@@ -254,9 +254,9 @@ TEST_F(MainWindowTest, RowCommandsWithoutSelectionDoNothing)
                             kMsgPrintDocument};
     for (uint32 code : codes)
         Send(code);
-    EXPECT_EQ(fData.Scalar("SELECT count(*) FROM documents") +
-                  fData.Scalar("SELECT count(*) FROM clients") +
-                  fData.Scalar("SELECT count(*) FROM products"),
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM documents") +
+                  fData.Value("SELECT count(*) FROM clients") +
+                  fData.Value("SELECT count(*) FROM products"),
               "344");
     EXPECT_EQ(kt::Windows().size(), 1u);
     EXPECT_EQ(fWindow->DocumentView()->fList->CountItems(), 3);
@@ -393,7 +393,7 @@ TEST_F(MainWindowTest, DoubleClickOnAClientRowOpensItsEditor)
 
 TEST(MainWindowStartTest, MissingDataFileShowsThreeAlertsAndAnEmptyWorkingWindow)
 {
-    DataFileFixture data;
+    DataSandbox data;
     data.PointAtMissingFile();
     kt::AlertResponder alerts;
     auto* window = new CMainWindow();
