@@ -1,29 +1,18 @@
 #include "app/CKolvex.h"
 
-#include <cstdio>
-#include <string>
+#include <cstdlib>
 
 #include "app/CMainWindow.h"
+#include "app/DataSafety.h"
 #include "platform/app/BMessage.h"
-#include "store/DataBackup.h"
-#include "store/DateRules.h"
 #include "store/dbSQL.h"
 
-namespace {
-
-// The day's copy of the data file, before anything can change it. A backup that
-// fails is said on standard error and never keeps the program from starting.
-void BackUpDataFile()
+// Launches are single per data file: two copies with two files run side by side.
+CKolvex::CKolvex() : BApplication("application/x-vnd.open.kolvex", dbSQL::DataFilePath())
 {
-    std::string error;
-    if (!DataBackup::RunOncePerDay(dbSQL::DataFilePath(), GetDate(), &error))
-        std::fprintf(stderr, "Backup failed: %s\n", error.c_str());
-}
-
-} // namespace
-
-CKolvex::CKolvex() : BApplication("application/x-vnd.open.kolvex")
-{
+    // The platform ends the process itself when the display goes away; the data file
+    // is closed and the log written out then too.
+    std::atexit(DataSafety::CloseForExit);
     // Handled once the loop runs.
     PostMessage(kMsgStartup);
 }
@@ -33,7 +22,7 @@ CKolvex::~CKolvex() = default;
 void CKolvex::MessageReceived(BMessage* message)
 {
     if (message->what == kMsgStartup) {
-        BackUpDataFile();
+        DataSafety::AtStart();
         (new CMainWindow())->Show();
     }
     else
@@ -43,5 +32,8 @@ void CKolvex::MessageReceived(BMessage* message)
 bool CKolvex::QuitRequested()
 {
     BApplication::QuitRequested();
+    // Every window was asked to close, and none writes on closing: the file now holds
+    // all the work the user stored.
+    DataSafety::AtEnd();
     return true;
 }

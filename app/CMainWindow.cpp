@@ -1,8 +1,10 @@
 #include "app/CMainWindow.h"
 
 #include "app/AboutWindow.h"
+#include "app/CKopieZapasowe.h"
 #include "app/CMenuBar.h"
 #include "app/CommandCodes.h"
+#include "app/DeleteConfirmation.h"
 #include "app/ETab.h"
 #include "app/WindowFactories.h"
 #include "platform/app/AppDefs.h"
@@ -10,11 +12,16 @@
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BStringView.h"
-#include "store/AmountRules.h"
+#include "store/RecordId.h"
+#include "store/dbSQL.h"
 
 namespace {
 const BRect kMainFrame(10, 30, 750, 580);
 constexpr float kStatusHeight = 15;
+// The column of each list that names its record in the delete question.
+constexpr int32 kInvoiceNumberColumn = 2;
+constexpr int32 kClientNameColumn = 3;
+constexpr int32 kProductNameColumn = 3;
 } // namespace
 
 CMainWindow::CMainWindow()
@@ -69,6 +76,9 @@ void CMainWindow::MessageReceived(BMessage* message)
     case kMsgShowAbout:
         (new AboutWindow(Frame()))->Show();
         break;
+    case kMsgDataRestored:
+        ReloadAfterRestore();
+        break;
     default:
         if (!HandleListCommand(message->what) && !HandleWindowCommand(message->what))
             BWindow::MessageReceived(message);
@@ -101,17 +111,20 @@ bool CMainWindow::HandleListCommand(uint32 code)
         return true;
     case kMsgDeleteDocument:
         DeleteSelected(
-            documents->fList, [documents](const char* id) { documents->DelDocument(id); },
+            documents->fList, {DeleteConfirmation::kInvoice, kInvoiceNumberColumn},
+            [documents](const char* id) { documents->DelDocument(id); },
             [documents] { documents->LoadDocuments(); });
         return true;
     case kMsgDeleteClient:
         DeleteSelected(
-            clients->fList, [clients](const char* id) { clients->DelProduct(id); },
+            clients->fList, {DeleteConfirmation::kClient, kClientNameColumn},
+            [clients](const char* id) { clients->DelProduct(id); },
             [clients] { clients->LoadData(); });
         return true;
     case kMsgDeleteProduct:
         DeleteSelected(
-            products->fList, [products](const char* id) { products->DelProduct(id); },
+            products->fList, {DeleteConfirmation::kProduct, kProductNameColumn},
+            [products](const char* id) { products->DelProduct(id); },
             [products] { products->LoadProducts(); });
         return true;
     default:
@@ -166,6 +179,10 @@ bool CMainWindow::HandleWindowCommand(uint32 code)
     case kMsgUnits:
         OpenSettings(fUnits, WindowFactories::Units);
         return true;
+    case kMsgBackups:
+        if (!fBackups.IsOpen())
+            fBackups.Remember(WindowFactories::Backups(frame, this));
+        return true;
     default:
         return false;
     }
@@ -187,12 +204,17 @@ void CMainWindow::EnableRowButtons(const ColumnListView* list,
         button->SetEnabled(selected);
 }
 
-void CMainWindow::DeleteSelected(ColumnListView* list,
+void CMainWindow::DeleteSelected(ColumnListView* list, RecordName name,
                                  const std::function<void(const char* id)>& remove,
                                  const std::function<void()>& load)
 {
     const std::string id = SelectedId(list);
     if (id.empty())
+        return;
+    // The row and the id are taken before asking: what is deleted is what was named,
+    // whatever happens to the list while the question waits.
+    const std::string shown = list->ItemAt(list->CurrentSelection())->ColumnText(name.column);
+    if (!DeleteConfirmation::Ask(name.kind, shown))
         return;
     remove(id.c_str());
     list->MakeEmpty();
@@ -233,7 +255,25 @@ void CMainWindow::OpenPrintChoice()
     const std::string id = SelectedId(fDocumentView->fList);
     if (id.empty())
         return;
-    fPrintWindow = WindowFactories::PrintChoice(Frame(), ReadWholeNumber(id));
+    fPrintWindow = WindowFactories::PrintChoice(Frame(), ReadId(id));
     if (fPrintWindow)
         fPrintWindow->Show();
+}
+
+void CMainWindow::ReloadAfterRestore()
+{
+    CDocumentView* documents = fDocumentView;
+    CClientView* clients = fClientView;
+    CProductView* products = fProductView;
+    documents->fDbSQL->open();
+    clients->fDbSQL->open();
+    products->fDbSQL->open();
+    documents->fList->MakeEmpty();
+    documents->LoadDocuments();
+    clients->fList->MakeEmpty();
+    clients->LoadData();
+    products->fList->MakeEmpty();
+    products->LoadProducts();
+    // Emptying a list with a selected row posts its selection code, which disables
+    // that tab's row buttons.
 }

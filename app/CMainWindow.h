@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "app/DeleteConfirmation.h"
 #include "app/WindowSlot.h"
 #include "platform/interface/BWindow.h"
 
@@ -45,8 +46,14 @@ private:
     static std::string SelectedId(const ColumnListView* list);
     static void EnableRowButtons(const ColumnListView* list,
                                  std::initializer_list<BButton*> buttons);
-    // Deletes the selected row's record with remove, then empties and reloads the list.
-    static void DeleteSelected(ColumnListView* list,
+    // How a list names its records in the delete question.
+    struct RecordName {
+        DeleteConfirmation::Kind kind;
+        int32 column;
+    };
+    // Asks whether to delete the selected row's record, naming it; on "Usuń" deletes it
+    // with remove, then empties and reloads the list. "Anuluj" changes nothing.
+    static void DeleteSelected(ColumnListView* list, RecordName name,
                                const std::function<void(const char* id)>& remove,
                                const std::function<void()>& load);
 
@@ -55,6 +62,9 @@ private:
                               const EditorFactory& create);
     void OpenSettings(WindowSlot& slot, SettingsFactory create);
     void OpenPrintChoice();
+    // After a restore: every tab opens its connection again (the file may have been
+    // read-only while it was damaged) and fills its list anew, with no row selected.
+    void ReloadAfterRestore();
 
     CDocumentView* fDocumentView = nullptr;
     CProductView* fProductView = nullptr;
@@ -65,6 +75,7 @@ private:
     WindowSlot fCompanyData{"preffirmadraw"};
     WindowSlot fVatRates{"stawkivatdraw"};
     WindowSlot fUnits{"jednostkidraw"};
+    WindowSlot fBackups{"kopiezapasowedraw"};
     // The last print choice opened; never looked at again (they are not single).
     BWindow* fPrintWindow = nullptr;
     ETab* fTabView = nullptr;

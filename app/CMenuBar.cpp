@@ -19,6 +19,7 @@ const MenuRow kMenuRows[] = {
     {"Menu", "Dane firmy...", kMsgCompanyData},
     {"Menu", "Stawki VAT", kMsgVatRates},
     {"Menu", "Jednostki miary", kMsgUnits},
+    {"Menu", "Kopie zapasowe...", kMsgBackups},
     {"Menu", "Koniec      SHIFT+W", kMsgQuit},
     {"Zestawienia", "Lista faktur", kMsgReportNothing},
     {"Zestawienia", "Lista niezapłaconych faktur", kMsgReportNothing},

@@ -9,6 +9,7 @@ enum : uint32 {
     kMsgCompanyData = 'msef',   // "Dane firmy..."
     kMsgVatRates = 'msev',      // "Stawki VAT"
     kMsgUnits = 'msmi',         // "Jednostki miary"
+    kMsgBackups = 'msbk',       // "Kopie zapasowe..."
     kMsgQuit = 'quit',          // "Koniec      SHIFT+W"
     kMsgShowAbout = 'shab',     // "O programie..."
     kMsgReportNothing = 0,      // the "Zestawienia" items: nothing handles it

@@ -1,5 +1,6 @@
 #include "app/WindowFactories.h"
 
+#include "app/CKopieZapasowe.h"
 #include "clients/NewClientWindow.h"
 #include "invoices/NewDocumentWindow.h"
 #include "printing/PrintWindow.h"
@@ -25,7 +26,7 @@ BWindow* NewProductEditor(BRect mainFrame, CProductView* view, const char* id)
     return new NewProductWindow(mainFrame, view, id);
 }
 
-BWindow* PrintChoice(BRect mainFrame, int32 id)
+BWindow* PrintChoice(BRect mainFrame, int64 id)
 {
     return new PrintWindow(mainFrame, id);
 }
@@ -48,6 +49,13 @@ BWindow* Units(BRect mainFrame)
 {
     auto* window = new CJednostki();
     window->Show(mainFrame);
+    return window;
+}
+
+BWindow* Backups(BRect mainFrame, BLooper* mainWindow)
+{
+    auto* window = new CKopieZapasowe(mainFrame, mainWindow);
+    window->Show();
     return window;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/app/SupportDefs.h"
 #include "platform/interface/BRect.h"
 
+class BLooper;
 class BWindow;
 class CClientView;
 class CDocumentView;
@@ -16,10 +17,12 @@ BWindow* NewClientEditor(BRect mainFrame, CClientView* view, const char* id);
 BWindow* NewDocumentEditor(BRect mainFrame, CDocumentView* view, const char* id);
 BWindow* NewProductEditor(BRect mainFrame, CProductView* view, const char* id);
 // The print choice for an invoice id, not yet shown.
-BWindow* PrintChoice(BRect mainFrame, int32 id);
+BWindow* PrintChoice(BRect mainFrame, int64 id);
 // The settings windows, created and shown with the main frame.
 BWindow* CompanyData(BRect mainFrame);
 BWindow* VatRates(BRect mainFrame);
 BWindow* Units(BRect mainFrame);
+// The restore window, created and shown; it tells mainWindow when it restored.
+BWindow* Backups(BRect mainFrame, BLooper* mainWindow);
 
 } // namespace WindowFactories

@@ -7,7 +7,7 @@
 #include "platform/columnlist/CLVListTab.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BButton.h"
-#include "store/AmountRules.h"
+#include "store/RecordId.h"
 #include "store/dbSQL.h"
 
 namespace {
@@ -74,7 +74,7 @@ void CClientView::LoadData()
 void CClientView::DelProduct(const char* id)
 {
     // The id comes from the list's hidden column, so it is always a stored row id.
-    fDbSQL->exec("DELETE FROM clients WHERE id=?", {dbValue(int64(ReadWholeNumber(id)))});
+    fDbSQL->exec("DELETE FROM clients WHERE id=?", {dbValue(ReadId(id))});
     fEditButton->SetEnabled(false);
     fDeleteButton->SetEnabled(false);
 }

@@ -14,7 +14,9 @@
 #include "platform/interface/BButton.h"
 #include "platform/interface/BFont.h"
 #include "platform/interface/BTextControl.h"
+#include "platform/interface/FieldRefusal.h"
 #include "platform/interface/InitTextControl.h"
+#include "store/RecordId.h"
 #include "store/dbSQL.h"
 #include "store/dbTransaction.h"
 
@@ -79,12 +81,6 @@ const char* const kUpdateRow =
     "UPDATE clients SET firma=?, symbol=?, ulica_nr=?, kod=?, miasto=?, nip=?, imie=?, "
     "nazwisko=?, tel=?, tel2=?, email=?, www=? WHERE id=";
 
-// The row id as the decimal the statements carry; ids come from the list's id column.
-std::string IdLiteral(const std::string& id)
-{
-    return std::to_string(std::strtoll(id.c_str(), nullptr, 10));
-}
-
 } // namespace
 
 NewClientWindow::NewClientWindow(BRect mainFrame, CClientView* clientView, const char* id)
@@ -134,7 +130,7 @@ void NewClientWindow::CreateGUI()
 
 void NewClientWindow::GetRow(const char* id)
 {
-    dbResult row = fClientView->fDbSQL->fetch_row(kSelectRow + IdLiteral(id));
+    dbResult row = fClientView->fDbSQL->fetch_row(kSelectRow + IdText(ReadId(id)));
     if (row.Rows() < 1)
         return;
     for (int column = 0; column < kColumnCount; column++)
@@ -171,11 +167,17 @@ void NewClientWindow::InitTextControl(BTextControl* control, const char* allowed
 bool NewClientWindow::SaveClient()
 {
     ReadFields();
-    if (!HasAllRequired())
+    for (const FieldSpec& entry : kFields)
+        MarkField(fFields[entry.column], false);
+    if (BTextControl* empty = FirstEmptyRequired()) {
+        RefuseField(empty, EmptyFieldText(FieldName(empty)));
         return false;
+    }
     std::string error;
     switch (StoreRow(&error)) {
     case kRefused:
+        // Said once the transaction is over: the buyer of an invoice is found by this name.
+        RefuseField(fFields[kFirma], "Kontrahent o nazwie „" + fTexts[kFirma] + "” już istnieje.");
         return false;
     case kFailed:
         // Nothing was stored: say why and keep everything the user typed.
@@ -210,13 +212,13 @@ void NewClientWindow::ReadFields()
         fTexts[column] = fFields[column]->Text();
 }
 
-bool NewClientWindow::HasAllRequired() const
+BTextControl* NewClientWindow::FirstEmptyRequired() const
 {
     for (const FieldSpec& entry : kFields) {
         if (entry.required && fTexts[entry.column].empty())
-            return false;
+            return fFields[entry.column];
     }
-    return true;
+    return nullptr;
 }
 
 bool NewClientWindow::IsTakenName(bool* failed)
@@ -224,7 +226,7 @@ bool NewClientWindow::IsTakenName(bool* failed)
     dbSQL& db = *fClientView->fDbSQL;
     std::string query = "SELECT id FROM clients WHERE firma=?";
     if (fHasId)
-        query += " AND id<>" + IdLiteral(fId);
+        query += " AND id<>" + IdText(ReadId(fId));
     dbResult others = db.fetch_row(query, {fTexts[kFirma]});
     // A check that could not run must not let a duplicate through.
     *failed = !others.IsValid();
@@ -239,7 +241,7 @@ bool NewClientWindow::WriteRow()
         return db.exec(kInsertRow, values);
     // A client deleted while its editor was open is stored again, as a new row:
     // what the user typed is never dropped without a word.
-    return db.exec(kUpdateRow + IdLiteral(fId), values) &&
+    return db.exec(kUpdateRow + IdText(ReadId(fId)), values) &&
            (db.changes() > 0 || db.exec(kInsertRow, values));
 }
 

@@ -48,9 +48,9 @@ public:
     // Centres the window on the main frame's centre and shows it.
     void Show() override;
     void MessageReceived(BMessage* message) override;
-    // True when the client was stored (and the list reloaded). False when refused:
-    // a required field is empty, the name belongs to another client, or the
-    // database failed (said in an alert, nothing stored).
+    // True when the client was stored (and the list reloaded). False when refused: a
+    // required field is empty or the name belongs to another client (the field is marked
+    // and an alert names it), or the database failed (said in an alert, nothing stored).
     bool SaveClient();
     // Limits what can be typed: only the characters of allowed (all when empty),
     // at most maxBytes bytes of UTF-8 (no limit when 0).
@@ -64,7 +64,8 @@ private:
     enum StoreResult { kStored, kRefused, kFailed };
 
     void ReadFields();
-    bool HasAllRequired() const;
+    // The first required field (in the order they are built) left empty, or null.
+    BTextControl* FirstEmptyRequired() const;
     // Checks the name and writes the row in one transaction. kFailed (rolled back,
     // *error set to the engine's text) when a statement failed.
     StoreResult StoreRow(std::string* error);

@@ -12,6 +12,7 @@
 #include "platform/interface/BButton.h"
 #include "store/AmountRules.h"
 #include "store/DateRules.h"
+#include "store/RecordId.h"
 #include "store/dbSQL.h"
 #include "store/dbTransaction.h"
 
@@ -40,7 +41,7 @@ class LoadMemo {
 public:
     explicit LoadMemo(CDocumentView* view) : fView(view) {}
 
-    std::string DueDate(const char* issued, int32 term)
+    std::string DueDate(const char* issued, int64 term)
     {
         auto days = fDays.find(term);
         if (days == fDays.end())
@@ -59,7 +60,7 @@ private:
     static constexpr size_t kRemembered = 4096;
 
     CDocumentView* fView;
-    std::unordered_map<int32, int32> fDays;
+    std::unordered_map<int64, int32> fDays;
     std::unordered_map<std::string, std::string> fDue;
 };
 
@@ -125,7 +126,7 @@ void CDocumentView::LoadDocuments()
 bool CDocumentView::DelDocument(const char* id)
 {
     // The id comes from the list's hidden column, so it is always a stored row id.
-    const std::vector<dbValue> key{dbValue(int64(ReadWholeNumber(id)))};
+    const std::vector<dbValue> key{dbValue(ReadId(id))};
     bool deleted = false;
     {
         // Both deletes or neither: an invoice never loses only its lines.
@@ -153,7 +154,7 @@ std::string CDocumentView::GetDateSet(const char* date, int32 days) const
     return ::GetDateSet(date, days);
 }
 
-std::string CDocumentView::GetIleDni(int32 id)
+std::string CDocumentView::GetIleDni(int64 id)
 {
     return ::GetIleDni(*fDbSQL, id);
 }

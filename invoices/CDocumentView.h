@@ -37,7 +37,7 @@ public:
     // The date text plus days (calendar arithmetic), as "%d-%02d-%02d".
     std::string GetDateSet(const char* date, int32 days) const;
     // The days of payment term `id` as text; "0" when there is no such term.
-    std::string GetIleDni(int32 id);
+    std::string GetIleDni(int64 id);
 
     // Members the main window and the invoice editor use directly.
     std::unique_ptr<dbSQL> fDbSQL;

@@ -38,6 +38,7 @@ DocumentWriter::Outcome DocumentWriter::Save(const DocumentHeader& header,
                                              const std::vector<DocumentLine>& lines, int64 id)
 {
     fSavedId = 0;
+    fNumberFree = false;
     fError.clear();
     dbTransaction transaction(fDb);
     if (!transaction.IsActive()) {
@@ -65,6 +66,7 @@ DocumentWriter::Outcome DocumentWriter::Write(const DocumentHeader& header,
             return kFailed;
         if (taken)
             return kNumberTaken;
+        fNumberFree = true;
     }
     Buyer buyer;
     if (!FindBuyer(header.buyer, &buyer))

@@ -49,6 +49,9 @@ public:
     bool SaveProdukty(int64 id, const std::vector<DocumentLine>& lines);
 
     int64 SavedId() const { return fSavedId; }
+    // True when the last Save checked a new invoice's number and found it free (whatever
+    // came after); false when it was taken or the check could not run.
+    bool NumberWasFree() const { return fNumberFree; }
     // The engine's text of the failure that made the last Save fail.
     const std::string& Error() const { return fError; }
 
@@ -67,5 +70,6 @@ private:
 
     dbSQL& fDb;
     int64 fSavedId = 0;
+    bool fNumberFree = false;
     std::string fError;
 };

@@ -32,3 +32,8 @@ std::string NextInvoiceNumber(const char* lastNumer, std::string* series)
     snprintf(text, sizeof text, "%04lld", next);
     return text;
 }
+
+std::string FirstInvoiceSeries(const std::string& today)
+{
+    return today.substr(0, today.find('-'));
+}

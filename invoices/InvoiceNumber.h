@@ -14,3 +14,7 @@ std::string JoinInvoiceNumber(const std::string& number, const std::string& seri
 // empty): its number part read as a whole number (leading digits, none gives 0) plus one,
 // written with at least four digits ("0008", "10000"). *series gets the series carried over.
 std::string NextInvoiceNumber(const char* lastNumer, std::string* series);
+
+// The series proposed for the very first invoice: the year of `today` ("2026-05-04" gives
+// "2026").
+std::string FirstInvoiceSeries(const std::string& today);

@@ -11,7 +11,7 @@ LineTexts LineFromFields(const std::string& name, const std::string& quantity,
     LineTexts line;
     line.name = name;
     line.quantity = quantity.empty() ? "0" : quantity;
-    const double net = ReadWholeNumber(line.quantity) * ReadAmount(unitPrice);
+    const double net = ReadAmount(line.quantity) * ReadAmount(unitPrice);
     line.net = FormatAmount(net);
     line.rate = rate;
     line.gross = FormatAmount(BruttoZNetto(net, rate.c_str()));

@@ -15,7 +15,7 @@ struct LineTexts {
 };
 
 // A line from the six product fields as the user typed them: an empty quantity counts as
-// "0", an empty unit price as "0.00"; net = quantity (whole number) x unit price, gross =
+// "0", an empty unit price as "0.00"; net = quantity x unit price (both decimal), gross =
 // rate / 100 x net + net with the rate's "%" removed ("zw" reads as 0).
 LineTexts LineFromFields(const std::string& name, const std::string& quantity,
                          const std::string& unitPrice, const std::string& rate,

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "invoices/CDocumentView.h"
+#include "invoices/DateTextControl.h"
 #include "invoices/DocProductItem.h"
 #include "invoices/DocumentWriter.h"
 #include "invoices/InvoiceNumber.h"
@@ -22,24 +23,35 @@
 #include "platform/interface/BPopUpMenu.h"
 #include "platform/interface/BStringView.h"
 #include "platform/interface/BTextControl.h"
+#include "platform/interface/BTextView.h"
+#include "platform/interface/FieldRefusal.h"
 #include "platform/interface/InitTextControl.h"
 #include "store/AmountRules.h"
 #include "store/DateRules.h"
+#include "store/RecordId.h"
 #include "store/dbSQL.h"
 
 namespace {
 
 const BRect kFrame(0, 0, 595, 470);
 const rgb_color kBackgroundColor = {216, 216, 216, 255};
-const rgb_color kTakenColor = {255, 0, 0, 255};
-const rgb_color kNormalColor = {0, 0, 0, 255};
 
 const char* const kAddLabel = "Dodaj pozycję";
 const char* const kChangeLabel = "Zmień dane";
 const char* const kTakenNumberText = "Juz istnieje faktura o takim numerze!";
+const char* const kSeriesName = "Seria";
+const char* const kNoBuyerText =
+    "Pole „Nabywca” nie może być puste: wybierz kontrahenta przyciskiem obok.";
 
 // Payment forms by their stored index; the menu lists index 1 first.
 const char* const kZaplata[] = {"Przelew", "Gotówka"};
+
+// What a field holds, beyond its allowed characters.
+enum FieldKind {
+    kTextKind,
+    kDecimalKind, // an amount or a quantity: "," is its point, one point at most
+    kDateKind,    // a date: committed in the stored form
+};
 
 // The text fields, in the order they are built. A null divider string means divider 0.
 struct FieldSpec {
@@ -50,6 +62,7 @@ struct FieldSpec {
     uint32 command;
     const char* allowed;
     int32 maxBytes;
+    FieldKind kind = kTextKind;
 };
 
 enum FieldIndex {
@@ -70,7 +83,8 @@ enum FieldIndex {
 };
 
 const char* const kDigits = "0123456789";
-const char* const kDateChars = "0123456789-";
+const char* const kDateChars = "0123456789-."; // "." for the day-first form
+const char* const kDecimalChars = "0123456789.";
 
 const FieldSpec kFields[] = {
     {"numer", BRect(10, 20, 120, 40), "Numer faktury: ", "Numer faktury:  ", kMsgNumberChanged,
@@ -78,17 +92,18 @@ const FieldSpec kFields[] = {
     {"seria", BRect(123, 20, 190, 40), "/", "/ ", kMsgNumberChanged, "", 10},
     {"miejsce", BRect(210, 20, 380, 40), "Miejscowość: ", "Miejscowosc:  ", 0, "", 50},
     {"DataW", BRect(390, 20, 580, 40), "Data wystawienia: ", "Data wystawienia:   ",
-     kMsgTermChanged, kDateChars, 10},
+     kMsgTermChanged, kDateChars, 10, kDateKind},
     {"DataS", BRect(390, 50, 580, 70), "Data sprzedaży: ", "Data wystawienia:   ", 0,
-     kDateChars, 10},
-    {"dataT", BRect(480, 80, 580, 100), "DataT: ", nullptr, 0, kDateChars, 10},
+     kDateChars, 10, kDateKind},
+    {"dataT", BRect(480, 80, 580, 100), "DataT: ", nullptr, 0, kDateChars, 10, kDateKind},
     {"nabywca", BRect(10, 50, 340, 70), "Nabywca: ", "Nabywca: ", 0, "", 0},
     {"adres", BRect(10, 80, 285, 100), "adres: ", "Nabywca: ", 0, "", 0},
     // In the product box, in box coordinates.
     {"nazwa_produktu", BRect(60, 20, 430, 40), "Nazwa: ", "Nazwa:  ", kMsgProductNameChanged, "",
      100},
-    {"ilosc", BRect(450, 20, 560, 40), "Ilość: ", "Ilosc:  ", 0, kDigits, 8},
-    {"netto", BRect(10, 50, 210, 60), "cena netto: ", "cena netto:  ", 0, "0123456789.", 12},
+    {"ilosc", BRect(450, 20, 560, 40), "Ilość: ", "Ilosc:  ", 0, kDecimalChars, 8, kDecimalKind},
+    {"netto", BRect(10, 50, 210, 60), "cena netto: ", "cena netto:  ", 0, kDecimalChars, 12,
+     kDecimalKind},
     {"vat", BRect(230, 50, 300, 60), "vat: ", "vat:  ", 0, kDigits, 2},
     {"pkwiu", BRect(320, 50, 450, 60), "PKWiU: ", "PKWIU:  ", 0, "0123456789-.", 20},
     {"jm", BRect(470, 50, 560, 60), "jm: ", "jm:  ", 0, "", 4},
@@ -120,26 +135,15 @@ const CLVColumnSpec kColumns[] = {
     {"Cena Netto Jednostkowa", 0, CLV_HIDDEN, 20},
 };
 
-// A positive decimal id, or 0 for anything else: ids reach statement texts only this way.
-int64 ParseId(const char* id)
-{
-    if (id == nullptr || *id == '\0')
-        return 0;
-    for (const char* c = id; *c != '\0'; c++) {
-        if (*c < '0' || *c > '9')
-            return 0;
-    }
-    return strtoll(id, nullptr, 10);
-}
-
-std::string Decimal(int64 number)
-{
-    return std::to_string(number);
-}
 
 void ShowAlert(const char* text, alert_type type)
 {
     (new BAlert("Kolvex", text, "OK", nullptr, nullptr, 0, type))->Go();
+}
+
+std::string NotADateText(const BTextControl* field)
+{
+    return "Pole „" + FieldName(field) + "” musi zawierać istniejącą datę w postaci RRRR-MM-DD.";
 }
 
 bool IsEmpty(const BTextControl* field)
@@ -207,6 +211,7 @@ void NewDocumentWindow::MessageReceived(BMessage* message)
     case kMsgDeleteLine:
         DelPozycja();
         SumaProdukty();
+        FocusLineEntry(); // the disabled button would pass the focus on to "Anuluj"
         break;
     case kMsgLineInvoked:
         LineInvoked();
@@ -243,8 +248,9 @@ void NewDocumentWindow::CreateGUI()
     fNumber = AddTextField(fBackground, kNumberField, fHeader.number);
     fSeries = AddTextField(fBackground, kSeriesField, fHeader.series);
     fPlace = AddTextField(fBackground, kPlaceField, fHeader.place);
-    fIssued = AddTextField(fBackground, kIssuedField, fHeader.issued);
-    fSold = AddTextField(fBackground, kSoldField, fHeader.sold);
+    fIssued =
+        static_cast<DateTextControl*>(AddTextField(fBackground, kIssuedField, fHeader.issued));
+    fSold = static_cast<DateTextControl*>(AddTextField(fBackground, kSoldField, fHeader.sold));
     CreateMenus();
     fDue = AddTextField(fBackground, kDueField, fHeader.due);
     // The due date is computed once the window runs.
@@ -255,7 +261,8 @@ void NewDocumentWindow::CreateGUI()
     fClientMenu = new BMenu("", B_ITEMS_IN_COLUMN);
     fClientMenu->SetRadioMode(true);
     GetFirmy();
-    AddMenuField(fBackground, "fnabywca", BRect(343, 49, 353, 69), "", 0, fClientMenu);
+    fClientField =
+        AddMenuField(fBackground, "fnabywca", BRect(343, 49, 353, 69), "", 0, fClientMenu);
 
     fAddress = AddTextField(fBackground, kAddressField, fHeader.address);
     fAddress->SetEnabled(false);
@@ -305,7 +312,7 @@ void NewDocumentWindow::CreateProductBox()
     fProductMenu = new BMenu("kod", B_ITEMS_IN_COLUMN);
     fProductMenu->SetRadioMode(true);
     GetProdukty();
-    AddMenuField(box, "fkod", BRect(10, 20, 20, 40), "", 0, fProductMenu);
+    fProductField = AddMenuField(box, "fkod", BRect(10, 20, 20, 40), "", 0, fProductMenu);
 
     fName = AddTextField(box, kNameField, "");
     fQuantity = AddTextField(box, kQuantityField, "");
@@ -341,11 +348,17 @@ BTextControl* NewDocumentWindow::AddTextField(BView* parent, int index, const st
 {
     const FieldSpec& entry = kFields[index];
     BMessage* message = entry.command != 0 ? new BMessage(entry.command) : nullptr;
-    BTextControl* field = new BTextControl(entry.frame, entry.name, entry.label, text.c_str(),
-                                           message, B_FOLLOW_LEFT | B_FOLLOW_TOP,
-                                           B_WILL_DRAW | B_NAVIGABLE);
+    const uint32 mode = B_FOLLOW_LEFT | B_FOLLOW_TOP;
+    const uint32 flags = B_WILL_DRAW | B_NAVIGABLE;
+    BTextControl* field =
+        entry.kind == kDateKind
+            ? new DateTextControl(entry.frame, entry.name, entry.label, text.c_str(), message,
+                                  mode, flags)
+            : new BTextControl(entry.frame, entry.name, entry.label, text.c_str(), message, mode,
+                               flags);
     field->SetDivider(entry.divider ? be_plain_font->StringWidth(entry.divider) : 0);
     InitTextControl(field, entry.allowed, entry.maxBytes);
+    field->TextView()->SetDecimalField(entry.kind == kDecimalKind);
     parent->AddChild(field);
     return field;
 }
@@ -369,7 +382,7 @@ void NewDocumentWindow::GetRow(const char* id)
     dbResult row = Db().fetch_row(
         "SELECT numer, data_wystawienia, data_sprzedazy, miejsce_wystawienia, forma_platnosci, "
         "termin, nabywca_nazwa, nabywca_adres FROM documents WHERE id=" +
-        Decimal(ParseId(id)));
+        IdText(ReadId(id)));
     if (row.Rows() < 1)
         return;
     SplitInvoiceNumber(row.Cell(1, 0), &fHeader.number, &fHeader.series);
@@ -444,8 +457,14 @@ void NewDocumentWindow::ObliczTermin()
     BMenuItem* term = fTermMenu->FindMarked();
     if (term == nullptr)
         return;
+    // A day that does not exist has no due date (rather than a made-up one).
+    const std::string issued = NormalizeTypedDate(fIssued->Text());
+    if (!IsCalendarDate(issued)) {
+        fDue->SetText("");
+        return;
+    }
     const int32 days = ReadWholeNumber(term->Label());
-    fDue->SetText(fDocumentView->GetDateSet(fIssued->Text(), days).c_str());
+    fDue->SetText(fDocumentView->GetDateSet(issued.c_str(), days).c_str());
 }
 
 void NewDocumentWindow::NumberChanged()
@@ -462,7 +481,7 @@ void NewDocumentWindow::ListProdukty(const char* id)
     dbResult rows = Db().fetch_row(
         "SELECT id, nazwa, ilosc, suma_netto, vat, pkwiu, jm, netto FROM documents_zamowienie "
         "WHERE id_document='" +
-        Decimal(ParseId(id)) + "' ORDER BY id");
+        IdText(ReadId(id)) + "' ORDER BY id");
     for (int32 row = 1; row <= rows.Rows(); row++) {
         const char* net = rows.Cell(row, 3);
         const char* rate = rows.Cell(row, 4);
@@ -476,12 +495,18 @@ void NewDocumentWindow::ListProdukty(const char* id)
 
 bool NewDocumentWindow::AddPozycja()
 {
+    for (BTextControl* field : {fName, fQuantity, fUnitPrice, fRate, fPkwiu, fUnit})
+        MarkField(field, false);
     const std::string name = fName->Text();
     const bool changing = fChangePosition >= 0;
-    if (!changing && (name.empty() || SearchNazwa(name.c_str())))
-        return false;
-    if (IsEmpty(fRate) || IsEmpty(fPkwiu) || IsEmpty(fUnit))
-        return false;
+    if (!changing && name.empty())
+        return Refuse(fName, EmptyFieldText(FieldName(fName)));
+    if (!changing && SearchNazwa(name.c_str()))
+        return Refuse(fName, "Pozycja „" + name + "” jest już na fakturze.");
+    for (BTextControl* field : {fRate, fPkwiu, fUnit}) {
+        if (IsEmpty(field))
+            return Refuse(field, EmptyFieldText(FieldName(field)));
+    }
     const LineTexts line = LineFromFields(name, fQuantity->Text(), fUnitPrice->Text(),
                                           fRate->Text(), fPkwiu->Text(), fUnit->Text());
     if (!changing) {
@@ -501,7 +526,22 @@ bool NewDocumentWindow::AddPozycja()
         fLines->InvalidateItem(fChangePosition);
     }
     LeaveChanging();
+    FocusLineEntry();
     return true;
+}
+
+void NewDocumentWindow::FocusLineEntry()
+{
+    if (fProductMenu->CountItems() > 0)
+        fProductField->MakeFocus(true);
+    else
+        fName->MakeFocus(true);
+}
+
+bool NewDocumentWindow::Refuse(BTextControl* field, const std::string& why, BView* focus)
+{
+    RefuseField(field, why, focus);
+    return false;
 }
 
 void NewDocumentWindow::EditPozycja()
@@ -612,6 +652,9 @@ void NewDocumentWindow::GetNextNumber()
 {
     dbResult last = Db().fetch_row("SELECT numer FROM documents ORDER BY id DESC LIMIT 1");
     fHeader.number = NextInvoiceNumber(last.Cell(1, 0), &fHeader.series);
+    // The first invoice of all gets a series the user can save under: the year.
+    if (last.Rows() < 1)
+        fHeader.series = FirstInvoiceSeries(GetDate(0));
 }
 
 bool NewDocumentWindow::SaveDocument()
@@ -622,11 +665,13 @@ bool NewDocumentWindow::SaveDocument()
     const bool isNew = fId.empty();
     DocumentWriter writer(Db());
     const DocumentWriter::Outcome outcome = writer.Save(header, ReadLines(), IdNumber());
-    if (isNew)
-        MarkNumber(outcome == DocumentWriter::kNumberTaken);
+    // Black only when the check found the number free: a save that failed before it (a
+    // locked file) leaves a taken number marked.
+    if (isNew && outcome != DocumentWriter::kNumberTaken && writer.NumberWasFree())
+        MarkField(fNumber, false);
     switch (outcome) {
     case DocumentWriter::kNumberTaken:
-        ShowAlert(kTakenNumberText, B_INFO_ALERT);
+        RefuseField(fNumber, kTakenNumberText);
         return false;
     case DocumentWriter::kFailed:
         ShowAlert(writer.Error().c_str(), B_STOP_ALERT);
@@ -635,15 +680,29 @@ bool NewDocumentWindow::SaveDocument()
         break;
     }
     // From now on this window holds the stored invoice: saving again updates it.
-    fId = Decimal(writer.SavedId());
+    fId = IdText(writer.SavedId());
     ReloadDocumentList();
     return true;
 }
 
-bool NewDocumentWindow::ReadHeader(DocumentHeader* header) const
+bool NewDocumentWindow::ReadHeader(DocumentHeader* header)
 {
-    if (IsEmpty(fNumber) || IsEmpty(fSeries) || IsEmpty(fBuyer))
-        return false;
+    // As committing them would: dates typed the Polish way in their stored form.
+    fIssued->Normalize();
+    fSold->Normalize();
+    const std::initializer_list<BTextControl*> checked = {fSeries, fBuyer, fIssued, fSold};
+    for (BTextControl* field : checked)
+        MarkField(field, false);
+    if (IsEmpty(fNumber))
+        return Refuse(fNumber, EmptyFieldText(FieldName(fNumber)));
+    if (IsEmpty(fSeries))
+        return Refuse(fSeries, EmptyFieldText(kSeriesName));
+    if (IsEmpty(fBuyer))
+        return Refuse(fBuyer, kNoBuyerText, fClientField);
+    for (DateTextControl* date : {fIssued, fSold}) {
+        if (!IsCalendarDate(date->Text()))
+            return Refuse(date, NotADateText(date));
+    }
     header->numer = JoinInvoiceNumber(fNumber->Text(), fSeries->Text());
     header->issued = fIssued->Text();
     header->sold = fSold->Text();
@@ -667,12 +726,6 @@ std::vector<DocumentLine> NewDocumentWindow::ReadLines() const
     return lines;
 }
 
-void NewDocumentWindow::MarkNumber(bool taken)
-{
-    fNumber->SetHighColor(taken ? kTakenColor : kNormalColor);
-    fNumber->Invalidate();
-}
-
 void NewDocumentWindow::ReloadDocumentList()
 {
     // The list belongs to the main window: refill it under that window's lock.
@@ -690,5 +743,5 @@ dbSQL& NewDocumentWindow::Db() const
 
 int64 NewDocumentWindow::IdNumber() const
 {
-    return ParseId(fId.c_str());
+    return ReadId(fId);
 }

@@ -14,6 +14,7 @@ class BTextControl;
 class BView;
 class CDocumentView;
 class ColumnListView;
+class DateTextControl;
 struct DocumentHeader;
 struct DocumentLine;
 class dbSQL;
@@ -72,8 +73,9 @@ public:
     // Line items -----------------------------------------------------------------
     // Appends the stored lines of invoice `id`.
     void ListProdukty(const char* id);
-    // Adds a line from the product fields, or changes the line open for change.
-    // False when refused (nothing changes).
+    // Adds a line from the product fields, or changes the line open for change, then gives
+    // the focus to the start of the line entry. False when refused: an alert says why, the
+    // field at fault is marked and focused, nothing else changes.
     bool AddPozycja();
     // Opens the selected line for change.
     void EditPozycja();
@@ -88,8 +90,9 @@ public:
     // The number after the last saved invoice, and its series.
     void GetNextNumber();
     // Writes the invoice (all or nothing) and refills the invoice list. False when refused
-    // (empty number, series or buyer; a new invoice's number taken) or when the database
-    // failed (said in an alert); the window then keeps everything typed.
+    // (empty number, series or buyer; an issue or sale date that does not exist; a new
+    // invoice's number taken: the field is marked and an alert says why) or when the
+    // database failed (said in an alert); the window then keeps everything typed.
     bool SaveDocument();
 
     // State, for the main window and tests.
@@ -125,9 +128,13 @@ private:
     void LeaveChanging();
     void SetProductFields(const char* name, const char* quantity, const char* unitPrice,
                           const char* rate, const char* pkwiu, const char* unit);
-    bool ReadHeader(DocumentHeader* header) const;
+    // The header to save, or false when a field refuses the save (said and marked).
+    bool ReadHeader(DocumentHeader* header);
     std::vector<DocumentLine> ReadLines() const;
-    void MarkNumber(bool taken);
+    // Marks the field, says why and focuses `focus` (the field when null); false.
+    bool Refuse(BTextControl* field, const std::string& why, BView* focus = nullptr);
+    // The "kod" button, or "Nazwa:" when there is no product to pick.
+    void FocusLineEntry();
     void ReloadDocumentList();
     dbSQL& Db() const;
     // The invoice id as a number (0 for a new invoice).
@@ -143,8 +150,8 @@ private:
     BTextControl* fNumber = nullptr;
     BTextControl* fSeries = nullptr;
     BTextControl* fPlace = nullptr;
-    BTextControl* fIssued = nullptr;
-    BTextControl* fSold = nullptr;
+    DateTextControl* fIssued = nullptr;
+    DateTextControl* fSold = nullptr;
     BTextControl* fDue = nullptr;
     BTextControl* fBuyer = nullptr;
     BTextControl* fAddress = nullptr;
@@ -152,6 +159,8 @@ private:
     BMenu* fTermMenu = nullptr;
     BMenu* fClientMenu = nullptr;
     BMenu* fProductMenu = nullptr;
+    BMenuField* fClientField = nullptr;
+    BMenuField* fProductField = nullptr;
     ColumnListView* fLines = nullptr;
     BTextControl* fName = nullptr;
     BTextControl* fQuantity = nullptr;

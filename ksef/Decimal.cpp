@@ -148,16 +148,22 @@ bool Canonical(const std::string& text, int maxInteger, int maxFraction, std::st
     return true;
 }
 
+bool FitsAmount(Wide grosze)
+{
+    const Wide limit = 1000000000000000000; // 10^18 grosze = 10^16 zł
+    return grosze < limit && grosze > -limit;
+}
+
 int64_t PercentOf(int64_t grosze, int percent)
 {
-    int64_t product = grosze * percent;
-    int64_t quotient = product / 100;
-    int64_t remainder = product % 100;
+    Wide product = static_cast<Wide>(grosze) * percent;
+    Wide quotient = product / 100;
+    Wide remainder = product % 100;
     if (remainder >= 50)
         quotient++;
     else if (remainder <= -50)
         quotient--;
-    return quotient;
+    return static_cast<int64_t>(quotient);
 }
 
 } // namespace Decimal

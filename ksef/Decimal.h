@@ -23,7 +23,14 @@ std::string FromGrosze(int64_t grosze);
 // integer digits.
 bool Canonical(const std::string& text, int maxInteger, int maxFraction, std::string* out);
 
-// round(grosze * percent / 100), half away from zero.
+// Sums of grosze: wide enough that adding any number of stored amounts never wraps.
+__extension__ typedef __int128 Wide;
+
+// FA(3) amounts hold at most 16 digits before the point: |grosze| < 10^18.
+bool FitsAmount(Wide grosze);
+
+// round(grosze * percent / 100), half away from zero, for percent 0 to 100. Computed in
+// 128 bits, so it never wraps.
 int64_t PercentOf(int64_t grosze, int percent);
 
 } // namespace Decimal

@@ -1,8 +1,9 @@
 #include "ksef/Fa3Builder.h"
 
 #include <iterator>
-#include <map>
 
+#include "ksef/BankAccount.h"
+#include "ksef/BuyerId.h"
 #include "ksef/Decimal.h"
 #include "ksef/Nip.h"
 #include "ksef/XmlWriter.h"
@@ -15,14 +16,16 @@ const char* const kNamespace = "http://crd.gov.pl/wzor/2025/06/25/13775/";
 struct RateInfo {
     const char* stored;
     int percent;
-    int group; // 1, 2, 3: P_13_n/P_14_n; 6: P_13_6_1; 7: P_13_7
-    const char* p12;
+    int group;       // 1 to 4: P_13_n/P_14_n; 6: P_13_6_k by the kind of 0 %; 7: P_13_7
+    const char* p12; // null for 0 %, whose P_12 depends on the kind
 };
 
 const RateInfo kRates[] = {
-    {"23", 23, 1, "23"}, {"22", 22, 1, "22"}, {"8", 8, 2, "8"},     {"7", 7, 2, "7"},
-    {"5", 5, 3, "5"},    {"0", 0, 6, "0 KR"}, {"zw", 0, 7, "zw"},
+    {"23", 23, 1, "23"}, {"22", 22, 1, "22"}, {"8", 8, 2, "8"}, {"7", 7, 2, "7"},
+    {"5", 5, 3, "5"},    {"4", 4, 4, "4"},    {"3", 3, 4, "3"}, {"0", 0, 6, nullptr},
+    {"zw", 0, 7, "zw"},
 };
+const size_t kRateCount = std::size(kRates);
 
 const RateInfo* FindRate(const std::string& stored)
 {
@@ -30,6 +33,29 @@ const RateInfo* FindRate(const std::string& stored)
         if (stored == rate.stored)
             return &rate;
     return nullptr;
+}
+
+// P_12 and the sum field of a 0 % line of each kind.
+struct ZeroInfo {
+    const char* p12;
+    const char* field;
+};
+
+ZeroInfo ZeroOf(Fa3Builder::ZeroRate zero)
+{
+    switch (zero) {
+    case Fa3Builder::ZeroRate::kWDT:
+        return {"0 WDT", "P_13_6_2"};
+    case Fa3Builder::ZeroRate::kEX:
+        return {"0 EX", "P_13_6_3"};
+    default:
+        return {"0 KR", "P_13_6_1"};
+    }
+}
+
+const char* P12Of(const RateInfo& rate, Fa3Builder::ZeroRate zero)
+{
+    return rate.p12 ? rate.p12 : ZeroOf(zero).p12;
 }
 
 // XML Schema tokens collapse white space; a text of blanks is empty.
@@ -106,11 +132,80 @@ bool IsDateInRange(const std::string& text, const char* min, const char* max)
     return text >= min && text <= max;
 }
 
+// Why a number field cannot be written: not a number at all, or too many digits.
+std::string NumberReason(const std::string& what, const std::string& text, int maxInteger)
+{
+    if (Decimal::IsPlain(text))
+        return what + " przekracza " + std::to_string(maxInteger) +
+               " cyfr przed przecinkiem: \"" + text + "\"";
+    return what + " nie jest liczbą: \"" + text + "\"";
+}
+
+std::string TooLongAmount(const std::string& what)
+{
+    return what + " przekracza 16 cyfr przed przecinkiem";
+}
+
+// The net sum field of a group of rates.
+std::string NetField(int group, Fa3Builder::ZeroRate zero)
+{
+    return group == 6 ? ZeroOf(zero).field : "P_13_" + std::to_string(group);
+}
+
+// A sum already checked with FitsAmount, as FA(3) writes it.
+std::string AmountText(Decimal::Wide grosze)
+{
+    return Decimal::FromGrosze(static_cast<int64_t>(grosze));
+}
+
+std::string Position(size_t index) { return "pozycja " + std::to_string(index + 1) + ": "; }
+
 } // namespace
+
+// Per-rate nets as stored, and what they add up to in each FA(3) field.
+struct Fa3Builder::Sums {
+    Decimal::Wide net[kRateCount] = {};
+    bool used[kRateCount] = {};
+    bool exempt = false;
+    Decimal::Wide groupNet[8] = {}, groupVat[8] = {};
+    bool groupUsed[8] = {};
+    Decimal::Wide total = 0;
+};
+
+Fa3Builder::Options Fa3Builder::Options::At(std::time_t now)
+{
+    std::tm utc{}, local{};
+    gmtime_r(&now, &utc);
+    localtime_r(&now, &local);
+    char created[32], today[16];
+    std::strftime(created, sizeof created, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    std::strftime(today, sizeof today, "%Y-%m-%d", &local);
+    Options options;
+    options.createdAt = created;
+    options.today = today;
+    return options;
+}
+
+bool Fa3Builder::ParseZeroRate(const std::string& text, ZeroRate* rate)
+{
+    std::string upper;
+    for (char c : text)
+        upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    const std::pair<const char*, ZeroRate> kinds[] = {
+        {"KR", ZeroRate::kKR}, {"WDT", ZeroRate::kWDT}, {"EX", ZeroRate::kEX}};
+    for (const auto& [name, kind] : kinds)
+        if (upper == name) {
+            *rate = kind;
+            return true;
+        }
+    return false;
+}
 
 Fa3Builder::Fa3Builder(const KsefSeller& seller, const Options& options)
     : fSeller(seller), fOptions(options)
 {
+    if (fOptions.today.empty())
+        fOptions.today = fOptions.createdAt.substr(0, 10);
     Prepare();
 }
 
@@ -132,10 +227,18 @@ bool Fa3Builder::Build(const KsefInvoice& invoice, std::string* xml, std::string
         *reason = fSellerError;
         return false;
     }
+    BuyerId buyer;
+    if (!buyer.Parse(invoice.nabywca_nip, reason))
+        return false;
+    ZeroRate zero = fOptions.zeroRate;
+    if (zero == ZeroRate::kByBuyer)
+        zero = buyer.GetKind() == BuyerId::kVatUe   ? ZeroRate::kWDT
+               : buyer.GetKind() == BuyerId::kOther ? ZeroRate::kEX
+                                                    : ZeroRate::kKR;
     XmlWriter out;
     out.Open("Faktura", {{"xmlns", kNamespace}});
     out.Fragment(fPrefix);
-    if (!WriteBuyer(&out, invoice, reason) || !WriteFa(&out, invoice, reason))
+    if (!WriteBuyer(&out, invoice, buyer, reason) || !WriteFa(&out, invoice, zero, reason))
         return false;
     out.Close();
     *xml = out.Take();
@@ -158,22 +261,25 @@ bool Fa3Builder::WriteHeader(XmlWriter* out, std::string* reason) const
     return true;
 }
 
-// Adres: AdresL1 the street, AdresL2 "postal code town" when there is one.
-static bool WriteAddress(XmlWriter* out, const std::string& who, const std::string& street,
-                         const std::string& code, const std::string& town, bool required,
-                         std::string* reason)
+// Adres: AdresL1 the street, AdresL2 "postal code town"; with no street the town line
+// is AdresL1 itself, so a village address without a street is kept.
+static bool WriteAddress(XmlWriter* out, const std::string& who, const std::string& country,
+                         const std::string& street, const std::string& code,
+                         const std::string& town, bool required, std::string* reason)
 {
     std::string line1, line2;
     if (!CleanText("adres " + who, street, 512, &line1, reason) ||
         !CleanText("kod i miasto " + who, code + " " + town, 512, &line2, reason))
         return false;
+    if (line1.empty())
+        line1.swap(line2);
     if (line1.empty()) {
         if (required)
             *reason = "brak adresu " + who;
         return !required;
     }
     out->Open("Adres");
-    out->Element("KodKraju", "PL");
+    out->Element("KodKraju", country);
     out->Element("AdresL1", line1);
     if (!line2.empty())
         out->Element("AdresL2", line2);
@@ -200,34 +306,49 @@ bool Fa3Builder::WriteSeller(XmlWriter* out, std::string* reason) const
     out->Element("NIP", nip);
     out->Element("Nazwa", name);
     out->Close();
-    if (!WriteAddress(out, "sprzedawcy", fSeller.ulica_nr, fSeller.kod, fSeller.miasto, true,
-                      reason))
+    if (!WriteAddress(out, "sprzedawcy", "PL", fSeller.ulica_nr, fSeller.kod, fSeller.miasto,
+                      true, reason))
         return false;
     out->Close();
     return true;
 }
 
-bool Fa3Builder::WriteBuyer(XmlWriter* out, const KsefInvoice& invoice, std::string* reason) const
+bool Fa3Builder::WriteBuyer(XmlWriter* out, const KsefInvoice& invoice, const BuyerId& buyer,
+                            std::string* reason) const
 {
-    std::string nip = Nip::DigitsOf(invoice.nabywca_nip);
-    if (!nip.empty() && !Nip::IsValid(nip)) {
-        *reason = "nieprawidłowy NIP nabywcy: \"" + invoice.nabywca_nip + "\"";
+    std::string name, otherId;
+    if (!CleanText("nazwa nabywcy", invoice.nabywca_nazwa, 512, &name, reason))
+        return false;
+    // FA(3) lets the name out only for cases this program does not issue.
+    if (name.empty()) {
+        *reason = "brak nazwy nabywcy";
         return false;
     }
-    std::string name;
-    if (!CleanText("nazwa nabywcy", invoice.nabywca_nazwa, 512, &name, reason))
+    if (buyer.GetKind() == BuyerId::kOther &&
+        !CleanText("NIP nabywcy", buyer.Number(), 50, &otherId, reason))
         return false;
     out->Open("Podmiot2");
     out->Open("DaneIdentyfikacyjne");
-    if (nip.empty())
+    switch (buyer.GetKind()) {
+    case BuyerId::kNip:
+        out->Element("NIP", buyer.Number());
+        break;
+    case BuyerId::kVatUe:
+        out->Element("KodUE", buyer.Prefix());
+        out->Element("NrVatUE", buyer.Number());
+        break;
+    case BuyerId::kOther:
+        out->Element("KodKraju", buyer.Prefix());
+        out->Element("NrID", otherId);
+        break;
+    case BuyerId::kNone:
         out->Element("BrakID", "1");
-    else
-        out->Element("NIP", nip);
-    if (!name.empty())
-        out->Element("Nazwa", name);
+        break;
+    }
+    out->Element("Nazwa", name);
     out->Close();
-    if (!WriteAddress(out, "nabywcy", invoice.nabywca_adres, invoice.nabywca_kod,
-                      invoice.nabywca_miasto, false, reason))
+    if (!WriteAddress(out, "nabywcy", buyer.Country(), invoice.nabywca_adres,
+                      invoice.nabywca_kod, invoice.nabywca_miasto, false, reason))
         return false;
     out->Element("JST", "2");
     out->Element("GV", "2");
@@ -235,7 +356,89 @@ bool Fa3Builder::WriteBuyer(XmlWriter* out, const KsefInvoice& invoice, std::str
     return true;
 }
 
-bool Fa3Builder::WriteFa(XmlWriter* out, const KsefInvoice& invoice, std::string* reason) const
+bool Fa3Builder::CheckDates(const KsefInvoice& invoice, std::string* reason) const
+{
+    if (invoice.data_wystawienia.empty()) {
+        *reason = "brak daty wystawienia";
+        return false;
+    }
+    if (!IsDateInRange(invoice.data_wystawienia, "2006-01-01", "2050-01-01")) {
+        *reason = "nieprawidłowa data wystawienia: \"" + invoice.data_wystawienia + "\"";
+        return false;
+    }
+    // KSeF refuses an issue date after the day it receives the invoice.
+    if (invoice.data_wystawienia > fOptions.today) {
+        *reason = "data wystawienia " + invoice.data_wystawienia +
+                  " jest późniejsza niż dzisiejsza (" + fOptions.today + ")";
+        return false;
+    }
+    if (!invoice.data_sprzedazy.empty() &&
+        !IsDateInRange(invoice.data_sprzedazy, "2006-01-01", "2050-01-01")) {
+        *reason = "nieprawidłowa data sprzedaży: \"" + invoice.data_sprzedazy + "\"";
+        return false;
+    }
+    return true;
+}
+
+bool Fa3Builder::Sum(const KsefInvoice& invoice, ZeroRate zero, Sums* sums,
+                     std::string* reason) const
+{
+    // Sums per stored rate first: the VAT of a rate is rounded once, on its net sum.
+    for (size_t i = 0; i < invoice.lines.size(); i++) {
+        const KsefLine& line = invoice.lines[i];
+        const RateInfo* rate = FindRate(line.vat);
+        if (!rate) {
+            *reason = Position(i) + "stawka VAT nieznana w FA(3): \"" + line.vat + "\"";
+            return false;
+        }
+        int64_t net;
+        if (!Decimal::ToGrosze(line.suma_netto, &net)) {
+            *reason = Position(i) + NumberReason("wartość netto", line.suma_netto, 16);
+            return false;
+        }
+        sums->net[rate - kRates] += net;
+        sums->used[rate - kRates] = true;
+        sums->exempt = sums->exempt || rate->group == 7;
+    }
+    if (sums->exempt && Collapse(fOptions.zwBasis).empty()) {
+        *reason = "pozycja ze stawką zw wymaga podstawy zwolnienia (--zw-basis)";
+        return false;
+    }
+    for (size_t i = 0; i < kRateCount; i++) {
+        if (!sums->used[i])
+            continue;
+        if (!Decimal::FitsAmount(sums->net[i])) {
+            std::string rate = kRates[i].stored;
+            *reason = TooLongAmount("suma netto w stawce " + rate + (rate == "zw" ? "" : "%"));
+            return false;
+        }
+        int64_t vat = Decimal::PercentOf(static_cast<int64_t>(sums->net[i]), kRates[i].percent);
+        sums->groupNet[kRates[i].group] += sums->net[i];
+        sums->groupVat[kRates[i].group] += vat;
+        sums->groupUsed[kRates[i].group] = true;
+        sums->total += sums->net[i] + vat;
+    }
+    // Each rate's VAT is under a quarter of its net, which fits: so does any VAT sum.
+    for (int group = 1; group < 8; group++)
+        if (!Decimal::FitsAmount(sums->groupNet[group])) {
+            *reason = TooLongAmount("kwota " + NetField(group, zero));
+            return false;
+        }
+    if (!Decimal::FitsAmount(sums->total)) {
+        *reason = TooLongAmount("kwota należności ogółem (P_15)");
+        return false;
+    }
+    // A negative invoice is a correction (FA KOR), which is not an invoice of type VAT.
+    if (sums->total < 0) {
+        *reason = "ujemna kwota należności ogółem: " + AmountText(sums->total) +
+                  " (faktura korygująca KOR nie jest jeszcze obsługiwana)";
+        return false;
+    }
+    return true;
+}
+
+bool Fa3Builder::WriteFa(XmlWriter* out, const KsefInvoice& invoice, ZeroRate zero,
+                         std::string* reason) const
 {
     std::string number, place;
     if (!CleanText("numer", invoice.numer, 256, &number, reason) ||
@@ -245,45 +448,9 @@ bool Fa3Builder::WriteFa(XmlWriter* out, const KsefInvoice& invoice, std::string
         *reason = "brak numeru faktury";
         return false;
     }
-    if (invoice.data_wystawienia.empty()) {
-        *reason = "brak daty wystawienia";
+    Sums sums;
+    if (!CheckDates(invoice, reason) || !Sum(invoice, zero, &sums, reason))
         return false;
-    }
-    if (!IsDateInRange(invoice.data_wystawienia, "2006-01-01", "2050-01-01")) {
-        *reason = "nieprawidłowa data wystawienia: \"" + invoice.data_wystawienia + "\"";
-        return false;
-    }
-    bool hasSaleDate = !invoice.data_sprzedazy.empty();
-    if (hasSaleDate && !IsDateInRange(invoice.data_sprzedazy, "2006-01-01", "2050-01-01")) {
-        *reason = "nieprawidłowa data sprzedaży: \"" + invoice.data_sprzedazy + "\"";
-        return false;
-    }
-
-    // Sums per stored rate first: the VAT of a rate is rounded once, on its net sum.
-    int64_t netPerRate[std::size(kRates)] = {};
-    bool rateUsed[std::size(kRates)] = {};
-    bool exempt = false;
-    for (size_t i = 0; i < invoice.lines.size(); i++) {
-        const KsefLine& line = invoice.lines[i];
-        const RateInfo* rate = FindRate(line.vat);
-        std::string position = "pozycja " + std::to_string(i + 1) + ": ";
-        if (!rate) {
-            *reason = position + "stawka VAT nieznana w FA(3): \"" + line.vat + "\"";
-            return false;
-        }
-        int64_t net;
-        if (!Decimal::ToGrosze(line.suma_netto, &net)) {
-            *reason = position + "wartość netto nie jest liczbą: \"" + line.suma_netto + "\"";
-            return false;
-        }
-        netPerRate[rate - kRates] += net;
-        rateUsed[rate - kRates] = true;
-        exempt = exempt || rate->group == 7;
-    }
-    if (exempt && Collapse(fOptions.zwBasis).empty()) {
-        *reason = "pozycja ze stawką zw wymaga podstawy zwolnienia (--zw-basis)";
-        return false;
-    }
 
     out->Open("Fa");
     out->Element("KodWaluty", "PLN");
@@ -291,54 +458,42 @@ bool Fa3Builder::WriteFa(XmlWriter* out, const KsefInvoice& invoice, std::string
     if (!place.empty())
         out->Element("P_1M", place);
     out->Element("P_2", number);
-    if (hasSaleDate)
+    // The date of sale is given only where it differs from the date of issue.
+    if (!invoice.data_sprzedazy.empty() && invoice.data_sprzedazy != invoice.data_wystawienia)
         out->Element("P_6", invoice.data_sprzedazy);
-
-    std::map<int, int64_t> groupNet, groupVat;
-    int64_t totalNet = 0, totalVat = 0;
-    for (size_t i = 0; i < std::size(kRates); i++) {
-        if (!rateUsed[i])
+    for (int group = 1; group <= 4; group++) {
+        if (!sums.groupUsed[group])
             continue;
-        int64_t vat = Decimal::PercentOf(netPerRate[i], kRates[i].percent);
-        groupNet[kRates[i].group] += netPerRate[i];
-        groupVat[kRates[i].group] += vat;
-        totalNet += netPerRate[i];
-        totalVat += vat;
+        out->Element(NetField(group, zero), AmountText(sums.groupNet[group]));
+        out->Element("P_14_" + std::to_string(group), AmountText(sums.groupVat[group]));
     }
-    for (int group : {1, 2, 3}) {
-        if (!groupNet.count(group))
-            continue;
-        out->Element("P_13_" + std::to_string(group), Decimal::FromGrosze(groupNet[group]));
-        out->Element("P_14_" + std::to_string(group), Decimal::FromGrosze(groupVat[group]));
-    }
-    if (groupNet.count(6))
-        out->Element("P_13_6_1", Decimal::FromGrosze(groupNet[6]));
-    if (groupNet.count(7))
-        out->Element("P_13_7", Decimal::FromGrosze(groupNet[7]));
-    out->Element("P_15", Decimal::FromGrosze(totalNet + totalVat));
-    out->Fragment(fAdnotacje[exempt]);
+    for (int group : {6, 7})
+        if (sums.groupUsed[group])
+            out->Element(NetField(group, zero), AmountText(sums.groupNet[group]));
+    out->Element("P_15", AmountText(sums.total));
+    out->Fragment(fAdnotacje[sums.exempt]);
     out->Element("RodzajFaktury", "VAT");
-    if (!WriteLines(out, invoice, reason) || !WritePayment(out, invoice, reason))
+    if (!WriteLines(out, invoice, zero, reason) || !WritePayment(out, invoice, reason))
         return false;
     out->Close();
     return true;
 }
 
-bool Fa3Builder::WriteLines(XmlWriter* out, const KsefInvoice& invoice, std::string* reason) const
+bool Fa3Builder::WriteLines(XmlWriter* out, const KsefInvoice& invoice, ZeroRate zero,
+                            std::string* reason) const
 {
     for (size_t i = 0; i < invoice.lines.size(); i++) {
         const KsefLine& line = invoice.lines[i];
-        std::string position = "pozycja " + std::to_string(i + 1) + ": ";
-        std::string name, unit, quantity, price, net;
+        std::string name, unit, quantity, price;
         if (!CleanText("nazwa pozycji", line.nazwa, 512, &name, reason) ||
             !CleanText("jednostka miary", line.jm, 256, &unit, reason))
             return false;
         if (!Decimal::Canonical(line.ilosc, 16, 6, &quantity)) {
-            *reason = position + "ilość nie jest liczbą: \"" + line.ilosc + "\"";
+            *reason = Position(i) + NumberReason("ilość", line.ilosc, 16);
             return false;
         }
         if (!Decimal::Canonical(line.netto, 14, 8, &price)) {
-            *reason = position + "cena netto nie jest liczbą: \"" + line.netto + "\"";
+            *reason = Position(i) + NumberReason("cena netto", line.netto, 14);
             return false;
         }
         int64_t grosze = 0;
@@ -352,7 +507,7 @@ bool Fa3Builder::WriteLines(XmlWriter* out, const KsefInvoice& invoice, std::str
         out->Element("P_8B", quantity);
         out->Element("P_9A", price);
         out->Element("P_11", Decimal::FromGrosze(grosze));
-        out->Element("P_12", FindRate(line.vat)->p12);
+        out->Element("P_12", P12Of(*FindRate(line.vat), zero));
         out->Close();
     }
     return true;
@@ -395,6 +550,12 @@ bool Fa3Builder::WritePayment(XmlWriter* out, const KsefInvoice& invoice, std::s
         }
         if (!account.empty() && (account.size() < 10 || account.size() > 34)) {
             *reason = "nieprawidłowy numer rachunku sprzedawcy: \"" + fSeller.nr_konta + "\"";
+            return false;
+        }
+        // A typo in the account sends the buyer's money elsewhere.
+        if (!account.empty() && !BankAccount::ChecksOut(account)) {
+            *reason = "numer rachunku sprzedawcy ma błędne cyfry kontrolne: \"" +
+                      fSeller.nr_konta + "\"";
             return false;
         }
         if (!CleanText("nazwa banku", fSeller.bank, 256, &bank, reason))

@@ -1,36 +1,24 @@
 #include "ksef/KsefExporter.h"
 
-#include <cerrno>
-#include <cstring>
-#include <ctime>
+#include <memory>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include "ksef/Fa3Builder.h"
+#include "ksef/OutputFolder.h"
+#include "store/QuietStdout.h"
+#include "store/RecordId.h"
 #include "store/dbSQL.h"
 
 namespace {
 
 bool IsDigits(const std::string& text)
 {
-    return !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string::npos;
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
 bool IsDateArgument(const std::string& text)
 {
     return text.size() == 10 && text[4] == '-' && text[7] == '-' &&
            IsDigits(text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2));
-}
-
-std::string UtcNow()
-{
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
 }
 
 } // namespace
@@ -49,9 +37,30 @@ int KsefExporter::Usage(const std::string& problem)
     std::fprintf(fErr,
                  "kolvex-ksef: %s\n"
                  "użycie: kolvex-ksef [--data PLIK] [--out KATALOG] [--zw-basis TEKST]\n"
+                 "                    [--zero-rate KR|WDT|EX] [--verbose]\n"
                  "                    (--all | --from RRRR-MM-DD --to RRRR-MM-DD | ID...)\n",
                  problem.c_str());
     return 2;
+}
+
+bool KsefExporter::ParseOption(const std::string& option, const std::string& value,
+                               Arguments* parsed)
+{
+    if (option == "--data")
+        parsed->data = value;
+    else if (option == "--out")
+        parsed->out = value;
+    else if (option == "--zw-basis")
+        parsed->zwBasis = value;
+    else if (option == "--from")
+        parsed->selection.from = value;
+    else if (option == "--to")
+        parsed->selection.to = value;
+    else if (option == "--zero-rate" && !Fa3Builder::ParseZeroRate(value, &parsed->zeroRate)) {
+        Usage("--zero-rate przyjmuje KR, WDT albo EX, nie: " + value);
+        return false;
+    }
+    return true;
 }
 
 bool KsefExporter::Parse(const std::vector<std::string>& args, Arguments* parsed)
@@ -60,26 +69,21 @@ bool KsefExporter::Parse(const std::vector<std::string>& args, Arguments* parsed
     for (size_t i = 0; i < args.size(); i++) {
         const std::string& arg = args[i];
         bool takesValue = arg == "--data" || arg == "--out" || arg == "--zw-basis" ||
-                          arg == "--from" || arg == "--to";
+                          arg == "--from" || arg == "--to" || arg == "--zero-rate";
         if (takesValue && i + 1 >= args.size()) {
             Usage("brak wartości dla " + arg);
             return false;
         }
-        if (arg == "--data")
-            parsed->data = args[++i];
-        else if (arg == "--out")
-            parsed->out = args[++i];
-        else if (arg == "--zw-basis")
-            parsed->zwBasis = args[++i];
-        else if (arg == "--from")
-            selection.from = args[++i];
-        else if (arg == "--to")
-            selection.to = args[++i];
-        else if (arg == "--all")
+        if (takesValue) {
+            if (!ParseOption(arg, args[++i], parsed))
+                return false;
+        } else if (arg == "--all") {
             selection.all = true;
-        else if (IsDigits(arg))
-            selection.ids.push_back(arg);
-        else {
+        } else if (arg == "--verbose") {
+            parsed->verbose = true;
+        } else if (ReadId(arg) != 0) {
+            selection.ids.push_back(ReadId(arg));
+        } else {
             Usage("nieznany argument: " + arg);
             return false;
         }
@@ -97,32 +101,20 @@ bool KsefExporter::Parse(const std::vector<std::string>& args, Arguments* parsed
     return true;
 }
 
-bool KsefExporter::WriteFile(const std::string& path, const std::string& text, std::string* error)
-{
-    // Written beside the target and renamed, so a failure never leaves half a file.
-    std::string temporary = path + ".part";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    bool ok = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = file && std::fclose(file) == 0 && ok;
-    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        *error = std::strerror(errno);
-        std::remove(temporary.c_str());
-    }
-    return ok;
-}
-
 int KsefExporter::Run(const std::vector<std::string>& args)
 {
     Arguments parsed;
     if (!Parse(args, &parsed))
         return 2;
+    std::unique_ptr<QuietStdout> quiet;
+    if (!parsed.verbose)
+        quiet = std::make_unique<QuietStdout>();
+    return Export(parsed);
+}
+
+int KsefExporter::Export(const Arguments& parsed)
+{
     std::string path = parsed.data.empty() ? dbSQL::DataFilePath() : parsed.data;
-    struct stat folder;
-    if (stat(parsed.out.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
-        std::fprintf(fErr, "kolvex-ksef: katalog wyjściowy nie istnieje: %s\n", parsed.out.c_str());
-        return 1;
-    }
     dbSQL db(path, dbSQL::kReadOnly);
     if (!db.IsOpen()) {
         std::fprintf(fErr, "kolvex-ksef: nie można otworzyć pliku danych %s: %s\n", path.c_str(),
@@ -132,21 +124,26 @@ int KsefExporter::Run(const std::vector<std::string>& args)
     KsefReader reader(db);
     KsefSeller seller;
     std::vector<KsefInvoice> invoices;
-    std::vector<std::string> missing;
+    std::vector<int64_t> missing;
     std::string error;
+    OutputFolder folder(parsed.out);
     if (!reader.ReadSeller(&seller, &error) ||
-        !reader.ReadInvoices(parsed.selection, &invoices, &missing, &error)) {
+        !reader.ReadInvoices(parsed.selection, &invoices, &missing, &error) ||
+        !folder.Prepare(&error)) {
         std::fprintf(fErr, "kolvex-ksef: %s\n", error.c_str());
         return 1;
     }
     int failures = 0;
-    for (const std::string& id : missing) {
-        std::fprintf(fErr, "ID %s: nie ma takiej faktury\n", id.c_str());
+    for (int64_t id : missing) {
+        std::fprintf(fErr, "ID %lld: nie ma takiej faktury\n", static_cast<long long>(id));
         failures++;
     }
-    Fa3Builder builder(seller, {parsed.zwBasis, UtcNow()});
+    Fa3Builder::Options options = Fa3Builder::Options::At(fFixedClock ? fNow : std::time(nullptr));
+    options.zwBasis = parsed.zwBasis;
+    options.zeroRate = parsed.zeroRate;
+    Fa3Builder builder(seller, options);
     std::set<std::string> used;
-    size_t done = 0;
+    size_t done = 0, written = 0;
     for (const KsefInvoice& invoice : invoices) {
         std::string xml, reason;
         std::string name = FileNameFor(invoice.numer);
@@ -155,17 +152,19 @@ int KsefExporter::Run(const std::vector<std::string>& args)
             reason = "plik " + name + " zapisano już dla innej faktury o tym numerze";
             ok = false;
         }
-        if (ok && !WriteFile(parsed.out + "/" + name, xml, &error)) {
+        if (ok && !folder.Write(name, xml, &error)) {
             reason = "nie można zapisać " + name + ": " + error;
             ok = false;
         }
         if (!ok) {
-            std::fprintf(fErr, "Faktura %s (ID %s): %s\n", invoice.numer.c_str(), invoice.id.c_str(),
-                         reason.c_str());
+            std::fprintf(fErr, "Faktura %s (ID %lld): %s\n", invoice.numer.c_str(),
+                         static_cast<long long>(invoice.id), reason.c_str());
             failures++;
         }
+        written += ok ? 1 : 0;
         if (invoices.size() > 100 && (++done % 100 == 0 || done == invoices.size()))
             std::fprintf(fErr, "kolvex-ksef: %zu / %zu\n", done, invoices.size());
     }
+    std::fprintf(fErr, "kolvex-ksef: zapisano plików: %zu w %s\n", written, parsed.out.c_str());
     return failures == 0 ? 0 : 1;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@ struct KsefLine {
 };
 
 struct KsefInvoice {
-    std::string id;
+    int64_t id = 0; // documents.id
     std::string numer;
     std::string data_wystawienia, data_sprzedazy, miejsce_wystawienia;
     std::string forma_platnosci; // "0" cash, "1" transfer

@@ -5,6 +5,7 @@
 
 #include "store/AmountRules.h"
 #include "store/DateRules.h"
+#include "store/RecordId.h"
 #include "store/dbSQL.h"
 
 namespace {
@@ -38,31 +39,30 @@ bool KsefReader::ReadSeller(KsefSeller* seller, std::string* error)
 
 bool KsefReader::ReadTerms(std::string* error)
 {
-    dbResult r = fDb.fetch_row("SELECT id, ile FROM dni");
+    dbResult r = fDb.fetch_row("SELECT CAST(id AS INTEGER), ile FROM dni");
     if (!r) {
         *error = fDb.LastError();
         return false;
     }
     fTerms.clear();
     for (int32 row = 1; row <= r.Rows(); row++)
-        fTerms.emplace_back(r.Text(row, 0), r.Text(row, 1));
+        fTerms.emplace_back(ReadId(r.Text(row, 0)), r.Text(row, 1));
     return true;
 }
 
 bool KsefReader::ReadInvoices(const Selection& selection, std::vector<KsefInvoice>* invoices,
-                              std::vector<std::string>* missing, std::string* error)
+                              std::vector<int64_t>* missing, std::string* error)
 {
     std::string where;
-    std::vector<std::string> values;
+    std::vector<dbValue> values;
     if (!selection.ids.empty()) {
         where = " WHERE id IN (" + Placeholders(selection.ids.size()) + ")";
-        values = selection.ids;
+        values.assign(selection.ids.begin(), selection.ids.end());
     } else if (!selection.all) {
         where = " WHERE data_wystawienia BETWEEN ? AND ?";
         values = {selection.from, selection.to};
     }
-    std::vector<dbValue> bound(values.begin(), values.end());
-    dbResult r = fDb.fetch_row(std::string(kInvoiceColumns) + where + " ORDER BY id", bound);
+    dbResult r = fDb.fetch_row(std::string(kInvoiceColumns) + where + " ORDER BY id", values);
     if (!r || !ReadTerms(error)) {
         if (!r)
             *error = fDb.LastError();
@@ -71,52 +71,54 @@ bool KsefReader::ReadInvoices(const Selection& selection, std::vector<KsefInvoic
     invoices->clear();
     for (int32 row = 1; row <= r.Rows(); row++) {
         KsefInvoice invoice;
-        std::string* fields[] = {&invoice.id, &invoice.numer, &invoice.data_wystawienia,
+        invoice.id = ReadId(r.Text(row, 0));
+        std::string* fields[] = {&invoice.numer, &invoice.data_wystawienia,
                                  &invoice.data_sprzedazy, &invoice.miejsce_wystawienia,
                                  &invoice.forma_platnosci, &invoice.nabywca_nazwa,
                                  &invoice.nabywca_adres, &invoice.nabywca_kod,
                                  &invoice.nabywca_miasto, &invoice.nabywca_nip, &invoice.termin};
-        for (int32 column = 0; column < 12; column++)
-            *fields[column] = r.Text(row, column);
+        for (int32 column = 1; column < 12; column++)
+            *fields[column - 1] = r.Text(row, column);
         // The due date as the program shows it: issue date plus the term's days.
         std::string days = "0";
+        const int64_t term = ReadId(invoice.termin);
         for (const auto& [id, ile] : fTerms)
-            if (ReadWholeNumber(id) == ReadWholeNumber(invoice.termin))
+            if (id == term && term != 0)
                 days = ile;
         invoice.dueDate = GetDateSet(invoice.data_wystawienia, ReadWholeNumber(days));
         invoices->push_back(std::move(invoice));
     }
-    for (const std::string& id : selection.ids) {
+    for (int64_t id : selection.ids) {
         bool found = std::any_of(invoices->begin(), invoices->end(),
-                                 [&](const KsefInvoice& i) { return ReadWholeNumber(i.id) == ReadWholeNumber(id); });
+                                 [&](const KsefInvoice& i) { return i.id == id; });
         if (!found)
             missing->push_back(id);
     }
     return ReadLines(where, values, invoices, error);
 }
 
-bool KsefReader::ReadLines(const std::string& where, const std::vector<std::string>& values,
+bool KsefReader::ReadLines(const std::string& where, const std::vector<dbValue>& values,
                            std::vector<KsefInvoice>* invoices, std::string* error)
 {
-    std::vector<dbValue> bound(values.begin(), values.end());
     dbResult r = fDb.fetch_row(
-        "SELECT id_document, nazwa, ilosc, jm, suma_netto, vat, netto FROM documents_zamowienie "
-        "WHERE CAST(id_document AS INTEGER) IN (SELECT id FROM documents" + where +
-            ") ORDER BY CAST(id_document AS INTEGER), id",
-        bound);
+        "SELECT CAST(id_document AS INTEGER), nazwa, ilosc, jm, suma_netto, vat, netto "
+        "FROM documents_zamowienie "
+        "WHERE CAST(id_document AS INTEGER) IN (SELECT id FROM documents" +
+            where + ") ORDER BY CAST(id_document AS INTEGER), id",
+        values);
     if (!r) {
         *error = fDb.LastError();
         return false;
     }
-    std::unordered_map<int32, KsefInvoice*> byId;
+    std::unordered_map<int64_t, KsefInvoice*> byId;
     for (KsefInvoice& invoice : *invoices)
-        byId[ReadWholeNumber(invoice.id)] = &invoice;
+        byId[invoice.id] = &invoice;
     for (int32 row = 1; row <= r.Rows(); row++) {
-        auto it = byId.find(ReadWholeNumber(r.Text(row, 0)));
+        auto it = byId.find(ReadId(r.Text(row, 0)));
         if (it == byId.end())
             continue;
-        it->second->lines.push_back(
-            {r.Text(row, 1), r.Text(row, 2), r.Text(row, 3), r.Text(row, 4), r.Text(row, 5), r.Text(row, 6)});
+        it->second->lines.push_back({r.Text(row, 1), r.Text(row, 2), r.Text(row, 3),
+                                     r.Text(row, 4), r.Text(row, 5), r.Text(row, 6)});
     }
     return true;
 }

@@ -1,19 +1,21 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "ksef/KsefInvoice.h"
+#include "store/dbValue.h"
 
 class dbSQL;
 
 // Reads the seller and the chosen invoices, with their lines and due dates, from a
-// data file. Only SELECTs; every value chosen by the user is bound.
+// data file. Only SELECTs; every value chosen by the user is bound. Ids are 64-bit.
 class KsefReader {
 public:
     struct Selection {
         bool all = false;
-        std::string from, to;        // issue dates "YYYY-MM-DD", both or neither
-        std::vector<std::string> ids; // decimal invoice ids
+        std::string from, to;     // issue dates "YYYY-MM-DD", both or neither
+        std::vector<int64_t> ids; // invoice ids
     };
 
     explicit KsefReader(dbSQL& db) : fDb(db) {}
@@ -23,13 +25,13 @@ public:
     // The selected invoices in id order; ids asked for but not stored go to missing.
     // False (error set) when a query fails.
     bool ReadInvoices(const Selection& selection, std::vector<KsefInvoice>* invoices,
-                      std::vector<std::string>* missing, std::string* error);
+                      std::vector<int64_t>* missing, std::string* error);
 
 private:
     bool ReadTerms(std::string* error);
-    bool ReadLines(const std::string& where, const std::vector<std::string>& values,
+    bool ReadLines(const std::string& where, const std::vector<dbValue>& values,
                    std::vector<KsefInvoice>* invoices, std::string* error);
 
     dbSQL& fDb;
-    std::vector<std::pair<std::string, std::string>> fTerms; // dni id -> ile
+    std::vector<std::pair<int64_t, std::string>> fTerms; // dni id -> ile
 };

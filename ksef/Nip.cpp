@@ -14,7 +14,7 @@ std::string DigitsOf(const std::string& text)
 bool IsValid(const std::string& digits)
 {
     static const int kWeights[9] = {6, 5, 7, 2, 3, 4, 5, 6, 7};
-    if (digits.size() != 10)
+    if (digits.size() != 10 || digits[0] == '0' || (digits[1] == '0' && digits[2] == '0'))
         return false;
     int sum = 0;
     for (int i = 0; i < 10; i++) {

@@ -8,7 +8,8 @@ namespace Nip {
 std::string DigitsOf(const std::string& text);
 
 // True when digits are ten digits whose weighted sum (6,5,7,2,3,4,5,6,7) mod 11
-// equals the last digit.
+// equals the last digit, and whose tax-office part FA(3) allows (no leading 0, not
+// "00" in the second and third place).
 bool IsValid(const std::string& digits);
 
 } // namespace Nip

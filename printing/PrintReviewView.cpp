@@ -65,7 +65,7 @@ std::string Cell(const dbResult& result, int32 column) { return result.Text(1, c
 
 } // namespace
 
-PrintReviewView::PrintReviewView(BRect frame, int32 id, bool original)
+PrintReviewView::PrintReviewView(BRect frame, int64 id, bool original)
     : BView(frame, "printview", B_FOLLOW_ALL_SIDES, B_WILL_DRAW), fId(id), fOriginal(original)
 {
     fPrintArea = Bounds();

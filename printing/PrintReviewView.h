@@ -16,7 +16,7 @@ class dbResult;
 class PrintReviewView : public BView {
 public:
     // The page area printed is the frame's bounds lowered by 200 units at the bottom.
-    PrintReviewView(BRect frame, int32 id, bool original);
+    PrintReviewView(BRect frame, int64 id, bool original);
     ~PrintReviewView() override;
 
     // The whole page, whatever the update rectangle.
@@ -60,7 +60,7 @@ private:
     float DrawPodpisy(float y);
     void FitDrawing(float bottom);
 
-    int32 fId;
+    int64 fId;
     bool fOriginal;
     dbSQL fDb;
     std::string fBank;

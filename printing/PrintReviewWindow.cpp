@@ -16,7 +16,7 @@ const float kPageBelowWindow = 30;
 
 } // namespace
 
-PrintReviewWindow::PrintReviewWindow(BRect mainFrame, int32 id, bool printMode, bool original)
+PrintReviewWindow::PrintReviewWindow(BRect mainFrame, int64 id, bool printMode, bool original)
     : BWindow(kFrame, "Drukuj...", B_FLOATING_WINDOW, B_NOT_RESIZABLE | B_NOT_ZOOMABLE),
       fMainFrame(mainFrame), fId(id)
 {

@@ -9,7 +9,7 @@ class PrintReviewView;
 class PrintReviewWindow : public BWindow {
 public:
     // mainFrame: the main window's frame (places this window in Show).
-    PrintReviewWindow(BRect mainFrame, int32 id, bool printMode, bool original);
+    PrintReviewWindow(BRect mainFrame, int64 id, bool printMode, bool original);
     ~PrintReviewWindow() override;
 
     // Centres the window on (mainFrame.right / 2, mainFrame.bottom / 2) and shows it.
@@ -19,6 +19,6 @@ public:
 
 private:
     BRect fMainFrame;
-    int32 fId;
+    int64 fId;
     PrintReviewView* fView;
 };

@@ -16,7 +16,7 @@ const BRect kFrame(0, 0, 300, 180);
 
 } // namespace
 
-PrintWindow::PrintWindow(BRect mainFrame, int32 id)
+PrintWindow::PrintWindow(BRect mainFrame, int64 id)
     : BWindow(kFrame, "Drukuj...", B_FLOATING_WINDOW, B_NOT_RESIZABLE | B_NOT_ZOOMABLE),
       fMainFrame(mainFrame), fId(id)
 {

@@ -15,7 +15,7 @@ public:
     static constexpr uint32 kMsgPreview = 'mpvi';
 
     // mainFrame: the main window's frame, for placing this dialog and its windows.
-    PrintWindow(BRect mainFrame, int32 id);
+    PrintWindow(BRect mainFrame, int64 id);
     ~PrintWindow() override;
 
     void MessageReceived(BMessage* message) override;
@@ -28,7 +28,7 @@ private:
     void Open(bool printMode, bool original);
 
     BRect fMainFrame;
-    int32 fId;
+    int64 fId;
     BCheckBox* fOriginal;
     BCheckBox* fKopia;
     BButton* fDrukuj;

@@ -7,7 +7,7 @@
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BButton.h"
 #include "products/ProductItem.h"
-#include "store/AmountRules.h"
+#include "store/RecordId.h"
 #include "store/dbSQL.h"
 
 namespace {
@@ -69,7 +69,7 @@ void CProductView::LoadProducts()
 void CProductView::DelProduct(const char* id)
 {
     // The id comes from the list's hidden column, so it is always a stored row id.
-    fDbSQL->exec("DELETE FROM products WHERE id=?", {dbValue(int64(ReadWholeNumber(id)))});
+    fDbSQL->exec("DELETE FROM products WHERE id=?", {dbValue(ReadId(id))});
     fEditButton->SetEnabled(false);
     fDeleteButton->SetEnabled(false);
 }

@@ -17,9 +17,12 @@
 #include "platform/interface/BMenuItem.h"
 #include "platform/interface/BPopUpMenu.h"
 #include "platform/interface/BTextControl.h"
+#include "platform/interface/BTextView.h"
+#include "platform/interface/FieldRefusal.h"
 #include "platform/interface/InitTextControl.h"
 #include "products/CProductView.h"
 #include "store/AmountRules.h"
+#include "store/RecordId.h"
 #include "store/dbSQL.h"
 #include "store/dbTransaction.h"
 
@@ -37,6 +40,7 @@ struct FieldSpec {
     int maxBytes;
     uint32 message; // sent on commit; 0 for none
     const char* labelWidth; // its width in the plain font is the divider
+    bool decimal = false; // an amount, a quantity or a rate: "," is its point, one at most
 };
 
 using F = NewProductWindow;
@@ -48,14 +52,14 @@ const FieldSpec kFields[F::kFieldCount] = {
     {BRect(160, 50, 330, 70), "PKWiU: ", "typ", "0123456789.-/", 20, 0, "PKWiU: "},
     {BRect(340, 50, 408, 70), "jm: ", "jm", "", 4, 0, "jm: "},
     {BRect(10, 10, 170, 30), "Cena netto: ", "netto", "0123456789.", 10,
-     kMsgProductNetCommitted, "Cena netto:  "},
+     kMsgProductNetCommitted, "Cena netto:  ", true},
     {BRect(180, 10, 260, 30), "VAT: ", "vat", "0123456789%", 3, kMsgProductNetCommitted,
      "Vat:   "},
     {BRect(295, 10, 430, 30), "brutto: ", "brutto", "0123456789.", 10,
-     kMsgProductGrossCommitted, "brutto: "},
-    {BRect(10, 40, 170, 60), "Marża %: ", "marza", "0123456789.%", 6, 0, "Cena netto:  "},
-    {BRect(200, 40, 430, 60), "Stan magazynu: ", "magazyn", "0123456789", 10, 0,
-     "Stan magazynu:   "},
+     kMsgProductGrossCommitted, "brutto: ", true},
+    {BRect(10, 40, 170, 60), "Marża %: ", "marza", "0123456789.%", 6, 0, "Cena netto:  ", true},
+    {BRect(200, 40, 430, 60), "Stan magazynu: ", "magazyn", "0123456789.", 10, 0,
+     "Stan magazynu:   ", true},
 };
 
 const char* const kSelectUnits = "SELECT jednostka FROM JednostkiMiary ORDER BY id";
@@ -68,12 +72,6 @@ const char* const kInsertRow =
 const char* const kUpdateRow =
     "UPDATE products SET kod=?, nazwa=?, netto=?, vat=?, typ=?, jm=?, marza=?, magazyn=?, "
     "pkwiu=? WHERE id=";
-
-// The row id as the decimal the statements carry; ids come from the list's id column.
-std::string IdLiteral(const std::string& id)
-{
-    return std::to_string(std::strtoll(id.c_str(), nullptr, 10));
-}
 
 // A stored rate as the editor shows it: a rate of at least 1, or exactly "0", gets
 // "%" after it; anything else ("zw") stays as it is.
@@ -169,6 +167,7 @@ void NewProductWindow::AddTextField(BView* box, Field field)
         new BTextControl(entry.frame, entry.name, entry.label, fTexts[field].c_str(), message);
     control->SetDivider(be_plain_font->StringWidth(entry.labelWidth));
     InitTextControl(control, entry.allowed, entry.maxBytes);
+    control->TextView()->SetDecimalField(entry.decimal);
     box->AddChild(control);
     fFields[field] = control;
 }
@@ -183,7 +182,7 @@ BMenuField* NewProductWindow::AddMenuField(BView* box, const char* name, BRect f
 
 void NewProductWindow::GetRow(const char* id)
 {
-    dbResult row = fProductView->fDbSQL->fetch_row(kSelectRow + IdLiteral(id));
+    dbResult row = fProductView->fDbSQL->fetch_row(kSelectRow + IdText(ReadId(id)));
     if (row.Rows() < 1)
         return;
     // Columns in the order of the query.
@@ -298,8 +297,15 @@ bool NewProductWindow::SaveProduct()
 {
     for (int field = 0; field < kFieldCount; field++)
         fTexts[field] = Text(Field(field));
-    if (fTexts[kNazwa].empty() || fTexts[kKod].empty())
-        return false;
+    const Field required[] = {kKod, kNazwa};
+    for (Field field : required)
+        MarkField(fFields[field], false);
+    for (Field field : required) {
+        if (fTexts[field].empty()) {
+            RefuseField(fFields[field], EmptyFieldText(FieldName(fFields[field])));
+            return false;
+        }
+    }
     std::string error;
     if (!StoreRow(&error)) {
         // Nothing was stored: say why and keep everything the user typed.
@@ -327,7 +333,7 @@ bool NewProductWindow::StoreRow(std::string* error)
     dbTransaction transaction(db);
     // A product deleted while its editor was open is stored again, as a new row:
     // what the user typed is never dropped without a word.
-    bool written = fHasId ? db.exec(kUpdateRow + IdLiteral(fId), values) &&
+    bool written = fHasId ? db.exec(kUpdateRow + IdText(ReadId(fId)), values) &&
                                 (db.changes() > 0 || db.exec(kInsertRow, values))
                           : db.exec(kInsertRow, values);
     if (transaction.IsActive() && written && transaction.Commit())

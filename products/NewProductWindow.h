@@ -61,8 +61,9 @@ public:
     // Net price from a gross price text and a VAT text.
     double ObliczNetto(const char* gross, const char* vat);
 
-    // True when the product was stored (and the list reloaded). False when refused:
-    // code or name empty, or the database failed (said in an alert, nothing stored).
+    // True when the product was stored (and the list reloaded). False when refused: code
+    // or name empty (the field is marked and an alert names it), or the database failed
+    // (said in an alert, nothing stored).
     bool SaveProduct();
     // Fill the VAT-rate and the unit menu from their dictionaries.
     void LoadVatFromDatabase();

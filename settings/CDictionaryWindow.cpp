@@ -12,11 +12,13 @@
 #include "platform/interface/BFont.h"
 #include "platform/interface/BTextControl.h"
 #include "platform/interface/BView.h"
+#include "platform/interface/FieldRefusal.h"
 #include "platform/interface/InitTextControl.h"
 #include "settings/DictionaryItem.h"
 #include "settings/PlaceOnMainFrame.h"
 #include "settings/SettingsAlert.h"
 #include "store/AmountRules.h"
+#include "store/RecordId.h"
 #include "store/dbSQL.h"
 #include "store/dbTransaction.h"
 
@@ -164,13 +166,19 @@ bool CDictionaryWindow::AddPozycja()
 {
     const std::string name = fNameField->Text();
     const std::string value = fValueField->Text();
-    if (name.empty() || value.empty())
-        return false;
-    int32 id = 0;
+    for (BTextControl* field : {fNameField, fValueField})
+        MarkField(field, false);
+    for (BTextControl* field : {fNameField, fValueField}) {
+        if (*field->Text() == '\0') {
+            RefuseField(field, EmptyFieldText(FieldName(field)));
+            return false;
+        }
+    }
+    int64 id = 0;
     if (!Write(fTraits.insertStatement, {Stored(name), Stored(value)}, &id))
         return false;
     // Listed as typed; the numbered form shows when the window is opened again.
-    fList->AddItem(fTraits.makeItem(std::to_string(id).c_str(), name.c_str(), value.c_str()));
+    fList->AddItem(fTraits.makeItem(IdText(id).c_str(), name.c_str(), value.c_str()));
     ClearFields();
     fDeleteButton->SetEnabled(false);
     fChangeButton->SetEnabled(false);
@@ -237,7 +245,7 @@ std::string CDictionaryWindow::Stored(const std::string& text) const
 }
 
 bool CDictionaryWindow::Write(const char* statement, const std::vector<dbValue>& values,
-                              int32* newId)
+                              int64* newId)
 {
     bool stored = false;
     {

@@ -31,8 +31,8 @@ public:
 
     // Appends every stored row to the list (the VAT window adds "%" to numbered rows).
     void Load();
-    // Stores a new row from the two fields; nothing when either is empty. The row is
-    // listed with the texts as typed. False when nothing was stored.
+    // Stores a new row from the two fields; an empty one refuses it (marked, named in an
+    // alert). The row is listed with the texts as typed. False when nothing was stored.
     bool AddPozycja();
     // Writes the two fields into the selected row; nothing without a selection.
     bool ChangePozycja();
@@ -63,7 +63,7 @@ private:
     // Runs one statement in its own transaction; false (rolled back, said in an
     // alert) when anything failed. newId receives the row id of an insert.
     bool Write(const char* statement, const std::vector<dbValue>& values,
-               int32* newId = nullptr);
+               int64* newId = nullptr);
     void ClearFields();
 
     const DictionaryTraits& fTraits;

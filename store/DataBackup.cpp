@@ -6,35 +6,46 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
-#include <vector>
-
-#include "store/dbSQL.h"
 
 namespace {
-
-const char* const kPrefix = "data-";
-const char* const kSuffix = ".db";
-
-bool IsBackupName(const std::string& name)
-{
-    // data-YYYY-MM-DD.db
-    if (name.size() != 18 || name.compare(0, 5, kPrefix) != 0 || name.compare(15, 3, kSuffix) != 0)
-        return false;
-    for (size_t i = 5; i < 15; i++) {
-        bool dash = i == 9 || i == 12;
-        if (dash ? name[i] != '-' : (name[i] < '0' || name[i] > '9'))
-            return false;
-    }
-    return true;
-}
 
 bool Exists(const std::string& path)
 {
     struct stat info;
     return stat(path.c_str(), &info) == 0;
+}
+
+bool EnsureFolder(const std::string& folder, std::string* error)
+{
+    if (mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST)
+        return true;
+    *error = "cannot create " + folder + ": " + std::strerror(errno);
+    return false;
+}
+
+std::string LocalTime(time_t when, const char* format)
+{
+    struct tm local;
+    char text[32] = "";
+    if (localtime_r(&when, &local) != nullptr)
+        std::strftime(text, sizeof text, format, &local);
+    return text;
+}
+
+// "HHMMSS" plus seconds, within the day (23:59:59 stays there).
+std::string LaterTime(const std::string& time, int seconds)
+{
+    int total = std::atoi(time.substr(0, 2).c_str()) * 3600 +
+                std::atoi(time.substr(2, 2).c_str()) * 60 + std::atoi(time.substr(4, 2).c_str());
+    total = std::min(total + seconds, 24 * 3600 - 1);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d%02d%02d", total / 3600, total / 60 % 60, total % 60);
+    return text;
 }
 
 } // namespace
@@ -46,30 +57,88 @@ std::string DataBackup::FolderFor(const std::string& dataFile)
     return folder + "/backup";
 }
 
+std::string DataBackup::TimeNow()
+{
+    return LocalTime(std::time(nullptr), "%H%M%S");
+}
+
 bool DataBackup::RunOncePerDay(const std::string& dataFile, const std::string& today,
                                std::string* error)
 {
-    if (!IsBackupName(kPrefix + today + kSuffix)) {
+    const std::string name = BackupName::Make(BackupName::kDaily, today);
+    if (name.empty()) {
         *error = "bad date for the backup name: " + today;
         return false;
     }
-    // Only a file the program would open as its data file is copied: beside a missing,
-    // foreign or incomplete file neither a backup folder nor a copy is made.
-    if (!Exists(dataFile) || !dbSQL(dataFile, dbSQL::kReadWrite).IsOpen()) {
-        *error = "no data file to back up: " + dataFile;
-        return false;
-    }
-    std::string folder = FolderFor(dataFile);
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        *error = "cannot create " + folder + ": " + std::strerror(errno);
-        return false;
-    }
-    std::string target = folder + "/" + kPrefix + today + kSuffix;
+    const std::string target = FolderFor(dataFile) + "/" + name;
     if (Exists(target))
         return true;
-    if (!Copy(dataFile, target, error))
+    return CheckedCopy(dataFile, today, target, error);
+}
+
+bool DataBackup::RunAtEnd(const std::string& dataFile, const std::string& today,
+                          std::string* error)
+{
+    const std::string name = BackupName::Make(BackupName::kAtEnd, today);
+    if (name.empty()) {
+        *error = "bad date for the backup name: " + today;
         return false;
-    Prune(folder);
+    }
+    return CheckedCopy(dataFile, today, FolderFor(dataFile) + "/" + name, error);
+}
+
+bool DataBackup::SaveBeforeRestore(const std::string& dataFile, const std::string& today,
+                                   const std::string& time, std::string* made,
+                                   std::string* error)
+{
+    const std::string folder = FolderFor(dataFile);
+    std::string target;
+    // Two restores within one second each keep their own copy.
+    for (int later = 0; later < 60 && (target.empty() || Exists(target)); later++) {
+        const std::string name =
+            BackupName::Make(BackupName::kBeforeRestore, today, LaterTime(time, later));
+        if (name.empty()) {
+            *error = "bad date or time for the backup name: " + today + " " + time;
+            return false;
+        }
+        target = folder + "/" + name;
+    }
+    if (Exists(target)) {
+        *error = "no free name for the copy in " + folder;
+        return false;
+    }
+    if (!Exists(dataFile)) {
+        *error = "no data file to keep: " + dataFile;
+        return false;
+    }
+    if (!EnsureFolder(folder, error) || !Copy(dataFile, target, error))
+        return false;
+    *made = target;
+    Prune(folder, today, target, false);
+    return true;
+}
+
+// Copies dataFile only when it is good data, then prunes.
+bool DataBackup::CheckedCopy(const std::string& dataFile, const std::string& today,
+                             const std::string& target, std::string* error)
+{
+    // Beside a missing, foreign or incomplete file neither a folder nor a copy is
+    // made; a damaged file would take the place of a good copy.
+    std::string problem;
+    switch (DataFileCheck::Check(dataFile, &problem)) {
+    case DataFileCheck::kNotOpened:
+        *error = "no data file to back up: " + dataFile;
+        return false;
+    case DataFileCheck::kDamaged:
+        *error = "the data file is damaged, no copy made (" + problem + "): " + dataFile;
+        return false;
+    case DataFileCheck::kGood:
+        break;
+    }
+    const std::string folder = FolderFor(dataFile);
+    if (!EnsureFolder(folder, error) || !Copy(dataFile, target, error))
+        return false;
+    Prune(folder, today, target, true);
     return true;
 }
 
@@ -109,18 +178,81 @@ bool DataBackup::Copy(const std::string& from, const std::string& to, std::strin
     return ok;
 }
 
-void DataBackup::Prune(const std::string& folder)
+std::vector<DataBackup::Found> DataBackup::Scan(const std::string& folder,
+                                                const std::string& today)
 {
+    std::vector<Found> found;
     DIR* dir = opendir(folder.c_str());
     if (!dir)
-        return;
-    std::vector<std::string> names;
-    while (dirent* entry = readdir(dir))
-        if (IsBackupName(entry->d_name))
-            names.push_back(entry->d_name);
+        return found;
+    while (dirent* entry = readdir(dir)) {
+        Found copy;
+        struct stat info;
+        copy.path = folder + "/" + entry->d_name;
+        if (!copy.name.Parse(entry->d_name) || stat(copy.path.c_str(), &info) != 0 ||
+            !S_ISREG(info.st_mode))
+            continue;
+        copy.modified = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL +
+                        info.st_mtim.tv_nsec;
+        found.push_back(copy);
+    }
     closedir(dir);
-    // Names sort by date; the oldest go first.
-    std::sort(names.begin(), names.end());
-    for (size_t i = 0; i + kKeep < names.size(); i++)
-        std::remove((folder + "/" + names[i]).c_str());
+    // By the date in the name; a date after today was written by a clock that ran
+    // ahead, so it counts as older than every other. Within a day by the time the copy
+    // was made, and in one tick of the clock the day's first copy comes first.
+    auto key = [&today](const Found& copy) {
+        return std::make_tuple(copy.name.date <= today, copy.name.date, copy.modified,
+                               copy.name.kind, copy.path);
+    };
+    std::sort(found.begin(), found.end(),
+              [&key](const Found& a, const Found& b) { return key(a) < key(b); });
+    return found;
+}
+
+void DataBackup::Prune(const std::string& folder, const std::string& today,
+                       const std::string& justMade, bool justMadeIsGood)
+{
+    const std::vector<Found> found = Scan(folder, today);
+    std::string newestGood;
+    for (auto copy = found.rbegin(); copy != found.rend() && newestGood.empty(); ++copy) {
+        if ((justMadeIsGood && copy->path == justMade) ||
+            DataFileCheck::Check(copy->path) == DataFileCheck::kGood)
+            newestGood = copy->path;
+    }
+    int days = 0;
+    const Found* newerDay = nullptr;
+    for (auto copy = found.rbegin(); copy != found.rend(); ++copy) {
+        if (newerDay == nullptr || newerDay->name.date != copy->name.date)
+            days++;
+        newerDay = &*copy;
+        if (days > kKeep && copy->path != justMade && copy->path != newestGood)
+            std::remove(copy->path.c_str());
+    }
+}
+
+std::vector<DataBackup::Entry> DataBackup::List(const std::string& dataFile,
+                                                const std::string& today)
+{
+    std::vector<Entry> entries;
+    const std::vector<Found> found = Scan(FolderFor(dataFile), today);
+    for (auto copy = found.rbegin(); copy != found.rend(); ++copy) {
+        Entry entry;
+        entry.path = copy->path;
+        entry.name = copy->name;
+        entry.madeAt =
+            LocalTime(static_cast<time_t>(copy->modified / 1000000000LL), "%Y-%m-%d %H:%M");
+        entry.contents = DataFileCheck::Count(copy->path);
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+std::string DataBackup::NewestGood(const std::string& dataFile, const std::string& today)
+{
+    const std::vector<Found> found = Scan(FolderFor(dataFile), today);
+    for (auto copy = found.rbegin(); copy != found.rend(); ++copy) {
+        if (DataFileCheck::Check(copy->path) == DataFileCheck::kGood)
+            return copy->path;
+    }
+    return std::string();
 }

@@ -1,10 +1,17 @@
 #pragma once
 #include <string>
+#include <vector>
 
-// Daily copies of the data file, so that a wrong deletion or a damaged disk sector
-// never costs more than a day: data/backup/data-YYYY-MM-DD.db beside the file, made
-// with SQLite's online backup (consistent even while another connection writes),
-// keeping the newest kKeep copies.
+#include "store/BackupName.h"
+#include "store/DataFileCheck.h"
+
+// Copies of the data file, so that a wrong deletion or a damaged disk sector never
+// costs more than a day: data/backup/ beside the file (names in BackupName), made with
+// SQLite's online backup (consistent even while another connection writes), written
+// under a temporary name and renamed, so a copy that exists is whole. Only a file that
+// passes quick_check is copied for the day or the end of work. The copies of the
+// newest kKeep days are kept (by the date in their names; a date after today counts
+// as older than any other), and never the copy just made nor the newest good one.
 class DataBackup {
 public:
     static const int kKeep = 30;
@@ -14,11 +21,46 @@ public:
     // false with the reason in error otherwise (nothing half-written is left).
     static bool RunOncePerDay(const std::string& dataFile, const std::string& today,
                               std::string* error);
+    // The copy at the end of work: replaces the day's end copy with dataFile as it is
+    // now. False with the reason in error (the previous end copy then stays).
+    static bool RunAtEnd(const std::string& dataFile, const std::string& today,
+                         std::string* error);
+    // Keeps dataFile as it is, damaged or not, before a restore replaces it; `time` is
+    // "HHMMSS". made receives the copy's path. False with the reason in error.
+    static bool SaveBeforeRestore(const std::string& dataFile, const std::string& today,
+                                  const std::string& time, std::string* made,
+                                  std::string* error);
+
+    // One copy in the backup folder.
+    struct Entry {
+        std::string path;
+        BackupName name;
+        std::string madeAt;              // "YYYY-MM-DD HH:MM", from the file's time
+        DataFileCheck::Contents contents; // counted when listed
+    };
+    // The copies of dataFile, newest first, with what each holds.
+    static std::vector<Entry> List(const std::string& dataFile, const std::string& today);
+    // The path of the newest copy that passes quick_check, or empty when there is none.
+    static std::string NewestGood(const std::string& dataFile, const std::string& today);
 
     // The backup folder for dataFile ("<folder of dataFile>/backup").
     static std::string FolderFor(const std::string& dataFile);
+    // The local time now as "HHMMSS".
+    static std::string TimeNow();
 
 private:
+    struct Found {
+        std::string path;
+        BackupName name;
+        long long modified = 0; // nanoseconds since the epoch
+    };
+    // The copies in folder, oldest first.
+    static std::vector<Found> Scan(const std::string& folder, const std::string& today);
+    static bool CheckedCopy(const std::string& dataFile, const std::string& today,
+                            const std::string& target, std::string* error);
     static bool Copy(const std::string& from, const std::string& to, std::string* error);
-    static void Prune(const std::string& folder);
+    // Deletes the copies beyond the newest kKeep days, but never justMade nor the
+    // newest copy that passes quick_check (justMadeIsGood: it was made of a good file).
+    static void Prune(const std::string& folder, const std::string& today,
+                      const std::string& justMade, bool justMadeIsGood);
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+#include <vector>
 
 #include "store/AmountRules.h"
 #include "store/dbSQL.h"
@@ -40,6 +41,52 @@ void CivilFromDays(int64 days, int64* year, int32* month, int32* day)
     *day = static_cast<int32>(dayOfYear - (153 * shifted + 2) / 5 + 1);
     *month = static_cast<int32>(shifted < 10 ? shifted + 3 : shifted - 9);
     *year = yearOfEra + era * 400 + (*month <= 2);
+}
+
+bool IsLeapYear(int64 year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+bool DayExists(int64 year, int32 month, int32 day)
+{
+    static const int32 kDaysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || month < 1 || month > 12 || day < 1)
+        return false;
+    const int32 last = kDaysIn[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
+    return day <= last;
+}
+
+// The parts of `text` split at `separator`: each made of digits only, or false.
+bool SplitDigits(const std::string& text, char separator, std::vector<std::string>* parts)
+{
+    parts->clear();
+    std::string part;
+    for (char c : text + separator) {
+        if (c == separator) {
+            if (part.empty())
+                return false;
+            parts->push_back(part);
+            part.clear();
+        } else if (c >= '0' && c <= '9') {
+            part += c;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A year of four digits, a month and a day of one or two: the day they name, if it exists.
+bool ReadDayParts(const std::string& y, const std::string& m, const std::string& d,
+                  int64* year, int32* month, int32* day)
+{
+    if (y.size() != 4 || m.size() > 2 || d.size() > 2)
+        return false;
+    *year = std::stoll(y);
+    *month = std::stoi(m);
+    *day = std::stoi(d);
+    return DayExists(*year, *month, *day);
 }
 
 } // namespace
@@ -96,7 +143,33 @@ std::string GetDateSet(const char* date, int32 days)
     return FormatDate(outYear, outMonth, outDay);
 }
 
-std::string GetIleDni(dbSQL& db, int32 id)
+bool IsCalendarDate(const std::string& text)
+{
+    std::vector<std::string> parts;
+    int64 year;
+    int32 month, day;
+    return SplitDigits(text, '-', &parts) && parts.size() == 3 && parts[1].size() == 2 &&
+           parts[2].size() == 2 && ReadDayParts(parts[0], parts[1], parts[2], &year, &month, &day);
+}
+
+std::string NormalizeTypedDate(const std::string& text)
+{
+    std::vector<std::string> parts;
+    int64 year;
+    int32 month, day;
+    for (char separator : {'.', '-'}) {
+        if (!SplitDigits(text, separator, &parts) || parts.size() != 3)
+            continue;
+        const bool dayFirst = parts[2].size() == 4;
+        const std::string& y = dayFirst ? parts[2] : parts[0];
+        const std::string& d = dayFirst ? parts[0] : parts[2];
+        if (ReadDayParts(y, parts[1], d, &year, &month, &day))
+            return FormatDate(year, month, day);
+    }
+    return text;
+}
+
+std::string GetIleDni(dbSQL& db, int64 id)
 {
     dbResult result = db.fetch_row("SELECT ile FROM dni WHERE id=" + std::to_string(id));
     const char* days = result.Cell(1, 0);

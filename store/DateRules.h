@@ -27,6 +27,14 @@ inline std::string GetDateSet(const std::string& date, int32 days)
     return GetDateSet(date.c_str(), days);
 }
 
+// True when `text` is written YYYY-MM-DD (four digits, two, two) and that day exists.
+bool IsCalendarDate(const std::string& text);
+
+// A date as a Pole types it: "22.12.2026" and "22-12-2026" (day first), also "2026-12-5",
+// with one or two digits of day and month, become "2026-12-22" when that day exists. Any
+// other text, an impossible day included, comes back as it is.
+std::string NormalizeTypedDate(const std::string& text);
+
 // The `ile` text of the payment term `id` ("SELECT ile FROM dni WHERE id=<id>" on `db`),
 // as a copy of its own; "0" when there is no such row, the value is NULL or the query fails.
-std::string GetIleDni(dbSQL& db, int32 id);
+std::string GetIleDni(dbSQL& db, int64 id);

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <set>
@@ -27,6 +29,28 @@ const char* const kTables[] = {"config",  "StawkiVat", "JednostkiMiary", "dni",
 
 std::mutex sOverrideLock;
 std::string sDataFileOverride;
+std::atomic<bool> sDataFileReadOnly{false};
+std::atomic<uint64_t> sWriteCount{0};
+
+// Every instance, for CloseAll(). Never destroyed: CloseAll may run from exit().
+std::mutex& InstancesLock()
+{
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
+std::vector<dbSQL*>& Instances()
+{
+    static auto* instances = new std::vector<dbSQL*>;
+    return *instances;
+}
+
+// Called by the engine for every transaction that wrote, as it commits.
+int CountCommit(void*)
+{
+    sWriteCount++;
+    return 0; // let it commit
+}
 
 std::string Lower(std::string text)
 {
@@ -61,17 +85,50 @@ std::string CheckTables(sqlite3* db)
 
 dbSQL::dbSQL()
 {
+    Register();
     open();
 }
 
 dbSQL::dbSQL(const std::string& path, Mode mode)
 {
+    Register();
     open(path, mode);
 }
 
 dbSQL::~dbSQL()
 {
     close();
+    std::lock_guard<std::mutex> lock(InstancesLock());
+    auto& all = Instances();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void dbSQL::Register()
+{
+    std::lock_guard<std::mutex> lock(InstancesLock());
+    Instances().push_back(this);
+}
+
+void dbSQL::CloseAll()
+{
+    std::lock_guard<std::mutex> lock(InstancesLock());
+    for (dbSQL* instance : Instances())
+        instance->close();
+}
+
+void dbSQL::SetDataFileReadOnly(bool readOnly)
+{
+    sDataFileReadOnly = readOnly;
+}
+
+bool dbSQL::DataFileReadOnly()
+{
+    return sDataFileReadOnly;
+}
+
+uint64_t dbSQL::WriteCount()
+{
+    return sWriteCount;
 }
 
 void dbSQL::SetDataFileForTests(const std::string& path)
@@ -100,7 +157,7 @@ bool dbSQL::open()
     bool opened;
     {
         std::lock_guard<std::recursive_mutex> lock(fLock);
-        opened = OpenLocked(DataFilePath(), kReadWrite);
+        opened = OpenLocked(DataFilePath(), sDataFileReadOnly ? kReadOnly : kReadWrite);
     }
     // Outside the lock: the alert runs a nested event loop.
     if (!opened) {
@@ -137,6 +194,8 @@ bool dbSQL::OpenLocked(const std::string& path, Mode mode)
         sqlite3_close(handle);
         return FailOpen(path + ": " + problem);
     }
+    if (mode == kReadWrite)
+        sqlite3_commit_hook(handle, CountCommit, nullptr);
     fHandle = handle;
     return true;
 }
@@ -332,10 +391,10 @@ std::string dbSQL::Step(sqlite3_stmt* statement, const RowSink& sink)
     return rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(sqlite3_db_handle(statement));
 }
 
-int32 dbSQL::insert_id()
+int64 dbSQL::insert_id()
 {
     std::lock_guard<std::recursive_mutex> lock(fLock);
-    return fHandle ? static_cast<int32>(sqlite3_last_insert_rowid(fHandle)) : 0;
+    return fHandle ? static_cast<int64>(sqlite3_last_insert_rowid(fHandle)) : 0;
 }
 
 int32 dbSQL::changes()

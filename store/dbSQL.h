@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -47,7 +48,8 @@ public:
     dbSQL(const dbSQL&) = delete;
     dbSQL& operator=(const dbSQL&) = delete;
 
-    // Opens "data/data.db" in the folder of the executable, read-write, never creating it.
+    // Opens "data/data.db" in the folder of the executable, read-write (read-only while
+    // DataFileReadOnly()), never creating it.
     // On failure shows the modal alert "Couldn't open data file." (title "Kolvex", "OK"),
     // logs the reason and returns false. Closes any connection held before.
     bool open();
@@ -81,8 +83,9 @@ public:
     bool fetch_each(const std::string& statement, const std::vector<dbValue>& values,
                     const RowReader& row);
 
-    // Row id the latest successful INSERT on this connection gave its new row (0 if none).
-    int32 insert_id();
+    // Row id the latest successful INSERT on this connection gave its new row (0 if none);
+    // 64-bit like every row id.
+    int64 insert_id();
     // Rows the latest INSERT, UPDATE or DELETE on this connection changed (0 if none).
     int32 changes();
     // Number of data rows of the last fetched result.
@@ -106,6 +109,19 @@ public:
     // The file open() uses: the test override, or the folder of the executable +
     // "data/data.db".
     static std::string DataFilePath();
+
+    // While set, open() opens the data file read-only: a file found damaged is never
+    // written to (every write is refused by the engine). Connections already open keep
+    // their mode; open() again to change it.
+    static void SetDataFileReadOnly(bool readOnly);
+    static bool DataFileReadOnly();
+    // Transactions committed with a write on any read-write connection of this process
+    // since it started: whether there is work that no backup holds yet.
+    static uint64_t WriteCount();
+    // Closes every connection of the process that is open, so that the engine
+    // checkpoints and removes its -wal and -shm files (for an end that does not
+    // destroy the windows).
+    static void CloseAll();
 
 private:
     friend class dbTransaction;
@@ -132,6 +148,7 @@ private:
     bool FailOpen(const std::string& reason);
     // Keeps `error` as the last error and logs the statement, then the error if any.
     void Finish(const char* logPrefix, const std::string& logged, std::string error);
+    void Register();
 
     int32 fColumns = 0;
     int32 fRows = 0;

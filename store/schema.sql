@@ -1,8 +1,10 @@
 -- Kolvex data file. Every value is kept as text (TEXT affinity); id is the row key the
--- engine assigns when a row is inserted with NULL for it.
+-- engine assigns when a row is inserted with NULL for it. AUTOINCREMENT: an id once given
+-- (say of a deleted invoice) is never given again, so a window still holding it can never
+-- reach another record. Files made before it keep working as they are.
 
 CREATE TABLE config (
-    id INTEGER PRIMARY KEY,
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
     firma TEXT,
     ulica_nr TEXT,
     kod TEXT,
@@ -18,24 +20,24 @@ CREATE TABLE config (
 );
 
 CREATE TABLE StawkiVat (
-    id INTEGER PRIMARY KEY,
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
     nazwa TEXT,
     stawka TEXT
 );
 
 CREATE TABLE JednostkiMiary (
-    id INTEGER PRIMARY KEY,
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
     nazwa TEXT,
     jednostka TEXT
 );
 
 CREATE TABLE dni (
-    id INTEGER PRIMARY KEY,
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
     ile TEXT
 );
 
 CREATE TABLE clients (
-    id INTEGER PRIMARY KEY,
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
     firma TEXT,
     symbol TEXT,
     ulica_nr TEXT,
@@ -51,7 +53,7 @@ CREATE TABLE clients (
 );
 
 CREATE TABLE products (
-    id INTEGER PRIMARY KEY,
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
     kod TEXT,
     nazwa TEXT,
     netto TEXT,
@@ -64,7 +66,7 @@ CREATE TABLE products (
 );
 
 CREATE TABLE documents (
-    id INTEGER PRIMARY KEY,
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
     numer TEXT,
     suma_brutto TEXT,
     data_wystawienia TEXT,
@@ -81,7 +83,7 @@ CREATE TABLE documents (
 );
 
 CREATE TABLE documents_zamowienie (
-    id INTEGER PRIMARY KEY,
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
     id_document TEXT,
     nazwa TEXT,
     ilosc TEXT,

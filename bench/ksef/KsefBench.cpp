@@ -3,14 +3,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sqlite3.h>
 #include <string>
 #include <unistd.h>
 
+#include "KsefTestSupport.h"
 #include "bench/support/BenchDataFile.h"
 #include "ksef/Fa3Builder.h"
+#include "ksef/Fa3Export.h"
 #include "ksef/KsefExporter.h"
 #include "ksef/KsefReader.h"
 #include "store/dbSQL.h"
@@ -55,6 +58,29 @@ Fixture& Data()
     return fixture;
 }
 
+Fa3Builder::Options Options()
+{
+    Fa3Builder::Options options;
+    options.createdAt = "2026-12-21T10:00:00Z";
+    return options;
+}
+
+// Figures taken on refused or invalid documents would mean nothing: the first invoice
+// must build and pass the schema the project carries.
+void CheckOutput()
+{
+    dbSQL db(Data().data, dbSQL::kReadOnly);
+    std::string xml, reason;
+    if (!Fa3Export(db, Options()).Build(1, &xml, &reason))
+        reason = "refused: " + reason;
+    else
+        reason = ValidateFa3(xml);
+    if (!reason.empty()) {
+        std::fprintf(stderr, "ksef_bench: invoice 1 is no valid FA(3) document: %s\n", reason.c_str());
+        std::exit(1);
+    }
+}
+
 // The floor: the same three queries, every cell touched, no XML.
 void BM_RawSqliteRead(benchmark::State& state)
 {
@@ -64,7 +90,7 @@ void BM_RawSqliteRead(benchmark::State& state)
         "SELECT firma, ulica_nr, kod, miasto, nip, bank, nr_konta FROM config WHERE id=1",
         "SELECT id, numer, data_wystawienia, data_sprzedazy, miejsce_wystawienia, forma_platnosci, "
         "nabywca_nazwa, nabywca_adres, nabywca_kod, nabywca_miasto, nabywca_nip, termin FROM documents ORDER BY id",
-        "SELECT id_document, nazwa, ilosc, jm, suma_netto, vat, netto FROM documents_zamowienie "
+        "SELECT CAST(id_document AS INTEGER), nazwa, ilosc, jm, suma_netto, vat, netto FROM documents_zamowienie "
         "WHERE CAST(id_document AS INTEGER) IN (SELECT id FROM documents) ORDER BY CAST(id_document AS INTEGER), id"};
     for (auto _ : state) {
         size_t bytes = 0;
@@ -89,20 +115,22 @@ void BM_ReadAndBuild(benchmark::State& state)
         KsefReader reader(db);
         KsefSeller seller;
         std::vector<KsefInvoice> invoices;
-        std::vector<std::string> missing;
+        std::vector<int64_t> missing;
         std::string error;
         reader.ReadSeller(&seller, &error);
         KsefReader::Selection all;
         all.all = true;
         reader.ReadInvoices(all, &invoices, &missing, &error);
-        Fa3Builder builder(seller, {"", "2026-12-21T10:00:00Z"});
-        size_t bytes = 0;
+        Fa3Builder builder(seller, Options());
+        size_t bytes = 0, refused = 0;
         for (const KsefInvoice& invoice : invoices) {
             std::string xml, reason;
-            builder.Build(invoice, &xml, &reason);
+            refused += builder.Build(invoice, &xml, &reason) ? 0 : 1;
             bytes += xml.size();
         }
         benchmark::DoNotOptimize(bytes);
+        if (refused > 0)
+            state.SkipWithError("the builder refused invoices");
     }
 }
 
@@ -128,6 +156,7 @@ int main(int argc, char** argv)
     std::ofstream figures("/proc/self/fd/" + std::to_string(dup(1)));
     std::freopen("/dev/null", "w", stdout);
     benchmark::Initialize(&argc, argv);
+    CheckOutput();
     benchmark::ConsoleReporter reporter;
     reporter.SetOutputStream(&figures);
     reporter.SetErrorStream(&figures);

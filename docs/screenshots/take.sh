@@ -84,6 +84,16 @@ shot_around() {
     eval "$(xdotool getwindowgeometry --shell "$wid" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=/\1=/p')"
     import -window root -crop "$((WIDTH + grow_w))x$((HEIGHT + grow_h))+$X+$Y" "$OUT/$name.png"
 }
+# A refusal: its alert, then (the alert answered) the window with the field marked.
+shot_refusal() {
+    local wid=$1 name=$2 alert
+    alert=$(e2e_wait_window "Kolvex")
+    e2e_settle 0.5
+    shot "$alert" "$name-alert"
+    e2e_key Return
+    e2e_settle 0.5
+    shot "$wid" "$name-refused"
+}
 row() { echo $((111 + 16 * ($1 - 1))); } # the y of a main-window list row (1 = first)
 
 e2e_start
@@ -128,6 +138,38 @@ e2e_key Down Down Down Down Return
 e2e_click "$editor" 455 90
 shot_around "$editor" invoice-editor-term-menu 0 0
 e2e_key Escape
+# A quantity typed with the decimal comma; after the add the focus is back on "kod".
+e2e_click "$editor" 540 330
+e2e_key ctrl+a BackSpace
+e2e_type "2,5"
+e2e_click "$editor" 530 400
+e2e_settle 0.5
+shot "$editor" invoice-editor-line-added
+# A line typed by hand without PKWiU is refused, and says why.
+e2e_click "$editor" 300 330
+e2e_type "Usługa transportowa"
+e2e_click "$editor" 540 330
+e2e_type "1"
+e2e_click "$editor" 150 358
+e2e_type "150,00"
+e2e_click "$editor" 290 358
+e2e_type "23"
+e2e_click "$editor" 550 358
+e2e_type "usł."
+e2e_click "$editor" 530 400
+shot_refusal "$editor" invoice-editor-line
+e2e_type "49.41.19"
+e2e_click "$editor" 530 400
+# A sale date that does not exist refuses the save; typed the Polish way it is taken.
+e2e_click "$editor" 540 60
+e2e_key ctrl+a BackSpace
+e2e_type "30.02.2025"
+e2e_key Return
+e2e_click "$editor" 200 445
+shot_refusal "$editor" invoice-editor-date
+e2e_key ctrl+a BackSpace
+e2e_type "28.02.2025"
+e2e_key Return
 e2e_click "$editor" 100 30
 e2e_key ctrl+a BackSpace
 e2e_type "0005"
@@ -156,12 +198,24 @@ e2e_click "$main" 300 "$(row 2)" 1 2
 client=$(e2e_wait_window "Dane kontrahenta")
 e2e_settle 0.5
 shot "$client" client-editor
+# A required field left empty: the save says which.
+e2e_click "$client" 440 70
+e2e_key ctrl+a BackSpace
+e2e_click "$client" 320 325
+shot_refusal "$client" client-editor
 e2e_click "$client" 170 325
 e2e_click "$main" 218 31
 e2e_click "$main" 300 "$(row 4)" 1 2
 product=$(e2e_wait_window "Dane produktu / usługi")
 e2e_settle 0.5
 shot "$product" product-editor
+# Prices typed with the decimal comma.
+e2e_click "$product" 150 130
+e2e_key ctrl+a BackSpace
+e2e_type "12,5"
+e2e_key Return
+e2e_settle 0.5
+shot "$product" product-editor-comma
 for menu in "155 59 product-editor-type-menu" "433 59 product-editor-unit-menu" \
             "285 129 product-editor-vat-menu"; do
     set -- $menu
@@ -217,5 +271,18 @@ units=$(xdotool search --onlyvisible --name "^Ustawienia\$" | while read -r w; d
     [ "$w" != "$rates" ] && echo "$w"; done | head -n 1)
 e2e_click "$units" 100 71
 shot "$units" units
+# Adding a unit without its name says which field is missing.
+e2e_click "$units" 150 170
+e2e_key ctrl+a BackSpace
+e2e_click "$units" 60 240
+shot_refusal "$units" units
+
+# The very first invoice of an empty register: this year's series.
+e2e_sql "DELETE FROM documents_zamowienie; DELETE FROM documents"
+e2e_click "$main" 50 31
+e2e_click "$main" 658 61
+editor=$(e2e_wait_window "Faktura 0001 / $(date +%Y)")
+e2e_settle 0.5
+shot "$editor" invoice-editor-first
 grep -q "DB ERROR" "$E2E_LOG" && e2e_fail "a statement failed"
 echo "screenshots in $OUT"

@@ -5,11 +5,15 @@
 #include <QApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <limits.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/app/AppDefs.h"
@@ -17,7 +21,9 @@
 #include "platform/interface/BWindow.h"
 #include "platform/qt/ApplicationIcon.h"
 #include "platform/qt/ApplicationLook.h"
+#include "platform/qt/LaunchLock.h"
 #include "platform/qt/LooperQueue.h"
+#include "platform/qt/QuitSignals.h"
 #include "platform/storage/BResources.h"
 
 BApplication* be_app = nullptr;
@@ -31,15 +37,21 @@ char* gArgv[] = {gArgv0, nullptr};
 
 constexpr int kConnectTimeoutMs = 1000;
 constexpr char kActivateLine[] = "activate\n";
+// How long a start waits for the running instance to answer or to end.
+constexpr auto kLaunchPatience = std::chrono::seconds(15);
+constexpr auto kLaunchRetry = std::chrono::milliseconds(25);
+// A quit asked by a signal waits this long between looks for a running handler.
+constexpr int kSignalQuitRetryMs = 20;
 
 } // namespace
 
 struct BApplication::Private {
     QApplication* ownedQt = nullptr;
     QLocalServer* server = nullptr;
+    std::unique_ptr<LaunchLock> launch;
 };
 
-BApplication::BApplication(const char* signature)
+BApplication::BApplication(const char* signature, const std::string& launchFile)
     : BLooper(signature), fSignature(signature != nullptr ? signature : ""),
       fPrivate(std::make_unique<Private>())
 {
@@ -55,9 +67,12 @@ BApplication::BApplication(const char* signature)
     std::setlocale(LC_NUMERIC, "C");
     // Windows go away on their own; only an explicit Quit ends the loop.
     QApplication::setQuitOnLastWindowClosed(false);
-    if (HandOverToRunningInstance()) {
-        delete fPrivate->ownedQt;
-        std::exit(0);
+    if (!fSignature.empty()) {
+        fPrivate->launch = std::make_unique<LaunchLock>(fSignature, launchFile);
+        if (!TakeLaunch()) {
+            delete fPrivate->ownedQt;
+            std::exit(0);
+        }
     }
     ListenForLaunches();
     InstallApplicationIcon();
@@ -70,33 +85,51 @@ BApplication::~BApplication()
     while (!fWindows.empty())
         delete fWindows.back(); // ~BWindow unregisters
     LooperQueue::DeleteQuitLoopers();
-    delete fPrivate->server;
-    fPrivate->server = nullptr;
+    StopListening();
+    QuitSignals::Uninstall();
     if (be_app == this)
         be_app = nullptr;
     delete fPrivate->ownedQt;
+    // Last: whatever the windows held (the data file) is closed before a new start
+    // may take over.
+    fPrivate->launch.reset();
 }
 
-std::string BApplication::InstanceSocketName(const char* signature)
+std::string BApplication::InstanceSocketName() const
 {
-    std::string name = "kolvex-";
-    for (const char* p = signature; p != nullptr && *p != '\0'; p++) {
-        char c = *p;
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                     c == '.' || c == '-' || c == '_';
-        name.push_back(plain ? c : '_');
-    }
-    return name + "-" + std::to_string(getuid());
+    return fPrivate->launch ? fPrivate->launch->SocketName() : std::string();
 }
 
-// True when another process of this user runs the same signature and was told to
-// come forward.
+std::string BApplication::InstanceLockPath() const
+{
+    return fPrivate->launch ? fPrivate->launch->LockPath() : std::string();
+}
+
+bool BApplication::TakeLaunch()
+{
+    const auto deadline = std::chrono::steady_clock::now() + kLaunchPatience;
+    for (;;) {
+        if (fPrivate->launch->TryTake())
+            return true;
+        // Held: the holder answers once it listens, or stops answering while it ends
+        // (then the lock comes free).
+        if (HandOverToRunningInstance())
+            return false;
+        if (std::chrono::steady_clock::now() > deadline) {
+            std::fprintf(stderr, "BApplication: %s is held by a start that does not answer\n",
+                         fPrivate->launch->LockPath().c_str());
+            delete fPrivate->ownedQt;
+            std::exit(1);
+        }
+        std::this_thread::sleep_for(kLaunchRetry);
+    }
+}
+
+// True when the running instance of this key was told to come forward.
 bool BApplication::HandOverToRunningInstance()
 {
-    if (fSignature.empty())
-        return false;
     QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(InstanceSocketName(fSignature.c_str())));
+    socket.connectToServer(QString::fromStdString(InstanceSocketName()));
     if (!socket.waitForConnected(kConnectTimeoutMs))
         return false;
     socket.write(kActivateLine);
@@ -109,20 +142,14 @@ bool BApplication::HandOverToRunningInstance()
 
 void BApplication::ListenForLaunches()
 {
-    if (fSignature.empty())
+    if (!fPrivate->launch)
         return;
-    QString name = QString::fromStdString(InstanceSocketName(fSignature.c_str()));
+    QString name = QString::fromStdString(InstanceSocketName());
     auto* server = new QLocalServer();
     server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(name)) {
-        // A socket file left by a process that died: nobody answers on it.
-        QLocalSocket probe;
-        probe.connectToServer(name);
-        if (!probe.waitForConnected(kConnectTimeoutMs)) {
-            QLocalServer::removeServer(name);
-            server->listen(name);
-        }
-    }
+    // We hold the lock: a socket file of that name was left by a process that ended.
+    QLocalServer::removeServer(name);
+    server->listen(name);
     if (!server->isListening())
         std::fprintf(stderr, "BApplication: cannot listen on %s: %s\n", qPrintable(name),
                      qPrintable(server->errorString()));
@@ -143,6 +170,12 @@ void BApplication::ListenForLaunches()
     fPrivate->server = server;
 }
 
+void BApplication::StopListening()
+{
+    delete fPrivate->server; // removes the socket file
+    fPrivate->server = nullptr;
+}
+
 void BApplication::MessageReceived(BMessage* message)
 {
     if (message->what != B_SILENT_RELAUNCH) {
@@ -158,6 +191,8 @@ void BApplication::MessageReceived(BMessage* message)
 void BApplication::Run()
 {
     fRunning = true;
+    // Stays installed until the destructor, so a signal during the end cannot cut it.
+    QuitSignals::Install([this] { QuitOnSignal(); });
     QCoreApplication::exec();
     fRunning = false;
     LooperQueue::DeleteQuitLoopers();
@@ -165,8 +200,23 @@ void BApplication::Run()
 
 void BApplication::Quit()
 {
+    StopListening();
     if (fRunning)
         QCoreApplication::exit(0);
+}
+
+// As if the user chose to quit: no handler is cut short. A modal alert or dialog is
+// closed as by Escape (its handler goes on with that answer), then the quit request
+// is posted once every handler has returned.
+void BApplication::QuitOnSignal()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        modal->close();
+    if (LooperQueue::AnyInHandler()) {
+        QTimer::singleShot(kSignalQuitRetryMs, [this] { QuitOnSignal(); });
+        return;
+    }
+    PostMessage(B_QUIT_REQUESTED);
 }
 
 bool BApplication::QuitRequested()

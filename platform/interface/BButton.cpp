@@ -6,12 +6,13 @@
 #include <algorithm>
 
 #include "platform/interface/ControlText.h"
+#include "platform/interface/FocusRing.h"
 
 namespace {
 
 // Enter presses the button that has the focus, as Space does: keyboard users reach a
 // button with Tab and confirm it with Enter.
-class ButtonPeer : public QPushButton {
+class ButtonPeer : public FocusRingButton<QPushButton, QStyle::CE_PushButton> {
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {

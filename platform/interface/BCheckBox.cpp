@@ -6,10 +6,17 @@
 #include <algorithm>
 
 #include "platform/interface/ControlText.h"
+#include "platform/interface/FocusRing.h"
+
+namespace {
+
+using CheckBoxPeer = FocusRingButton<QCheckBox, QStyle::CE_CheckBox>;
+
+} // namespace
 
 BCheckBox::BCheckBox(BRect frame, const char* name, const char* label, BMessage* message,
                      uint32 resizingMode, uint32 flags)
-    : BControl(frame, name, label, message, resizingMode, flags, new QCheckBox()),
+    : BControl(frame, name, label, message, resizingMode, flags, new CheckBoxPeer()),
       fBox(static_cast<QCheckBox*>(Peer()))
 {
     fBox->setText(LiteralLabel(Label()));

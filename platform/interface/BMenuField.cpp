@@ -52,19 +52,29 @@ void BMenuField::Init(const char* label, BMenu* menu)
 
     fButton->setParent(Peer());
     fButton->setFocusPolicy((Flags() & B_NAVIGABLE) ? Qt::StrongFocus : Qt::NoFocus);
+    Peer()->setFocusProxy(fButton); // MakeFocus lands on the button
     fButton->SetDropDown(dynamic_cast<BPopUpMenu*>(menu) != nullptr);
     fButton->SetLabel(ToQString(fItem->Label()));
     QObject::connect(fItem->Action(), &QAction::changed, fButton, [this] {
         fButton->SetLabel(ToQString(fItem->Label()));
         SyncPeerGeometry(); // a longer label makes a wider button
     });
-    QObject::connect(fButton, &QPushButton::clicked, fButton, [this] {
-        QMenu* popup = fMenu->MenuPeer();
-        BMenuItem* marked = fMenu->FindMarked();
-        popup->popup(fButton->mapToGlobal(QPoint(0, fButton->height())),
-                     marked != nullptr ? marked->Action() : nullptr);
-    });
+    QObject::connect(fButton, &QPushButton::clicked, fButton, [this] { OpenMenu(); });
     SyncPeerGeometry();
+}
+
+void BMenuField::OpenMenu()
+{
+    QMenu* popup = fMenu->MenuPeer();
+    BMenuItem* marked = fMenu->FindMarked();
+    if (marked == nullptr) {
+        popup->popup(fButton->mapToGlobal(QPoint(0, fButton->height())));
+        return;
+    }
+    // The marked item lies over the button, under the pointer, and is the keyboard's
+    // starting point: Enter keeps it, Down goes to the next one.
+    popup->popup(fButton->mapToGlobal(QPoint(0, 0)), marked->Action());
+    popup->setActiveAction(marked->Action());
 }
 
 BMenuField::~BMenuField()

@@ -47,6 +47,8 @@ protected:
 
 private:
     void Init(const char* label, BMenu* menu);
+    // Opens the menu at the button: its marked item over the button and selected.
+    void OpenMenu();
     void LayoutParts();
     float NaturalHeight() const;
 

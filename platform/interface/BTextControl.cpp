@@ -16,6 +16,38 @@ namespace {
 // Room between the label's text and the editor when no divider is set.
 constexpr float kLabelGap = 4;
 
+bool IsBlack(rgb_color color) { return color.red == 0 && color.green == 0 && color.blue == 0; }
+
+// The label of a text control: drawn in the control's high colour when that is not black
+// (a field marked in red shows it in its label too, also while it is empty), else in the
+// palette's text colour; a disabled field's label keeps that colour too.
+class ControlLabel : public QLabel {
+public:
+    ControlLabel(BTextControl* control, QWidget* parent)
+        : QLabel(parent), fControl(control),
+          fNormal(palette().color(QPalette::Active, QPalette::WindowText))
+    {
+        SyncColor();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        SyncColor();
+        QLabel::paintEvent(event);
+    }
+
+private:
+    void SyncColor()
+    {
+        const rgb_color high = fControl->HighColor();
+        SetColorOfAllGroups(this, QPalette::WindowText, IsBlack(high) ? fNormal : ToQColor(high));
+    }
+
+    BTextControl* fControl;
+    QColor fNormal;
+};
+
 
 } // namespace
 
@@ -23,18 +55,13 @@ BTextControl::BTextControl(BRect frame, const char* name, const char* label,
                            const char* initialText, BMessage* message, uint32 resizingMode,
                            uint32 flags)
     : BControl(frame, name, label, message, resizingMode, flags, new QWidget()),
-      fLabelWidget(new QLabel(Peer())),
+      fLabelWidget(new ControlLabel(this, Peer())),
       fText(new BTextView(BRect(0, 0, frame.Width(), frame.Height()), "textview", BRect(),
                           B_FOLLOW_LEFT | B_FOLLOW_TOP, flags)),
       fDivider(0)
 {
     fLabelWidget->setTextFormat(Qt::PlainText);
     fLabelWidget->setAlignment(ToQtAlignment(fLabelAlignment));
-    // The label of a disabled field still names what the field shows.
-    QPalette labelPalette = fLabelWidget->palette();
-    labelPalette.setColor(QPalette::Disabled, QPalette::WindowText,
-                          labelPalette.color(QPalette::Active, QPalette::WindowText));
-    fLabelWidget->setPalette(labelPalette);
     fLabelWidget->setText(ToQString(Label()));
     if (*Label() != '\0')
         fDivider = std::ceil(StringWidth(Label()) + kLabelGap);

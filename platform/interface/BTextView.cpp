@@ -2,6 +2,7 @@
 
 #include <QPalette>
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/interface/BTextControl.h"
@@ -127,17 +128,28 @@ bool BTextView::IsCharAllowed(uint32 codePoint) const
     return fDisallowed.count(LeadByte(codePoint)) == 0;
 }
 
-std::string BTextView::FilterInsertion(const std::string& utf8, int32 selectedBytes) const
+std::string BTextView::FilterInsertion(const std::string& utf8, const std::string& replaced) const
 {
     QString text = QString::fromStdString(utf8);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    const int64 budget = int64(fMaxBytes) - (int64(TextLength()) - selectedBytes);
+    const int64 budget = int64(fMaxBytes) - (int64(TextLength()) - int64(replaced.size()));
+    const std::string current = Text();
+    // A mark that stays in the text (outside what is replaced) leaves room for none.
+    bool hasMark = std::count(current.begin(), current.end(), '.') >
+                   std::count(replaced.begin(), replaced.end(), '.');
     std::string out;
     for (char32_t c : text.toUcs4()) {
         if (c == '\n' || c == '\r' || c == '\t')
             c = ' '; // a pasted line break joins the words
+        if (fDecimal && c == ',')
+            c = '.'; // the Polish decimal comma
         if (c < 0x20 || c == 0x7f || !IsCharAllowed(c))
             continue;
+        if (fDecimal && c == '.') {
+            if (hasMark)
+                continue;
+            hasMark = true;
+        }
         if (int64(out.size()) + Utf8Length(c) > budget)
             break; // cut at the last whole character that fits
         out += QString::fromUcs4(&c, 1).toStdString();
@@ -188,20 +200,9 @@ rgb_color BTextView::TextColor() const
 
 void BTextView::SyncTextColor()
 {
-    const QColor color = ToQColor(TextColor());
-    QPalette palette = fEdit->palette();
     // A disabled field shows its text in the same colour, on the greyed ground: it
     // holds information the program filled in (the buyer) and must stay readable.
-    const QPalette::ColorGroup groups[] = {QPalette::Active, QPalette::Inactive,
-                                           QPalette::Disabled};
-    bool same = true;
-    for (QPalette::ColorGroup group : groups)
-        same = same && palette.color(group, QPalette::Text) == color;
-    if (same)
-        return;
-    for (QPalette::ColorGroup group : groups)
-        palette.setColor(group, QPalette::Text, color);
-    fEdit->setPalette(palette);
+    SetColorOfAllGroups(fEdit, QPalette::Text, ToQColor(TextColor()));
 }
 
 float BTextView::NaturalHeight() const { return float(fEdit->sizeHint().height()); }

@@ -20,6 +20,7 @@ class TextLineEdit;
 // - SetMaxBytes caps what the user can add at that many bytes of UTF-8 text
 //   ("Łódź" takes 7); a paste is cut to the allowed characters, then to whole
 //   characters that fit.
+// - SetDecimalField turns a typed or pasted "," into "." and keeps one decimal mark.
 class BTextView : public BView {
 public:
     // textRect is accepted for the usual signature; the text fills the view.
@@ -47,6 +48,10 @@ public:
     void AllowChar(uint32 codePoint);
     // True when the user may type this character.
     bool IsCharAllowed(uint32 codePoint) const;
+    // A field for an amount, a quantity or a rate: a "," the user types or pastes goes in
+    // as "." (the stored decimal point), and the text takes one decimal mark at most.
+    void SetDecimalField(bool decimal) { fDecimal = decimal; }
+    bool IsDecimalField() const { return fDecimal; }
 
     void SetAlignment(alignment flag);
     alignment Alignment() const { return fAlignment; }
@@ -65,8 +70,8 @@ public:
 
     // Kit internal.
     // Filters a user's insertion (typed, pasted or dropped) into the text that
-    // may go in at the cursor, replacing selectedBytes bytes.
-    std::string FilterInsertion(const std::string& utf8, int32 selectedBytes) const;
+    // may go in at the cursor, replacing the selected text `replaced`.
+    std::string FilterInsertion(const std::string& utf8, const std::string& replaced) const;
     // The user changed the text; the text control hears it.
     void SetChangeListener(BTextControl* control) { fControl = control; }
     BTextControl* ChangeListener() const { return fControl; }
@@ -87,6 +92,7 @@ private:
     std::set<uint32> fAllowedWide; // above U+00FF, allowed one by one
     alignment fAlignment = B_ALIGN_LEFT;
     bool fEditable = true;
+    bool fDecimal = false;
     BTextControl* fControl = nullptr;
     bool fSettingText = false;
 };

@@ -262,9 +262,12 @@ void BView::SetFont(const BFont* font, uint32 mask)
         fFont.SetFace(B_REGULAR_FACE);
         fFont.SetFace(font->Face());
     }
-    fPeer->setFont(ToQFont(fFont));
+    // While drawing only the pen changes: a font given to the widget then would ask for
+    // another paint, and a view that sets its font in Draw would repaint for ever.
     if (fContext != nullptr)
         fContext->SetFont(fFont);
+    else
+        fPeer->setFont(ToQFont(fFont));
 }
 
 void BView::SetFontSize(float size)

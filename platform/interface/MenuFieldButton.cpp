@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/interface/ControlText.h"
+#include "platform/interface/FocusRing.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ void MenuFieldButton::paintEvent(QPaintEvent*)
     QStyleOptionButton option;
     initStyleOption(&option);
     option.features &= ~QStyleOptionButton::HasMenu;
+    ShowFocusRing(this, &option);
     painter.drawControl(QStyle::CE_PushButtonBevel, option);
 
     const QRect inner = rect().adjusted(kTextPad, 0, -kTextPad, 0);

@@ -33,10 +33,9 @@ TextLineEdit::TextLineEdit(BTextView* owner) : fOwner(owner) {}
 
 QString TextLineEdit::Filter(const QString& text) const
 {
-    return QString::fromStdString(fOwner->FilterInsertion(text.toStdString(), SelectedBytes()));
+    return QString::fromStdString(
+        fOwner->FilterInsertion(text.toStdString(), selectedText().toStdString()));
 }
-
-int TextLineEdit::SelectedBytes() const { return int(selectedText().toUtf8().size()); }
 
 bool TextLineEdit::InsertFiltered(const QString& text)
 {

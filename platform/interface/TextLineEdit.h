@@ -30,7 +30,6 @@ protected:
 
 private:
     QString Filter(const QString& text) const;
-    int SelectedBytes() const;
 
     BTextView* fOwner;
 };

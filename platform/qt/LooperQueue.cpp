@@ -219,6 +219,15 @@ bool LooperQueue::AnyPending()
     return false;
 }
 
+bool LooperQueue::AnyInHandler()
+{
+    for (LooperQueue* queue : AllQueues()) {
+        if (queue->fDepth > 0)
+            return true;
+    }
+    return false;
+}
+
 void LooperQueue::KickAll()
 {
     for (LooperQueue* queue : AllQueues())

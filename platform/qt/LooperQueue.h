@@ -44,6 +44,8 @@ public:
 
     // True while any looper has a message waiting or is waiting to be deleted.
     static bool AnyPending();
+    // True while any looper is inside a handler (a modal alert runs a nested loop).
+    static bool AnyInHandler();
     // Deletes every looper that quit and has no handler running (end of the loop).
     static void DeleteQuitLoopers();
     // Schedules delivery for every queue (messages posted before Qt existed).

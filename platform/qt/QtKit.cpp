@@ -18,6 +18,21 @@ QRect ToPixelRect(const BRect& rect)
     return QRect(int(left), int(top), int(std::max(0L, width)), int(std::max(0L, height)));
 }
 
+void SetColorOfAllGroups(QWidget* widget, QPalette::ColorRole role, const QColor& color)
+{
+    const QPalette::ColorGroup groups[] = {QPalette::Active, QPalette::Inactive,
+                                           QPalette::Disabled};
+    QPalette palette = widget->palette();
+    bool same = true;
+    for (QPalette::ColorGroup group : groups)
+        same = same && palette.color(group, role) == color;
+    if (same)
+        return;
+    for (QPalette::ColorGroup group : groups)
+        palette.setColor(group, role, color);
+    widget->setPalette(palette);
+}
+
 void SetPeerView(QWidget* widget, BView* view)
 {
     widget->setProperty(kViewProperty, QVariant::fromValue(static_cast<void*>(view)));

@@ -2,6 +2,7 @@
 // Kit internal: conversions between the kit's types and Qt's.
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QRect>
 #include <QString>
 
@@ -21,6 +22,11 @@ inline QString ToQString(const char* utf8) { return QString::fromUtf8(utf8 != nu
 
 // Pixel rectangle of an inclusive kit rectangle: (0,0)-(250,200) is 251 x 201.
 QRect ToPixelRect(const BRect& rect);
+
+// Gives the widget's palette this colour for the role in the active, inactive and disabled
+// groups alike (a disabled field stays readable); sets nothing when it has it already, so
+// it may run from a paint without asking for another.
+void SetColorOfAllGroups(QWidget* widget, QPalette::ColorRole role, const QColor& color);
 
 // Marks widget as the peer of view (null: no longer).
 void SetPeerView(QWidget* widget, BView* view);

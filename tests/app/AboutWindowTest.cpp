@@ -11,6 +11,7 @@
 #include "platform/interface/BButton.h"
 #include "platform/storage/BResources.h"
 #include "tests/app/ShellTest.h"
+#include "tests/support/PaintCounter.h"
 
 namespace {
 
@@ -115,6 +116,19 @@ TEST_F(AboutWindowTest, DrawsNameVersionLogoAndCredits)
     ASSERT_EQ(bitmaps.size(), 1u);
     EXPECT_EQ(bitmaps[0].a, BPoint(180, 20));
     EXPECT_EQ(bitmaps[0].rect, BRect(0, 0, 47, 45));
+}
+
+TEST_F(AboutWindowTest, IdleWindowIsNotDrawnAgain)
+{
+    auto* window = new AboutWindow(BRect(10, 30, 750, 580));
+    kt::PaintCounter paints(kt::FindView(window, "about_draw"));
+    window->Show();
+    kt::RunUntilIdle();
+    EXPECT_GE(paints.Count(), 1) << "drawn when shown";
+    // Its drawing changes the font twice; that must not ask for another paint.
+    paints.Reset();
+    kt::IdleFor(20);
+    EXPECT_LE(paints.Count(), 2);
 }
 
 TEST(LogoResourceTest, IsA16BitBitmapOf48By46)

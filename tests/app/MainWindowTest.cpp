@@ -121,6 +121,7 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsWithoutShortcuts)
          {{"Dane firmy...", 'msef'},
           {"Stawki VAT", 'msev'},
           {"Jednostki miary", 'msmi'},
+          {"Kopie zapasowe...", 'msbk'},
           {"Koniec      SHIFT+W", 'quit'}}},
         {"Zestawienia",
          {{"Lista faktur", 0},
@@ -194,7 +195,9 @@ TEST_F(MainWindowTest, DeletingAnInvoiceRemovesItAndOnlyItsLines)
     EXPECT_EQ(Column(list, 1), (std::vector<std::string>{"2", "3"}));
     EXPECT_EQ(list->CurrentSelection(), -1);
     EXPECT_EQ(RowButtons(), std::vector<bool>(7, false));
-    EXPECT_EQ(fAlerts.Count(), 0u);
+    // Only the question was asked (answered "Usuń").
+    ASSERT_EQ(fAlerts.Count(), 1u);
+    EXPECT_EQ(fAlerts.Last().buttons, (std::vector<std::string>{"Usuń", "Anuluj"}));
 }
 
 TEST_F(MainWindowTest, FailedInvoiceDeletionKeepsInvoiceAndLinesAndSaysWhy)
@@ -208,7 +211,7 @@ TEST_F(MainWindowTest, FailedInvoiceDeletionKeepsInvoiceAndLinesAndSaysWhy)
 
     EXPECT_EQ(fData.Value("SELECT count(*) FROM documents WHERE id=1"), "1");
     EXPECT_EQ(fData.Value("SELECT count(*) FROM documents_zamowienie WHERE id_document=1"), "2");
-    ASSERT_EQ(fAlerts.Count(), 1u);
+    ASSERT_EQ(fAlerts.Count(), 2u) << "the question, then the failure";
     EXPECT_EQ(fAlerts.Last().title, "Kolvex");
     EXPECT_NE(fAlerts.Last().text.find("lines are locked"), std::string::npos)
         << fAlerts.Last().text;
@@ -247,6 +250,58 @@ TEST_F(MainWindowTest, DeletingAClientOrProductReloadsWithoutSelection)
     EXPECT_EQ(fData.Value("SELECT count(*) FROM documents"), "3");
 }
 
+TEST_F(MainWindowTest, EachDeletionAsksNamingTheRecordAndAnulujKeepsIt)
+{
+    struct Case {
+        const char* name;
+        ColumnListView* list;
+        BButton* button;
+        const char* table;
+        const char* question;
+    };
+    const Case cases[] = {
+        {"invoice", fWindow->DocumentView()->fList, fWindow->DocumentView()->fDeleteButton,
+         "documents", "Usunąć fakturę nr 0002/2006?"},
+        {"client", fWindow->ClientView()->fList, fWindow->ClientView()->fDeleteButton, "clients",
+         "Usunąć kontrahenta „Beta”?"},
+        {"product", fWindow->ProductView()->fList, fWindow->ProductView()->fDeleteButton,
+         "products", "Usunąć produkt / usługę „Usługa”?"},
+    };
+    const std::string invoiceLines = fData.Value("SELECT count(*) FROM documents_zamowienie");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string count = std::string("SELECT count(*) FROM ") + c.table + " WHERE id=3";
+        SelectId(c.list, "3");
+        const std::vector<std::string> shown = Column(c.list, 1);
+        const std::vector<bool> buttons = RowButtons();
+        fAlerts.Clear();
+        fAlerts.QueueAnswer(1); // "Anuluj"
+        kt::Click(c.button);
+        kt::RunUntilIdle();
+        ASSERT_EQ(fAlerts.Count(), 1u);
+        const BAlert::Shown& alert = fAlerts.Last();
+        EXPECT_EQ(alert.title, "Kolvex");
+        EXPECT_EQ(alert.text.substr(0, alert.text.find('\n')), c.question);
+        EXPECT_EQ(alert.buttons, (std::vector<std::string>{"Usuń", "Anuluj"}));
+        EXPECT_EQ(alert.type, B_WARNING_ALERT);
+        // Nothing changed: the record, the list, its selection and buttons.
+        EXPECT_EQ(fData.Value(count), "1");
+        EXPECT_EQ(Column(c.list, 1), shown);
+        EXPECT_EQ(c.list->ItemAt(c.list->CurrentSelection())->ColumnText(1), std::string("3"));
+        EXPECT_EQ(RowButtons(), buttons);
+
+        fAlerts.QueueAnswer(0); // "Usuń"
+        kt::Click(c.button);
+        kt::RunUntilIdle();
+        EXPECT_EQ(fAlerts.Count(), 2u);
+        EXPECT_EQ(fData.Value(count), "0");
+        EXPECT_EQ(c.list->CountItems(), int32(shown.size()) - 1);
+    }
+    // The invoice went with its one line; nothing else was touched.
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM documents_zamowienie"),
+              std::to_string(std::stoi(invoiceLines) - 1));
+}
+
 TEST_F(MainWindowTest, RowCommandsWithoutSelectionDoNothing)
 {
     const uint32 codes[] = {kMsgDeleteDocument, kMsgDeleteClient, kMsgDeleteProduct,
@@ -260,6 +315,7 @@ TEST_F(MainWindowTest, RowCommandsWithoutSelectionDoNothing)
               "344");
     EXPECT_EQ(kt::Windows().size(), 1u);
     EXPECT_EQ(fWindow->DocumentView()->fList->CountItems(), 3);
+    EXPECT_EQ(fAlerts.Count(), 0u) << "nothing selected, nothing to ask about";
 }
 
 TEST_F(MainWindowTest, ReportItemsChangeNothing)
@@ -346,6 +402,7 @@ TEST_F(MainWindowTest, SettingsWindowOfAKindOpensOnceAndAgainAfterClosing)
         {"Dane firmy...", "preffirmadraw"},
         {"Stawki VAT", "stawkivatdraw"},
         {"Jednostki miary", "jednostkidraw"},
+        {"Kopie zapasowe...", "kopiezapasowedraw"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

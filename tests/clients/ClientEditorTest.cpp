@@ -44,6 +44,11 @@ protected:
         return editor->Field(column)->Text();
     }
 
+    static rgb_color Colour(NewClientWindow* editor, Column column)
+    {
+        return editor->Field(column)->TextView()->TextColor();
+    }
+
     // The firma column of every list row, in list order.
     std::vector<std::string> ListedNames() const
     {
@@ -58,10 +63,19 @@ protected:
     std::string Count() { return fData.Value("SELECT count(*) FROM clients"); }
 };
 
-TEST_F(ClientEditorTest, EachMissingRequiredFieldRefusesTheSave)
+TEST_F(ClientEditorTest, EachMissingRequiredFieldRefusesTheSaveNamingIt)
 {
+    const std::map<Column, const char*> said = {
+        {NewClientWindow::kFirma, "Pole „Nazwa firmy” nie może być puste."},
+        {NewClientWindow::kSymbol, "Pole „Symbol” nie może być puste."},
+        {NewClientWindow::kNip, "Pole „NIP” nie może być puste."},
+        {NewClientWindow::kUlicaNr, "Pole „Ulica, nr” nie może być puste."},
+        {NewClientWindow::kMiasto, "Pole „Miejscowość” nie może być puste."},
+        {NewClientWindow::kKod, "Pole „Kod pocztowy” nie może być puste."},
+    };
     for (const auto& [missing, unused] : kComplete) {
         SCOPED_TRACE("column " + std::to_string(missing));
+        fAlerts.Clear();
         Texts typed = kComplete;
         typed.erase(missing);
         typed[NewClientWindow::kEmail] = "biuro@firma.pl";
@@ -74,8 +88,14 @@ TEST_F(ClientEditorTest, EachMissingRequiredFieldRefusesTheSave)
         for (int c = 0; c < NewClientWindow::kColumnCount; c++) {
             Column column = Column(c);
             EXPECT_EQ(Shown(editor, column), typed.count(column) ? typed[column] : "");
+            EXPECT_EQ(Colour(editor, column), make_color(column == missing ? 255 : 0, 0, 0))
+                << "only the empty field is marked";
         }
-        EXPECT_EQ(fAlerts.Count(), 0u) << "a refusal is silent";
+        ASSERT_EQ(fAlerts.Count(), 1u);
+        EXPECT_EQ(fAlerts.Last().title, "Kolvex");
+        EXPECT_EQ(fAlerts.Last().text, said.at(missing));
+        EXPECT_EQ(fAlerts.Last().buttons, std::vector<std::string>{"OK"});
+        EXPECT_EQ(editor->CurrentFocus(), editor->Field(missing)->TextView());
         Restart();
     }
 }
@@ -112,7 +132,9 @@ TEST_F(ClientEditorTest, NamesDifferingInCaseAreDifferentClients)
     EXPECT_TRUE(kt::IsLive(editor)) << "an exact duplicate is refused";
     EXPECT_EQ(Count(), "2");
     EXPECT_EQ(Shown(editor, NewClientWindow::kFirma), "Firma A");
-    EXPECT_EQ(fAlerts.Count(), 0u);
+    ASSERT_EQ(fAlerts.Count(), 1u);
+    EXPECT_EQ(fAlerts.Last().text, "Kontrahent o nazwie „Firma A” już istnieje.");
+    EXPECT_EQ(Colour(editor, NewClientWindow::kFirma), make_color(255, 0, 0));
 }
 
 TEST_F(ClientEditorTest, EditingKeepsItsOwnNameButCannotTakeAnother)
@@ -136,7 +158,15 @@ TEST_F(ClientEditorTest, EditingKeepsItsOwnNameButCannotTakeAnother)
     Press(editor, "save");
     EXPECT_TRUE(kt::IsLive(editor)) << "renaming onto another client is refused";
     EXPECT_EQ(fData.Value("SELECT firma FROM clients WHERE id=1"), "Alfa");
-    EXPECT_EQ(fAlerts.Count(), 0u);
+    ASSERT_EQ(fAlerts.Count(), 1u);
+    EXPECT_EQ(fAlerts.Last().text, "Kontrahent o nazwie „Beta” już istnieje.");
+
+    // Renamed again, the client is saved and the marking was not for nothing.
+    kt::ClearText(editor->Field(NewClientWindow::kFirma));
+    kt::Type(editor->Field(NewClientWindow::kFirma), "Gamma");
+    Press(editor, "save");
+    EXPECT_FALSE(kt::IsLive(editor));
+    EXPECT_EQ(fData.Value("SELECT firma FROM clients WHERE id=1"), "Gamma");
 }
 
 struct LimitCase {

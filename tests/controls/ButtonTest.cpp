@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QImage>
 #include <QPushButton>
 
 #include "platform/interface/BButton.h"
 #include "platform/interface/BCheckBox.h"
+#include "platform/interface/BMenuField.h"
+#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BPopUpMenu.h"
 #include "tests/controls/ControlsWindow.h"
 #include "tests/support/TestSupport.h"
 
@@ -93,6 +97,37 @@ TEST_F(ButtonTest, CheckBoxSetByTheProgramPostsNothing)
     kt::RunUntilIdle();
     EXPECT_TRUE(kt::IsChecked(box));
     EXPECT_TRUE(window->TakeCodes().empty());
+}
+
+TEST_F(ButtonTest, FocusedButtonsShowAFocusRingHoweverTheFocusCame)
+{
+    auto* window = new ControlsWindow();
+    auto* menu = new BPopUpMenu("");
+    menu->AddItem(new BMenuItem("14 dni", nullptr));
+    menu->ItemAt(0)->SetMarked(true);
+    BView* controls[] = {
+        new BButton(BRect(10, 10, 110, 30), "add", "Dodaj pozycję", nullptr),
+        new BCheckBox(BRect(10, 50, 200, 70), "kopia", "Drukuj kopię", nullptr),
+        new BMenuField(BRect(10, 90, 110, 110), "termin", "", menu),
+    };
+    auto* other = new BButton(BRect(10, 130, 110, 150), "cancel", "Anuluj", nullptr);
+    for (BView* control : controls)
+        window->AddChild(control);
+    window->AddChild(other);
+    window->Activate();
+    kt::RunUntilIdle();
+    for (BView* control : controls) {
+        SCOPED_TRACE(control->Name());
+        QWidget* widget = kt::InputWidget(control);
+        other->MakeFocus();
+        kt::RunUntilIdle();
+        const QImage unfocused = widget->grab().toImage();
+        // Moved by the program, not by Tab: Qt's own style would show nothing.
+        control->MakeFocus();
+        kt::RunUntilIdle();
+        ASSERT_TRUE(widget->hasFocus());
+        EXPECT_NE(widget->grab().toImage(), unfocused);
+    }
 }
 
 } // namespace

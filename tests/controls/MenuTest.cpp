@@ -154,6 +154,41 @@ TEST_F(MenuTest, AFieldsMenuMakesItsItemsWhenFirstOpenedAndShowsThemInOrder)
     EXPECT_EQ(popup->actions()[0]->text().toStdString(), "Nowa");
 }
 
+TEST_F(MenuTest, MenuOpensWithItsMarkedItemOverTheButtonAndSelected)
+{
+    struct Case {
+        std::vector<Qt::Key> keys;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {{Qt::Key_Return}, "14 dni"},
+        {{Qt::Key_Down, Qt::Key_Return}, "21 dni"},
+        {{Qt::Key_Up, Qt::Key_Return}, "7 dni"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        auto* menu = new BPopUpMenu("termin");
+        AddItems(menu, {"7 dni", "14 dni", "21 dni", "30 dni", "60 dni"}, kMsgTerm);
+        BMenuField* field = AddField(menu, "", BRect(433, 80, 533, 100));
+        menu->ItemAt(1)->SetMarked(true);
+        kt::Click(field);
+        kt::RunUntilIdle();
+        QMenu* popup = menu->MenuPeer();
+        ASSERT_TRUE(popup->isVisible());
+        QAction* marked = menu->ItemAt(1)->Action();
+        EXPECT_EQ(popup->activeAction(), marked);
+        const QRect item = popup->actionGeometry(marked).translated(popup->pos());
+        const QPoint pointer = field->Button()->mapToGlobal(field->Button()->rect().center());
+        EXPECT_TRUE(item.contains(pointer)) << "the marked item lies under the pointer";
+        for (Qt::Key key : c.keys)
+            QTest::keyClick(popup, key);
+        kt::RunUntilIdle();
+        EXPECT_FALSE(popup->isVisible());
+        EXPECT_STREQ(field->ButtonLabel(), c.chosen);
+        delete field;
+    }
+}
+
 TEST_F(MenuTest, RemovingTheMarkedItemShowsTheMenuNameAgain)
 {
     auto* menu = new BPopUpMenu("termin");

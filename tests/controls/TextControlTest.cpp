@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -90,6 +91,53 @@ const FilterCase kFilterCases[] = {
 std::string CaseName(const ::testing::TestParamInfo<FilterCase>& c) { return c.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TypingFilterTest, ::testing::ValuesIn(kFilterCases), CaseName);
+
+TEST_F(TextControlTest, DecimalFieldTakesTheCommaAsItsOnePoint)
+{
+    struct Case {
+        const char* allowed;
+        const char* typed;
+        const char* pasted; // after typing, at the end; null for none
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"0123456789.", "0,45", nullptr, "0.45"},
+        {"0123456789.", "2,5,0", nullptr, "2.50"},
+        {"0123456789.", "1.5,25", nullptr, "1.525"},
+        {"0123456789.", "", "1 234,56", "1234.56"},
+        {"0123456789.", "12,", "3,4", "12.34"},
+        {"0123456789.%", "12,5%", nullptr, "12.5%"},
+        {"0123456789", "2,5", nullptr, "25"}, // no point in the set: no mark at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.pasted ? std::string(" + ") + c.pasted : ""));
+        InitTextControl(fField, c.allowed, 12);
+        fField->TextView()->SetDecimalField(true);
+        kt::ClearText(fField);
+        kt::Type(fField, c.typed);
+        if (c.pasted != nullptr)
+            kt::Paste(fField, c.pasted);
+        EXPECT_STREQ(fField->Text(), c.expected);
+    }
+
+    // The one mark may move: typed over a selection that holds it.
+    InitTextControl(fField, "0123456789.", 12);
+    kt::ClearText(fField);
+    kt::Type(fField, "1.5");
+    Edit(fField)->setSelection(1, 1); // the point
+    kt::Type(fField, ",");
+    EXPECT_STREQ(fField->Text(), "1.5");
+    Edit(fField)->setSelection(0, 2);
+    kt::Type(fField, "7");
+    kt::Press(fField, kt::Key::End);
+    kt::Type(fField, ",2");
+    EXPECT_STREQ(fField->Text(), "75.2");
+
+    // A field that is not decimal keeps its commas and points as the set allows.
+    InitTextControl(fOther, "0123456789.,", 12);
+    kt::Type(fOther, "1,5.2.");
+    EXPECT_STREQ(fOther->Text(), "1,5.2.");
+}
 
 TEST_F(TextControlTest, EditingKeysWorkWhenEveryCodeIsRefused)
 {
@@ -240,18 +288,28 @@ TEST_F(TextControlTest, ModificationMessageOnEveryUserChange)
     EXPECT_EQ(fWindow->TakeCodes(), (std::vector<uint32>{'modi', 'modi'}));
 }
 
-TEST_F(TextControlTest, HighColourMarksTheText)
+TEST_F(TextControlTest, HighColourMarksTheTextAndTheLabel)
 {
+    QLabel* label = kt::PeerOf(fField)->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    const QColor normal = label->palette().color(QPalette::Active, QPalette::WindowText);
+    ASSERT_NE(normal, QColor(255, 0, 0));
     fField->SetText("0007");
     fField->SetHighColor(255, 0, 0);
     fField->Invalidate();
-    Edit(fField)->grab(); // paints
+    kt::PeerOf(fField)->grab(); // paints
     EXPECT_EQ(Edit(fField)->palette().color(QPalette::Active, QPalette::Text), QColor(255, 0, 0));
+    // The label shows the marking also when the field is empty or disabled.
+    EXPECT_EQ(label->palette().color(QPalette::Active, QPalette::WindowText), QColor(255, 0, 0));
+    fField->SetEnabled(false);
+    EXPECT_EQ(label->palette().color(QPalette::Disabled, QPalette::WindowText), QColor(255, 0, 0));
+    fField->SetEnabled(true);
 
     fField->SetHighColor(0, 0, 0);
     fField->Invalidate();
-    Edit(fField)->grab();
+    kt::PeerOf(fField)->grab();
     EXPECT_EQ(Edit(fField)->palette().color(QPalette::Active, QPalette::Text), QColor(0, 0, 0));
+    EXPECT_EQ(label->palette().color(QPalette::Active, QPalette::WindowText), normal);
 
     fField->TextView()->SetHighColor(255, 0, 0);
     fField->TextView()->Invalidate();

@@ -20,11 +20,15 @@
 #   e2e_make_data            copy $KOLVEX_BUILD/kolvex to $E2E_DIR/kolvex and create
 #                            $E2E_DIR/data/data.db with kolvex-mkdata ($E2E_DB).
 #   e2e_sql SQL...           run SQL on $E2E_DB with sqlite3; prints the result rows.
-#   e2e_start                start $E2E_DIR/kolvex in the background; its pid in
-#                            $E2E_PID, stdout+stderr in $E2E_LOG. May be called again
-#                            (each start adds to $E2E_PIDS, all stopped on exit). Its
-#                            TMPDIR is private to the test, so single launch only sees
+#   e2e_make_copy DIR        another copy of the program: DIR/kolvex and a fresh
+#                            DIR/data/data.db (a second firm).
+#   e2e_start [DIR]          start $E2E_DIR/kolvex (or DIR/kolvex) in the background; its
+#                            pid in $E2E_PID, stdout+stderr in $E2E_LOG. May be called
+#                            again (each start adds to $E2E_PIDS, all stopped on exit).
+#                            Its TMPDIR is private to the test, so single launch only sees
 #                            the test's own instances.
+#   e2e_start_at_once N [DIR] N starts let go at the same instant; their pids in the
+#                            array E2E_STARTED.
 #   e2e_wait_window TITLE [SECONDS]
 #                            print the id of the visible window whose title is exactly
 #                            TITLE, waiting up to SECONDS (default 20); fails if none.
@@ -79,11 +83,12 @@ e2e_init() {
     trap 'exit 130' INT TERM
 
     # Xvfb picks a free display itself and writes its number once it listens, so two
-    # runs on one machine can never end up sharing (or losing) one display.
+    # runs on one machine can never end up sharing (or losing) one display. Without
+    # -noreset it would reset when its last client leaves, refusing a start meanwhile.
     local display tries i
     for tries in 1 2 3; do
         : >"$E2E_DIR/display"
-        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+        Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp \
             3>"$E2E_DIR/display" >"$E2E_DIR/xvfb.log" 2>&1 &
         E2E_XVFB_PID=$!
         for i in $(seq 1 100); do
@@ -105,11 +110,15 @@ e2e_init() {
 }
 
 e2e_make_data() {
-    cp "$KOLVEX_BUILD/kolvex" "$E2E_DIR/kolvex"
-    mkdir -p "$E2E_DIR/data"
+    e2e_make_copy "$E2E_DIR"
     E2E_DB="$E2E_DIR/data/data.db"
-    "$KOLVEX_BUILD/kolvex-mkdata" "$E2E_DB" >/dev/null
     E2E_LOG="$E2E_DIR/kolvex.log"
+}
+
+e2e_make_copy() {
+    mkdir -p "$1/data"
+    cp "$KOLVEX_BUILD/kolvex" "$1/kolvex"
+    "$KOLVEX_BUILD/kolvex-mkdata" "$1/data/data.db" >/dev/null
 }
 
 e2e_sql() {
@@ -120,9 +129,26 @@ e2e_start() {
     # A temp folder of the test's own: the single-launch socket lives there, so a
     # kolvex the user is running elsewhere is not the one that answers.
     mkdir -p "$E2E_DIR/tmp"
-    (cd "$E2E_DIR" && TMPDIR="$E2E_DIR/tmp" exec ./kolvex) >>"$E2E_LOG" 2>&1 &
+    (cd "${1:-$E2E_DIR}" && TMPDIR="$E2E_DIR/tmp" exec ./kolvex) >>"$E2E_LOG" 2>&1 &
     E2E_PID=$!
     E2E_PIDS+=("$E2E_PID")
+}
+
+e2e_start_at_once() {
+    local count=$1 folder=${2:-$E2E_DIR} gate="$E2E_DIR/gate" i
+    mkdir -p "$E2E_DIR/tmp"
+    rm -f "$gate"
+    mkfifo "$gate"
+    E2E_STARTED=()
+    # Each start waits at the gate for a line; one write gives each its line at once.
+    for i in $(seq 1 "$count"); do
+        (cd "$folder" && read -r _ <"$gate" && TMPDIR="$E2E_DIR/tmp" exec ./kolvex) \
+            >>"$E2E_LOG" 2>&1 &
+        E2E_STARTED+=("$!")
+        E2E_PIDS+=("$!")
+    done
+    sleep 0.2
+    printf 'go\n%.0s' $(seq 1 "$count") >"$gate"
 }
 
 e2e_count_windows() {

@@ -10,10 +10,16 @@
 #include "platform/interface/BMenuItem.h"
 #include "platform/interface/BTextControl.h"
 #include "platform/interface/BTextView.h"
+#include "platform/interface/BMenu.h"
+
+#include <QMenu>
 
 namespace {
 
 using Texts = std::vector<std::string>;
+
+const rgb_color kRed = {255, 0, 0, 255};
+const rgb_color kBlack = {0, 0, 0, 255};
 
 class EditorTest : public EditorFixture {
 protected:
@@ -24,6 +30,7 @@ protected:
     }
 
     std::string Label(const char* button) const { return Button(button)->Label(); }
+    rgb_color FieldColour(const char* name) const { return Field(name)->TextView()->TextColor(); }
     bool Enabled(const char* button) const { return Button(button)->IsEnabled(); }
 };
 
@@ -123,9 +130,12 @@ TEST_F(EditorTest, TypingIsFilteredAndLimited)
     const Case cases[] = {
         {"numer", "12a345", "1234"},
         {"seria", "FV/2024/ABCD", "FV/2024/AB"},
-        {"DataW", "2024.01-30x99", "202401-309"},
+        {"DataW", "2024.01-30x99", "2024.01-30"},
         {"ilosc", "12x3456789", "12345678"},
-        {"netto", "1,5.25zł", "15.25"},
+        // The decimal comma is the point; a field holds one.
+        {"ilosc", "2,5", "2.5"},
+        {"netto", "0,45", "0.45"},
+        {"netto", "1,5.25zł", "1.525"},
         {"vat", "2%3", "23"},
         {"pkwiu", "25.93-1a", "25.93-1"},
         {"jm", "usł.x", "usł"},
@@ -138,6 +148,121 @@ TEST_F(EditorTest, TypingIsFilteredAndLimited)
         kt::Type(Field(c.field), c.typed);
         EXPECT_EQ(Shown(c.field), c.kept);
     }
+}
+
+TEST_F(EditorTest, TypedCommaAmountsMakeTheLineAndAreSavedWithThePoint)
+{
+    Open();
+    Choose("fnabywca", "Alfa");
+    Choose("fkod", "NK");
+    kt::ClearText(Field("ilosc"));
+    kt::Type(Field("ilosc"), "2,5");
+    kt::ClearText(Field("netto"));
+    kt::Paste(Field("netto"), "4,20");
+    Press("add");
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(Lines()[0],
+              (Texts{"Nakrętka", "2.5", "10.50", "7%", "11.24", "25.94", "szt.", "4.20"}))
+        << "2,5 x 4,20 is 10,50, not 25 x 420";
+    EXPECT_EQ(Total(), "Do zapłaty: 11.24 zł");
+    Press("save");
+    EXPECT_EQ(fData.Value("SELECT ilosc || ' ' || netto || ' ' || suma_netto FROM "
+                          "documents_zamowienie"),
+              "2.5 4.20 10.50");
+}
+
+TEST_F(EditorTest, DatesTypedThePolishWayTakeTheStoredFormOnCommit)
+{
+    struct Case {
+        const char* field;
+        const char* typed;
+        kt::Key commit;
+        const char* shown;
+        const char* due; // of the default 14 days
+    };
+    const Case cases[] = {
+        {"DataW", "22.12.2026", kt::Key::Enter, "2026-12-22", "2027-01-05"},
+        {"DataW", "22-12-2026", kt::Key::Tab, "2026-12-22", "2027-01-05"},
+        {"DataW", "5.1.2026", kt::Key::Enter, "2026-01-05", "2026-01-19"},
+        {"DataW", "2026-02-30", kt::Key::Enter, "2026-02-30", ""},
+        {"DataW", "22122025", kt::Key::Enter, "22122025", ""},
+        {"DataS", "01.03.2024", kt::Key::Tab, "2024-03-01", "2024-02-08"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        Open();
+        kt::ClearText(Field(c.field));
+        kt::Type(Field(c.field), c.typed);
+        EXPECT_EQ(Shown(c.field), c.typed) << "typing is left alone";
+        kt::Press(Field(c.field), c.commit);
+        kt::RunUntilIdle();
+        EXPECT_EQ(Shown(c.field), c.shown);
+        EXPECT_EQ(Shown("dataT"), c.due) << "a day that does not exist has no due date";
+        CloseEditor();
+    }
+}
+
+TEST_F(EditorTest, AfterAddChangeOrRemoveTheFocusIsBackAtTheLineEntry)
+{
+    Open();
+    BMenuField* codes = kt::Find<BMenuField>(fEditor, "fkod");
+    ASSERT_NE(codes, nullptr);
+    const auto focusOnCodes = [&] { return fEditor->CurrentFocus() == codes; };
+
+    // Enter on the focused "Dodaj pozycję", as a keyboard user adds a line.
+    Choose("fkod", "SR1");
+    kt::Focus(Button("add"));
+    kt::Press(Button("add"), kt::Key::Enter);
+    kt::RunUntilIdle();
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_TRUE(focusOnCodes()) << "not on \"Anuluj\"";
+    // The next Enter opens the code menu; it does not throw the invoice away.
+    kt::Press(codes, kt::Key::Enter);
+    kt::RunUntilIdle();
+    EXPECT_TRUE(kt::IsLive(fEditor));
+    EXPECT_TRUE(codes->Menu()->MenuPeer()->isVisible());
+    codes->Menu()->MenuPeer()->close();
+    kt::RunUntilIdle();
+
+    // "Zmień dane", then "Usuń pozycję".
+    SelectLine(0, true);
+    kt::Focus(Button("add"));
+    kt::Press(Button("add"), kt::Key::Enter);
+    kt::RunUntilIdle();
+    EXPECT_EQ(fEditor->ChangePosition(), -1);
+    EXPECT_TRUE(focusOnCodes());
+    SelectLine(0);
+    kt::Focus(Button("del"));
+    kt::Press(Button("del"), kt::Key::Enter);
+    kt::RunUntilIdle();
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_TRUE(focusOnCodes());
+}
+
+TEST_F(EditorTest, TermMenuOpensAtTheMarkedTermForTheKeyboard)
+{
+    Open();
+    ASSERT_EQ(Marked("termin"), "14 dni");
+    BMenuField* terms = kt::Find<BMenuField>(fEditor, "termin");
+    kt::Focus(terms);
+    kt::Press(terms, kt::Key::Enter);
+    kt::RunUntilIdle();
+    QMenu* popup = terms->Menu()->MenuPeer();
+    ASSERT_TRUE(popup->isVisible());
+    kt::Press(popup, kt::Key::Down);
+    kt::Press(popup, kt::Key::Enter);
+    kt::RunUntilIdle();
+    EXPECT_EQ(Marked("termin"), "21 dni") << "the one after 14 dni, not 7 dni";
+    EXPECT_EQ(Shown("dataT"), "2024-02-15");
+}
+
+TEST_F(EditorTest, WithoutProductsTheFocusGoesBackToTheName)
+{
+    fData.Exec("DELETE FROM products");
+    Open();
+    AddTyped("Podkładka", "10", "0,05", "23", "25.94", "szt.");
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(fEditor->CurrentFocus(), Field("nazwa_produktu")->TextView());
 }
 
 TEST_F(EditorTest, PlacedFromTheMainFrame)
@@ -157,7 +282,7 @@ TEST_F(EditorTest, NumberAndSeriesCommitsSetTitleAndSaveButton)
     Open();
     Retype("numer", "");
     EXPECT_FALSE(Enabled("save"));
-    EXPECT_EQ(std::string(fEditor->Title()), "Faktura  / ");
+    EXPECT_EQ(std::string(fEditor->Title()), "Faktura  / 2024") << "the first series is the year";
     Retype("numer", "0042");
     Retype("seria", "FV");
     EXPECT_TRUE(Enabled("save"));
@@ -237,19 +362,44 @@ TEST_F(EditorTest, LineAmountsAndTotal)
     EXPECT_EQ(Total(), "Do zapłaty: 29.76 zł");
 }
 
-TEST_F(EditorTest, LineWithoutRatePkwiuOrUnitIsRefused)
+TEST_F(EditorTest, LineWithoutRatePkwiuOrUnitIsRefusedNamingTheField)
 {
+    struct Case {
+        const char* emptied;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"vat", "Pole „vat” nie może być puste."},
+        {"pkwiu", "Pole „PKWiU” nie może być puste."},
+        {"jm", "Pole „jm” nie może być puste."},
+        {"nazwa_produktu", "Pole „Nazwa” nie może być puste."},
+    };
     Open();
-    for (const char* emptied : {"vat", "pkwiu", "jm"}) {
-        SCOPED_TRACE(emptied);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.emptied);
+        fAlerts.Clear();
         Choose("fkod", "SR1");
-        kt::ClearText(Field(emptied));
+        kt::ClearText(Field(c.emptied));
         Press("add");
         EXPECT_TRUE(Lines().empty());
-        EXPECT_EQ(Shown("nazwa_produktu"), "Śruba M6") << "the fields keep their text";
+        ASSERT_EQ(fAlerts.Count(), 1u);
+        EXPECT_EQ(fAlerts.Last().title, "Kolvex");
+        EXPECT_EQ(fAlerts.Last().text, c.said);
+        EXPECT_EQ(fAlerts.Last().buttons, (Texts{"OK"}));
+        EXPECT_EQ(FieldColour(c.emptied), kRed);
+        EXPECT_EQ(fEditor->CurrentFocus(), Field(c.emptied)->TextView());
+        EXPECT_EQ(Shown("ilosc"), "1") << "the fields keep their text";
         EXPECT_TRUE(Enabled("add"));
     }
     EXPECT_EQ(Total(), "Do zapłaty: 0.00 zł") << "recomputed even when refused";
+
+    // Added once filled in: no alert, and the marking is gone.
+    fAlerts.Clear();
+    Choose("fkod", "SR1");
+    Press("add");
+    EXPECT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(fAlerts.Count(), 0u);
+    EXPECT_EQ(FieldColour("nazwa_produktu"), kBlack);
 }
 
 TEST_F(EditorTest, ProductNameAlreadyOnTheInvoiceIsRefused)
@@ -262,6 +412,9 @@ TEST_F(EditorTest, ProductNameAlreadyOnTheInvoiceIsRefused)
     kt::RunUntilIdle();
     EXPECT_EQ(Lines().size(), 1u);
     EXPECT_EQ(Shown("nazwa_produktu"), "Śruba M6");
+    ASSERT_EQ(fAlerts.Count(), 1u);
+    EXPECT_EQ(fAlerts.Last().text, "Pozycja „Śruba M6” jest już na fakturze.");
+    EXPECT_EQ(FieldColour("nazwa_produktu"), kRed);
 
     Retype("nazwa_produktu", "Śruba M8");
     EXPECT_TRUE(Enabled("add"));

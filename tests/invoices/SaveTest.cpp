@@ -2,6 +2,8 @@
 // documents_zamowienie, the taken-number alert and the all-or-nothing save.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "EditorFixture.h"
 #include "invoices/NewDocumentWindow.h"
 #include "platform/interface/BButton.h"
@@ -20,6 +22,26 @@ const char* const kLineQuery = "SELECT nazwa, suma_netto, vat, ilosc, pkwiu, jm,
                                "id_document FROM documents_zamowienie ORDER BY id";
 
 const rgb_color kRed = {255, 0, 0, 255};
+
+// Another program holding the data file's write lock while it lives.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path)
+    {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &fDb), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(fDb, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~FileLock()
+    {
+        sqlite3_exec(fDb, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(fDb);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    sqlite3* fDb = nullptr;
+};
 const rgb_color kBlack = {0, 0, 0, 255};
 
 class SaveTest : public EditorFixture {
@@ -35,7 +57,8 @@ protected:
         return fData.Value(std::string("SELECT count(*) FROM ") + table);
     }
 
-    rgb_color NumberColour() const { return Field("numer")->TextView()->TextColor(); }
+    rgb_color NumberColour() const { return Colour("numer"); }
+    rgb_color Colour(const char* field) const { return Field(field)->TextView()->TextColor(); }
 };
 
 TEST_F(SaveTest, ProposedNumberFollowsTheLastSavedInvoice)
@@ -51,7 +74,7 @@ TEST_F(SaveTest, ProposedNumberFollowsTheLastSavedInvoice)
         {"(1, '0050/A'), (2, '0007/2005')", "0008", "2005"},
         {"(1, '12/A/B')", "0013", "A/B"},
         {"(1, '0041')", "0042", ""},
-        {nullptr, "0001", ""},
+        {nullptr, "0001", "2024"}, // the first invoice: this year's series
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows ? c.rows : "empty register");
@@ -65,24 +88,129 @@ TEST_F(SaveTest, ProposedNumberFollowsTheLastSavedInvoice)
     }
 }
 
-TEST_F(SaveTest, EmptyNumberSeriesOrBuyerSavesNothing)
+TEST_F(SaveTest, EmptyNumberSeriesOrBuyerIsRefusedNamingTheField)
 {
-    // The field left empty; "nabywca" means no buyer was chosen.
-    for (const std::string emptied : {"numer", "seria", "nabywca"}) {
-        SCOPED_TRACE(emptied);
+    struct Case {
+        const char* emptied; // "nabywca": no buyer was chosen
+        const char* said;
+        const char* focused; // the field, or the client menu for the buyer
+    };
+    const Case cases[] = {
+        {"numer", "Pole „Numer faktury” nie może być puste.", "numer"},
+        {"seria", "Pole „Seria” nie może być puste.", "seria"},
+        {"nabywca", "Pole „Nabywca” nie może być puste: wybierz kontrahenta przyciskiem obok.",
+         "fnabywca"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.emptied);
+        fAlerts.Clear();
         Open();
-        Retype("seria", "X");
-        if (emptied != "nabywca") {
+        if (std::string(c.emptied) != "nabywca") {
             Choose("fnabywca", "Kowalski i S-ka");
-            Retype(emptied.c_str(), "");
+            Retype(c.emptied, "");
         }
         fEditor->PostMessage(kMsgSaveDocument);
         kt::RunUntilIdle();
         EXPECT_TRUE(kt::IsLive(fEditor));
         EXPECT_EQ(Count("documents"), "0");
-        EXPECT_EQ(fAlerts.Count(), 0u) << "silent";
+        ASSERT_EQ(fAlerts.Count(), 1u);
+        EXPECT_EQ(fAlerts.Last().title, "Kolvex");
+        EXPECT_EQ(fAlerts.Last().text, c.said);
+        EXPECT_EQ(fAlerts.Last().buttons, (std::vector<std::string>{"OK"}));
+        EXPECT_EQ(Colour(c.emptied), kRed);
+        BView* focus = fEditor->CurrentFocus();
+        EXPECT_TRUE(focus != nullptr && focus->Parent() != nullptr &&
+                    (focus == kt::FindView(fEditor, c.focused) ||
+                     focus->Parent() == kt::FindView(fEditor, c.focused)))
+            << (focus ? focus->Name() : "no focus");
         CloseEditor();
     }
+}
+
+TEST_F(SaveTest, TheFirstInvoiceOfAnEmptyRegisterIsSavedUnderTheYear)
+{
+    Open();
+    ASSERT_EQ(Shown("numer"), "0001");
+    ASSERT_EQ(Shown("seria"), "2024");
+    Choose("fnabywca", "Alfa");
+    AddProduct("SR1", "1");
+    Press("save");
+    EXPECT_FALSE(kt::IsLive(fEditor));
+    EXPECT_EQ(fData.Value("SELECT numer FROM documents"), "0001/2024");
+    EXPECT_EQ(fAlerts.Count(), 0u);
+
+    Open();
+    EXPECT_EQ(Shown("numer"), "0002") << "then the series of the last one, as always";
+    EXPECT_EQ(Shown("seria"), "2024");
+}
+
+TEST_F(SaveTest, DatesThatDoNotExistRefuseTheSaveNamingTheField)
+{
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"DataW", "2026-02-30",
+         "Pole „Data wystawienia” musi zawierać istniejącą datę w postaci RRRR-MM-DD."},
+        {"DataW", "22122025",
+         "Pole „Data wystawienia” musi zawierać istniejącą datę w postaci RRRR-MM-DD."},
+        {"DataS", "31.04.2026",
+         "Pole „Data sprzedaży” musi zawierać istniejącą datę w postaci RRRR-MM-DD."},
+        {"DataS", "", "Pole „Data sprzedaży” musi zawierać istniejącą datę w postaci RRRR-MM-DD."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        fAlerts.Clear();
+        Open();
+        Choose("fnabywca", "Alfa");
+        Retype(c.field, c.typed);
+        Press("save");
+        EXPECT_TRUE(kt::IsLive(fEditor));
+        EXPECT_EQ(Count("documents"), "0");
+        ASSERT_EQ(fAlerts.Count(), 1u);
+        EXPECT_EQ(fAlerts.Last().text, c.said);
+        EXPECT_EQ(Colour(c.field), kRed);
+        EXPECT_EQ(Shown(c.field), c.typed) << "kept as typed";
+        EXPECT_EQ(fEditor->CurrentFocus(), Field(c.field)->TextView());
+
+        // Mended the Polish way, it is saved in the stored form and drawn black again.
+        Retype(c.field, "22.12.2026");
+        EXPECT_EQ(Shown(c.field), "2026-12-22");
+        Press("save");
+        EXPECT_FALSE(kt::IsLive(fEditor));
+        EXPECT_EQ(fData.Value(std::string("SELECT ") +
+                              (std::string(c.field) == "DataW" ? "data_wystawienia"
+                                                               : "data_sprzedazy") +
+                              " FROM documents"),
+                  "2026-12-22");
+        fData.Exec("DELETE FROM documents");
+    }
+}
+
+TEST_F(SaveTest, ATakenNumberStaysMarkedWhenTheFileIsLockedAndTheCheckCannotRun)
+{
+    fData.Exec("INSERT INTO documents (id, numer) VALUES (1, '0002/A'), (2, '0001/A')");
+    Open();
+    Choose("fnabywca", "Alfa");
+    Press("save");
+    ASSERT_EQ(Colour("numer"), kRed) << "0002/A is taken";
+    {
+        FileLock lock(fData.Path());
+        fAlerts.Clear();
+        Press("save");
+        ASSERT_EQ(fAlerts.Count(), 1u);
+        EXPECT_NE(fAlerts.Last().text.find("locked"), std::string::npos) << fAlerts.Last().text;
+        EXPECT_EQ(Colour("numer"), kRed) << "still taken: it stays marked";
+        EXPECT_TRUE(kt::IsLive(fEditor));
+    }
+    Press("save");
+    EXPECT_EQ(Colour("numer"), kRed) << "checked again: still taken";
+    Retype("numer", "0003");
+    Press("save");
+    EXPECT_FALSE(kt::IsLive(fEditor));
+    EXPECT_EQ(fData.Value("SELECT numer FROM documents WHERE id=3"), "0003/A");
 }
 
 TEST_F(SaveTest, NewInvoiceIsWrittenWithItsLinesAndTotalAndTheListReloads)

@@ -54,6 +54,20 @@ TEST(Decimal, PercentRoundsHalfAwayFromZero)
     EXPECT_EQ(Decimal::PercentOf(1001, 5), 50);  // 50.05
     EXPECT_EQ(Decimal::PercentOf(-50, 23), -12);
     EXPECT_EQ(Decimal::PercentOf(20200, 23), 4646);
+    // grosze * percent beyond 64 bits: 5·10^15 zł at 23 %, and the largest grosze at 100 %.
+    EXPECT_EQ(Decimal::PercentOf(500000000000000000, 23), 115000000000000000);
+    EXPECT_EQ(Decimal::PercentOf(-500000000000000050, 23), -115000000000000012);
+    EXPECT_EQ(Decimal::PercentOf(INT64_MAX, 100), INT64_MAX);
+}
+
+TEST(Decimal, AmountsFitSixteenDigitsBeforeThePoint)
+{
+    const Decimal::Wide limit = 1000000000000000000; // 10^16 zł in grosze
+    EXPECT_TRUE(Decimal::FitsAmount(limit - 1));
+    EXPECT_TRUE(Decimal::FitsAmount(1 - limit));
+    EXPECT_FALSE(Decimal::FitsAmount(limit));
+    EXPECT_FALSE(Decimal::FitsAmount(-limit));
+    EXPECT_FALSE(Decimal::FitsAmount(static_cast<Decimal::Wide>(INT64_MAX) * 4));
 }
 
 TEST(Nip, ChecksumAndDigits)
@@ -64,6 +78,9 @@ TEST(Nip, ChecksumAndDigits)
     EXPECT_FALSE(Nip::IsValid("7790000009"));
     EXPECT_FALSE(Nip::IsValid("779000000"));
     EXPECT_FALSE(Nip::IsValid("5250001240")); // remainder 10 matches no digit
+    // Checksums that hold, but no tax office gives such numbers (FA(3) refuses them).
+    EXPECT_FALSE(Nip::IsValid("0000000000"));
+    EXPECT_FALSE(Nip::IsValid("1000000006"));
 }
 
 } // namespace

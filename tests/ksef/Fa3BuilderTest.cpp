@@ -8,13 +8,13 @@ namespace {
 KsefSeller Seller()
 {
     return {"Sklep \"Żółw\" & Syn <Łódź> 'A'", "ul. Świętokrzyska 5/7", "00-950", "Łódź",
-            "779-000-00-08", "Bank Śląski", "12 1020 3040 5060 7080 9010 1112"};
+            "779-000-00-08", "Bank Śląski", "44 1020 3040 5060 7080 9010 1112"};
 }
 
 KsefInvoice Invoice(std::vector<KsefLine> lines)
 {
     KsefInvoice invoice;
-    invoice.id = "1";
+    invoice.id = 1;
     invoice.numer = "0007/2026";
     invoice.data_wystawienia = "2026-04-02";
     invoice.data_sprzedazy = "2026-04-01";
@@ -33,7 +33,10 @@ KsefInvoice Invoice(std::vector<KsefLine> lines)
 
 Fa3Builder::Options Options(const std::string& zwBasis = "")
 {
-    return {zwBasis, "2026-12-21T10:00:00Z"};
+    Fa3Builder::Options options;
+    options.zwBasis = zwBasis;
+    options.createdAt = "2026-12-21T10:00:00Z";
+    return options;
 }
 
 struct SumsCase {
@@ -90,6 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"P_13_1", "12345.67"}, {"P_14_1", "2839.50"}, {"P_15", "15185.17"}}},
         SumsCase{"TwoHundredLinesRoundOncePerRate", ManyLines(200),
                  {{"P_13_1", "202.00"}, {"P_14_1", "46.46"}, {"P_15", "248.46"}}},
+        SumsCase{"FourAndThreePercentIntoFourthField",
+                 {{"Kurs", "1", "usł.", "100.00", "4", "100.00"}, {"B", "1", "szt.", "10.00", "3", "10.00"}},
+                 {{"P_13_4", "110.00"}, {"P_14_4", "4.30"}, {"P_12", "4"}, {"P_15", "114.30"}}},
+        // Net times rate no longer fits 64 bits here; the sums still do.
+        SumsCase{"AboveFourQuadrillionDoesNotWrap",
+                 {{"Statek", "100", "szt.", "5000000000000000.00", "23", "50000000000000"}},
+                 {{"P_13_1", "5000000000000000.00"}, {"P_14_1", "1150000000000000.00"},
+                  {"P_15", "6150000000000000.00"}}},
         SumsCase{"NoLines", {}, {{"P_13_1", "<none>"}, {"P_15", "0.00"}}}),
     [](const ::testing::TestParamInfo<SumsCase>& p) { return p.param.name; });
 
@@ -118,7 +129,7 @@ TEST(Fa3Builder, WritesHeaderPartiesAndLine)
     EXPECT_EQ(ElementText(xml, "P_12"), "23");
     EXPECT_EQ(ElementText(xml, "Termin"), "2026-04-16");
     EXPECT_EQ(ElementText(xml, "FormaPlatnosci"), "6");
-    EXPECT_EQ(ElementText(xml, "NrRB"), "12102030405060708090101112");
+    EXPECT_EQ(ElementText(xml, "NrRB"), "44102030405060708090101112");
     EXPECT_EQ(ElementText(xml, "NazwaBanku"), "Bank Śląski");
     EXPECT_EQ(ValidateFa3(xml), "");
 }
@@ -138,6 +149,106 @@ TEST(Fa3Builder, ConsumerWithoutNipPayingCash)
     EXPECT_EQ(ElementText(xml, "NrRB"), "<none>");
     EXPECT_EQ(ValidateFa3(xml), "");
 }
+
+TEST(Fa3Builder, SaleDateOnlyWhereItDiffersFromIssueDate)
+{
+    KsefInvoice invoice = Invoice({{"Chleb", "2", "szt.", "8.00", "5", "4.00"}});
+    invoice.data_sprzedazy = invoice.data_wystawienia;
+    std::string xml, reason;
+    ASSERT_TRUE(Fa3Builder(Seller(), Options()).Build(invoice, &xml, &reason)) << reason;
+    EXPECT_EQ(ElementText(xml, "P_6"), "<none>");
+    EXPECT_EQ(ValidateFa3(xml), "");
+}
+
+TEST(Fa3Builder, TownWithoutStreetKeepsTheAddress)
+{
+    KsefSeller seller = Seller();
+    seller.ulica_nr = " ";
+    KsefInvoice invoice = Invoice({{"Chleb", "2", "szt.", "8.00", "5", "4.00"}});
+    invoice.nabywca_adres = "";
+    invoice.nabywca_kod = "05-200";
+    invoice.nabywca_miasto = "Wólka";
+    std::string xml, reason;
+    ASSERT_TRUE(Fa3Builder(seller, Options()).Build(invoice, &xml, &reason)) << reason;
+    std::string flat = WithoutIndent(xml);
+    EXPECT_NE(flat.find("<Adres><KodKraju>PL</KodKraju><AdresL1>00-950 Łódź</AdresL1></Adres>"),
+              std::string::npos) << flat;
+    EXPECT_NE(flat.find("<Adres><KodKraju>PL</KodKraju><AdresL1>05-200 Wólka</AdresL1></Adres>"),
+              std::string::npos) << flat;
+    EXPECT_EQ(ValidateFa3(xml), "");
+}
+
+// "Today" is the user's local date, which may already be a day after the UTC date.
+TEST(Fa3Builder, IssueDateUpToTheLocalToday)
+{
+    Fa3Builder::Options options = Options();
+    options.createdAt = "2026-12-21T23:30:00Z";
+    options.today = "2026-12-22";
+    KsefInvoice invoice = Invoice({{"Chleb", "2", "szt.", "8.00", "5", "4.00"}});
+    invoice.data_wystawienia = "2026-12-22";
+    std::string xml, reason;
+    EXPECT_TRUE(Fa3Builder(Seller(), options).Build(invoice, &xml, &reason)) << reason;
+    invoice.data_wystawienia = "2026-12-23";
+    EXPECT_FALSE(Fa3Builder(Seller(), options).Build(invoice, &xml, &reason));
+    EXPECT_EQ(reason, "data wystawienia 2026-12-23 jest późniejsza niż dzisiejsza (2026-12-22)");
+}
+
+// How the stored NIP text becomes the buyer's identification and country, and what a
+// 0 % line is for that buyer.
+struct BuyerCase {
+    const char* name;
+    const char* nip;
+    Fa3Builder::ZeroRate zeroRate;
+    const char* identification; // inside DaneIdentyfikacyjne, before Nazwa
+    const char* country;        // Adres/KodKraju
+    const char* p12;
+    const char* zeroField;
+};
+
+class Fa3Buyer : public ::testing::TestWithParam<BuyerCase> {};
+
+TEST_P(Fa3Buyer, IdentifiesBuyerAndZeroRate)
+{
+    const BuyerCase& c = GetParam();
+    KsefInvoice invoice = Invoice({{"Maszyna", "1", "szt.", "1000.00", "0", "1000.00"}});
+    invoice.nabywca_nip = c.nip;
+    Fa3Builder::Options options = Options();
+    options.zeroRate = c.zeroRate;
+    std::string xml, reason;
+    ASSERT_TRUE(Fa3Builder(Seller(), options).Build(invoice, &xml, &reason)) << reason;
+    std::string buyer = WithoutIndent(ElementText(xml, "Podmiot2"));
+    EXPECT_EQ(buyer.rfind(std::string("<DaneIdentyfikacyjne>") + c.identification + "<Nazwa>", 0), 0u)
+        << buyer;
+    EXPECT_NE(buyer.find(std::string("<Adres><KodKraju>") + c.country + "</KodKraju>"),
+              std::string::npos) << buyer;
+    EXPECT_EQ(ElementText(xml, "P_12"), c.p12);
+    EXPECT_EQ(ElementText(xml, c.zeroField), "1000.00");
+    EXPECT_EQ(ValidateFa3(xml), "");
+}
+
+using Z = Fa3Builder::ZeroRate;
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, Fa3Buyer,
+    ::testing::Values(
+        BuyerCase{"PolishNipWithPrefix", "PL 521-301-23-43", Z::kByBuyer, "<NIP>5213012343</NIP>", "PL",
+                  "0 KR", "P_13_6_1"},
+        // Ten digits after the prefix, and a valid Polish checksum: still a Czech number.
+        BuyerCase{"CzechVatNumberIsNoNip", "CZ7770000005", Z::kByBuyer,
+                  "<KodUE>CZ</KodUE><NrVatUE>7770000005</NrVatUE>", "CZ", "0 WDT", "P_13_6_2"},
+        BuyerCase{"AustrianVatNumberKeepsItsLetter", "atu 12345678", Z::kByBuyer,
+                  "<KodUE>AT</KodUE><NrVatUE>U12345678</NrVatUE>", "AT", "0 WDT", "P_13_6_2"},
+        BuyerCase{"GreekPrefixAndCountryDiffer", "EL123456789", Z::kByBuyer,
+                  "<KodUE>EL</KodUE><NrVatUE>123456789</NrVatUE>", "GR", "0 WDT", "P_13_6_2"},
+        BuyerCase{"OutsideTheEu", "CHE-123.456.789 MWST", Z::kByBuyer,
+                  "<KodKraju>CH</KodKraju><NrID>CHE-123.456.789 MWST</NrID>", "CH", "0 EX", "P_13_6_3"},
+        BuyerCase{"NoNumber", "", Z::kByBuyer, "<BrakID>1</BrakID>", "PL", "0 KR", "P_13_6_1"},
+        BuyerCase{"NoCountryToTell", "XY-123", Z::kByBuyer, "<BrakID>1</BrakID>", "PL", "0 KR", "P_13_6_1"},
+        BuyerCase{"ExportForcedForPolishBuyer", "5213012343", Z::kEX, "<NIP>5213012343</NIP>", "PL",
+                  "0 EX", "P_13_6_3"},
+        BuyerCase{"DomesticForcedForEuBuyer", "DE123456789", Z::kKR,
+                  "<KodUE>DE</KodUE><NrVatUE>123456789</NrVatUE>", "DE", "0 KR", "P_13_6_1"}),
+    [](const ::testing::TestParamInfo<BuyerCase>& p) { return p.param.name; });
 
 struct RefusalCase {
     const char* name;
@@ -191,8 +302,43 @@ INSTANTIATE_TEST_SUITE_P(
                     "niedozwolone znaki w polu nazwa pozycji"},
         RefusalCase{"InvalidUtf8InBuyer", [](KsefSeller*, KsefInvoice* i, std::string*) { i->nabywca_nazwa = "\xC3("; },
                     "niedozwolone znaki w polu nazwa nabywcy"},
-        RefusalCase{"SellerWithoutStreet", [](KsefSeller* s, KsefInvoice*, std::string*) { s->ulica_nr = ""; },
-                    "brak adresu sprzedawcy"}),
+        RefusalCase{"SellerWithoutAddress",
+                    [](KsefSeller* s, KsefInvoice*, std::string*) { s->ulica_nr = s->kod = s->miasto = ""; },
+                    "brak adresu sprzedawcy"},
+        RefusalCase{"BuyerWithoutName", [](KsefSeller*, KsefInvoice* i, std::string*) { i->nabywca_nazwa = " "; },
+                    "brak nazwy nabywcy"},
+        RefusalCase{"IssueDateAfterToday", [](KsefSeller*, KsefInvoice* i, std::string*) { i->data_wystawienia = "2026-12-22"; },
+                    "data wystawienia 2026-12-22 jest późniejsza niż dzisiejsza (2026-12-21)"},
+        RefusalCase{"NegativeTotal", [](KsefSeller*, KsefInvoice* i, std::string*) { i->lines[0].suma_netto = "-10.00"; },
+                    "ujemna kwota należności ogółem: -12.30 (faktura korygująca KOR nie jest jeszcze obsługiwana)"},
+        RefusalCase{"PolishPrefixBadNip", [](KsefSeller*, KsefInvoice* i, std::string*) { i->nabywca_nip = "PL5213012344"; },
+                    "nieprawidłowy NIP nabywcy: \"PL5213012344\""},
+        RefusalCase{"NipWithoutTaxOffice", [](KsefSeller*, KsefInvoice* i, std::string*) { i->nabywca_nip = "0000000000"; },
+                    "nieprawidłowy NIP nabywcy: \"0000000000\""},
+        RefusalCase{"EuNumberTooLong", [](KsefSeller*, KsefInvoice* i, std::string*) { i->nabywca_nip = "DE1234567890123"; },
+                    "nieprawidłowy numer VAT UE nabywcy: \"DE1234567890123\""},
+        RefusalCase{"AccountCheckDigits",
+                    [](KsefSeller* s, KsefInvoice*, std::string*) { s->nr_konta = "12 1020 3040 5060 7080 9010 1112"; },
+                    "numer rachunku sprzedawcy ma błędne cyfry kontrolne: \"12 1020 3040 5060 7080 9010 1112\""},
+        RefusalCase{"LineNetTooLong",
+                    [](KsefSeller*, KsefInvoice* i, std::string*) { i->lines[0].suma_netto = "12345678901234567.00"; },
+                    "pozycja 1: wartość netto przekracza 16 cyfr przed przecinkiem: \"12345678901234567.00\""},
+        RefusalCase{"QuantityTooLong",
+                    [](KsefSeller*, KsefInvoice* i, std::string*) { i->lines[0].ilosc = "12345678901234567"; },
+                    "pozycja 1: ilość przekracza 16 cyfr przed przecinkiem: \"12345678901234567\""},
+        RefusalCase{"RateSumTooLong",
+                    [](KsefSeller*, KsefInvoice* i, std::string*) {
+                        i->lines = {{"A", "1", "szt.", "9000000000000000.00", "8", "1"}, {"B", "1", "szt.", "9000000000000000.00", "8", "1"}};
+                    },
+                    "suma netto w stawce 8% przekracza 16 cyfr przed przecinkiem"},
+        RefusalCase{"FieldSumTooLong",
+                    [](KsefSeller*, KsefInvoice* i, std::string*) {
+                        i->lines = {{"A", "1", "szt.", "6000000000000000.00", "8", "1"}, {"B", "1", "szt.", "6000000000000000.00", "7", "1"}};
+                    },
+                    "kwota P_13_2 przekracza 16 cyfr przed przecinkiem"},
+        RefusalCase{"TotalTooLong",
+                    [](KsefSeller*, KsefInvoice* i, std::string*) { i->lines[0].suma_netto = "9000000000000000.00"; },
+                    "kwota należności ogółem (P_15) przekracza 16 cyfr przed przecinkiem"}),
     [](const ::testing::TestParamInfo<RefusalCase>& p) { return p.param.name; });
 
 } // namespace

@@ -1,17 +1,33 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
+#include <dirent.h>
 #include <fstream>
+#include <set>
 #include <sqlite3.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "KsefTestSupport.h"
+#include "ksef/Fa3Export.h"
 #include "ksef/KsefExporter.h"
 #include "store/DataFileMaker.h"
+#include "store/dbSQL.h"
 
 namespace {
+
+// The exports below run at noon UTC on 15 July 2026.
+std::time_t Now()
+{
+    std::tm noon{};
+    noon.tm_year = 2026 - 1900;
+    noon.tm_mon = 6;
+    noon.tm_mday = 15;
+    noon.tm_hour = 12;
+    return timegm(&noon);
+}
 
 // A data file with a valid seller and a few invoices, written with raw SQLite.
 class KsefExport : public ::testing::Test {
@@ -52,7 +68,7 @@ protected:
         sqlite3_close(db);
     }
 
-    void AddInvoice(int id, const char* number, const char* issued, const char* form, const char* term)
+    void AddInvoice(int64_t id, const char* number, const char* issued, const char* form, const char* term)
     {
         Sql("INSERT INTO documents (id, numer, suma_brutto, data_wystawienia, data_sprzedazy, "
             "miejsce_wystawienia, forma_platnosci, nabywca_nazwa, nabywca_adres, nabywca_kod, "
@@ -62,7 +78,7 @@ protected:
             term + "')");
     }
 
-    void AddLine(int document, const char* name, const char* quantity, const char* unit,
+    void AddLine(int64_t document, const char* name, const char* quantity, const char* unit,
                  const char* net, const char* rate, const char* price)
     {
         Sql(std::string("INSERT INTO documents_zamowienie (id, id_document, nazwa, ilosc, jm, suma_netto, vat, pkwiu, netto) "
@@ -76,7 +92,7 @@ protected:
     {
         args.insert(args.begin(), {"--data", fData, "--out", fOut});
         FILE* err = tmpfile();
-        int code = KsefExporter(err).Run(args);
+        int code = KsefExporter(err, Now()).Run(args);
         std::rewind(err);
         fStderr.clear();
         char buffer[512];
@@ -95,6 +111,20 @@ protected:
     }
 
     bool Exists(const std::string& name) { return access((fOut + "/" + name).c_str(), F_OK) == 0; }
+
+    // Every name in the output folder, hidden ones included.
+    std::set<std::string> Listing()
+    {
+        std::set<std::string> names;
+        DIR* dir = opendir(fOut.c_str());
+        while (dirent* entry = dir ? readdir(dir) : nullptr)
+            names.insert(entry->d_name);
+        if (dir)
+            closedir(dir);
+        names.erase(".");
+        names.erase("..");
+        return names;
+    }
 
     std::string fDir, fData, fOut, fStderr;
 };
@@ -184,11 +214,153 @@ TEST_F(KsefExport, UsageErrors)
 {
     const std::vector<std::vector<std::string>> cases = {
         {}, {"--all", "1"}, {"--from", "2026-01-01"}, {"--from", "1.1.2026", "--to", "2026-02-01"},
-        {"--bogus"}, {"1;DROP TABLE documents"}, {"--zw-basis"}};
+        {"--bogus"}, {"1;DROP TABLE documents"}, {"--zw-basis"}, {"--zero-rate", "ZZ", "--all"},
+        {"--zero-rate"}, {"99999999999999999999"}};
     for (const auto& args : cases) {
         EXPECT_EQ(Export(args), 2) << (args.empty() ? "(none)" : args[0]);
         EXPECT_NE(fStderr.find("użycie: kolvex-ksef"), std::string::npos);
     }
+}
+
+// Ids beyond 32 bits (2^31 + 1, 2^32 + 1 whose low half is 1, 5·10^9): each invoice's
+// own line goes into its own file.
+TEST_F(KsefExport, IdsAboveThirtyTwoBitsKeepTheirOwnLines)
+{
+    const struct {
+        int64_t id;
+        const char* number;
+        const char* line;
+    } invoices[] = {{2147483649, "0101/2026", "Pierwsza"},
+                    {4294967297, "0102/2026", "Druga"},
+                    {5000000000, "0103/2026", "Trzecia"}};
+    for (const auto& invoice : invoices) {
+        AddInvoice(invoice.id, invoice.number, "2026-07-01", "0", "0");
+        AddLine(invoice.id, invoice.line, "1", "szt.", "1.00", "23", "1.00");
+    }
+    EXPECT_EQ(Export({"--from", "2026-07-01", "--to", "2026-07-01"}), 0) << fStderr;
+    for (const auto& invoice : invoices) {
+        std::string xml = Read(KsefExporter::FileNameFor(invoice.number));
+        EXPECT_EQ(ElementText(xml, "P_7"), invoice.line) << invoice.number;
+        EXPECT_EQ(xml.find("<FaWiersz>"), xml.rfind("<FaWiersz>")) << invoice.number; // one line
+        EXPECT_EQ(ValidateFa3(xml), "");
+    }
+    EXPECT_EQ(Export({"4294967297", "9223372036854775807"}), 1);
+    EXPECT_EQ(ElementText(Read("FA3_0102_2026.xml"), "P_7"), "Druga");
+    EXPECT_NE(fStderr.find("ID 9223372036854775807: nie ma takiej faktury\n"), std::string::npos) << fStderr;
+
+    dbSQL db(fData, dbSQL::kReadOnly);
+    std::string xml, reason;
+    ASSERT_TRUE(Fa3Export(db, Fa3Builder::Options::At(Now())).Build(5000000000, &xml, &reason)) << reason;
+    EXPECT_EQ(xml, Read("FA3_0103_2026.xml"));
+}
+
+// Each refusal: one line naming the invoice and why, no file, exit status 1.
+TEST_F(KsefExport, RefusalsWriteNothing)
+{
+    const struct {
+        const char* spoil;
+        const char* line;
+    } cases[] = {
+        {"UPDATE documents SET data_wystawienia='2026-07-16' WHERE id=1",
+         "Faktura 0001/2026 (ID 1): data wystawienia 2026-07-16 jest późniejsza niż dzisiejsza (2026-07-15)\n"},
+        {"UPDATE documents SET nabywca_nazwa='' WHERE id=1", "Faktura 0001/2026 (ID 1): brak nazwy nabywcy\n"},
+        {"UPDATE documents_zamowienie SET suma_netto='-100.00' WHERE id_document='1'",
+         "Faktura 0001/2026 (ID 1): ujemna kwota należności ogółem: -228.00 (faktura korygująca KOR nie jest "
+         "jeszcze obsługiwana)\n"},
+        {"UPDATE documents_zamowienie SET suma_netto='9999999999999999.99' WHERE id_document='1'",
+         "Faktura 0001/2026 (ID 1): kwota należności ogółem (P_15) przekracza 16 cyfr przed przecinkiem\n"},
+        {"UPDATE config SET nr_konta='12 2222 3333 4444 5555 6666 7777' WHERE id=1",
+         "Faktura 0001/2026 (ID 1): numer rachunku sprzedawcy ma błędne cyfry kontrolne: \"12 2222 3333 4444 "
+         "5555 6666 7777\"\n"},
+    };
+    for (const auto& c : cases) {
+        TearDown(); // a fresh data file and folder for each case
+        SetUp();
+        Sql(c.spoil);
+        EXPECT_EQ(Export({"1"}), 1) << c.spoil;
+        EXPECT_EQ(Listing(), std::set<std::string>()) << c.spoil;
+        EXPECT_EQ(fStderr, std::string(c.line) + "kolvex-ksef: zapisano plików: 0 w " + fOut + "\n");
+    }
+}
+
+TEST_F(KsefExport, ZeroRateFollowsTheBuyerUnlessTold)
+{
+    AddInvoice(7, "0007/2026", "2026-07-01", "0", "0");
+    Sql("UPDATE documents SET nabywca_nip='CZ7770000005', nabywca_miasto='Praha', nabywca_kod='110 00' "
+        "WHERE id=7");
+    AddLine(7, "Maszyna", "1", "szt.", "500.00", "0", "500.00");
+    EXPECT_EQ(Export({"7"}), 0) << fStderr;
+    std::string xml = Read("FA3_0007_2026.xml");
+    EXPECT_EQ(ElementText(xml, "P_12"), "0 WDT");
+    EXPECT_EQ(ElementText(xml, "P_13_6_2"), "500.00");
+    EXPECT_EQ(ElementText(xml, "NrVatUE"), "7770000005");
+    EXPECT_NE(WithoutIndent(xml).find("<Adres><KodKraju>CZ</KodKraju><AdresL1>ul. Krótka 1</AdresL1>"
+                                      "<AdresL2>110 00 Praha</AdresL2>"),
+              std::string::npos);
+    EXPECT_EQ(ValidateFa3(xml), "");
+    EXPECT_EQ(Export({"--zero-rate", "ex", "7"}), 0) << fStderr;
+    xml = Read("FA3_0007_2026.xml");
+    EXPECT_EQ(ElementText(xml, "P_12"), "0 EX");
+    EXPECT_EQ(ElementText(xml, "P_13_6_3"), "500.00");
+    EXPECT_EQ(ElementText(xml, "P_13_6_2"), "<none>");
+    EXPECT_EQ(ValidateFa3(xml), "");
+}
+
+// A link planted under the old temporary name, or at the file's own name, is never
+// written through: the files it points to stay as they were.
+TEST_F(KsefExport, NeverWritesThroughAPlantedLink)
+{
+    std::ofstream(fDir + "/victim") << "keep";
+    std::ofstream(fDir + "/victim2") << "keep too";
+    ASSERT_EQ(symlink((fDir + "/victim").c_str(), (fOut + "/FA3_0001_2026.xml.part").c_str()), 0);
+    ASSERT_EQ(symlink((fDir + "/victim2").c_str(), (fOut + "/FA3_0002_2026.xml").c_str()), 0);
+    EXPECT_EQ(Export({"1", "2"}), 0) << fStderr;
+    std::ifstream victim(fDir + "/victim"), victim2(fDir + "/victim2");
+    std::string text, text2;
+    std::getline(victim, text);
+    std::getline(victim2, text2);
+    EXPECT_EQ(text, "keep");
+    EXPECT_EQ(text2, "keep too");
+    struct stat file;
+    ASSERT_EQ(lstat((fOut + "/FA3_0002_2026.xml").c_str(), &file), 0);
+    EXPECT_TRUE(S_ISREG(file.st_mode));
+    EXPECT_EQ(ValidateFa3(Read("FA3_0001_2026.xml")), "");
+    EXPECT_EQ(ValidateFa3(Read("FA3_0002_2026.xml")), "");
+    // No temporary file is left beside them.
+    EXPECT_EQ(Listing(), (std::set<std::string>{"FA3_0001_2026.xml", "FA3_0001_2026.xml.part",
+                                                "FA3_0002_2026.xml"}));
+}
+
+TEST_F(KsefExport, CreatesAMissingOutputFolder)
+{
+    const std::string folder = fDir + "/nowy/ksef";
+    EXPECT_EQ(Export({"--out", folder, "2"}), 0) << fStderr;
+    EXPECT_EQ(access((folder + "/FA3_0002_2026.xml").c_str(), R_OK), 0);
+    EXPECT_NE(fStderr.find("kolvex-ksef: zapisano plików: 1 w " + folder + "\n"), std::string::npos) << fStderr;
+
+    std::ofstream(fDir + "/plik") << "x";
+    EXPECT_EQ(Export({"--out", fDir + "/plik", "2"}), 1);
+    EXPECT_EQ(fStderr, "kolvex-ksef: to nie jest katalog: " + fDir + "/plik\n");
+}
+
+// The tool as a process: standard output carries no statement log unless --verbose.
+TEST_F(KsefExport, StatementLogOnlyWithVerbose)
+{
+    const std::string tool = std::string(KOLVEX_BINARY_DIR) + "/kolvex-ksef";
+    const std::string common = "'" + tool + "' --data '" + fData + "' --out '" + fOut + "' 2";
+    const std::string out = fDir + "/stdout", err = fDir + "/stderr";
+    auto slurp = [](const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    ASSERT_EQ(std::system((common + " >'" + out + "' 2>'" + err + "'").c_str()), 0) << slurp(err);
+    EXPECT_EQ(slurp(out), "");
+    EXPECT_NE(slurp(err).find("kolvex-ksef: zapisano plików: 1 w "), std::string::npos) << slurp(err);
+    ASSERT_EQ(std::system((common + " --verbose >'" + out + "' 2>'" + err + "'").c_str()), 0);
+    EXPECT_NE(slurp(out).find("SQL fetch_row Query: SELECT"), std::string::npos) << slurp(out);
+    EXPECT_EQ(slurp(err).find("SQL"), std::string::npos);
 }
 
 TEST(KsefFileName, ReplacesSlashesAndPathCharacters)

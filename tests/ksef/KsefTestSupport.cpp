@@ -14,7 +14,7 @@ std::string MakeTempFolder()
 
 std::string ValidateFa3(const std::string& xml)
 {
-    const std::string schemas = std::string(KOLVEX_SOURCE_DIR) + "/../shared/ksef";
+    const std::string schemas = std::string(KOLVEX_SOURCE_DIR) + "/ksef/schema";
     if (access((schemas + "/catalog.xml").c_str(), R_OK) != 0)
         return "schema folder missing: " + schemas;
     const std::string dir = MakeTempFolder();
@@ -44,4 +44,18 @@ std::string ElementText(const std::string& xml, const std::string& name)
     start += open.size();
     size_t end = xml.find("</" + name + ">", start);
     return xml.substr(start, end - start);
+}
+
+std::string WithoutIndent(const std::string& xml)
+{
+    std::string out;
+    for (size_t i = 0; i < xml.size(); i++) {
+        if (xml[i] == '\n') {
+            while (i + 1 < xml.size() && xml[i + 1] == ' ')
+                i++;
+            continue;
+        }
+        out += xml[i];
+    }
+    return out;
 }

@@ -1,9 +1,13 @@
-// The application object: single launch and delivery during a nested loop.
+// The application object: single launch, signals and delivery during a nested loop.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 
+#include <csignal>
+#include <memory>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -99,6 +103,124 @@ TEST(SingleLaunchTest, SecondStartBringsTheFirstForwardAndExits)
     ASSERT_TRUE(next.waitForFinished(20000));
     EXPECT_TRUE(next.readAllStandardOutput().contains("relaunched"));
 }
+
+const QString kHelper = QStringLiteral(KOLVEX_BINARY_DIR "/platform_launch_helper");
+
+QString UniqueSignature(const char* what)
+{
+    static int serial = 0;
+    return QStringLiteral("application/x-vnd.kolvex-%1-%2-%3")
+        .arg(what)
+        .arg(getpid())
+        .arg(++serial);
+}
+
+// One start of the helper; killed if a test leaves it running.
+struct Helper {
+    explicit Helper(const QStringList& arguments) { process.start(kHelper, arguments); }
+    ~Helper()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    // Waits for the next line on standard output.
+    std::string Line(int timeoutMs = 20000)
+    {
+        while (!process.canReadLine() && process.waitForReadyRead(timeoutMs)) {
+        }
+        return process.readLine().trimmed().toStdString();
+    }
+    void Signal(int number) { ::kill(pid_t(process.processId()), number); }
+    // Exit code once ended, -1 when it did not end normally in time.
+    int Finish(int timeoutMs = 20000)
+    {
+        if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return process.exitCode();
+    }
+    QProcess process;
+};
+
+TEST(SingleLaunchTest, KeyedOnTheCanonicalPathOfTheDataFile)
+{
+    QTemporaryDir one, two;
+    ASSERT_TRUE(one.isValid() && two.isValid());
+    ASSERT_TRUE(QDir(one.path()).mkdir("data") && QDir(two.path()).mkdir("data"));
+    const QString signature = UniqueSignature("keyed");
+    // Two firms, two data files: both run.
+    Helper firstFirm({signature, one.filePath("data/data.db")});
+    Helper secondFirm({signature, two.filePath("data/data.db")});
+    ASSERT_EQ(firstFirm.Line(), "ready");
+    ASSERT_EQ(secondFirm.Line(), "ready") << "the second firm's copy was turned away";
+    EXPECT_TRUE(QFile::exists(one.filePath("data/data.db.lock")));
+
+    // The first firm's file by another spelling is the same file.
+    ASSERT_TRUE(QFile::link(one.path(), two.filePath("link")));
+    Helper again({signature, two.filePath("link/data/../data/data.db")});
+    EXPECT_EQ(again.Finish(), 0);
+    EXPECT_FALSE(again.process.readAllStandardOutput().contains("ready"));
+    EXPECT_EQ(firstFirm.Line(), "relaunched");
+    EXPECT_EQ(firstFirm.Finish(), 0);
+
+    secondFirm.Signal(SIGTERM);
+    EXPECT_EQ(secondFirm.Finish(), 0);
+    EXPECT_FALSE(QFile::exists(two.filePath("data/data.db.lock"))) << "the lock file is left";
+}
+
+TEST(SingleLaunchTest, TwoStartsAtTheSameInstantNeverBothRun)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString signature = UniqueSignature("race");
+    const QString file = folder.filePath("data.db");
+    for (int round = 0; round < 50; round++) {
+        auto a = std::make_unique<Helper>(QStringList{signature, file});
+        auto b = std::make_unique<Helper>(QStringList{signature, file});
+        // The one that runs is told of the other and quits; the other never runs.
+        ASSERT_EQ(a->Finish(), 0) << "round " << round;
+        ASSERT_EQ(b->Finish(), 0) << "round " << round;
+        const QByteArray out =
+            a->process.readAllStandardOutput() + b->process.readAllStandardOutput();
+        ASSERT_EQ(out.count("ready"), 1) << "round " << round << ": " << out.toStdString();
+        ASSERT_EQ(out.count("relaunched"), 1) << "round " << round;
+    }
+}
+
+struct SignalCase {
+    int number;
+    bool alertOpen;
+};
+
+class QuitSignalTest : public ::testing::TestWithParam<SignalCase> {};
+
+// Ends as a quit chosen by the user: exit status 0 and standard output written out
+// (the helper's last line is never flushed by hand). An alert that is open is closed
+// as by Escape, and the handler that opened it finishes first.
+TEST_P(QuitSignalTest, EndsAsAQuit)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QStringList arguments{UniqueSignature("signal"), folder.filePath("data.db")};
+    if (GetParam().alertOpen)
+        arguments << "alert";
+    Helper helper(arguments);
+    ASSERT_EQ(helper.Line(), "ready");
+    if (GetParam().alertOpen) {
+        ASSERT_EQ(helper.Line(), "alert");
+    }
+    helper.Signal(GetParam().number);
+    ASSERT_EQ(helper.Finish(), 0) << helper.process.readAllStandardError().toStdString();
+    const std::string rest = helper.process.readAllStandardOutput().toStdString();
+    EXPECT_EQ(rest, GetParam().alertOpen ? "answer 1\nquitting\n" : "quitting\n");
+    EXPECT_FALSE(QFile::exists(folder.filePath("data.db.lock")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalTest,
+                         ::testing::Values(SignalCase{SIGTERM, false}, SignalCase{SIGINT, false},
+                                           SignalCase{SIGHUP, false}, SignalCase{SIGTERM, true},
+                                           SignalCase{SIGHUP, true}));
 
 } // namespace
 

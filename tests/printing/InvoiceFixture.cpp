@@ -44,7 +44,7 @@ void InvoiceFixture::SetSeller(const SellerRow& s)
          {s.firma, s.ulica, s.kod, s.miasto, s.nip, s.bank, s.konto});
 }
 
-int32 InvoiceFixture::AddInvoice(const InvoiceRow& d, const std::vector<LineRow>& lines)
+int64 InvoiceFixture::AddInvoice(const InvoiceRow& d, const std::vector<LineRow>& lines)
 {
     Exec("INSERT INTO documents (numer, suma_brutto, data_wystawienia, data_sprzedazy, "
          "miejsce_wystawienia, forma_platnosci, nabywca_nazwa, nabywca_adres, nabywca_kod, "
@@ -52,7 +52,7 @@ int32 InvoiceFixture::AddInvoice(const InvoiceRow& d, const std::vector<LineRow>
          "VALUES (?, '0.00', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
          {d.numer, d.wystawienia, d.sprzedazy, d.miejsce, d.forma, d.nazwa, d.adres, d.kod,
           d.miasto, d.nip, d.imie, d.termin});
-    const int32 id = fDb->insert_id();
+    const int64 id = fDb->insert_id();
     for (const LineRow& line : lines) {
         Exec("INSERT INTO documents_zamowienie (id_document, nazwa, ilosc, jm, suma_netto, vat) "
              "VALUES (?, ?, ?, ?, ?, ?)",

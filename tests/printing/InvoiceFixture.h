@@ -44,7 +44,7 @@ protected:
     void TearDown() override;
 
     void SetSeller(const SellerRow& seller);
-    int32 AddInvoice(const InvoiceRow& invoice, const std::vector<LineRow>& lines);
+    int64 AddInvoice(const InvoiceRow& invoice, const std::vector<LineRow>& lines);
     void Exec(const std::string& statement, const std::vector<dbValue>& values = {});
     std::string File(const std::string& name) const { return fFolder + "/" + name; }
 

@@ -40,7 +40,7 @@ protected:
     }
 
     ScriptedPrintService fService;
-    int32 fId = 0;
+    int64 fId = 0;
 };
 
 // Runs of white space as one blank, none at the ends: pdftotext lays words out by

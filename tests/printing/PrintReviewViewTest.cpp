@@ -11,7 +11,7 @@ using F = PageFont;
 
 class PageTest : public InvoiceFixture {
 protected:
-    DrawRecorder Draw(int32 id, bool original = true)
+    DrawRecorder Draw(int64 id, bool original = true)
     {
         PrintReviewView view(BRect(0, 0, 616, 580), id, original);
         return kt::Record(&view);
@@ -38,7 +38,7 @@ const LineRow kSzkolenie{"Szkolenie", "1", "usł.", "200.00", "zw"};
 
 TEST_F(PageTest, TransferWithTwoLinesOneExempt)
 {
-    const int32 id = AddInvoice(InvoiceRow(), {kUsluga, kSzkolenie});
+    const int64 id = AddInvoice(InvoiceRow(), {kUsluga, kSzkolenie});
     const DrawRecorder page = Draw(id);
 
     // Payment block: table top T = 175; rows at 210 and 225; totals at 250.
@@ -84,7 +84,7 @@ TEST_F(PageTest, CashInvoiceHasNoPaymentBlockAndStartsTheTableAt140)
 {
     InvoiceRow cash;
     cash.forma = "0";
-    const int32 id = AddInvoice(cash, {kUsluga});
+    const int64 id = AddInvoice(cash, {kUsluga});
     const DrawRecorder page = Draw(id, false);
 
     ExpectTexts(page, HeaderTexts(" (KOPIA)") + HeadingTexts(140) +
@@ -113,7 +113,7 @@ TEST_F(PageTest, InvoiceWithoutLinesDrawsZeroTotalsAndShortRules)
 {
     InvoiceRow cash;
     cash.forma = "0";
-    const int32 id = AddInvoice(cash, {});
+    const int64 id = AddInvoice(cash, {});
     const DrawRecorder page = Draw(id);
 
     ExpectTexts(page, HeaderTexts(" (ORYGINAŁ)") + HeadingTexts(140) +
@@ -127,7 +127,7 @@ TEST_F(PageTest, ThirtyLinesPushTheSignaturesDown)
     std::vector<LineRow> lines;
     for (int i = 1; i <= 30; i++)
         lines.push_back(LineRow{"Pozycja " + std::to_string(i), "1", "szt.", "10.00", "8"});
-    const int32 id = AddInvoice(InvoiceRow(), lines);
+    const int64 id = AddInvoice(InvoiceRow(), lines);
     const DrawRecorder page = Draw(id);
 
     // T = 175: row n at T + 20 + 15n; signatures at T + 230 + 15 * 30 = 855.
@@ -152,7 +152,7 @@ TEST_F(PageTest, LargeAmountsAndRatesThatOnlyContainZw)
 {
     InvoiceRow cash;
     cash.forma = "0";
-    const int32 id = AddInvoice(cash, {{"Serwer", "1", "szt.", "12345.67", "23"},
+    const int64 id = AddInvoice(cash, {{"Serwer", "1", "szt.", "12345.67", "23"},
                                        {"Zwolniony", "2", "szt.", "100.00", "zw."},
                                        {"Bez stawki", "1", "szt.", "50.00zł", ""},
                                        {"Tekst", "1", "szt.", "abc", "8"}});
@@ -175,7 +175,7 @@ TEST_F(PageTest, TotalsAreSummedInDoublePrecision)
     InvoiceRow cash;
     cash.forma = "0";
     const LineRow line{"Licencja", "1", "szt.", "33333.33", "23"};
-    const int32 id = AddInvoice(cash, {line, line, line});
+    const int64 id = AddInvoice(cash, {line, line, line});
     const DrawRecorder page = Draw(id);
 
     // 3 x 40999.9959: single precision would print 122999.98 on both lines.
@@ -216,7 +216,7 @@ TEST_F(PageTest, NullColumnsDrawAsEmptyTexts)
 {
     Exec("UPDATE config SET firma=NULL, bank=NULL, nr_konta=NULL WHERE id=1");
     Exec("INSERT INTO documents (numer, forma_platnosci, termin) VALUES ('1/N', '1', NULL)");
-    const int32 id = fDb->insert_id();
+    const int64 id = fDb->insert_id();
     Exec("INSERT INTO documents_zamowienie (id_document) VALUES (?)", {std::to_string(id)});
     const DrawRecorder page = Draw(id);
 
@@ -239,7 +239,7 @@ TEST_F(PageTest, NullColumnsDrawAsEmptyTexts)
 
 TEST_F(PageTest, EveryDrawingReadsTheDatabaseAgain)
 {
-    const int32 id = AddInvoice(InvoiceRow(), {kUsluga});
+    const int64 id = AddInvoice(InvoiceRow(), {kUsluga});
     PrintReviewView view(BRect(0, 0, 616, 580), id, true);
     EXPECT_NE(kt::Record(&view).FindString("1845.00"), nullptr);
 
@@ -256,7 +256,7 @@ TEST_F(PageTest, EveryDrawingReadsTheDatabaseAgain)
 
 TEST_F(PageTest, RunsTheFourStatementsWithTheIdInDecimal)
 {
-    const int32 id = AddInvoice(InvoiceRow(), {kUsluga});
+    const int64 id = AddInvoice(InvoiceRow(), {kUsluga});
     const std::string idText = std::to_string(id);
     PrintReviewView view(BRect(0, 0, 616, 580), id, true);
     testing::internal::CaptureStdout();

@@ -11,6 +11,7 @@
 #include "printing/PrintReviewView.h"
 #include "printing/PrintReviewWindow.h"
 #include "printing/PrintWindow.h"
+#include "tests/support/PaintCounter.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ protected:
     }
 
     ScriptedPrintService fService;
-    int32 fId = 0;
+    int64 fId = 0;
     PrintWindow* fDialog = nullptr;
 };
 
@@ -225,7 +226,7 @@ using PreviewTest = InvoiceFixture;
 
 TEST_F(PreviewTest, PreviewWindowScrollsOverThePrintedArea)
 {
-    const int32 id = AddInvoice(InvoiceRow(), {});
+    const int64 id = AddInvoice(InvoiceRow(), {});
     auto* preview = new PrintReviewWindow(kMainFrame, id, false, true);
     preview->Show();
     kt::RunUntilIdle();
@@ -269,6 +270,19 @@ TEST_F(PreviewTest, LongInvoiceLetsThePreviewScrollToItsSignatures)
     EXPECT_GT(preview->PageView()->Bounds().Height(), 885);
     // Printing still takes the page's area only.
     EXPECT_EQ(preview->PageView()->PrintArea(), BRect(0, 0, 616, 780));
+}
+
+TEST_F(PreviewTest, IdlePreviewIsNotDrawnAgain)
+{
+    auto* preview = new PrintReviewWindow(kMainFrame, AddInvoice(InvoiceRow(), {}), false, true);
+    kt::PaintCounter paints(preview->PageView());
+    preview->Show();
+    kt::RunUntilIdle();
+    EXPECT_GE(paints.Count(), 1) << "drawn when shown";
+    // Every drawing of the page reads the data file: idle, it must not be drawn again.
+    paints.Reset();
+    kt::IdleFor(20);
+    EXPECT_LE(paints.Count(), 2);
 }
 
 TEST_F(PreviewTest, PrintModeWindowPrintsWhileBuiltAndClosesItself)

@@ -86,7 +86,7 @@ protected:
 
     QtPrintService fService;
     std::string fSavedConfig;
-    int32 fId = 0;
+    int64 fId = 0;
 };
 
 TEST_F(QtPrintServiceTest, DefaultPdfGoesToTheDocumentsFolderNamedAfterTheJob)

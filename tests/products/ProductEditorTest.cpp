@@ -303,23 +303,58 @@ TEST_F(ProductEditorTest, TwoProductsWithTheSameCodeAreBothSaved)
     EXPECT_EQ(Listed(), (std::vector<std::string>{"A1|Pierwszy", "A1|Drugi"}));
 }
 
-TEST_F(ProductEditorTest, AMissingCodeOrNameRefusesTheSaveSilently)
+TEST_F(ProductEditorTest, AMissingCodeOrNameRefusesTheSaveNamingTheField)
 {
-    const std::pair<const char*, const char*> cases[] = {{"", "Nazwa"}, {"K", ""}, {"", ""}};
-    for (const auto& [kod, nazwa] : cases) {
+    struct Case {
+        const char* kod;
+        const char* nazwa;
+        Field refused;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"", "Nazwa", P::kKod, "Pole „kod” nie może być puste."},
+        {"K", "", P::kNazwa, "Pole „Nazwa towaru” nie może być puste."},
+        {"", "", P::kKod, "Pole „kod” nie może być puste."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        fAlerts.Clear();
         NewProductWindow* editor = Open();
-        kt::Type(editor->TextField(P::kKod), kod);
-        kt::Type(editor->TextField(P::kNazwa), nazwa);
+        kt::Type(editor->TextField(P::kKod), c.kod);
+        kt::Type(editor->TextField(P::kNazwa), c.nazwa);
         Enter(editor, P::kNetto, "42");
         Press(editor, "save");
         EXPECT_TRUE(kt::IsLive(editor));
-        EXPECT_EQ(Shown(editor, P::kKod), kod);
-        EXPECT_EQ(Shown(editor, P::kNazwa), nazwa);
+        ASSERT_EQ(fAlerts.Count(), 1u);
+        EXPECT_EQ(fAlerts.Last().title, "Kolvex");
+        EXPECT_EQ(fAlerts.Last().text, c.said);
+        EXPECT_EQ(fAlerts.Last().buttons, std::vector<std::string>{"OK"});
+        EXPECT_EQ(editor->TextField(c.refused)->TextView()->TextColor(), make_color(255, 0, 0));
+        EXPECT_EQ(editor->CurrentFocus(), editor->TextField(c.refused)->TextView());
+        EXPECT_EQ(Shown(editor, P::kKod), c.kod);
+        EXPECT_EQ(Shown(editor, P::kNazwa), c.nazwa);
         EXPECT_EQ(Shown(editor, P::kNetto), "42");
         Restart();
     }
     EXPECT_EQ(Count(), "0");
-    EXPECT_EQ(fAlerts.Count(), 0u);
+}
+
+TEST_F(ProductEditorTest, PricesTypedWithTheCommaAreComputedAndStoredWithThePoint)
+{
+    NewProductWindow* editor = Open();
+    kt::Type(editor->TextField(P::kKod), "ŚR-6");
+    kt::Type(editor->TextField(P::kNazwa), "Śruba M6");
+    Enter(editor, P::kVat, "23");
+    Enter(editor, P::kNetto, "0,45");
+    EXPECT_EQ(Shown(editor, P::kNetto), "0.45");
+    EXPECT_EQ(Shown(editor, P::kBrutto), "0.55") << "0,45 zł, not 45 zł";
+    Enter(editor, P::kBrutto, "12,30");
+    EXPECT_EQ(Shown(editor, P::kNetto), "10.00");
+    Enter(editor, P::kNetto, "0,45");
+    Enter(editor, P::kMagazyn, "2,5");
+    Press(editor, "save");
+    EXPECT_FALSE(kt::IsLive(editor));
+    EXPECT_EQ(fData.Value("SELECT netto || ' ' || magazyn FROM products"), "0.45 2.5");
 }
 
 TEST_F(ProductEditorTest, AFailedSaveIsSaidAndKeepsTheTyping)
@@ -355,12 +390,16 @@ struct FilterCase {
 TEST_F(ProductEditorTest, FiltersAndByteLimitsOfTyping)
 {
     const FilterCase cases[] = {
-        {P::kNetto, "12,5zł.3", "125.3"},
+        // The decimal comma is the point, and a field holds one point.
+        {P::kNetto, "12,5zł.3", "12.53"},
+        {P::kBrutto, "1-2,50", "12.50"},
+        {P::kMarza, "7,5%", "7.5%"},
         {P::kNetto, "12345678901", "1234567890"},
         {P::kVat, "2x3%%", "23%"},
         {P::kBrutto, "1-2.50", "12.50"},
         {P::kMarza, "1a2.5%77", "12.5%7"},
-        {P::kMagazyn, "1.5e3", "153"},
+        {P::kMagazyn, "1.5e3", "1.53"},
+        {P::kMagazyn, "2,5", "2.5"},
         {P::kPkwiu, "12.34-5/6a", "12.34-5/6"},
         {P::kJm, "szt.x", "szt."},
         {P::kJm, "łł", "łł"},

@@ -18,6 +18,7 @@
 #include "printing/PrintReviewWindow.h"
 #include "products/NewProductWindow.h"
 #include "settings/PreferencesFirma.h"
+#include "store/DateRules.h"
 
 namespace
 {
@@ -33,6 +34,8 @@ struct Field {
     bool dropPercent;      // stored without "%"
     const char* whenEmpty; // stored instead of an empty text, or null
     const char* fill;      // typed when the field came out empty and the write needs it
+    bool decimal = false;  // an amount or quantity: "," goes in as ".", one point at most
+    bool date = false;     // the write needs a day that exists: `fill` when it holds none
 };
 
 // A window, the fields in the order a user fills them, and how its write goes.
@@ -73,6 +76,9 @@ BTextControl* CompanyField(BWindow* window, const Field& field)
 
 const char* const kDigits = "0123456789";
 const char* const kDate = "0123456789-";
+const char* const kDateField = "0123456789-."; // "." for the day-first form
+const char* const kDecimal = "0123456789.";
+const char* const kSomeDay = "2026-12-22";
 const char* const kPhone = "09123456789()- ";
 const char* const kNewInvoice = "documents WHERE id>1";
 const char* const kNewLine = "documents_zamowienie WHERE id>1";
@@ -92,11 +98,13 @@ const std::vector<Form>& Forms()
           {"seria", -1, "", 10, "substr(numer, instr(numer, '/') + 1)", kNewInvoice, false, nullptr,
            "FV"},
           {"miejsce", -1, "", 50, "miejsce_wystawienia", kNewInvoice, false, nullptr, nullptr},
-          {"DataW", -1, kDate, 10, "data_wystawienia", kNewInvoice, false, nullptr, nullptr},
-          {"DataS", -1, kDate, 10, "data_sprzedazy", kNewInvoice, false, nullptr, nullptr},
-          {"dataT", -1, kDate, 10, nullptr, nullptr, false, nullptr, nullptr},
-          {"ilosc", -1, kDigits, 8, "ilosc", kNewLine, false, "0", nullptr},
-          {"netto", -1, "0123456789.", 12, "netto", kNewLine, false, "0.00", nullptr},
+          {"DataW", -1, kDateField, 10, "data_wystawienia", kNewInvoice, false, nullptr, kSomeDay,
+           false, true},
+          {"DataS", -1, kDateField, 10, "data_sprzedazy", kNewInvoice, false, nullptr, kSomeDay,
+           false, true},
+          {"dataT", -1, kDateField, 10, nullptr, nullptr, false, nullptr, nullptr},
+          {"ilosc", -1, kDecimal, 8, "ilosc", kNewLine, false, "0", nullptr, true},
+          {"netto", -1, kDecimal, 12, "netto", kNewLine, false, "0.00", nullptr, true},
           {"vat", -1, kDigits, 2, "vat", kNewLine, false, nullptr, "23"},
           {"pkwiu", -1, "0123456789-.", 20, "pkwiu", kNewLine, false, nullptr, "1.1"},
           {"jm", -1, "", 4, "jm", kNewLine, false, nullptr, "szt."},
@@ -140,15 +148,15 @@ const std::vector<Form>& Forms()
           {"pkwiu", NewProductWindow::kPkwiu, "0123456789.-/", 20, "pkwiu", kNewProduct, false,
            nullptr, nullptr},
           {"jm", NewProductWindow::kJm, "", 4, "jm", kNewProduct, false, nullptr, nullptr},
-          {"netto", NewProductWindow::kNetto, "0123456789.", 10, "netto", kNewProduct, false,
-           "0.00", nullptr},
+          {"netto", NewProductWindow::kNetto, kDecimal, 10, "netto", kNewProduct, false, "0.00",
+           nullptr, true},
           {"vat", NewProductWindow::kVat, "0123456789%", 3, "vat", kNewProduct, true, "0", nullptr},
-          {"brutto", NewProductWindow::kBrutto, "0123456789.", 10, nullptr, nullptr, false, nullptr,
-           nullptr},
+          {"brutto", NewProductWindow::kBrutto, kDecimal, 10, nullptr, nullptr, false, nullptr,
+           nullptr, true},
           {"marza", NewProductWindow::kMarza, "0123456789.%", 6, "marza", kNewProduct, true, "0",
-           nullptr},
-          {"magazyn", NewProductWindow::kMagazyn, kDigits, 10, "magazyn", kNewProduct, false, "0",
-           nullptr}},
+           nullptr, true},
+          {"magazyn", NewProductWindow::kMagazyn, kDecimal, 10, "magazyn", kNewProduct, false, "0",
+           nullptr, true}},
          "save",
          true,
          {"DELETE FROM products WHERE id>1"}},
@@ -282,12 +290,24 @@ bool IsLetIn(const Field& field, char32_t point)
     return *field.allowed == '\0' || CodePoints(field.allowed).find(point) != std::u32string::npos;
 }
 
+// A decimal field's own rule: a comma is its point, and a second point stays out.
+bool TakesDecimal(const Field& field, const std::string& text, char32_t* point)
+{
+    if (!field.decimal)
+        return true;
+    if (*point == ',')
+        *point = '.';
+    return *point != '.' || text.find('.') == std::string::npos;
+}
+
 // What the field holds after the input was typed key by key: each character the field
 // lets in goes in while it fits.
 std::string AfterTyping(const Field& field, const std::string& input)
 {
     std::string text;
     for (char32_t point : CodePoints(input)) {
+        if (!TakesDecimal(field, text, &point))
+            continue;
         const std::string character = Utf8(point);
         if (IsLetIn(field, point) && text.size() + character.size() <= size_t(field.maxBytes))
             text += character;
@@ -307,7 +327,7 @@ std::string AfterPasting(const Field& field, const std::string& input)
     for (char32_t point : CodePoints(lines)) {
         if (point == '\n' || point == '\t' || point == '\r')
             point = ' ';
-        if (!IsLetIn(field, point))
+        if (!TakesDecimal(field, text, &point) || !IsLetIn(field, point))
             continue;
         const std::string character = Utf8(point);
         if (text.size() + character.size() > size_t(field.maxBytes))
@@ -408,7 +428,8 @@ TEST_P(BadInputTest, FieldHoldsWhatItLetsInAndTheSaveStoresExactlyThat)
         Enter(control, text, GetParam().way);
         EXPECT_EQ(control->Text(), GetParam().way == Way::Typed ? AfterTyping(field, text)
                                                                 : AfterPasting(field, text));
-        if (*control->Text() == '\0' && field.fill != nullptr)
+        const bool needsDay = field.date && !IsCalendarDate(control->Text());
+        if ((*control->Text() == '\0' || needsDay) && field.fill != nullptr)
             Enter(control, field.fill, Way::Typed);
         held[i] = control->Text();
     }

@@ -193,10 +193,9 @@ TEST_P(BadDataFileTest, EveryWindowOpensEveryWriteIsRefusedAndNothingIsCreated)
         ExpectKept(typed);
         ExpectKolvexAlerts(fAlerts);
         // A window with a connection of its own says it cannot open the file; each
-        // refused write says why - except the invoice, which without a client to choose
-        // is refused as an invoice without a buyer: silently.
-        const bool invoice = write.command == kMsgAddDocument;
-        EXPECT_EQ(fAlerts.Count(), size_t(write.ownConnection) + (invoice ? 0 : 1));
+        // refused write says why - the invoice too, which without a client to choose is
+        // refused as an invoice without a buyer.
+        EXPECT_EQ(fAlerts.Count(), size_t(write.ownConnection) + 1);
         if (write.ownConnection && fAlerts.Count() > 0) {
             EXPECT_EQ(fAlerts.Shown()[0].text, kCannotOpen);
         }
@@ -268,7 +267,9 @@ TEST_F(FaultTest, ReadOnlyFileIsShownAndEveryWriteIsRefusedAloud)
         kt::RunUntilIdle();
         fMain->PostMessage(kMsgDeleteDocument);
         kt::RunUntilIdle();
-        EXPECT_EQ(fAlerts.Count(), 1u);
+        ASSERT_EQ(fAlerts.Count(), 2u) << "the question (answered Usuń), then the refusal";
+        EXPECT_NE(fAlerts.Last().text.find("readonly"), std::string::npos)
+            << fAlerts.Last().text;
         EXPECT_EQ(invoices->CountItems(), 1) << "the list shows a deletion that was not stored";
         PreviewInvoice(fMain);
         kt::CloseAllWindows();

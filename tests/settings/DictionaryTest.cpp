@@ -12,6 +12,7 @@
 #include "platform/interface/BButton.h"
 #include "platform/interface/BFont.h"
 #include "platform/interface/BTextControl.h"
+#include "platform/interface/BTextView.h"
 #include "settings/CJednostki.h"
 #include "settings/CStawkiVat.h"
 #include "settings/DictionaryItem.h"
@@ -217,19 +218,37 @@ TEST_P(BothDictionariesTest, SelectionFillsTheFieldsAndEnablesTheRowButtons)
     EXPECT_EQ(Shown(window->NameField()), second[1]) << "the fields stay as they are";
 }
 
-TEST_P(BothDictionariesTest, AddingNeedsBothTexts)
+TEST_P(BothDictionariesTest, AddingNeedsBothTextsAndSaysWhichIsMissing)
 {
     const Dictionary& d = GetParam();
     const Rows before = Stored(d);
     CDictionaryWindow* window = Open(d);
-    for (const auto& [name, value] : {std::pair{"", "5"}, std::pair{"pięć", ""}}) {
-        Fill(window, name, value);
+    const std::string valueSaid = std::string("Pole „") + d.valueField + "” nie może być puste.";
+    struct Case {
+        const char* name;
+        const char* value;
+        BTextControl* refused;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"", "5", window->NameField(), "Pole „nazwa” nie może być puste."},
+        {"pięć", "", window->ValueField(), valueSaid},
+        {"", "", window->NameField(), "Pole „nazwa” nie może być puste."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        fAlerts.Clear();
+        Fill(window, c.name, c.value);
         Press(window->AddButton());
         EXPECT_EQ(Stored(d), before);
-        EXPECT_EQ(Shown(window->NameField()), name);
+        EXPECT_EQ(Shown(window->NameField()), c.name);
+        ASSERT_EQ(fAlerts.Count(), 1u);
+        EXPECT_EQ(fAlerts.Last().title, "Kolvex");
+        EXPECT_EQ(fAlerts.Last().text, c.said);
+        EXPECT_EQ(c.refused->TextView()->TextColor(), make_color(255, 0, 0));
+        EXPECT_EQ(window->CurrentFocus(), c.refused->TextView());
     }
     EXPECT_EQ(Listed(window).size(), before.size());
-    EXPECT_EQ(fAlerts.Count(), 0u) << "silently";
 }
 
 TEST_P(BothDictionariesTest, ChangeWritesOnlyTheSelectedRow)

@@ -115,6 +115,23 @@ TEST_F(DataFileMakerTest, EveryValueReadsBackAsText)
     }
 }
 
+TEST_F(DataFileMakerTest, NoTableGivesAnIdTwice)
+{
+    dbSQL db(fPath, dbSQL::kReadWrite);
+    for (const char* table : {"config", "StawkiVat", "JednostkiMiary", "dni", "clients",
+                              "products", "documents", "documents_zamowienie"}) {
+        SCOPED_TRACE(table);
+        const std::string insert = std::string("INSERT INTO ") + table + " (id) VALUES (NULL)";
+        ASSERT_TRUE(db.exec(insert));
+        const int64 first = db.insert_id();
+        // The newest row goes; its id is not given to the next one.
+        ASSERT_TRUE(db.exec(std::string("DELETE FROM ") + table + " WHERE id=" +
+                            std::to_string(first)));
+        ASSERT_TRUE(db.exec(insert));
+        EXPECT_EQ(db.insert_id(), first + 1);
+    }
+}
+
 TEST_F(DataFileMakerTest, FileIsInWalModeWithTheLookupIndexes)
 {
     dbSQL db(fPath, dbSQL::kReadOnly);

@@ -16,6 +16,43 @@ struct DateCase {
     const char* result;
 };
 
+TEST(DateRules, TypedDatesBecomeCalendarDatesOnlyWhenTheDayExists)
+{
+    struct Case {
+        const char* typed;
+        const char* normalized;
+        bool isDate; // of the typed text as it stands
+    };
+    const Case cases[] = {
+        {"2026-12-22", "2026-12-22", true},
+        {"22.12.2026", "2026-12-22", false},
+        {"22-12-2026", "2026-12-22", false},
+        {"5.1.2026", "2026-01-05", false},
+        {"2026-1-5", "2026-01-05", false},
+        {"2024-02-29", "2024-02-29", true},
+        {"2000-02-29", "2000-02-29", true},
+        // Days that do not exist stay as typed.
+        {"2026-02-30", "2026-02-30", false},
+        {"29.02.2025", "29.02.2025", false},
+        {"1900-02-29", "1900-02-29", false},
+        {"2026-13-01", "2026-13-01", false},
+        {"2026-04-31", "2026-04-31", false},
+        {"2026-00-10", "2026-00-10", false},
+        {"0000-01-01", "0000-01-01", false},
+        // Not a date at all.
+        {"22122025", "22122025", false},
+        {"22.12-2026", "22.12-2026", false},
+        {"2026--12-22", "2026--12-22", false},
+        {"26-12-22", "26-12-22", false},
+        {"2026-12-022", "2026-12-022", false},
+        {"", "", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NormalizeTypedDate(c.typed), c.normalized) << c.typed;
+        EXPECT_EQ(IsCalendarDate(c.typed), c.isDate) << c.typed;
+    }
+}
+
 TEST(DateRules, GetDateSetAddsDaysByTheCalendar)
 {
     const DateCase cases[] = {

@@ -191,6 +191,10 @@ TEST_F(DbSql, InsertIdIsTheRowIdOfTheLatestSuccessfulInsert)
     EXPECT_EQ(db.insert_id(), 2);
     EXPECT_FALSE(db.exec("INSERT INTO documents (id, numer) VALUES (1, 'taken id')"));
     EXPECT_EQ(db.insert_id(), 2);
+    // Past 2^32 every bit counts: 2^32 + 1 cut to 32 bits would be row 1.
+    ASSERT_TRUE(db.exec("INSERT INTO documents (id, numer) VALUES (4294967296, '0003/A')"));
+    ASSERT_TRUE(db.exec("INSERT INTO documents (id, numer) VALUES (NULL, '0004/A')"));
+    EXPECT_EQ(db.insert_id(), int64(4294967297));
 }
 
 TEST_F(DbSql, BoundValuesMustMatchTheStatement)
@@ -422,6 +426,74 @@ TEST_F(DbSql, ReopeningReplacesTheConnection)
     db.close();
     EXPECT_FALSE(db.IsOpen());
     EXPECT_FALSE(db.fetch_row("SELECT id FROM dni").IsValid());
+}
+
+// What the end-of-work backup asks: was anything written since it started?
+TEST_F(DbSql, WriteCountCountsCommittedWritesOnly)
+{
+    StdoutCapture quiet;
+    dbSQL db(fDataFile, dbSQL::kReadWrite);
+    dbSQL reader(fDataFile, dbSQL::kReadOnly);
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        uint64_t more;
+    };
+    const Step steps[] = {
+        {"a query", [&] { db.fetch_row("SELECT * FROM clients"); }, 0},
+        {"one insert", [&] { db.exec("INSERT INTO clients (firma) VALUES ('A')"); }, 1},
+        {"a bound update", [&] { db.exec("UPDATE clients SET firma=?", {std::string("B")}); }, 1},
+        {"a transaction of two", [&] {
+             db.begin();
+             db.exec("INSERT INTO clients (firma) VALUES ('C')");
+             db.exec("INSERT INTO clients (firma) VALUES ('D')");
+             db.commit();
+         }, 1},
+        {"a rolled-back transaction", [&] {
+             db.begin();
+             db.exec("INSERT INTO clients (firma) VALUES ('E')");
+             db.rollback();
+         }, 0},
+        {"a failing insert", [&] { db.exec("INSERT INTO nothing VALUES (1)"); }, 0},
+        {"a refused write on a read-only connection",
+         [&] { reader.exec("DELETE FROM clients"); }, 0},
+    };
+    for (const Step& step : steps) {
+        const uint64_t before = dbSQL::WriteCount();
+        step.run();
+        EXPECT_EQ(dbSQL::WriteCount() - before, step.more) << step.what;
+    }
+}
+
+TEST_F(DbSql, ADataFileMarkedReadOnlyIsOpenedSo)
+{
+    StdoutCapture quiet;
+    dbSQL::SetDataFileReadOnly(true);
+    dbSQL db;
+    dbSQL::SetDataFileReadOnly(false);
+    ASSERT_TRUE(db.IsOpen());
+    EXPECT_EQ(db.fetch_row("SELECT ile FROM dni WHERE id=1").Text(1, 0), "7");
+    EXPECT_FALSE(db.exec("UPDATE config SET tel='x' WHERE id=1"));
+    EXPECT_EQ(db.LastError(), "attempt to write a readonly database");
+    // Opened again once the mark is gone, it writes.
+    EXPECT_TRUE(db.open());
+    EXPECT_TRUE(db.exec("UPDATE config SET tel='x' WHERE id=1"));
+}
+
+TEST_F(DbSql, CloseAllClosesEveryConnectionAndTheEngineRemovesItsWal)
+{
+    StdoutCapture quiet;
+    dbSQL first;
+    dbSQL second(fDataFile, dbSQL::kReadWrite);
+    ASSERT_TRUE(first.exec("INSERT INTO clients (firma) VALUES ('Łąka')"));
+    ASSERT_TRUE(std::filesystem::exists(fDataFile + "-wal"));
+    dbSQL::CloseAll();
+    EXPECT_FALSE(first.IsOpen());
+    EXPECT_FALSE(second.IsOpen());
+    EXPECT_FALSE(std::filesystem::exists(fDataFile + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(fDataFile + "-shm"));
+    dbSQL check(fDataFile, dbSQL::kReadOnly);
+    EXPECT_EQ(check.fetch_row("SELECT firma FROM clients").Text(1, 0), "Łąka");
 }
 
 } // namespace

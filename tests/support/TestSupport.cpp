@@ -8,10 +8,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include "platform/app/BApplication.h"
 #include "platform/interface/BControl.h"
@@ -351,5 +353,51 @@ AlertResponder::AlertResponder(int32 defaultAnswer) : fDefault(defaultAnswer)
 }
 
 AlertResponder::~AlertResponder() { BAlert::SetResponder(nullptr); }
+
+namespace {
+
+// Polls until a message box is the active modal window with the focus inside it, then
+// acts; gives up (failing the test) after about five seconds.
+void WaitForAlert(const std::function<void(QWidget*)>& act, int triesLeft)
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box != nullptr && box->isVisible() && QApplication::focusWidget() != nullptr &&
+        box->isAncestorOf(QApplication::focusWidget())) {
+        act(box);
+        return;
+    }
+    if (box != nullptr && box->isVisible())
+        box->activateWindow();
+    if (triesLeft == 0) {
+        ADD_FAILURE() << "no alert came up";
+        if (box != nullptr)
+            box->reject();
+        return;
+    }
+    QTimer::singleShot(10, [act, triesLeft] { WaitForAlert(act, triesLeft - 1); });
+}
+
+} // namespace
+
+void OnNextAlert(std::function<void(QWidget* alert)> act)
+{
+    QTimer::singleShot(0, [act = std::move(act)] { WaitForAlert(act, 500); });
+}
+
+QWidget* FocusIn(QWidget* window)
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && window->isAncestorOf(focus) ? focus : window;
+}
+
+QWidget* ButtonLabelled(QWidget* window, const char* label)
+{
+    const QString wanted = QString::fromUtf8(label);
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (PlainLabel(button->text()) == wanted)
+            return button;
+    }
+    return nullptr;
+}
 
 } // namespace kt

@@ -23,11 +23,13 @@
 //               ChooseMenuItem(w, "label") the first menu action of that label
 //   Reading     Text(view), IsEnabled(view), IsVisible(view), IsChecked(view)
 //   Alerts      AlertResponder             records every BAlert and answers it
+//               OnNextAlert(act)           acts on the next real (shown) alert
 //   Drawing     Record(view)               the view's Draw as DrawRecorder calls
 //   Printing    BRect, BPoint and rgb_color print readably in gtest failures
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -118,6 +120,16 @@ private:
     std::deque<int32> fQueued;
     std::vector<BAlert::Shown> fShown;
 };
+
+// Without an AlertResponder, BAlert::Go() shows a real modal box and waits. Before
+// calling it, OnNextAlert arranges for `act` to run once that box is up and holds the
+// keyboard focus, with the box's window; act as a user would, e.g.
+// Press(FocusIn(alert), Key::Enter) or Click(ButtonLabelled(alert, "Usuń")).
+void OnNextAlert(std::function<void(QWidget* alert)> act);
+// The widget of `window` that holds the keyboard focus (where a key press goes).
+QWidget* FocusIn(QWidget* window);
+// The push button of `window` with that label, or null.
+QWidget* ButtonLabelled(QWidget* window, const char* label);
 
 // Fixture: closes every window after each test so tests do not see each other's.
 class GuiTest : public ::testing::Test {

@@ -1,0 +1,200 @@
+#include "app/CKopieZapasowe.h"
+
+#include <cstdlib>
+
+#include "app/BackupItem.h"
+#include "app/DataSafety.h"
+#include "app/WindowPlacement.h"
+#include "platform/app/AppDefs.h"
+#include "platform/app/BApplication.h"
+#include "platform/app/BMessage.h"
+#include "platform/columnlist/CLVColumn.h"
+#include "platform/columnlist/ColumnListView.h"
+#include "platform/interface/BAlert.h"
+#include "platform/interface/BBox.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/BFont.h"
+#include "platform/interface/BStringView.h"
+#include "platform/interface/BView.h"
+#include "store/DataRestore.h"
+#include "store/DateRules.h"
+#include "store/dbSQL.h"
+
+namespace {
+
+const BRect kWindowFrame(0, 0, 560, 320);
+const rgb_color kBackground = {216, 216, 216, 255};
+constexpr float kMinColumnWidth = 20;
+
+struct ColumnSpec {
+    const char* label;
+    float width;
+    uint32 flags;
+};
+
+const ColumnSpec kColumns[] = {
+    {nullptr, 20,
+     CLV_NOT_MOVABLE | CLV_NOT_RESIZABLE | CLV_LOCK_AT_BEGINNING | CLV_MERGE_WITH_RIGHT |
+         CLV_PUSH_PASS},
+    {"ID", 40, CLV_HIDDEN},
+    {"Data", 115, CLV_NOT_MOVABLE},
+    {"Kopia", 165, CLV_NOT_MOVABLE},
+    {"Faktury", 60, CLV_NOT_MOVABLE},
+    {"Kontrahenci", 75, CLV_NOT_MOVABLE},
+    {"Produkty", 65, CLV_NOT_MOVABLE},
+};
+
+std::string Counts(const DataFileCheck::Contents& contents)
+{
+    return "faktur " + std::to_string(contents.invoices) + ", kontrahentów " +
+           std::to_string(contents.clients) + ", produktów " + std::to_string(contents.products);
+}
+
+void Say(const std::string& text, alert_type type)
+{
+    (new BAlert("Kolvex", text.c_str(), "OK", nullptr, nullptr, 0, type))->Go();
+}
+
+} // namespace
+
+CKopieZapasowe::CKopieZapasowe(BRect mainFrame, BLooper* mainWindow)
+    : BWindow(kWindowFrame, "Kopie zapasowe", B_FLOATING_WINDOW,
+              B_NOT_RESIZABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE),
+      fMainFrame(mainFrame), fMainWindow(mainWindow), fDataFile(dbSQL::DataFilePath())
+{
+    CreateGUI();
+    LoadCopies();
+    AddShortcut(B_ESCAPE, 0, new BMessage(kMsgBackupClose));
+}
+
+CKopieZapasowe::~CKopieZapasowe() = default;
+
+void CKopieZapasowe::CreateGUI()
+{
+    BView* top = new BView(kWindowFrame, "kopiezapasowedraw", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
+    top->SetViewColor(kBackground);
+    BBox* box = new BBox(BRect(10, 10, 550, 310), "", B_FOLLOW_LEFT | B_FOLLOW_TOP);
+    box->SetLabel("Kopie zapasowe danych");
+    top->AddChild(box);
+    fFolderText =
+        new BStringView(BRect(10, 15, 530, 30), "folder", "", B_FOLLOW_LEFT | B_FOLLOW_TOP);
+    box->AddChild(fFolderText);
+    CreateList(box);
+    box->AddChild(new BButton(BRect(340, 265, 430, 285), "zamknij", "Zamknij",
+                              new BMessage(kMsgBackupClose), B_FOLLOW_LEFT | B_FOLLOW_TOP));
+    fRestoreButton = new BButton(BRect(440, 265, 530, 285), "przywroc", "Przywróć",
+                                 new BMessage(kMsgBackupRestore), B_FOLLOW_LEFT | B_FOLLOW_TOP);
+    fRestoreButton->SetEnabled(false);
+    box->AddChild(fRestoreButton);
+    AddChild(top);
+}
+
+void CKopieZapasowe::CreateList(BView* box)
+{
+    BView* container = nullptr;
+    fList = new ColumnListView(BRect(10, 40, 514, 240), &container, "kopie", B_FOLLOW_ALL_SIDES,
+                               B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE,
+                               B_SINGLE_SELECTION_LIST, false, false, true, false,
+                               B_FANCY_BORDER, be_plain_font);
+    for (const ColumnSpec& column : kColumns)
+        fList->AddColumn(new CLVColumn(column.label, column.width, column.flags, kMinColumnWidth));
+    fList->SetSelectionMessage(new BMessage(kMsgBackupSelected));
+    fList->SetInvocationMessage(new BMessage(kMsgBackupRestore));
+    box->AddChild(container);
+}
+
+void CKopieZapasowe::Show()
+{
+    MoveTo(PlaceFromMainFrame(fMainFrame, kWindowFrame));
+    BWindow::Show();
+    fList->MakeFocus(true);
+}
+
+void CKopieZapasowe::MessageReceived(BMessage* message)
+{
+    switch (message->what) {
+    case kMsgBackupSelected:
+        fRestoreButton->SetEnabled(fList->CurrentSelection() >= 0);
+        break;
+    case kMsgBackupRestore:
+        Restore();
+        break;
+    case kMsgBackupClose:
+        PostMessage(B_QUIT_REQUESTED);
+        break;
+    default:
+        BWindow::MessageReceived(message);
+        break;
+    }
+}
+
+void CKopieZapasowe::LoadCopies()
+{
+    fList->MakeEmpty();
+    fEntries = DataBackup::List(fDataFile, GetDate());
+    for (size_t i = 0; i < fEntries.size(); i++)
+        fList->AddItem(new BackupItem(int32(i), fEntries[i]));
+    const std::string folder = DataBackup::FolderFor(fDataFile);
+    fFolderText->SetText(
+        ((fEntries.empty() ? "Brak kopii w folderze " : "Folder: ") + folder).c_str());
+    fRestoreButton->SetEnabled(false);
+}
+
+bool CKopieZapasowe::OtherWindowsOpen() const
+{
+    for (int32 i = 0; i < be_app->CountWindows(); i++) {
+        const BWindow* window = be_app->WindowAt(i);
+        if (window != this && window != fMainWindow && !window->IsHidden()) {
+            Say("Zamknij najpierw pozostałe okna programu (edycję, ustawienia, wydruk),\n"
+                "a potem przywróć kopię.",
+                B_WARNING_ALERT);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CKopieZapasowe::Confirmed(const DataBackup::Entry& entry) const
+{
+    const std::string text = "Przywrócić dane z kopii z " + BackupItem::WhenText(entry) + " (" +
+                             BackupItem::KindText(entry.name.kind) + ")?\n\nW kopii: " +
+                             Counts(entry.contents) +
+                             ".\nObecne dane zostaną najpierw zapisane jako kopia "
+                             "„przed przywróceniem”.";
+    return (new BAlert("Kolvex", text.c_str(), "Przywróć", "Anuluj", nullptr, 0, B_WARNING_ALERT))
+               ->Go() == 0;
+}
+
+bool CKopieZapasowe::Restore()
+{
+    const int32 selected = fList->CurrentSelection();
+    if (selected < 0)
+        return false;
+    const int32 index = std::atoi(fList->ItemAt(selected)->ColumnText(1));
+    if (index < 0 || size_t(index) >= fEntries.size())
+        return false;
+    const DataBackup::Entry entry = fEntries[size_t(index)];
+    if (!entry.contents.valid) {
+        Say("Ta kopia jest uszkodzona albo nie jest plikiem danych:\n" + entry.path +
+                "\n\nWybierz inną kopię.",
+            B_STOP_ALERT);
+        return false;
+    }
+    if (OtherWindowsOpen() || !Confirmed(entry))
+        return false;
+    DataRestore::Result result;
+    std::string error;
+    if (!DataRestore::Restore(fDataFile, entry.path, GetDate(), DataBackup::TimeNow(), &result,
+                              &error)) {
+        Say("Nie przywrócono kopii; dane są bez zmian.\n\n" + error, B_STOP_ALERT);
+        return false;
+    }
+    DataSafety::Restored();
+    fMainWindow->PostMessage(kMsgDataRestored);
+    LoadCopies();
+    Say("Przywrócono dane z kopii z " + BackupItem::WhenText(entry) + ": " +
+            Counts(result.restored) + ".\n\nDane sprzed przywrócenia są w kopii:\n" +
+            result.keptAs,
+        B_INFO_ALERT);
+    return true;
+}

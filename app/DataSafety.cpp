@@ -1,0 +1,86 @@
+#include "app/DataSafety.h"
+
+#include <cstdio>
+
+#include "platform/interface/BAlert.h"
+#include "store/DataBackup.h"
+#include "store/DataFileCheck.h"
+#include "store/DateRules.h"
+#include "store/dbSQL.h"
+
+uint64_t DataSafety::sWritesAtLastCopy = 0;
+
+namespace {
+
+void Alert(const std::string& text, alert_type type)
+{
+    (new BAlert("Kolvex", text.c_str(), "OK", nullptr, nullptr, 0, type))->Go();
+}
+
+std::string DamagedText(const std::string& dataFile, const std::string& newestGood)
+{
+    std::string text = "Plik danych jest uszkodzony:\n" + dataFile +
+                       "\n\nKolvex nie zapisze w nim żadnej zmiany.\n\n";
+    if (newestGood.empty())
+        return text + "W folderze " + DataBackup::FolderFor(dataFile) +
+               " nie ma dobrej kopii zapasowej.";
+    return text + "Najnowsza dobra kopia zapasowa:\n" + newestGood +
+           "\n\nPrzywróć ją w „Menu” → „Kopie zapasowe...”.";
+}
+
+} // namespace
+
+void DataSafety::AtStart()
+{
+    const std::string dataFile = dbSQL::DataFilePath();
+    std::string problem;
+    switch (DataFileCheck::Check(dataFile, &problem)) {
+    case DataFileCheck::kNotOpened:
+        return; // every connection says "Couldn't open data file."
+    case DataFileCheck::kDamaged:
+        SayOnStderr("the data file " + dataFile + " is damaged: " + problem);
+        dbSQL::SetDataFileReadOnly(true);
+        Alert(DamagedText(dataFile, DataBackup::NewestGood(dataFile, GetDate())), B_STOP_ALERT);
+        return;
+    case DataFileCheck::kGood:
+        break;
+    }
+    std::string error;
+    if (!DataBackup::RunOncePerDay(dataFile, GetDate(), &error)) {
+        SayOnStderr("Backup failed: " + error);
+        Alert("Nie udało się zrobić dzisiejszej kopii zapasowej danych:\n" + error,
+              B_WARNING_ALERT);
+    }
+    sWritesAtLastCopy = dbSQL::WriteCount();
+}
+
+void DataSafety::AtEnd()
+{
+    if (dbSQL::DataFileReadOnly() || dbSQL::WriteCount() == sWritesAtLastCopy)
+        return;
+    std::string error;
+    if (DataBackup::RunAtEnd(dbSQL::DataFilePath(), GetDate(), &error))
+        sWritesAtLastCopy = dbSQL::WriteCount();
+    else
+        SayOnStderr("Backup at the end failed: " + error);
+}
+
+void DataSafety::Restored()
+{
+    dbSQL::SetDataFileReadOnly(false);
+    sWritesAtLastCopy = dbSQL::WriteCount();
+}
+
+void DataSafety::CloseForExit()
+{
+    dbSQL::CloseAll();
+    std::fflush(stdout);
+}
+
+void DataSafety::SayOnStderr(const std::string& text)
+{
+    std::string line = text;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    std::fprintf(stderr, "%s\n", line.c_str());
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// What the program does for its data file around a session: at the start the file is
+// checked (a damaged one is said and never written to) and a good one gets the day's
+// copy; at a clean end the work of the session gets a copy of its own; at any end the
+// file is closed and the log written out.
+class DataSafety {
+public:
+    // Before the main window: PRAGMA quick_check on the data file. Damaged: an alert
+    // says so and where the newest good backup is, and every connection opens the file
+    // read-only. Good: the day's copy, a failure said once in an alert. A file that
+    // cannot be opened is left to the alert of the connections.
+    static void AtStart();
+    // At a clean end: the end-of-work copy when anything was written since the last
+    // copy; a failure is said on standard error (the program is going away).
+    static void AtEnd();
+    // After a restore: the file is good and holds a copy's data.
+    static void Restored();
+    // For an end that closes no window (the display was lost and the platform exits):
+    // closes every connection and writes out standard output. Safe to call at any end.
+    static void CloseForExit();
+
+    // One line on standard error, always ending with a newline.
+    static void SayOnStderr(const std::string& text);
+
+private:
+    static uint64_t sWritesAtLastCopy;
+};

@@ -1,0 +1,42 @@
+#include "store/DataFileCheck.h"
+
+#include <cstdlib>
+
+#include "store/dbSQL.h"
+
+// Opened read-write but only read: a read-only connection to a file in WAL mode would
+// leave the -wal and -shm files it makes beside it.
+DataFileCheck::State DataFileCheck::Check(const std::string& path, std::string* problem)
+{
+    dbSQL db(path, dbSQL::kReadWrite);
+    if (!db.IsOpen()) {
+        if (problem != nullptr)
+            *problem = db.LastError();
+        return kNotOpened;
+    }
+    // One row "ok", or one row per damage found.
+    dbResult result = db.fetch_row("PRAGMA quick_check");
+    if (result.Rows() == 1 && result.Text(1, 0) == "ok")
+        return kGood;
+    if (problem != nullptr)
+        *problem = result.IsValid() ? result.Text(1, 0) : db.LastError();
+    return kDamaged;
+}
+
+DataFileCheck::Contents DataFileCheck::Count(const std::string& path)
+{
+    Contents contents;
+    dbSQL db(path, dbSQL::kReadWrite);
+    if (!db.IsOpen())
+        return contents;
+    dbResult counts = db.fetch_row("SELECT (SELECT count(*) FROM documents),"
+                                   " (SELECT count(*) FROM clients),"
+                                   " (SELECT count(*) FROM products)");
+    if (counts.Rows() != 1)
+        return contents;
+    contents.valid = true;
+    contents.invoices = std::strtoll(counts.Text(1, 0).c_str(), nullptr, 10);
+    contents.clients = std::strtoll(counts.Text(1, 1).c_str(), nullptr, 10);
+    contents.products = std::strtoll(counts.Text(1, 2).c_str(), nullptr, 10);
+    return contents;
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "platform/app/SupportDefs.h"
+
+// Whether a file holds good data: it opens as a data file (every table there) and
+// passes PRAGMA quick_check. Reads only; closing folds the file's -wal into it, as any
+// connection's close does.
+class DataFileCheck {
+public:
+    enum State {
+        kNotOpened, // missing, not a database, or a table missing
+        kDamaged,   // opens, but quick_check finds damage
+        kGood,
+    };
+
+    // The state of path; problem (when given) receives why it is not good.
+    static State Check(const std::string& path, std::string* problem = nullptr);
+
+    // How many records a data file holds; valid false when it cannot be read.
+    struct Contents {
+        bool valid = false;
+        int64 invoices = 0;
+        int64 clients = 0;
+        int64 products = 0;
+    };
+    static Contents Count(const std::string& path);
+};
