@@ -12,7 +12,7 @@
 
 namespace {
 
-const CLVColumnSpec kColumns[] = {
+const CLVColumnEntry kColumns[] = {
     {nullptr, 20, CLV_SPACER, 20},
     {"ID", 40, CLV_HIDDEN, 20},
     {"Symbol", 160, CLV_SORT_KEYABLE, 120},

@@ -20,7 +20,7 @@ namespace {
 
 constexpr uint32 kFixedSortable = CLV_SORT_KEYABLE | CLV_NOT_RESIZABLE;
 
-const CLVColumnSpec kColumns[] = {
+const CLVColumnEntry kColumns[] = {
     {nullptr, 20, CLV_SPACER, 20},
     {"ID", 40, CLV_HIDDEN, 20},
     {"Nr.faktury", 75, kFixedSortable | CLV_TELL_ITEMS_WIDTH, 20},

@@ -122,7 +122,7 @@ enum LineColumn {
     kUnitPriceColumn,
 };
 
-const CLVColumnSpec kColumns[] = {
+const CLVColumnEntry kColumns[] = {
     {nullptr, 20, CLV_SPACER, 20},
     {"ID", 40, CLV_HIDDEN, 20},
     {"Nazwa", 276, CLV_NOT_RESIZABLE, 20},

@@ -12,7 +12,7 @@
 
 namespace {
 
-const CLVColumnSpec kColumns[] = {
+const CLVColumnEntry kColumns[] = {
     {nullptr, 20, CLV_SPACER, 20},
     {"ID", 32, CLV_HIDDEN, 20},
     {"Kod", 100, CLV_SORT_KEYABLE | CLV_TELL_ITEMS_WIDTH, 80},

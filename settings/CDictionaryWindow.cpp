@@ -29,7 +29,7 @@ const rgb_color kBackground = {216, 216, 216, 255};
 constexpr int32 kNoLimit = 0;
 
 // Column 3's label (null here) is the window's own.
-const CLVColumnSpec kColumns[] = {
+const CLVColumnEntry kColumns[] = {
     {nullptr, 20, CLV_SPACER, 20},
     {"ID", 40, CLV_HIDDEN, 20},
     {"Nazwa", 150, CLV_NOT_RESIZABLE, 20},
@@ -92,7 +92,7 @@ void CDictionaryWindow::CreateList(BView* box)
                                B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE,
                                B_SINGLE_SELECTION_LIST, false, false, true, false,
                                B_FANCY_BORDER, be_plain_font);
-    CLVColumnSpec columns[std::size(kColumns)];
+    CLVColumnEntry columns[std::size(kColumns)];
     std::copy(std::begin(kColumns), std::end(kColumns), columns);
     columns[DictionaryItem::kValueColumn].label = fTraits.valueColumnLabel;
     fList->AddColumns(columns);

@@ -331,52 +331,84 @@ const std::string& RegisterPath()
 
 const char* const kBuyer = "Zakład Usługowy nr 1";
 
-void BM_SaveNewOneLineDocument_Window(benchmark::State& state)
+double Seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The floor of the save: the same statements straight through SQLite, then the bare Qt
+// list's read of the register (one query, one model reset), shown.
+class SaveFloor {
+public:
+    SaveFloor() : fSaver(Open())
+    {
+        fFloor.Load(RegisterPath());
+        fHeader = Header(0);
+        fHeader.buyer = kBuyer;
+    }
+    ~SaveFloor() { sqlite3_close(fDb); }
+    SaveFloor(const SaveFloor&) = delete;
+    SaveFloor& operator=(const SaveFloor&) = delete;
+
+    // Seconds one new one-line invoice took until the list showed it.
+    double Save()
+    {
+        const std::vector<DocumentLine> line{
+            {"Wyrób nr 1", "1.01", "23", "1", "25.94.11", "szt.", "1.01"}};
+        fHeader.numer = std::to_string(gSerial++) + "/2024";
+        const auto start = std::chrono::steady_clock::now();
+        fSaver.Save(fHeader, line, 0);
+        fFloor.ReloadInvoices(fDb);
+        return Seconds(start);
+    }
+
+private:
+    sqlite3* Open()
+    {
+        sqlite3_open_v2(RegisterPath().c_str(), &fDb, SQLITE_OPEN_READWRITE, nullptr);
+        return fDb;
+    }
+
+    sqlite3* fDb = nullptr;
+    RawSaver fSaver;
+    ListFloor fFloor;
+    DocumentHeader fHeader;
+};
+
+// "Zapisz dokument" of a new one-line invoice through the window until the list shows it,
+// and the floor's save in the same run: the window's time is the benchmark's, the floor's
+// and the ratio are counters.
+void BM_SaveNewOneLineDocument(benchmark::State& state)
 {
     QuietStdout quiet;
     InvoiceTab tab(RegisterPath());
     tab.Host()->Show();
     SettleQt();
+    SaveFloor floor;
     CDocumentView* view = tab.View();
+    double seconds = 0, floorSeconds = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         auto* editor = new NewDocumentWindow(tab.Host()->Frame(), view, nullptr);
         editor->GetNabywca(kBuyer);
         editor->ShowProdukt("P00001");
         editor->AddPozycja();
         SettleQt();
         const int32 before = view->fList->CountItems();
-        state.ResumeTiming();
 
+        const auto start = std::chrono::steady_clock::now();
         const bool saved = editor->SaveDocument();
         SettleQt();
+        seconds = Seconds(start);
+        state.SetIterationTime(seconds);
 
-        state.PauseTiming();
         if (!saved || view->fList->CountItems() != before + 1)
             state.SkipWithError("not saved");
         delete editor;
         SettleQt();
-        state.ResumeTiming();
+        floorSeconds = floor.Save();
     }
-}
-
-void BM_SaveNewOneLineDocument_Floor(benchmark::State& state)
-{
-    ListFloor floor;
-    floor.Load(RegisterPath());
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(RegisterPath().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    RawSaver saver(db);
-    DocumentHeader header = Header(0);
-    header.buyer = kBuyer;
-    const std::vector<DocumentLine> line{
-        {"Wyrób nr 1", "1.01", "23", "1", "25.94.11", "szt.", "1.01"}};
-    for (auto _ : state) {
-        header.numer = std::to_string(gSerial++) + "/2024";
-        saver.Save(header, line, 0);
-        floor.ReloadInvoices(db);
-    }
-    sqlite3_close(db);
+    state.counters["floor_ms"] = floorSeconds * 1000.0;
+    state.counters["ratio"] = seconds / floorSeconds;
 }
 
 // Opening the invoice editor ------------------------------------------------------------------
@@ -389,18 +421,43 @@ const std::string& CataloguePath()
     return BigDataFile(size).Path();
 }
 
-double Seconds(std::chrono::steady_clock::time_point start)
+// The floor of the editor's opening: its two menus' queries straight through SQLite, each
+// row's label as a QString, and a bare window of the editor's size shown. Seconds taken.
+double OpenEditorFloor(sqlite3* db)
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<QString> labels;
+    for (const char* sql : {"SELECT id, firma FROM clients ORDER BY firma",
+                            "SELECT kod FROM products"}) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+        const int column = sqlite3_column_count(statement) - 1;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(statement, column);
+            labels.push_back(QString::fromUtf8(text ? reinterpret_cast<const char*>(text) : ""));
+        }
+        sqlite3_finalize(statement);
+    }
+    auto window = std::make_unique<QWidget>();
+    window->resize(596, 471);
+    window->show();
+    SettleQt();
+    benchmark::DoNotOptimize(labels.data());
+    return Seconds(start);
 }
 
-void BM_OpenInvoiceEditor_Window(benchmark::State& state)
+// The editor opened until shown and closed again, and its floor in the same run: the
+// editor's time is the benchmark's, the floor's a counter; and what the closed editor left
+// behind in the resident set and in the heap.
+void BM_OpenInvoiceEditor(benchmark::State& state)
 {
     QuietStdout quiet;
     InvoiceTab tab(CataloguePath());
     tab.Host()->Show();
     SettleQt();
-    double heapLeft = 0, rssLeft = 0;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(CataloguePath().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    double heapLeft = 0, rssLeft = 0, floorSeconds = 0;
     for (auto _ : state) {
         memory_probe::TrimHeap();
         const double heapBefore = double(memory_probe::HeapInUse());
@@ -418,40 +475,12 @@ void BM_OpenInvoiceEditor_Window(benchmark::State& state)
         // What the process still holds, as the user sees it, and what is still in use.
         rssLeft = std::max(rssLeft, memory_probe::RssMegabytes() - rssBefore);
         heapLeft = std::max(heapLeft, double(memory_probe::HeapInUse()) - heapBefore);
-    }
-    state.counters["heap_left_MB"] = heapLeft / (1024.0 * 1024.0);
-    state.counters["rss_left_MB"] = rssLeft;
-}
-
-// The two menus' queries, each row's label as a QString, and a bare window of the
-// editor's size shown.
-void BM_OpenInvoiceEditor_Floor(benchmark::State& state)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(CataloguePath().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        std::vector<QString> labels;
-        for (const char* sql : {"SELECT id, firma FROM clients ORDER BY firma",
-                                "SELECT kod FROM products"}) {
-            sqlite3_stmt* statement = nullptr;
-            sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-            const int column = sqlite3_column_count(statement) - 1;
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                const unsigned char* text = sqlite3_column_text(statement, column);
-                labels.push_back(QString::fromUtf8(text ? reinterpret_cast<const char*>(text)
-                                                        : ""));
-            }
-            sqlite3_finalize(statement);
-        }
-        auto window = std::make_unique<QWidget>();
-        window->resize(596, 471);
-        window->show();
-        SettleQt();
-        benchmark::DoNotOptimize(labels.data());
-        state.SetIterationTime(Seconds(start));
+        floorSeconds = OpenEditorFloor(db);
     }
     sqlite3_close(db);
+    state.counters["floor_ms"] = floorSeconds * 1000.0;
+    state.counters["heap_left_MB"] = heapLeft / (1024.0 * 1024.0);
+    state.counters["rss_left_MB"] = rssLeft;
 }
 
 // One timed run a repetition, the median of ten reported.
@@ -463,10 +492,8 @@ void Medians(benchmark::internal::Benchmark* benchmark)
 
 } // namespace
 
-BENCHMARK(BM_SaveNewOneLineDocument_Window)->Apply(Medians);
-BENCHMARK(BM_SaveNewOneLineDocument_Floor)->Apply(Medians);
-BENCHMARK(BM_OpenInvoiceEditor_Window)->UseManualTime()->Apply(Medians);
-BENCHMARK(BM_OpenInvoiceEditor_Floor)->UseManualTime()->Apply(Medians);
+BENCHMARK(BM_SaveNewOneLineDocument)->UseManualTime()->Apply(Medians);
+BENCHMARK(BM_OpenInvoiceEditor)->UseManualTime()->Apply(Medians);
 BENCHMARK(BM_SaveNewInvoice_DocumentWriter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveNewInvoice_SqliteFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveStoredInvoice_DocumentWriter)->Unit(benchmark::kMillisecond);

@@ -1,12 +1,14 @@
 // lists_bench: a click on a column header of each list tab, 100,000 rows each, timed from
-// the sort until the view has laid out the new order, beside the floor: the bare Qt list
-// (a plain model under a QTreeView) with the same texts sorting them stable, ascending, by
-// a key per row: the number parsed once per row when the list was read ("Wartość",
-// "Cena netto"), or a QCollator sort key (Polish, without case) made for the sort.
-// Every sort starts from the order the rows were read in; medians of 5 runs.
+// the sort until the view has laid out the new order, beside the floor in the same run: the
+// bare Qt list (a plain model under a shown QTreeView) with the same texts sorting them
+// stable, ascending, by a key per row: the number parsed once per row when the list was
+// read ("Wartość", "Cena netto"), or a QCollator sort key (Polish, without case) made for
+// the sort. Every sort starts from the order the rows were read in; medians of 7 runs, the
+// floor's time and the ratio as counters.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -115,52 +117,55 @@ PlainTableModel& FloorList(int tab)
     return tab == 0 ? gFloor->Invoices() : tab == 1 ? gFloor->Clients() : gFloor->Products();
 }
 
-void BM_SortList(benchmark::State& state)
+double Milliseconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// One sort of the list and one of its floor in each run, so that both meet the same load on
+// the machine: the list's time is the benchmark's, the floor's and the ratio are counters.
+void BM_SortColumn(benchmark::State& state)
 {
     const int tab = int(state.range(0));
     const int column = int(state.range(1));
     ColumnListView* list = TheTabs().List(tab);
+    PlainTableModel& floor = FloorList(tab);
+    double listMs = 0, floorMs = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         TheTabs().Reload(tab);
-        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
         list->SetSortKey(column);
         list->SortItems();
         SettleQt();
+        listMs = Milliseconds(start);
+        state.SetIterationTime(listMs / 1000.0);
+
+        floor.Unsort();
+        SettleQt();
+        start = std::chrono::steady_clock::now();
+        floor.Sort(column);
+        SettleQt();
+        floorMs = Milliseconds(start);
     }
+    state.counters["floor_ms"] = floorMs;
+    state.counters["ratio"] = listMs / floorMs;
 }
 
-void BM_SortFloor(benchmark::State& state)
-{
-    PlainTableModel& model = FloorList(int(state.range(0)));
-    const int column = int(state.range(1));
-    for (auto _ : state) {
-        state.PauseTiming();
-        model.Unsort();
-        SettleQt();
-        state.ResumeTiming();
-        model.Sort(column);
-        SettleQt();
-    }
-}
-
-// Every sortable column (invoices 2-6, clients 2-5, products 2-6), the list and its floor
-// side by side, so that both see the same load on the machine.
+// Every sortable column: invoices 2-6, clients 2-5, products 2-6.
 void RegisterColumns()
 {
     const int lastColumn[] = {6, 5, 6};
     for (int tab = 0; tab < 3; tab++) {
         for (int column = 2; column <= lastColumn[tab]; column++) {
-            for (auto* run : {BM_SortList, BM_SortFloor}) {
-                benchmark::RegisterBenchmark(run == BM_SortList ? "BM_SortList" : "BM_SortFloor",
-                                             run)
-                    ->ArgNames({"tab", "column"})
-                    ->Args({tab, column})
-                    ->Unit(benchmark::kMillisecond)
-                    ->Iterations(1)
-                    ->Repetitions(5)
-                    ->ReportAggregatesOnly(true);
-            }
+            benchmark::RegisterBenchmark("BM_SortColumn", BM_SortColumn)
+                ->ArgNames({"tab", "column"})
+                ->Args({tab, column})
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->Repetitions(7)
+                ->ReportAggregatesOnly(true);
         }
     }
 }

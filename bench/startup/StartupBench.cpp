@@ -1,12 +1,14 @@
 // startup_bench: the main window built and shown until its three lists are filled, on
 // 10,000, 100,000 and 1,000,000 invoices (3 lines each) with 10,000 clients and 10,000
-// products, beside two floors in the same run:
+// products, beside two floors (the first also timed in each run of the window, its time
+// and the ratio as counters):
 //  - the bare Qt window with three plain-model views that reads the same rows with one
 //    query per list (the due dates with the invoice query) and fills each model in one reset;
 //  - the statements the lists run (one term query per invoice) straight through SQLite,
 //    no window, no logging.
-// Each data file is made once per run; medians of 5 runs. The program's statement log goes to /dev/null
-// while timed. Counters: the peak resident set while the window was built (peak_rss_MB),
+// Each data file is made once per run; medians of 5 runs. The program's statement log goes
+// to /dev/null while timed. Counters: the peak resident set while the window was built
+// (peak_rss_MB),
 // the heap it holds once built (heap_MB) and, per invoice, what it holds beyond the same
 // window on a register with no invoices and the same clients and products
 // (heap_B_per_invoice).
@@ -106,14 +108,16 @@ std::unique_ptr<ListFloor> StartFloor(const std::string& path)
     return floor;
 }
 
+// The window, then the bare Qt window in the same run (so that both meet the same load on
+// the machine): the window's time is the benchmark's, the floor's and the ratio are counters.
 void BM_MainWindowStart(benchmark::State& state)
 {
     static const double emptyHeap = EmptyRegisterHeap(StartMainWindow);
     const std::string& path = DataPath(state.range(0));
     MemoryUse largest;
+    double seconds = 0, floorSeconds = 0;
     for (auto _ : state) {
         std::unique_ptr<CMainWindow> window;
-        double seconds = 0;
         MemoryUse use = Measure([&] {
             const auto start = Clock::now();
             window = StartMainWindow(path);
@@ -124,8 +128,15 @@ void BM_MainWindowStart(benchmark::State& state)
         largest.heap = std::max(largest.heap, use.heap);
         window.reset();
         SettleQt();
+
+        const auto start = Clock::now();
+        StartFloor(path).reset();
+        floorSeconds = Seconds(start);
+        SettleQt();
     }
     Report(state, largest, emptyHeap);
+    state.counters["qt_floor_ms"] = floorSeconds * 1000.0;
+    state.counters["ratio"] = seconds / floorSeconds;
 }
 
 void BM_QtFloor(benchmark::State& state)

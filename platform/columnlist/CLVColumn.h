@@ -23,7 +23,7 @@ enum : uint32 {
 
 // One entry of a table of columns (ColumnListView::AddColumns): label (may be null),
 // width, flags and minimum width.
-struct CLVColumnSpec {
+struct CLVColumnEntry {
     const char* label;
     float width;
     uint32 flags;

@@ -25,7 +25,7 @@ public:
     struct Layout {
         std::vector<Button> buttons;
         uint32 buttonFollow;
-        const CLVColumnSpec* columns;
+        const CLVColumnEntry* columns;
         int32 columnCount;
         uint32 selectionCode;
         uint32 invocationCode;

@@ -1,5 +1,6 @@
 #include "platform/columnlist/CLVSortKeys.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/columnlist/CLVCollator.h"
@@ -27,6 +28,7 @@ CLVSortKeys::CLVSortKeys(const std::vector<CLVListItem*>& rows, int32 column)
     : fColumn(column),
       fNumbered(rows.begin(), rows.end()),
       fKeys(rows.size(), Key{0, kNotMade}),
+      fMade(kMadeSlots, Made{nullptr, Key{0, kNotMade}}),
       fOuter(tCurrent)
 {
     for (size_t place = 0; place < rows.size(); place++)
@@ -60,9 +62,15 @@ uint32 CLVSortKeys::Make(const CLVListItem* row)
         key.offset = kEmptyText;
         return place;
     }
-    key.offset = static_cast<uint32>(fBytes.size());
-    CLVCollator::AppendKey(text, &fBytes);
-    key.prefix = Prefix(fBytes.data() + key.offset);
+    const uintptr_t address = reinterpret_cast<uintptr_t>(text);
+    Made& made = fMade[(address ^ (address >> 12)) % kMadeSlots];
+    if (made.text != text) {
+        made.text = text;
+        made.key.offset = static_cast<uint32>(fBytes.size());
+        CLVCollator::AppendKey(text, &fBytes);
+        made.key.prefix = Prefix(fBytes.data() + made.key.offset);
+    }
+    key = made.key;
     return place;
 }
 

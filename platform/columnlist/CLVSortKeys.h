@@ -37,9 +37,18 @@ private:
         uint32 offset;  // where the whole key starts in fBytes, or a mark
     };
 
+    // The keys made for the latest texts, by the text's address: rows of one load share
+    // the copy of a text that repeats down a column (a date), so its key is made once.
+    struct Made {
+        const char* text;
+        Key key;
+    };
+    static constexpr size_t kMadeSlots = 4096;
+
     int32 fColumn;
     std::vector<const CLVListItem*> fNumbered; // the rows by their place
     std::vector<Key> fKeys;
+    std::vector<Made> fMade;
     std::string fBytes;
     CLVSortKeys* fOuter;
 };

@@ -129,10 +129,10 @@ bool ColumnListView::AddColumn(CLVColumn* column)
     return true;
 }
 
-void ColumnListView::AddColumns(const CLVColumnSpec* columns, int32 count)
+void ColumnListView::AddColumns(const CLVColumnEntry* columns, int32 count)
 {
     for (int32 index = 0; index < count; index++) {
-        const CLVColumnSpec& column = columns[index];
+        const CLVColumnEntry& column = columns[index];
         AddColumn(new CLVColumn(column.label, column.width, column.flags, column.minWidth));
     }
 }

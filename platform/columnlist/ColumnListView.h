@@ -61,8 +61,8 @@ public:
     // already belongs to a list.
     bool AddColumn(CLVColumn* column);
     // Appends a column for each entry of the table, in order.
-    void AddColumns(const CLVColumnSpec* columns, int32 count);
-    template <size_t N> void AddColumns(const CLVColumnSpec (&columns)[N])
+    void AddColumns(const CLVColumnEntry* columns, int32 count);
+    template <size_t N> void AddColumns(const CLVColumnEntry (&columns)[N])
     {
         AddColumns(columns, static_cast<int32>(N));
     }
