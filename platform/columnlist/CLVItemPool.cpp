@@ -7,6 +7,14 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer every row is an allocation of its own, so that a row used after
+// it was destroyed is caught.
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
 constexpr size_t kBlockSize = 64 * 1024;
 constexpr size_t kGrain = 16;
 constexpr size_t kLargest = 256; // larger rows come from the ordinary heap
@@ -88,7 +96,7 @@ bool IsFull(const Block* block)
 
 void* CLVItemPool::Allocate(size_t size)
 {
-    if (size == 0 || size > kLargest)
+    if (!kPooled || size == 0 || size > kLargest)
         return ::operator new(size);
     const size_t index = SizeIndex(size);
     Pool& pool = ThePool();
@@ -116,7 +124,7 @@ void CLVItemPool::Free(void* place, size_t size)
 {
     if (place == nullptr)
         return;
-    if (size == 0 || size > kLargest) {
+    if (!kPooled || size == 0 || size > kLargest) {
         ::operator delete(place);
         return;
     }
