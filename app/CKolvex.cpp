@@ -5,6 +5,8 @@
 #include "app/CMainWindow.h"
 #include "app/DataSafety.h"
 #include "platform/app/BMessage.h"
+#include "store/DataMigration.h"
+#include "store/DateRules.h"
 #include "store/dbSQL.h"
 
 // Launches are single per data file: two copies with two files run side by side.
@@ -23,6 +25,7 @@ void CKolvex::MessageReceived(BMessage* message)
 {
     if (message->what == kMsgStartup) {
         DataSafety::AtStart();
+        DataMigration::RunAtStartup(dbSQL::DataFilePath(), GetDate());
         (new CMainWindow())->Show();
     }
     else

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "SchemaText.h"
+#include "store/DataMigration.h"
 
 namespace {
 
@@ -76,6 +77,9 @@ bool Fill(const std::string& path, std::string* problem)
     if (!SetWal(db.Handle(), problem) || !Run(db.Handle(), "BEGIN", problem))
         return false;
     if (!Run(db.Handle(), kSchemaText, problem) || !Run(db.Handle(), "COMMIT", problem))
+        return false;
+    // The program's own additions come the way they come to an existing file.
+    if (!DataMigration::Apply(db.Handle(), problem))
         return false;
     // Closing the last connection folds the WAL back into the file.
     db.Close();

@@ -3,7 +3,8 @@
 
 // Makes new data files: the schema of store/schema.sql with the delivered rows (company
 // row 1 with empty texts, the payment terms, VAT rates and units the user starts with),
-// in WAL journal mode. Used by the kolvex-mkdata tool and by tests for fresh files.
+// and the program's additions (DataMigration), in WAL journal mode. Used by the
+// kolvex-mkdata tool and by tests for fresh files.
 class DataFileMaker {
 public:
     // Creates the data file `path`. Refuses (false, `error` says why) when anything

@@ -445,6 +445,33 @@ TEST_F(SaveTest, FailedSaveOfAStoredInvoiceKeepsItsStoredRows)
     EXPECT_EQ(Count("documents_zamowienie"), "2");
 }
 
+TEST_F(SaveTest, AnInvoiceKsefHasInProductionIsRefusedSayingWhyAndATestOneSaves)
+{
+    SeedStoredInvoice();
+    // Accepted in the test environment: still the user's to change.
+    fData.Exec("INSERT INTO ksef_invoices (document_id, environment, status) VALUES (5, 'test', 'accepted')");
+    Open("5");
+    Retype("miejsce", "Kielce");
+    Press("save");
+    EXPECT_FALSE(kt::IsLive(fEditor));
+    EXPECT_EQ(fAlerts.Count(), 0u);
+    EXPECT_EQ(fData.Value("SELECT miejsce_wystawienia FROM documents"), "Kielce");
+
+    // Accepted in production: final, whatever the editor tries.
+    fData.Exec("INSERT INTO ksef_invoices (document_id, environment, status) VALUES (5, 'prod', 'accepted')");
+    Open("5");
+    Retype("miejsce", "Radom");
+    Press("save");
+    EXPECT_TRUE(kt::IsLive(fEditor));
+    ASSERT_EQ(fAlerts.Count(), 1u);
+    EXPECT_NE(fAlerts.Last().text.find("Ta faktura została wysłana do KSeF w środowisku produkcyjnym i jest "
+                                       "ostateczna: nie można jej zmienić ani usunąć."),
+              std::string::npos)
+        << fAlerts.Last().text;
+    EXPECT_EQ(fData.Value("SELECT miejsce_wystawienia FROM documents"), "Kielce");
+    EXPECT_EQ(Count("documents_zamowienie"), "2");
+}
+
 TEST_F(SaveTest, StoredInvoiceDeletedMeanwhileIsWrittenAgainUnderItsId)
 {
     SeedStoredInvoice();

@@ -1,0 +1,620 @@
+#include "ksef/api/KsefClient.h"
+
+#include <openssl/crypto.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "ksef/api/KsefCrypto.h"
+
+using nlohmann::json;
+
+namespace {
+
+const long kRefreshMarginSeconds = 60;
+const int kMaxPages = 100;
+
+// Seconds since 1970 of an ISO 8601 time ("2025-07-11T12:23:56.0154302+00:00"), 0 when
+// it cannot be read.
+long long ParseTime(const std::string& text)
+{
+    std::tm parts{};
+    int offsetHours = 0, offsetMinutes = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &parts.tm_year, &parts.tm_mon, &parts.tm_mday,
+                    &parts.tm_hour, &parts.tm_min, &parts.tm_sec) != 6)
+        return 0;
+    parts.tm_year -= 1900;
+    parts.tm_mon -= 1;
+    long long seconds = timegm(&parts);
+    size_t zone = text.find_first_of("+-Z", 19);
+    if (zone != std::string::npos && text[zone] != 'Z' &&
+        std::sscanf(text.c_str() + zone + 1, "%2d:%2d", &offsetHours, &offsetMinutes) == 2)
+        seconds -= (text[zone] == '-' ? -1 : 1) * (offsetHours * 3600LL + offsetMinutes * 60LL);
+    return seconds;
+}
+
+long long Now()
+{
+    return static_cast<long long>(std::time(nullptr));
+}
+
+std::string Text(const json& object, const char* key)
+{
+    auto found = object.find(key);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+std::vector<std::string> Texts(const json& object, const char* key)
+{
+    std::vector<std::string> texts;
+    auto found = object.find(key);
+    if (found != object.end() && found->is_array())
+        for (const json& item : *found)
+            if (item.is_string())
+                texts.push_back(item.get<std::string>());
+    return texts;
+}
+
+int Number(const json& object, const char* key)
+{
+    auto found = object.find(key);
+    return found != object.end() && found->is_number_integer() ? found->get<int>() : 0;
+}
+
+std::string Joined(const std::vector<std::string>& parts)
+{
+    std::string text;
+    for (const std::string& part : parts)
+        text += (text.empty() ? "" : "; ") + part;
+    return text;
+}
+
+// "kod N: description (details)", or what there is of it.
+std::string CodeText(int code, const std::string& description, const std::vector<std::string>& details)
+{
+    std::string text = code != 0 ? "kod " + std::to_string(code) : std::string();
+    if (!description.empty())
+        text += (text.empty() ? "" : ": ") + description;
+    std::string more = Joined(details);
+    if (!more.empty())
+        text += text.empty() ? more : " (" + more + ")";
+    return text;
+}
+
+json Parse(const std::string& body)
+{
+    return json::parse(body, nullptr, false);
+}
+
+// A reference number as one path segment: KSeF's are letters, digits and dashes;
+// anything else is escaped, so no answer can send a request elsewhere on the host.
+std::string Segment(const std::string& text)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.')
+            out += static_cast<char>(c);
+        else
+            out += std::string("%") + kHex[c >> 4] + kHex[c & 15];
+    }
+    return out == "." || out == ".." ? "%2E" + out.substr(1) : out;
+}
+
+KsefOutcome Ok()
+{
+    KsefOutcome outcome;
+    outcome.ok = true;
+    return outcome;
+}
+
+KsefOutcome Fail(const std::string& message, int code = 0)
+{
+    KsefOutcome outcome;
+    outcome.code = code;
+    outcome.message = message;
+    return outcome;
+}
+
+KsefOutcome Unreadable(const char* what)
+{
+    return Fail(std::string("nieczytelna odpowiedź KSeF (") + what + ")");
+}
+
+void Wipe(std::string* secret)
+{
+    if (!secret->empty())
+        OPENSSL_cleanse(&(*secret)[0], secret->size());
+    secret->clear();
+}
+
+KsefInvoiceState StateFrom(const json& item)
+{
+    KsefInvoiceState state;
+    state.referenceNumber = Text(item, "referenceNumber");
+    state.ksefNumber = Text(item, "ksefNumber");
+    state.invoiceNumber = Text(item, "invoiceNumber");
+    state.invoiceHash = Text(item, "invoiceHash");
+    state.acquisitionDate = Text(item, "acquisitionDate");
+    auto status = item.find("status");
+    if (status != item.end() && status->is_object()) {
+        state.code = Number(*status, "code");
+        state.description = Text(*status, "description");
+        state.details = Texts(*status, "details");
+        auto extensions = status->find("extensions");
+        if (extensions != status->end() && extensions->is_object())
+            state.originalKsefNumber = Text(*extensions, "originalKsefNumber");
+    }
+    return state;
+}
+
+} // namespace
+
+std::string KsefInvoiceState::Describe() const
+{
+    std::string text = CodeText(code, description, details);
+    if (!originalKsefNumber.empty() && text.find(originalKsefNumber) == std::string::npos)
+        text += "; pierwotny numer KSeF: " + originalKsefNumber;
+    return text;
+}
+
+KsefClient::KsefClient(KsefTransport& transport, std::string apiBase, KsefRetryPolicy policy,
+                       const std::atomic<bool>* cancel)
+    : fTransport(transport), fBase(std::move(apiBase)), fPolicy(policy), fCancel(cancel)
+{
+    while (!fBase.empty() && fBase.back() == '/')
+        fBase.pop_back();
+}
+
+KsefClient::~KsefClient()
+{
+    Wipe(&fOperationToken);
+    Wipe(&fAccessToken);
+    Wipe(&fRefreshToken);
+}
+
+bool KsefClient::Cancelled() const
+{
+    return fCancel != nullptr && fCancel->load();
+}
+
+bool KsefClient::Wait(long ms) const
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!Cancelled()) {
+        auto left = end - std::chrono::steady_clock::now();
+        if (left <= std::chrono::milliseconds(0))
+            return true;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(50)));
+    }
+    return false;
+}
+
+const std::string& KsefClient::Bearer(Auth auth) const
+{
+    static const std::string kNone;
+    switch (auth) {
+    case Auth::kOperation:
+        return fOperationToken;
+    case Auth::kAccess:
+        return fAccessToken;
+    case Auth::kRefresh:
+        return fRefreshToken;
+    default:
+        return kNone;
+    }
+}
+
+KsefOutcome KsefClient::Failure(const KsefHttpResponse& response) const
+{
+    json body = Parse(response.body);
+    int code = 0; // KSeF's own, where its answer has one
+    std::string description;
+    std::vector<std::string> details;
+    if (body.is_object()) {
+        if (body.contains("exception") && body["exception"].is_object()) {
+            const json& list = body["exception"]["exceptionDetailList"];
+            if (list.is_array() && !list.empty() && list[0].is_object()) {
+                code = Number(list[0], "exceptionCode");
+                description = Text(list[0], "exceptionDescription");
+                details = Texts(list[0], "details");
+            }
+        } else if (body.contains("errors") && body["errors"].is_array() && !body["errors"].empty()) {
+            const json& first = body["errors"][0];
+            code = Number(first, "code");
+            description = Text(first, "description");
+            details = Texts(first, "details");
+        } else if (body.contains("status") && body["status"].is_object()) {
+            code = Number(body["status"], "code");
+            description = Text(body["status"], "description");
+            details = Texts(body["status"], "details");
+        } else {
+            description = Text(body, "title");
+            std::string detail = Text(body, "detail");
+            if (!detail.empty())
+                details.push_back(detail);
+        }
+    }
+    std::string what = CodeText(code, description, details);
+    std::string message = "KSeF odmówił (HTTP " + std::to_string(response.status) + (what.empty() ? "" : ", ") +
+                          what + ")";
+    return Fail(message, code == 0 ? static_cast<int>(response.status) : code);
+}
+
+KsefOutcome KsefClient::Exchange(const Call& call, KsefHttpResponse* response)
+{
+    int tries = 0, rateWaits = 0;
+    long backoff = fPolicy.firstBackoffMs;
+    bool refreshed = false;
+    for (;;) {
+        if (Cancelled()) {
+            KsefOutcome cancelled = Fail("przerwano");
+            cancelled.cancelled = true;
+            return cancelled;
+        }
+        if (call.auth == Auth::kAccess) {
+            KsefOutcome fresh = EnsureFresh();
+            if (!fresh.ok)
+                return fresh;
+        }
+        KsefHttpRequest request{call.method, fBase + call.path, call.headers, call.body, !call.repeatWhenUnsure};
+        request.headers.push_back("Accept: application/json");
+        if (call.method == "POST")
+            request.headers.push_back("Content-Type: application/json");
+        if (call.auth != Auth::kNone)
+            request.headers.push_back("Authorization: Bearer " + Bearer(call.auth));
+        *response = fTransport.Perform(request);
+        if (call.auth != Auth::kNone)
+            Wipe(&request.headers.back());
+
+        if (response->failure == KsefHttpResponse::kRefused)
+            return Fail("połączenie z KSeF odrzucone: " + response->failureText);
+        bool unsure = response->failure != KsefHttpResponse::kNone || response->status >= 500;
+        if (unsure && response->failure != KsefHttpResponse::kNotConnected && !call.repeatWhenUnsure) {
+            KsefOutcome outcome = response->failure != KsefHttpResponse::kNone
+                                      ? Fail("brak odpowiedzi KSeF: " + response->failureText)
+                                      : Failure(*response);
+            outcome.maybeDelivered = true;
+            return outcome;
+        }
+        if (unsure) {
+            if (++tries >= fPolicy.attempts) {
+                KsefOutcome outcome =
+                    response->failure != KsefHttpResponse::kNone
+                        ? Fail("KSeF nie odpowiada (" + response->failureText + "), prób: " + std::to_string(tries))
+                        : Failure(*response);
+                outcome.maybeDelivered = response->failure != KsefHttpResponse::kNotConnected;
+                return outcome;
+            }
+            if (!Wait(backoff))
+                continue;
+            backoff *= 2;
+            continue;
+        }
+        if (response->status == 429) {
+            long seconds = response->retryAfter >= 0 ? response->retryAfter : backoff / 1000 + 1;
+            if (++rateWaits > fPolicy.rateLimitWaits || seconds > fPolicy.maxRetryAfterSeconds) {
+                KsefOutcome outcome = Failure(*response);
+                outcome.message += "; KSeF ogranicza liczbę zapytań, spróbuj ponownie za " +
+                                   std::to_string(seconds) + " s";
+                return outcome;
+            }
+            Wait(seconds * 1000);
+            continue;
+        }
+        if (response->status == 401 && call.auth == Auth::kAccess && !refreshed) {
+            // An access token KSeF no longer takes is refreshed once.
+            refreshed = true;
+            KsefOutcome renewed = Refresh();
+            if (!renewed.ok)
+                return renewed;
+            continue;
+        }
+        if (response->status >= 200 && response->status < 300)
+            return Ok();
+        return Failure(*response);
+    }
+}
+
+KsefOutcome KsefClient::FetchKeys()
+{
+    KsefHttpResponse response;
+    KsefOutcome outcome = Exchange({"GET", "/security/public-key-certificates", "", Auth::kNone}, &response);
+    if (!outcome.ok)
+        return outcome;
+    json list = Parse(response.body);
+    if (!list.is_array())
+        return Unreadable("klucze publiczne");
+    struct Choice {
+        const char* usage;
+        KsefPublicKey* key;
+        std::string* id;
+        long long validFrom = -1;
+    } choices[] = {{"KsefTokenEncryption", &fTokenKey, &fTokenKeyId}, {"SymmetricKeyEncryption", &fSessionKey, &fSessionKeyId}};
+    std::string problem;
+    const long long now = Now();
+    for (const json& item : list) {
+        if (!item.is_object())
+            continue;
+        long long from = ParseTime(Text(item, "validFrom")), to = ParseTime(Text(item, "validTo"));
+        if (from == 0 || to == 0 || from > now || to < now)
+            continue;
+        for (Choice& choice : choices) {
+            std::vector<std::string> usages = Texts(item, "usage");
+            bool fits = std::find(usages.begin(), usages.end(), choice.usage) != usages.end();
+            // Of several valid certificates the newest is used.
+            if (!fits || from <= choice.validFrom)
+                continue;
+            KsefPublicKey key;
+            if (!key.Load(Text(item, "certificate"), &problem))
+                continue;
+            *choice.key = std::move(key);
+            *choice.id = Text(item, "publicKeyId");
+            choice.validFrom = from;
+        }
+    }
+    for (Choice& choice : choices)
+        if (!choice.key->IsLoaded())
+            return Fail(std::string("KSeF nie podał ważnego klucza publicznego (") + choice.usage + ")" +
+                        (problem.empty() ? "" : ": " + problem));
+    return Ok();
+}
+
+KsefOutcome KsefClient::StartTokenAuth(const std::string& contextNip, const std::string& ksefToken,
+                                       std::string* reference, std::string* operationToken)
+{
+    KsefHttpResponse response;
+    KsefOutcome outcome = Exchange({"POST", "/auth/challenge", "{}", Auth::kNone}, &response);
+    if (!outcome.ok)
+        return outcome;
+    json challenge = Parse(response.body);
+    if (!challenge.is_object() || Text(challenge, "challenge").empty() || !challenge.contains("timestampMs") ||
+        !challenge["timestampMs"].is_number_integer())
+        return Unreadable("challenge");
+    std::string plain = ksefToken + "|" + std::to_string(challenge["timestampMs"].get<long long>());
+    std::string cipher;
+    bool encrypted = fTokenKey.Encrypt(plain, &cipher);
+    Wipe(&plain);
+    if (!encrypted)
+        return Fail("nie można zaszyfrować tokena KSeF");
+    json request = {{"challenge", Text(challenge, "challenge")},
+                    {"contextIdentifier", {{"type", "Nip"}, {"value", contextNip}}},
+                    {"encryptedToken", KsefCrypto::Base64(cipher)},
+                    {"publicKeyId", fTokenKeyId}};
+    outcome = Exchange({"POST", "/auth/ksef-token", request.dump(), Auth::kNone}, &response);
+    if (!outcome.ok)
+        return outcome;
+    json started = Parse(response.body);
+    if (!started.is_object() || !started.contains("authenticationToken") ||
+        !started["authenticationToken"].is_object())
+        return Unreadable("uwierzytelnianie");
+    *reference = Text(started, "referenceNumber");
+    *operationToken = Text(started["authenticationToken"], "token");
+    if (reference->empty() || operationToken->empty())
+        return Unreadable("uwierzytelnianie");
+    return Ok();
+}
+
+KsefOutcome KsefClient::AwaitAuth(const std::string& reference, const std::string& operationToken)
+{
+    fOperationToken = operationToken;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(fPolicy.pollLimitMs);
+    for (;;) {
+        KsefHttpResponse response;
+        KsefOutcome outcome = Exchange({"GET", "/auth/" + Segment(reference), "", Auth::kOperation}, &response);
+        if (!outcome.ok)
+            return outcome;
+        json body = Parse(response.body);
+        if (!body.is_object() || !body.contains("status") || !body["status"].is_object())
+            return Unreadable("stan uwierzytelniania");
+        const json& status = body["status"];
+        int code = Number(status, "code");
+        if (code == 200)
+            return Ok();
+        if (code >= 300)
+            return Fail("uwierzytelnianie w KSeF nieudane (" +
+                            CodeText(code, Text(status, "description"), Texts(status, "details")) + ")",
+                        code);
+        if (std::chrono::steady_clock::now() >= end)
+            return Fail("KSeF nie zakończył uwierzytelniania w wyznaczonym czasie", code);
+        Wait(fPolicy.pollIntervalMs); // a cancel ends the next exchange
+    }
+}
+
+KsefOutcome KsefClient::Redeem(const std::string& operationToken)
+{
+    fOperationToken = operationToken;
+    KsefHttpResponse response;
+    KsefOutcome outcome = Exchange({"POST", "/auth/token/redeem", "", Auth::kOperation}, &response);
+    Wipe(&fOperationToken);
+    if (!outcome.ok)
+        return outcome;
+    json tokens = Parse(response.body);
+    if (!tokens.is_object() || !tokens.contains("accessToken") || !tokens.contains("refreshToken") ||
+        !tokens["accessToken"].is_object() || !tokens["refreshToken"].is_object())
+        return Unreadable("tokeny dostępowe");
+    fAccessToken = Text(tokens["accessToken"], "token");
+    fRefreshToken = Text(tokens["refreshToken"], "token");
+    fAccessValidUntil = ParseTime(Text(tokens["accessToken"], "validUntil"));
+    if (fAccessToken.empty() || fRefreshToken.empty())
+        return Unreadable("tokeny dostępowe");
+    return Ok();
+}
+
+KsefOutcome KsefClient::Authenticate(const std::string& contextNip, const std::string& ksefToken)
+{
+    Wipe(&fAccessToken);
+    Wipe(&fRefreshToken);
+    KsefOutcome outcome = FetchKeys();
+    // A key KSeF has just withdrawn (21470) is fetched again once; a redeem that failed
+    // after a lost answer starts over once.
+    for (int round = 0; outcome.ok && round < 2; round++) {
+        std::string reference, operationToken;
+        outcome = StartTokenAuth(contextNip, ksefToken, &reference, &operationToken);
+        if (!outcome.ok && outcome.code == 21470 && round == 0) {
+            outcome = FetchKeys();
+            continue;
+        }
+        if (outcome.ok)
+            outcome = AwaitAuth(reference, operationToken);
+        if (outcome.ok)
+            outcome = Redeem(operationToken);
+        Wipe(&operationToken);
+        Wipe(&fOperationToken);
+        if (outcome.ok || outcome.code != 21301 || round == 1)
+            break;
+    }
+    return outcome;
+}
+
+KsefOutcome KsefClient::Refresh()
+{
+    if (fRefreshToken.empty())
+        return Fail("brak uwierzytelnienia w KSeF");
+    KsefHttpResponse response;
+    KsefOutcome outcome = Exchange({"POST", "/auth/token/refresh", "", Auth::kRefresh}, &response);
+    if (!outcome.ok) {
+        outcome.message = "nie można odświeżyć dostępu do KSeF: " + outcome.message;
+        return outcome;
+    }
+    json body = Parse(response.body);
+    if (!body.is_object() || !body.contains("accessToken") || !body["accessToken"].is_object() ||
+        Text(body["accessToken"], "token").empty())
+        return Unreadable("odświeżony token");
+    Wipe(&fAccessToken);
+    fAccessToken = Text(body["accessToken"], "token");
+    fAccessValidUntil = ParseTime(Text(body["accessToken"], "validUntil"));
+    return Ok();
+}
+
+KsefOutcome KsefClient::EnsureFresh()
+{
+    if (fAccessToken.empty())
+        return Fail("brak uwierzytelnienia w KSeF");
+    // Renewed a minute before it runs out, so no request carries a dying token.
+    if (fAccessValidUntil != 0 && Now() + kRefreshMarginSeconds >= fAccessValidUntil)
+        return Refresh();
+    return Ok();
+}
+
+KsefOutcome KsefClient::OpenSession(KsefSession* session)
+{
+    std::string wrapped;
+    if (!KsefCrypto::Random(32, &session->key) || !KsefCrypto::Random(16, &session->iv) ||
+        !fSessionKey.Encrypt(session->key, &wrapped))
+        return Fail("nie można przygotować klucza sesji");
+    json request = {{"formCode", {{"systemCode", "FA (3)"}, {"schemaVersion", "1-0E"}, {"value", "FA"}}},
+                    {"encryption",
+                     {{"encryptedSymmetricKey", KsefCrypto::Base64(wrapped)},
+                      {"initializationVector", KsefCrypto::Base64(session->iv)},
+                      {"publicKeyId", fSessionKeyId}}}};
+    KsefHttpResponse response;
+    KsefOutcome outcome = Exchange({"POST", "/sessions/online", request.dump(), Auth::kAccess}, &response);
+    if (!outcome.ok)
+        return outcome;
+    json body = Parse(response.body);
+    session->reference = body.is_object() ? Text(body, "referenceNumber") : std::string();
+    return session->reference.empty() ? Unreadable("otwarcie sesji") : Ok();
+}
+
+KsefOutcome KsefClient::SendInvoice(const KsefSession& session, const std::string& xml, std::string* reference)
+{
+    std::string cipher;
+    if (!KsefCrypto::AesCbcEncrypt(session.key, session.iv, xml, &cipher))
+        return Fail("nie można zaszyfrować faktury");
+    json request = {{"invoiceHash", KsefCrypto::Base64(KsefCrypto::Sha256(xml))},
+                    {"invoiceSize", xml.size()},
+                    {"encryptedInvoiceHash", KsefCrypto::Base64(KsefCrypto::Sha256(cipher))},
+                    {"encryptedInvoiceSize", cipher.size()},
+                    {"encryptedInvoiceContent", KsefCrypto::Base64(cipher)},
+                    {"offlineMode", false}};
+    Call call{"POST", "/sessions/online/" + Segment(session.reference) + "/invoices", request.dump(), Auth::kAccess};
+    call.repeatWhenUnsure = false;
+    KsefHttpResponse response;
+    KsefOutcome outcome = Exchange(call, &response);
+    if (!outcome.ok)
+        return outcome;
+    json body = Parse(response.body);
+    *reference = body.is_object() ? Text(body, "referenceNumber") : std::string();
+    if (reference->empty()) {
+        // KSeF answered yes but what it said cannot be read: it has the invoice.
+        KsefOutcome unsure = Unreadable("wysłanie faktury");
+        unsure.maybeDelivered = true;
+        return unsure;
+    }
+    return Ok();
+}
+
+KsefOutcome KsefClient::InvoiceStatus(const std::string& sessionRef, const std::string& invoiceRef,
+                                      KsefInvoiceState* state)
+{
+    KsefHttpResponse response;
+    KsefOutcome outcome =
+        Exchange({"GET", "/sessions/" + Segment(sessionRef) + "/invoices/" + Segment(invoiceRef), "", Auth::kAccess}, &response);
+    if (!outcome.ok)
+        return outcome;
+    json body = Parse(response.body);
+    if (!body.is_object() || !body.contains("status"))
+        return Unreadable("stan faktury");
+    *state = StateFrom(body);
+    return Ok();
+}
+
+KsefOutcome KsefClient::FindInvoice(const std::string& sessionRef, const std::string& sha256,
+                                    KsefInvoiceState* state, bool* found)
+{
+    *found = false;
+    std::string continuation;
+    for (int page = 0; page < kMaxPages; page++) {
+        Call call{"GET", "/sessions/" + Segment(sessionRef) + "/invoices?pageSize=100", "", Auth::kAccess};
+        if (!continuation.empty())
+            call.headers.push_back("x-continuation-token: " + continuation);
+        KsefHttpResponse response;
+        KsefOutcome outcome = Exchange(call, &response);
+        if (!outcome.ok)
+            return outcome.code == 21173 ? Ok() : outcome; // no such session: nothing of ours in it
+        json body = Parse(response.body);
+        if (!body.is_object() || !body.contains("invoices") || !body["invoices"].is_array())
+            return Unreadable("faktury sesji");
+        for (const json& item : body["invoices"]) {
+            if (item.is_object() && Text(item, "invoiceHash") == sha256) {
+                *state = StateFrom(item);
+                *found = true;
+                return Ok();
+            }
+        }
+        continuation = Text(body, "continuationToken");
+        if (continuation.empty())
+            return Ok();
+    }
+    return Fail("za dużo stron listy faktur sesji");
+}
+
+KsefOutcome KsefClient::CloseSession(const std::string& sessionRef)
+{
+    KsefHttpResponse response;
+    KsefOutcome outcome =
+        Exchange({"POST", "/sessions/online/" + Segment(sessionRef) + "/close", "", Auth::kAccess}, &response);
+    // 21180: the session is closed already (a repeated close whose first answer was lost).
+    return outcome.code == 21180 ? Ok() : outcome;
+}
+
+KsefOutcome KsefClient::FetchUpo(const std::string& sessionRef, const std::string& invoiceRef, std::string* upo)
+{
+    Call call{"GET", "/sessions/" + Segment(sessionRef) + "/invoices/" + Segment(invoiceRef) + "/upo", "", Auth::kAccess};
+    KsefHttpResponse response;
+    KsefOutcome outcome = Exchange(call, &response);
+    if (!outcome.ok)
+        return outcome;
+    if (response.body.empty())
+        return Unreadable("UPO");
+    if (!response.metaHash.empty() && response.metaHash != KsefCrypto::Base64(KsefCrypto::Sha256(response.body)))
+        return Fail("UPO z KSeF nie zgadza się ze swoim skrótem (uszkodzone w drodze)");
+    *upo = response.body;
+    return Ok();
+}

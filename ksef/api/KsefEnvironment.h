@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+// KSeF's three environments and where they are. Names as the register stores them:
+// "test" (TE), "demo" (przedprodukcyjne), "prod" (produkcyjne). Only "prod" issues
+// invoices with legal force.
+struct KsefEnvironment {
+    const char* name;
+    const char* label;   // Polish, for messages
+    const char* apiBase; // the API 2.0 address
+    const char* qrBase;  // the verification-link address
+
+    // The environment called name, or null.
+    static const KsefEnvironment* Find(const std::string& name);
+
+    // True when url may carry requests: https:// (always verified), or plain http:// only
+    // to this machine (127.0.0.1, ::1, localhost), for a stand-in. False with a Polish
+    // reason otherwise.
+    static bool CheckAddress(const std::string& url, std::string* error);
+
+    // KOD I: the link that verifies an invoice sent online,
+    // <qrBase>/invoice/<seller NIP>/<DD-MM-YYYY>/<SHA-256 Base64URL>. issueDate is
+    // "YYYY-MM-DD" (P_1), sha256Base64 the register's xml_sha256. Empty when a part is
+    // malformed.
+    std::string VerificationUrl(const std::string& sellerNip, const std::string& issueDate,
+                                const std::string& sha256Base64) const;
+};

@@ -1,0 +1,135 @@
+#include "ksef/api/KsefHttp.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <mutex>
+
+namespace {
+
+std::once_flag sGlobalInit;
+
+// KSeF's answers are small (an UPO page holds at most 10,000 entries): a larger one is
+// not taken in whole.
+const size_t kMaxAnswer = 64 * 1024 * 1024;
+
+size_t Collect(char* data, size_t size, size_t count, void* target)
+{
+    auto* body = static_cast<std::string*>(target);
+    if (body->size() + size * count > kMaxAnswer)
+        return 0; // ends the transfer with an error
+    body->append(data, size * count);
+    return size * count;
+}
+
+// Keeps the headers KSeF's answers carry that the client reads.
+size_t Header(char* data, size_t size, size_t count, void* target)
+{
+    auto* response = static_cast<KsefHttpResponse*>(target);
+    std::string line(data, size * count);
+    size_t colon = line.find(':');
+    if (colon != std::string::npos) {
+        std::string name = line.substr(0, colon);
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string value = line.substr(colon + 1);
+        size_t first = value.find_first_not_of(" \t");
+        size_t last = value.find_last_not_of(" \t\r\n");
+        value = first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+        if (name == "retry-after") {
+            char* end = nullptr;
+            long seconds = std::strtol(value.c_str(), &end, 10);
+            response->retryAfter = end != value.c_str() && *end == '\0' && seconds >= 0 ? seconds : -1;
+        } else if (name == "x-ms-meta-hash")
+            response->metaHash = value;
+    }
+    return size * count;
+}
+
+KsefHttpResponse::Failure Classify(CURLcode code)
+{
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+        return KsefHttpResponse::kNotConnected;
+    case CURLE_OPERATION_TIMEDOUT:
+        return KsefHttpResponse::kTimeout;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return KsefHttpResponse::kRefused;
+    default:
+        return KsefHttpResponse::kDropped;
+    }
+}
+
+} // namespace
+
+struct KsefHttp::Handle {
+    CURL* curl = nullptr;
+    ~Handle() { curl_easy_cleanup(curl); }
+};
+
+KsefHttp::KsefHttp(long timeoutMs, long connectTimeoutMs)
+    : fHandle(new Handle), fTimeoutMs(timeoutMs), fConnectTimeoutMs(connectTimeoutMs)
+{
+    std::call_once(sGlobalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    fHandle->curl = curl_easy_init();
+}
+
+KsefHttp::~KsefHttp() = default;
+
+KsefHttpResponse KsefHttp::Perform(const KsefHttpRequest& request)
+{
+    KsefHttpResponse response;
+    CURL* curl = fHandle->curl;
+    if (curl == nullptr) {
+        response.failure = KsefHttpResponse::kNotConnected;
+        response.failureText = "libcurl nie działa";
+        return response;
+    }
+    curl_easy_reset(curl);
+    // No "Expect: 100-continue": it costs a round trip (or a second's wait) per request.
+    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
+    for (const std::string& header : request.headers)
+        headers = curl_slist_append(headers, header.c_str());
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, request.once ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, fTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, fConnectTimeoutMs);
+    // The environment's proxy settings are not followed: requests go where they are sent.
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, Header);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response);
+    if (request.method == "POST") {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    } else
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    CURLcode code = curl_easy_perform(curl);
+    curl_slist_free_all(headers);
+    if (code != CURLE_OK) {
+        response.failure = Classify(code);
+        response.failureText = curl_easy_strerror(code);
+        response.body.clear();
+        return response;
+    }
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    char* type = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type != nullptr)
+        response.contentType = type;
+    return response;
+}

@@ -1,0 +1,434 @@
+#include "ksef/api/KsefSender.h"
+
+#include <openssl/crypto.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+
+#include "ksef/Fa3Builder.h"
+#include "ksef/KsefReader.h"
+#include "ksef/Nip.h"
+#include "ksef/api/KsefCrypto.h"
+#include "ksef/api/KsefEnvironment.h"
+#include "ksef/api/KsefHttp.h"
+#include "store/DataMigration.h"
+#include "store/DateRules.h"
+#include "store/dbSQL.h"
+
+namespace {
+
+// The text of the first <name> of xml: what was sent, not what the file holds now.
+std::string FirstElement(const std::string& xml, const std::string& name)
+{
+    size_t start = xml.find("<" + name + ">");
+    if (start == std::string::npos)
+        return std::string();
+    start += name.size() + 2;
+    size_t end = xml.find("</" + name + ">", start);
+    return end == std::string::npos ? std::string() : xml.substr(start, end - start);
+}
+
+bool Resendable(const KsefRecord& record)
+{
+    return record.status == "unsent" || record.status == "rejected";
+}
+
+} // namespace
+
+KsefSender::KsefSender(KsefSendOptions options, std::string ksefToken, Progress progress,
+                       const std::atomic<bool>* cancel)
+    : fOptions(std::move(options)), fToken(std::move(ksefToken)), fProgress(std::move(progress)), fCancel(cancel)
+{
+}
+
+KsefSender::~KsefSender()
+{
+    fClient.reset();
+    if (!fToken.empty())
+        OPENSSL_cleanse(&fToken[0], fToken.size());
+}
+
+bool KsefSender::ResolveAddress(const KsefSendOptions& options, std::string* address, std::string* error)
+{
+    const KsefEnvironment* environment = KsefEnvironment::Find(options.environment);
+    if (environment == nullptr) {
+        *error = "nieznane środowisko KSeF: " + options.environment + " (test, demo albo prod)";
+        return false;
+    }
+    *address = options.apiAddress.empty() ? environment->apiBase : options.apiAddress;
+    return KsefEnvironment::CheckAddress(*address, error);
+}
+
+KsefOutcome KsefSender::CheckConnection(const KsefSendOptions& options, const std::string& ksefToken)
+{
+    KsefOutcome outcome;
+    std::string address, nip = Nip::DigitsOf(options.contextNip);
+    if (!ResolveAddress(options, &address, &outcome.message))
+        return outcome;
+    if (nip.empty()) {
+        dbSQL db(options.dataFile, dbSQL::kReadOnly);
+        KsefSeller seller;
+        if (!db.IsOpen() || !KsefReader(db).ReadSeller(&seller, &outcome.message)) {
+            outcome.message = "nie można odczytać NIP-u sprzedawcy: " +
+                              (outcome.message.empty() ? db.LastError() : outcome.message);
+            return outcome;
+        }
+        nip = Nip::DigitsOf(seller.nip);
+    }
+    KsefHttp http(options.timeoutMs);
+    KsefClient client(http, address, options.policy);
+    outcome = client.Authenticate(nip, ksefToken);
+    const KsefEnvironment* environment = KsefEnvironment::Find(options.environment);
+    outcome.message = outcome.ok ? std::string("Połączenie z KSeF działa: środowisko ") + environment->label +
+                                       ", NIP " + nip + "."
+                                 : "Nie można połączyć się z KSeF: " + outcome.message;
+    return outcome;
+}
+
+void KsefSender::Report(Item& item, const std::string& message, bool final)
+{
+    if (!fProgress)
+        return;
+    KsefProgress progress;
+    progress.index = item.index;
+    progress.total = fSummary.chosen;
+    progress.documentId = item.record.documentId;
+    progress.number = item.invoice.numer;
+    progress.status = item.record.status;
+    progress.message = message;
+    progress.final = final;
+    fProgress(progress);
+}
+
+void KsefSender::Finish(Item& item, const std::string& status, const std::string& message)
+{
+    if (item.done)
+        return;
+    item.done = true;
+    if (status == "accepted")
+        fSummary.accepted++;
+    else if (status == "rejected")
+        fSummary.rejected++;
+    else if (status == "sent")
+        fSummary.pending++;
+    else
+        fSummary.failed++;
+    Report(item, message, true);
+}
+
+bool KsefSender::Save(Item& item, std::string* error)
+{
+    return fRegister->Save(&item.record, error);
+}
+
+bool KsefSender::Prepare(dbSQL& db, std::string* error)
+{
+    KsefReader reader(db);
+    KsefReader::Selection selection;
+    selection.all = fOptions.unsent;
+    selection.ids.assign(fOptions.ids.begin(), fOptions.ids.end());
+    std::vector<KsefInvoice> invoices;
+    std::vector<int64_t> missing;
+    std::vector<KsefRecord> records;
+    if (!reader.ReadSeller(&fSeller, error) || !reader.ReadInvoices(selection, &invoices, &missing, error) ||
+        !fRegister->List(fOptions.environment, fOptions.unsent ? std::vector<int64>() : fOptions.ids, &records, error))
+        return false;
+    std::map<int64, KsefRecord> byId;
+    for (KsefRecord& record : records)
+        byId[record.documentId] = std::move(record);
+    for (KsefInvoice& invoice : invoices) {
+        Item item;
+        item.record.documentId = invoice.id;
+        item.record.environment = fOptions.environment;
+        item.record.status = "unsent";
+        auto found = byId.find(item.record.documentId);
+        // The whole record (with its xml and UPO) is needed only for what is resolved.
+        if (found != byId.end() &&
+            !fRegister->Find(item.record.documentId, fOptions.environment, &item.record, error) && !error->empty())
+            return false;
+        if (fOptions.unsent && item.record.status != "unsent" && item.record.status != "sent")
+            continue;
+        item.invoice = std::move(invoice);
+        fItems.push_back(std::move(item));
+    }
+    fSummary.chosen = fItems.size() + missing.size();
+    size_t index = 0;
+    for (Item& item : fItems)
+        item.index = ++index;
+    for (int64_t id : missing) {
+        Item absent;
+        absent.index = ++index;
+        absent.record.documentId = id;
+        Finish(absent, "unsent", "nie ma takiej faktury");
+    }
+    for (Item& item : fItems)
+        if (item.record.status == "accepted" && !item.record.upo.empty())
+            Finish(item, "accepted", "już przyjęta w KSeF, numer KSeF " + item.record.ksefNumber);
+    return true;
+}
+
+bool KsefSender::NeedsNetwork() const
+{
+    for (const Item& item : fItems)
+        if (!item.done)
+            return true;
+    return false;
+}
+
+bool KsefSender::Connect(std::string* error)
+{
+    std::string address;
+    if (!ResolveAddress(fOptions, &address, error))
+        return false;
+    fTransport.reset(new KsefHttp(fOptions.timeoutMs));
+    fClient.reset(new KsefClient(*fTransport, address, fOptions.policy, fCancel));
+    std::string nip = Nip::DigitsOf(fOptions.contextNip.empty() ? fSeller.nip : fOptions.contextNip);
+    KsefOutcome outcome = fClient->Authenticate(nip, fToken);
+    if (!outcome.ok)
+        *error = "uwierzytelnianie w KSeF nieudane: " + outcome.message;
+    return outcome.ok;
+}
+
+void KsefSender::Apply(Item& item, const KsefInvoiceState& state)
+{
+    std::string error;
+    if (state.InProgress()) {
+        if (std::find(fPolling.begin(), fPolling.end(), item.index - 1) == fPolling.end())
+            fPolling.push_back(item.index - 1);
+        return;
+    }
+    KsefRecord& record = item.record;
+    if (state.Accepted()) {
+        record.status = "accepted";
+        record.ksefNumber = state.ksefNumber;
+        record.acceptedAt = state.acquisitionDate;
+        record.errorCode.clear();
+        record.errorText.clear();
+    } else {
+        record.status = "rejected";
+        record.errorCode = std::to_string(state.code);
+        record.errorText = state.Describe();
+    }
+    if (!Save(item, &error)) {
+        Finish(item, "sent", "KSeF odpowiedział, ale rejestru nie zapisano (" + error +
+                                 "); stan zostanie odczytany przy następnym wysłaniu");
+        return;
+    }
+    if (state.Accepted())
+        return; // finished once its UPO is in (FetchUpos)
+    std::string why = state.code == 440 ? "duplikat faktury — KSeF ma już fakturę o tym numerze (" : "(";
+    Finish(item, "rejected", "odrzucona przez KSeF: " + why + record.errorText + ")");
+}
+
+void KsefSender::Resolve(Item& item)
+{
+    KsefRecord& record = item.record;
+    KsefInvoiceState state;
+    bool found = !record.invoiceRef.empty();
+    KsefOutcome outcome = found ? fClient->InvoiceStatus(record.sessionRef, record.invoiceRef, &state)
+                                : fClient->FindInvoice(record.sessionRef, record.xmlSha256, &state, &found);
+    if (!outcome.ok) {
+        Finish(item, "sent", "nie wiadomo, czy KSeF ją przyjął (" + outcome.message +
+                                 "); nie wysłano jej ponownie, stan zostanie sprawdzony przy następnym wysłaniu");
+        return;
+    }
+    std::string error;
+    if (found) {
+        record.invoiceRef = state.referenceNumber;
+        Report(item, "KSeF ma ją z poprzedniego wysłania; odczytano jej stan", false);
+        Apply(item, state);
+        return;
+    }
+    // KSeF never got it: it may be sent now.
+    record.status = "unsent";
+    if (!Save(item, &error))
+        Finish(item, "sent", "nie można zapisać rejestru: " + error);
+    else
+        Report(item, "KSeF nie otrzymał jej przy poprzednim wysłaniu; zostanie wysłana", false);
+}
+
+void KsefSender::SendOne(Item& item)
+{
+    KsefRecord& record = item.record;
+    std::string xml, reason, error;
+    Fa3Builder::Options options = Fa3Builder::Options::At(std::time(nullptr));
+    options.zwBasis = fOptions.zwBasis;
+    options.zeroRate = fOptions.zeroRate;
+    Fa3Builder builder(fSeller, options);
+    if (!builder.Build(item.invoice, &xml, &reason)) {
+        record.status = "unsent";
+        record.errorCode.clear();
+        record.errorText = reason;
+        Save(item, &error);
+        Finish(item, "unsent", "nie wysłano: " + reason);
+        return;
+    }
+    record.status = "sent";
+    record.sessionRef = fSession.reference;
+    record.invoiceRef.clear();
+    record.ksefNumber.clear();
+    record.acceptedAt.clear();
+    record.upo.clear();
+    record.errorCode.clear();
+    record.errorText.clear();
+    record.xml = xml;
+    record.xmlSha256 = KsefCrypto::Base64(KsefCrypto::Sha256(xml));
+    record.invoiceNumber = FirstElement(xml, "P_2");
+    record.sellerNip = FirstElement(xml, "NIP");
+    record.issueDate = FirstElement(xml, "P_1");
+    record.sentAt = KsefRegister::Now();
+    // Written before the bytes leave: a kill from here on leaves a record to resolve.
+    if (!Save(item, &error)) {
+        record.status = "unsent";
+        Finish(item, "unsent", "nie wysłano: nie można zapisać rejestru (" + error + ")");
+        return;
+    }
+    std::string reference;
+    KsefOutcome outcome = fClient->SendInvoice(fSession, xml, &reference);
+    if (outcome.ok) {
+        record.invoiceRef = reference;
+        Save(item, &error); // if this fails, the next run finds it by its hash
+        Report(item, "wysłana; KSeF ją sprawdza", false);
+        fPolling.push_back(item.index - 1);
+        return;
+    }
+    if (outcome.maybeDelivered) {
+        KsefInvoiceState state;
+        bool found = false;
+        KsefOutcome lookup = fClient->FindInvoice(fSession.reference, record.xmlSha256, &state, &found);
+        if (!lookup.ok) {
+            Finish(item, "sent", "nie wiadomo, czy KSeF ją otrzymał (" + outcome.message +
+                                     "); stan zostanie sprawdzony przy następnym wysłaniu");
+            return;
+        }
+        if (found) {
+            record.invoiceRef = state.referenceNumber;
+            Save(item, &error);
+            Apply(item, state);
+            return;
+        }
+    }
+    record.status = "unsent";
+    record.errorCode = outcome.code != 0 ? std::to_string(outcome.code) : std::string();
+    record.errorText = outcome.message;
+    Save(item, &error);
+    if (outcome.maybeDelivered && !item.resent && !outcome.cancelled) {
+        // It never arrived: one more try, after a pause.
+        item.resent = true;
+        Report(item, "KSeF jej nie otrzymał (" + outcome.message + "); ponowna próba", false);
+        if (fClient->Wait(fOptions.policy.firstBackoffMs)) {
+            SendOne(item);
+            return;
+        }
+    }
+    Finish(item, "unsent", "nie wysłano: " + outcome.message);
+}
+
+void KsefSender::SendAll()
+{
+    for (Item& item : fItems) {
+        if (item.done || !Resendable(item.record))
+            continue;
+        if (fClient->Cancelled()) {
+            Finish(item, "unsent", "nie wysłano: przerwano");
+            continue;
+        }
+        if (fSession.reference.empty()) {
+            KsefOutcome opened = fClient->OpenSession(&fSession);
+            if (!opened.ok) {
+                Finish(item, "unsent", "nie wysłano: nie można otworzyć sesji KSeF (" + opened.message + ")");
+                fSession = KsefSession();
+                continue;
+            }
+        }
+        SendOne(item);
+    }
+}
+
+void KsefSender::Poll()
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(fOptions.policy.pollLimitMs);
+    while (!fPolling.empty() && !fClient->Cancelled()) {
+        if (!fClient->Wait(fOptions.policy.pollIntervalMs))
+            break;
+        std::vector<size_t> waiting;
+        waiting.swap(fPolling);
+        for (size_t position : waiting) {
+            Item& item = fItems[position];
+            KsefInvoiceState state;
+            KsefOutcome outcome = fClient->InvoiceStatus(item.record.sessionRef, item.record.invoiceRef, &state);
+            if (outcome.ok)
+                Apply(item, state);
+            else
+                fPolling.push_back(position);
+        }
+        if (std::chrono::steady_clock::now() >= end)
+            break;
+    }
+    for (size_t position : fPolling)
+        Finish(fItems[position], "sent",
+               "wysłana; KSeF jeszcze jej nie sprawdził, stan zostanie odczytany przy następnym wysłaniu");
+    fPolling.clear();
+}
+
+void KsefSender::FetchUpos()
+{
+    for (Item& item : fItems) {
+        KsefRecord& record = item.record;
+        if (item.done || record.status != "accepted")
+            continue;
+        std::string message = "przyjęta, numer KSeF " + record.ksefNumber;
+        std::string upo, error;
+        KsefOutcome outcome = fClient->FetchUpo(record.sessionRef, record.invoiceRef, &upo);
+        if (!outcome.ok)
+            message += "; UPO nie pobrano (" + outcome.message + "), pobierze je następne wysłanie";
+        else {
+            record.upo = upo;
+            if (!Save(item, &error))
+                message += "; UPO nie zapisano (" + error + ")";
+        }
+        Finish(item, "accepted", message);
+    }
+}
+
+bool KsefSender::Run(std::string* error)
+{
+    std::string address;
+    if (!ResolveAddress(fOptions, &address, error))
+        return false;
+    // The register's tables come first, after the day's backup.
+    if (!DataMigration::Run(fOptions.dataFile, GetDate(), error)) {
+        *error = "nie można przygotować pliku danych: " + *error;
+        return false;
+    }
+    dbSQL db(fOptions.dataFile, dbSQL::kReadWrite);
+    if (!db.IsOpen()) {
+        *error = "nie można otworzyć pliku danych " + fOptions.dataFile + ": " + db.LastError();
+        return false;
+    }
+    fRegister.reset(new KsefRegister(db));
+    bool ok = Prepare(db, error);
+    if (ok && NeedsNetwork()) {
+        ok = Connect(error);
+        if (ok) {
+            for (Item& item : fItems)
+                if (!item.done && item.record.status == "sent")
+                    Resolve(item);
+            SendAll();
+            Poll();
+            if (!fSession.reference.empty())
+                fClient->CloseSession(fSession.reference);
+            FetchUpos();
+            for (Item& item : fItems)
+                Finish(item, item.record.status, KsefRegister::StatusLabel(item.record.status));
+        } else {
+            for (Item& item : fItems)
+                Finish(item, item.record.status, "nie wysłano: " + *error);
+        }
+    }
+    fRegister.reset();
+    return ok;
+}

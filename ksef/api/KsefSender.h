@@ -1,0 +1,113 @@
+#pragma once
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ksef/Fa3Builder.h"
+#include "ksef/KsefInvoice.h"
+#include "ksef/api/KsefClient.h"
+#include "platform/app/SupportDefs.h"
+#include "store/KsefRegister.h"
+
+class dbSQL;
+
+// What to send, and where.
+struct KsefSendOptions {
+    std::string dataFile;
+    std::string environment = "test"; // "test", "demo" or "prod": nothing goes to
+                                      // production unless it is chosen here
+    std::string apiAddress;           // replaces the environment's address (a stand-in)
+    std::string contextNip;           // empty: the seller's NIP
+    std::string zwBasis;              // legal basis of the VAT exemption for "zw" lines
+    Fa3Builder::ZeroRate zeroRate = Fa3Builder::ZeroRate::kByBuyer; // what a 0 % line is
+    std::vector<int64> ids;           // the chosen invoices, or:
+    bool unsent = false;              // every invoice not yet sent (no record, unsent, or
+                                      // sent with its end unknown)
+    KsefRetryPolicy policy;
+    long timeoutMs = 60000;           // one HTTP request
+};
+
+// One invoice's news, as it comes.
+struct KsefProgress {
+    size_t index = 0, total = 0; // 1-based position among the chosen
+    int64 documentId = 0;
+    std::string number;          // the invoice number
+    std::string status;          // register status code after this step
+    std::string message;         // Polish, for the user
+    bool final = false;          // nothing more will be said of this invoice in this run
+};
+
+// Sends invoices to KSeF and keeps the register true: an invoice accepted is never
+// sent again; one whose end is unknown (the program ended mid-send, an answer was
+// lost) is looked up in its session before anything is sent again; a duplicate (440)
+// is said as such. The record of an invoice says "sent" before its bytes leave, so a
+// kill at any moment leaves a record that the next run can resolve.
+//
+// Runs on the caller's thread (a worker thread in the windows); the progress callback
+// is called on it. The cancel flag stops after the request in flight: what was sent
+// stays "sent" and is resolved by the next run. The token is kept in memory only and
+// wiped when the sender dies.
+class KsefSender {
+public:
+    using Progress = std::function<void(const KsefProgress&)>;
+
+    struct Summary {
+        size_t chosen = 0, accepted = 0, rejected = 0, pending = 0, failed = 0;
+        bool AllAccepted() const { return accepted == chosen; }
+    };
+
+    KsefSender(KsefSendOptions options, std::string ksefToken, Progress progress,
+               const std::atomic<bool>* cancel = nullptr);
+    ~KsefSender();
+    KsefSender(const KsefSender&) = delete;
+    KsefSender& operator=(const KsefSender&) = delete;
+
+    // Sends what the options choose. False with a Polish reason when the run could not
+    // start or authenticate; per-invoice ends are in the progress reports and Summary().
+    bool Run(std::string* error);
+    const Summary& GetSummary() const { return fSummary; }
+
+    // "Sprawdź połączenie": authenticates only; the outcome's message says the result.
+    static KsefOutcome CheckConnection(const KsefSendOptions& options, const std::string& ksefToken);
+
+    // The address requests go to: options.apiAddress or the environment's; false with a
+    // reason when the environment is unknown or the address not allowed.
+    static bool ResolveAddress(const KsefSendOptions& options, std::string* address, std::string* error);
+
+private:
+    struct Item {
+        KsefInvoice invoice;
+        KsefRecord record;
+        size_t index = 0;
+        bool done = false;
+        bool resent = false;
+    };
+
+    bool Prepare(dbSQL& db, std::string* error);
+    bool Connect(std::string* error);
+    void Resolve(Item& item);
+    void SendAll();
+    void SendOne(Item& item);
+    void Poll();
+    void Apply(Item& item, const KsefInvoiceState& state);
+    void FetchUpos();
+    void Report(Item& item, const std::string& message, bool final);
+    void Finish(Item& item, const std::string& status, const std::string& message);
+    bool Save(Item& item, std::string* error);
+    bool NeedsNetwork() const;
+
+    KsefSendOptions fOptions;
+    std::string fToken;
+    Progress fProgress;
+    const std::atomic<bool>* fCancel;
+    Summary fSummary;
+    KsefSeller fSeller;
+    std::vector<Item> fItems;
+    std::unique_ptr<KsefTransport> fTransport;
+    std::unique_ptr<KsefClient> fClient;
+    std::unique_ptr<KsefRegister> fRegister;
+    KsefSession fSession;
+    std::vector<size_t> fPolling; // items awaiting KSeF's verdict
+};

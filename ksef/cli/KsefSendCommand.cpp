@@ -1,0 +1,70 @@
+#include "ksef/cli/KsefSendCommand.h"
+
+#include <openssl/crypto.h>
+
+#include "ksef/api/KsefEnvironment.h"
+#include "ksef/api/KsefSender.h"
+#include "ksef/cli/KsefCommandLine.h"
+#include "ksef/cli/KsefTokenSource.h"
+
+namespace {
+
+const char* const kUsage =
+    "kolvex-ksef send [--data PLIK] --env test|demo|prod [--api URL] [--zw-basis TEKST]\n"
+    "                 [--zero-rate KR|WDT|EX] [--verbose] (--unsent | ID...)";
+
+} // namespace
+
+int KsefSendCommand::Run(const std::vector<std::string>& args)
+{
+    KsefCommandLine::Arguments arguments;
+    std::string problem;
+    if (!KsefCommandLine::Parse(args, {"--data", "--env", "--api", "--zw-basis", "--zero-rate", "--unsent", "--verbose"}, &arguments, &problem))
+        return KsefCommandLine::Usage(fErr, problem, kUsage);
+    // The environment is always said: nothing goes to production by default.
+    if (arguments.environment.empty())
+        return KsefCommandLine::Usage(fErr, "podaj środowisko: --env test, demo albo prod", kUsage);
+    if (arguments.unsent == !arguments.ids.empty())
+        return KsefCommandLine::Usage(fErr, "podaj numery ID faktur albo --unsent", kUsage);
+    auto quiet = KsefCommandLine::QuietUnlessVerbose(arguments);
+    KsefCommandLine::Context context;
+    if (!KsefCommandLine::Load(&arguments, &context, fErr))
+        return 1;
+    KsefSendOptions options;
+    if (!arguments.zeroRate.empty())
+        Fa3Builder::ParseZeroRate(arguments.zeroRate, &options.zeroRate);
+    options.dataFile = arguments.data;
+    options.environment = arguments.environment;
+    options.apiAddress = arguments.api.empty() ? context.settings.apiAddress : arguments.api;
+    options.contextNip = context.settings.contextNip;
+    options.zwBasis = arguments.zwBasis;
+    options.ids = arguments.ids;
+    options.unsent = arguments.unsent;
+    std::string address;
+    if (!KsefSender::ResolveAddress(options, &address, &problem)) {
+        std::fprintf(fErr, "kolvex-ksef: %s\n", problem.c_str());
+        return 1;
+    }
+    const std::string nip = options.contextNip.empty() ? context.sellerNip : options.contextNip;
+    std::string token;
+    if (!KsefTokenSource::Obtain(options.environment, nip, fIn, fErr, &token, &problem)) {
+        std::fprintf(fErr, "kolvex-ksef: %s\n", problem.c_str());
+        return 1;
+    }
+    const KsefEnvironment* environment = KsefEnvironment::Find(options.environment);
+    std::fprintf(fErr, "KSeF: środowisko %s, %s\n", environment->label, address.c_str());
+    KsefSender sender(options, token, [this](const KsefProgress& progress) {
+        std::fprintf(fErr, "[%zu/%zu] Faktura %s (ID %lld): %s\n", progress.index, progress.total,
+                     progress.number.empty() ? "?" : progress.number.c_str(),
+                     static_cast<long long>(progress.documentId), progress.message.c_str());
+        std::fflush(fErr);
+    });
+    OPENSSL_cleanse(&token[0], token.size());
+    bool ran = sender.Run(&problem);
+    if (!ran)
+        std::fprintf(fErr, "kolvex-ksef: %s\n", problem.c_str());
+    const KsefSender::Summary& summary = sender.GetSummary();
+    std::fprintf(fErr, "Przyjęte przez KSeF: %zu z %zu (odrzucone: %zu, w toku: %zu, niewysłane: %zu)\n",
+                 summary.accepted, summary.chosen, summary.rejected, summary.pending, summary.failed);
+    return ran && summary.AllAccepted() ? 0 : 1;
+}

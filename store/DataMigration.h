@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+struct sqlite3;
+
+// Brings the program's own additions to a data file up to date, keyed on PRAGMA
+// user_version: version 1 adds the KSeF register (KsefRegister). All pending steps run
+// in one transaction, so a file is either at the new version or as it was. The eight
+// tables of the data file are never altered: a file without the additions still opens,
+// and older copies of the program keep working on a migrated one.
+class DataMigration {
+public:
+    static const int kVersion = 1;
+
+    // Runs the pending steps on an open connection (new files: DataFileMaker). True when
+    // the file is at kVersion or newer afterwards; false with the engine's text otherwise,
+    // the file left as it was.
+    static bool Apply(sqlite3* db, std::string* error);
+
+    // For an existing data file: when a step is pending, first makes sure the day's backup
+    // exists (DataBackup; `today` is "YYYY-MM-DD"), then applies. A failed backup stops
+    // the migration. True when nothing was pending or the steps were applied.
+    static bool Run(const std::string& dataFile, const std::string& today, std::string* error);
+
+    // Run() at the program's start, after the file's check and the day's copy: a failure
+    // is said on standard error and never keeps the program from starting (the file then
+    // works as before, without the register). A missing file, or one the check found
+    // damaged (opened read-only), is left alone.
+    static void RunAtStartup(const std::string& dataFile, const std::string& today);
+
+    // The file's user_version, or -1 when it cannot be read.
+    static int Version(sqlite3* db);
+};

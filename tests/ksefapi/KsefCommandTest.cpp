@@ -1,0 +1,210 @@
+// kolvex-ksef send as a user runs it: killed mid-send and run again, the token kept out
+// of the log, the data file and the process's arguments, usage refusals.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "KsefDataFile.h"
+#include "StandIn.h"
+
+namespace {
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// One run of kolvex-ksef with its output in files; the token, when given, goes in
+// through the environment or standard input, never the arguments.
+class Tool {
+public:
+    enum TokenWay { kNoToken, kEnvironment, kStandardInput };
+
+    Tool(const std::string& folder, std::vector<std::string> args, TokenWay way)
+        : fOut(folder + "/out.txt"), fErr(folder + "/err.txt")
+    {
+        int input[2];
+        if (pipe(input) != 0)
+            return;
+        fPid = fork();
+        if (fPid == 0) {
+            dup2(input[0], 0);
+            close(input[1]);
+            int out = open(fOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            int err = open(fErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(out, 1);
+            dup2(err, 2);
+            // Never the desktop's keyring: the token comes the way the test says.
+            unsetenv("DBUS_SESSION_BUS_ADDRESS");
+            setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+            if (way == kEnvironment)
+                setenv("KOLVEX_KSEF_TOKEN", StandIn::kToken, 1);
+            else
+                unsetenv("KOLVEX_KSEF_TOKEN");
+            args.insert(args.begin(), std::string(KOLVEX_BINARY_DIR) + "/kolvex-ksef");
+            std::vector<char*> argv;
+            for (std::string& arg : args)
+                argv.push_back(&arg[0]);
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(input[0]);
+        if (way == kStandardInput) {
+            std::string line = std::string(StandIn::kToken) + "\n";
+            ssize_t written = write(input[1], line.data(), line.size());
+            (void)written;
+        }
+        close(input[1]);
+    }
+
+    pid_t Pid() const { return fPid; }
+
+    // The exit code, or 128 + signal; -1 when it did not end within 60 s.
+    int Wait()
+    {
+        for (int i = 0; i < 6000; i++) {
+            int status = 0;
+            if (waitpid(fPid, &status, WNOHANG) == fPid)
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        kill(fPid, SIGKILL);
+        waitpid(fPid, nullptr, 0);
+        return -1;
+    }
+
+    std::string Out() const { return Slurp(fOut); }
+    std::string Err() const { return Slurp(fErr); }
+
+private:
+    std::string fOut, fErr;
+    pid_t fPid = -1;
+};
+
+size_t Count(const std::vector<std::string>& lines, const std::string& text)
+{
+    size_t count = 0;
+    for (const std::string& line : lines)
+        count += line.find(text) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+std::string EveryBackup(const std::string& folder)
+{
+    std::string all;
+    if (DIR* dir = opendir((folder + "/backup").c_str())) {
+        while (dirent* entry = readdir(dir))
+            all += Slurp(folder + "/backup/" + entry->d_name);
+        closedir(dir);
+    }
+    return all;
+}
+
+class KsefKill : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KsefKill, AResendAfterAKillFindsTheTrueStateAndSendsNothingTwice)
+{
+    StandIn::Options options;
+    options.faults = {std::string(GetParam()) + ":POST .*/invoices$:1"};
+    StandIn standIn(options);
+    ASSERT_TRUE(standIn.Started());
+    KsefDataFile data;
+    data.AddInvoice(1);
+    data.AddInvoice(2);
+    // --verbose: the statement log on standard output, to be looked through for the token.
+    const std::vector<std::string> args = {"send", "1", "2", "--env", "test", "--api", standIn.Address(),
+                                           "--data", data.Path(), "--verbose"};
+    Tool first(data.Folder(), args, Tool::kEnvironment);
+    ASSERT_TRUE(standIn.WaitFor("hang", 30)) << first.Err();
+    const std::string cmdline = Slurp("/proc/" + std::to_string(first.Pid()) + "/cmdline");
+    EXPECT_NE(cmdline.find("send"), std::string::npos);
+    EXPECT_EQ(cmdline.find(StandIn::kToken), std::string::npos);
+    kill(first.Pid(), SIGKILL);
+    EXPECT_EQ(first.Wait(), 128 + SIGKILL);
+    // What the register says of the killed send: sent, KSeF's answer unknown.
+    EXPECT_EQ(data.Value("SELECT status || '|' || invoice_ref FROM ksef_invoices WHERE document_id=1"), "sent|");
+    EXPECT_EQ(data.Value("SELECT count(*) FROM ksef_invoices WHERE document_id=2"), "0");
+
+    Tool second(data.Folder(), args, Tool::kEnvironment);
+    EXPECT_EQ(second.Wait(), 0) << second.Err();
+    EXPECT_EQ(data.Value("SELECT group_concat(status) FROM ksef_invoices ORDER BY document_id"), "accepted,accepted");
+    auto received = standIn.Events("invoice");
+    EXPECT_EQ(Count(received, "\"1/2026\""), 1u);
+    EXPECT_EQ(Count(received, "\"2/2026\""), 1u);
+    EXPECT_NE(second.Err().find("[2/2] Faktura 2/2026 (ID 2): przyjęta, numer KSeF 7790000008-"), std::string::npos)
+        << second.Err();
+
+    // The token is in none of what the program leaves behind.
+    for (const std::string& left : {first.Out(), first.Err(), second.Out(), second.Err(), data.Bytes(),
+                                    EveryBackup(data.Folder())})
+        EXPECT_EQ(left.find(StandIn::kToken), std::string::npos);
+    EXPECT_NE(second.Out().find("SQL Exec Query: INSERT INTO ksef_invoices"), std::string::npos)
+        << "the log was looked at: " << second.Out().substr(0, 300) << second.Err().substr(0, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, KsefKill, ::testing::Values("hang-before", "hang-after"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                             return std::string(param.param) == "hang-before" ? "BeforeKsefGotIt" : "AfterKsefGotIt";
+                         });
+
+TEST(KsefCommand, TheTokenCanComeOnStandardInput)
+{
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Started());
+    KsefDataFile data;
+    data.AddInvoice(1);
+    Tool tool(data.Folder(), {"send", "--unsent", "--env", "test", "--api", standIn.Address(), "--data", data.Path()},
+              Tool::kStandardInput);
+    EXPECT_EQ(tool.Wait(), 0) << tool.Err();
+    EXPECT_EQ(data.Value("SELECT status FROM ksef_invoices"), "accepted");
+    EXPECT_EQ(tool.Out().find(StandIn::kToken), std::string::npos);
+    EXPECT_EQ(tool.Err().find(StandIn::kToken), std::string::npos);
+}
+
+struct Refusal {
+    std::vector<std::string> args;
+    int code;
+    const char* said;
+};
+
+TEST(KsefCommand, RefusesWhatItCannotDoSafelyBeforeAskingForTheToken)
+{
+    KsefDataFile data;
+    data.AddInvoice(1);
+    const Refusal refusals[] = {
+        {{"send", "1"}, 2, "podaj środowisko: --env test, demo albo prod"},
+        {{"send", "--env", "test"}, 2, "podaj numery ID faktur albo --unsent"},
+        {{"send", "--env", "staging", "1"}, 2, "--env przyjmuje test, demo albo prod"},
+        {{"send", "--env", "prod", "--api", "http://10.1.2.3:8080/v2", "1"}, 1, "tylko z tym komputerem"},
+        {{"send", "--env", "test", "--token", "x", "1"}, 2, "nieznany argument: --token"},
+        {{"upo", "1"}, 2, "podaj jeden numer ID i --out PLIK"},
+        {{"upo", "1", "--out", data.Folder() + "/upo.xml"}, 1, "faktury nie wysłano do KSeF w tym środowisku"},
+        {{"status", "9"}, 1, "ID 9: nie ma takiej faktury"},
+        {{"token", "--env", "test"}, 2, "podaj --env oraz --store albo --remove"},
+        // The tests run without a desktop session: no keyring.
+        {{"token", "--env", "test", "--store"}, 1, "pęk kluczy nie jest dostępny"},
+    };
+    for (const Refusal& refusal : refusals) {
+        std::vector<std::string> args = refusal.args;
+        args.insert(args.end(), {"--data", data.Path()});
+        Tool tool(data.Folder(), args, Tool::kNoToken);
+        EXPECT_EQ(tool.Wait(), refusal.code) << args[0] << " " << args[1] << ": " << tool.Err();
+        EXPECT_NE(tool.Err().find(refusal.said), std::string::npos) << tool.Err();
+        EXPECT_EQ(tool.Err().find("Token KSeF"), std::string::npos) << "no token asked for";
+    }
+}
+
+} // namespace

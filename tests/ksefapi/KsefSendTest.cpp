@@ -1,0 +1,340 @@
+// Sending to the stand-in of KSeF: the token flow, acceptance into the register, the
+// faults KSeF can make, duplicates, cancelling.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "KsefDataFile.h"
+#include "StandIn.h"
+#include "ksef/api/KsefCrypto.h"
+#include "ksef/api/KsefNumber.h"
+#include "ksef/api/KsefSender.h"
+#include "store/KsefRegister.h"
+#include "store/dbSQL.h"
+
+namespace {
+
+// Runs xmllint on xml against one of the project's schemas; "" when valid.
+std::string Validate(const std::string& xml, const std::string& schema, const std::string& folder)
+{
+    const std::string schemas = std::string(KOLVEX_SOURCE_DIR) + "/ksef/schema";
+    const std::string file = folder + "/check.xml";
+    std::ofstream(file, std::ios::binary) << xml;
+    const std::string command = "XML_CATALOG_FILES='" + schemas + "/catalog.xml' xmllint --noout --nonet --schema '" +
+                                schemas + "/" + schema + "' '" + file + "' 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[512];
+    while (pipe && fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    int status = pipe ? pclose(pipe) : -1;
+    return status == 0 ? "" : output;
+}
+
+class KsefSend : public ::testing::Test {
+protected:
+    KsefSendOptions Options(const StandIn& standIn, std::vector<int64> ids, const std::string& environment = "test")
+    {
+        KsefSendOptions options;
+        options.dataFile = fData.Path();
+        options.environment = environment;
+        options.apiAddress = standIn.Address();
+        options.ids = std::move(ids);
+        options.policy.attempts = 3;
+        options.policy.firstBackoffMs = 50;
+        options.policy.pollIntervalMs = 50;
+        options.policy.pollLimitMs = 10000;
+        options.timeoutMs = 1500;
+        return options;
+    }
+
+    // Runs a sender; keeps its reports.
+    bool Send(const KsefSendOptions& options, std::string* error, const std::string& token = StandIn::kToken,
+              const std::atomic<bool>* cancel = nullptr, std::function<void(const KsefProgress&)> also = nullptr)
+    {
+        fReports.clear();
+        KsefSender sender(options, token, [&](const KsefProgress& progress) {
+            fReports.push_back(progress);
+            if (also)
+                also(progress);
+        }, cancel);
+        bool ok = sender.Run(error);
+        fSummary = sender.GetSummary();
+        return ok;
+    }
+
+    KsefRecord Record(int64 id, const std::string& environment = "test")
+    {
+        dbSQL db(fData.Path(), dbSQL::kReadOnly);
+        KsefRecord record;
+        std::string error;
+        KsefRegister(db).Find(id, environment, &record, &error);
+        return record;
+    }
+
+    // The final report of invoice id.
+    std::string FinalMessage(int64 id) const
+    {
+        for (const KsefProgress& progress : fReports)
+            if (progress.documentId == id && progress.final)
+                return progress.message;
+        return "<none>";
+    }
+
+    KsefDataFile fData;
+    std::vector<KsefProgress> fReports;
+    KsefSender::Summary fSummary;
+};
+
+TEST_F(KsefSend, AcceptedInvoicesHaveTheirKsefNumberExactXmlAndUpoInTheRegister)
+{
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Started());
+    fData.AddInvoice(1);
+    fData.AddInvoice(2, "FV/7/2026");
+    std::string error;
+    ASSERT_TRUE(Send(Options(standIn, {1, 2}), &error)) << error;
+    EXPECT_TRUE(fSummary.AllAccepted());
+    EXPECT_EQ(fSummary.accepted, 2u);
+    for (int64 id : {1, 2}) {
+        KsefRecord record = Record(id);
+        EXPECT_EQ(record.status, "accepted");
+        EXPECT_TRUE(KsefNumber::IsValid(record.ksefNumber)) << record.ksefNumber;
+        EXPECT_EQ(record.ksefNumber.substr(0, 10), KsefDataFile::kSellerNip);
+        EXPECT_EQ(record.sellerNip, KsefDataFile::kSellerNip);
+        EXPECT_EQ(record.issueDate, "2026-05-04");
+        EXPECT_EQ(record.xmlSha256, KsefCrypto::Base64(KsefCrypto::Sha256(record.xml)));
+        EXPECT_EQ(Validate(record.xml, "schemat_FA(3)_v1-0E.xsd", fData.Folder()), "");
+        EXPECT_EQ(Validate(record.upo, "upo-v4-3.xsd", fData.Folder()), "");
+        EXPECT_NE(record.upo.find(record.ksefNumber), std::string::npos);
+        EXPECT_NE(record.upo.find(record.xmlSha256), std::string::npos);
+        EXPECT_FALSE(record.acceptedAt.empty());
+        EXPECT_NE(FinalMessage(id).find(record.ksefNumber), std::string::npos) << FinalMessage(id);
+    }
+    EXPECT_EQ(Record(2).invoiceNumber, "FV/7/2026");
+    // What KSeF got is byte for byte what the register keeps.
+    auto received = standIn.Events("invoice");
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_NE(received[0].find(Record(1).xmlSha256), std::string::npos);
+    EXPECT_EQ(standIn.Events("close").size(), 1u);
+
+    // Sending again sends nothing twice.
+    ASSERT_TRUE(Send(Options(standIn, {1, 2}), &error)) << error;
+    EXPECT_TRUE(fSummary.AllAccepted());
+    EXPECT_EQ(standIn.Events("invoice").size(), 2u);
+    EXPECT_NE(FinalMessage(1).find("już przyjęta"), std::string::npos);
+}
+
+TEST_F(KsefSend, AWrongTokenIsRefusedWithKsefsCodeAndNothingIsSent)
+{
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Started());
+    fData.AddInvoice(1);
+    std::string error;
+    EXPECT_FALSE(Send(Options(standIn, {1}), &error, "not-the-token"));
+    EXPECT_NE(error.find("450"), std::string::npos) << error;
+    EXPECT_NE(error.find("Nieprawidłowy token"), std::string::npos) << error;
+    EXPECT_TRUE(standIn.Events("invoice").empty());
+    EXPECT_EQ(Record(1).status, "");
+    EXPECT_EQ(fSummary.failed, 1u);
+}
+
+TEST_F(KsefSend, CheckConnectionAuthenticatesOnlyAndSaysTheResult)
+{
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Started());
+    KsefSendOptions options = Options(standIn, {});
+    KsefOutcome good = KsefSender::CheckConnection(options, StandIn::kToken);
+    EXPECT_TRUE(good.ok) << good.message;
+    EXPECT_EQ(good.message, "Połączenie z KSeF działa: środowisko testowe (TE), NIP 7790000008.");
+    KsefOutcome bad = KsefSender::CheckConnection(options, "wrong");
+    EXPECT_FALSE(bad.ok);
+    EXPECT_NE(bad.message.find("Nie można połączyć się z KSeF"), std::string::npos) << bad.message;
+    EXPECT_TRUE(standIn.Events("invoice").empty());
+    // The token is redeemed through the whole flow: challenge, token, status, redeem.
+    std::string requests;
+    for (const std::string& line : standIn.Events("request"))
+        requests += line;
+    for (const char* path : {"/auth/challenge", "/auth/ksef-token", "/auth/token/redeem", "public-key-certificates"})
+        EXPECT_NE(requests.find(path), std::string::npos) << path;
+}
+
+struct FaultCase {
+    const char* name;
+    std::vector<std::string> faults;
+    const char* status;   // register status after the run
+    size_t received;      // invoices the stand-in received
+    const char* said;     // part of the final message or of the run's error
+};
+
+class KsefFault : public KsefSend, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(KsefFault, EndsRightAndTheRegisterTellsTheTruth)
+{
+    const FaultCase& fault = GetParam();
+    StandIn::Options options;
+    options.faults = fault.faults;
+    options.slowSeconds = 3;
+    StandIn standIn(options);
+    ASSERT_TRUE(standIn.Started());
+    fData.AddInvoice(1);
+    std::string error;
+    bool ran = Send(Options(standIn, {1}), &error);
+    KsefRecord record = Record(1);
+    EXPECT_EQ(record.status, fault.status) << error << FinalMessage(1);
+    EXPECT_EQ(standIn.Events("invoice").size(), fault.received);
+    std::string said = ran ? FinalMessage(1) : error;
+    EXPECT_NE(said.find(fault.said), std::string::npos) << said;
+    EXPECT_EQ(ran && fSummary.AllAccepted(), std::string(fault.status) == "accepted");
+    if (record.status == "accepted") {
+        EXPECT_FALSE(record.upo.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KsefFault,
+    ::testing::Values(
+        FaultCase{"RateLimitWaitsRetryAfter", {"429:/sessions/online$:1"}, "accepted", 1, "przyjęta"},
+        FaultCase{"ServerErrorsAreRetried", {"500:/auth/challenge:2", "503:/invoices/[^/]+$:2"}, "accepted", 1,
+                  "przyjęta"},
+        FaultCase{"ASlowAnswerPastTheTimeoutIsRetried", {"slow:/public-key-certificates:1"}, "accepted", 1,
+                  "przyjęta"},
+        FaultCase{"DroppedBeforeKsefGotItIsSentAgainOnce", {"drop-before:POST .*/invoices$:1"}, "accepted", 1,
+                  "przyjęta"},
+        FaultCase{"DroppedAfterKsefGotItIsFoundNotResent", {"drop-after:POST .*/invoices$:1"}, "accepted", 1,
+                  "przyjęta"},
+        FaultCase{"AnExpiredAccessTokenIsRefreshedOnce", {"expire-access"}, "accepted", 1, "przyjęta"},
+        FaultCase{"RejectedWithCodeAndDetails", {"reject:^1/2026$:1"}, "rejected", 1,
+                  "kod 450: Błąd weryfikacji semantyki dokumentu faktury (Stand-in: odrzucenie na życzenie"},
+        FaultCase{"ASendThatKeepsFailingStaysUnsent", {"500:POST .*/invoices$:20"}, "unsent", 0, "HTTP 500"},
+        FaultCase{"RateLimitedTooLongIsSaid", {"429:/auth/challenge:20"}, "", 0, "KSeF ogranicza liczbę zapytań"},
+        FaultCase{"KsefDownIsSaidAndNothingMarked", {"503:.*:200"}, "", 0, "HTTP 503"}),
+    [](const ::testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
+
+TEST_F(KsefSend, AnExpiredAccessTokenIsRefreshedOnceNotEveryTime)
+{
+    StandIn::Options options;
+    options.faults = {"expire-access"};
+    StandIn standIn(options);
+    ASSERT_TRUE(standIn.Started());
+    fData.AddInvoice(1);
+    fData.AddInvoice(2);
+    std::string error;
+    ASSERT_TRUE(Send(Options(standIn, {1, 2}), &error)) << error;
+    EXPECT_TRUE(fSummary.AllAccepted());
+    EXPECT_EQ(standIn.Events("refresh").size(), 1u);
+}
+
+TEST_F(KsefSend, ADuplicateIsSaidAsSuchNeverAsSuccess)
+{
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Started());
+    fData.AddInvoice(1);
+    std::string error;
+    ASSERT_TRUE(Send(Options(standIn, {1}), &error)) << error;
+    const std::string original = Record(1).ksefNumber;
+    // The register lost (a test record may be cleared), the same invoice goes again.
+    ASSERT_TRUE(fData.Sql("DELETE FROM ksef_invoices"));
+    ASSERT_TRUE(Send(Options(standIn, {1}), &error)) << error;
+    EXPECT_FALSE(fSummary.AllAccepted());
+    KsefRecord record = Record(1);
+    EXPECT_EQ(record.status, "rejected");
+    EXPECT_EQ(record.errorCode, "440");
+    EXPECT_TRUE(record.ksefNumber.empty());
+    EXPECT_NE(record.errorText.find(original), std::string::npos) << record.errorText;
+    EXPECT_NE(FinalMessage(1).find("duplikat faktury"), std::string::npos) << FinalMessage(1);
+}
+
+TEST_F(KsefSend, ASellerOtherThanTheSessionsContextIsRefused)
+{
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Started());
+    fData.AddInvoice(1);
+    KsefSendOptions options = Options(standIn, {1});
+    options.contextNip = "5265877635";
+    std::string error;
+    ASSERT_TRUE(Send(options, &error)) << error;
+    EXPECT_EQ(Record(1).status, "rejected");
+    EXPECT_EQ(Record(1).errorCode, "410");
+}
+
+TEST_F(KsefSend, CancelledSendLeavesWhatLeftAsSentAndTheNextRunResolvesIt)
+{
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Started());
+    for (int id = 1; id <= 3; id++)
+        fData.AddInvoice(id);
+    std::atomic<bool> cancel{false};
+    std::string error;
+    Send(Options(standIn, {1, 2, 3}), &error, StandIn::kToken, &cancel, [&](const KsefProgress& progress) {
+        if (progress.status == "sent")
+            cancel = true;
+    });
+    EXPECT_EQ(standIn.Events("invoice").size(), 1u);
+    EXPECT_EQ(Record(1).status, "sent");
+    EXPECT_FALSE(Record(1).invoiceRef.empty());
+    EXPECT_NE(Record(2).status, "accepted");
+
+    ASSERT_TRUE(Send(Options(standIn, {1, 2, 3}), &error)) << error;
+    EXPECT_TRUE(fSummary.AllAccepted());
+    EXPECT_EQ(standIn.Events("invoice").size(), 3u);
+}
+
+TEST_F(KsefSend, UnsentChoosesWhatIsNotYetInKsef)
+{
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Started());
+    for (int id = 1; id <= 3; id++)
+        fData.AddInvoice(id);
+    std::string error;
+    ASSERT_TRUE(Send(Options(standIn, {2}), &error)) << error;
+    KsefSendOptions options = Options(standIn, {});
+    options.unsent = true;
+    ASSERT_TRUE(Send(options, &error)) << error;
+    EXPECT_EQ(fSummary.chosen, 2u);
+    EXPECT_TRUE(fSummary.AllAccepted());
+    EXPECT_EQ(standIn.Events("invoice").size(), 3u);
+    ASSERT_TRUE(Send(options, &error)) << error;
+    EXPECT_EQ(fSummary.chosen, 0u);
+    EXPECT_EQ(standIn.Events("invoice").size(), 3u);
+}
+
+TEST_F(KsefSend, AServerWhoseCertificateCannotBeVerifiedGetsNothing)
+{
+    StandIn::Options options;
+    options.tls = true;
+    StandIn standIn(options);
+    ASSERT_TRUE(standIn.Started());
+    fData.AddInvoice(1);
+    std::string error;
+    EXPECT_FALSE(Send(Options(standIn, {1}), &error));
+    EXPECT_NE(error.find("połączenie z KSeF odrzucone"), std::string::npos) << error;
+    EXPECT_TRUE(standIn.Events("request").empty());
+    EXPECT_EQ(Record(1).status, "");
+}
+
+TEST_F(KsefSend, PlainHttpGoesOnlyToThisMachineAndNothingToProductionUnlessChosen)
+{
+    fData.AddInvoice(1);
+    KsefSendOptions options;
+    options.dataFile = fData.Path();
+    options.ids = {1};
+    std::string address, error;
+    options.environment = "test";
+    ASSERT_TRUE(KsefSender::ResolveAddress(options, &address, &error));
+    EXPECT_EQ(address, "https://api-test.ksef.mf.gov.pl/v2");
+    options.environment = "prod";
+    ASSERT_TRUE(KsefSender::ResolveAddress(options, &address, &error));
+    EXPECT_EQ(address, "https://api.ksef.mf.gov.pl/v2");
+    options.apiAddress = "http://ksef.example.com/v2";
+    EXPECT_FALSE(Send(options, &error));
+    EXPECT_NE(error.find("tylko z tym komputerem"), std::string::npos) << error;
+    options.environment = "production";
+    options.apiAddress.clear();
+    EXPECT_FALSE(Send(options, &error));
+    EXPECT_NE(error.find("nieznane środowisko"), std::string::npos) << error;
+    EXPECT_EQ(Record(1, "prod").status, "");
+}
+
+} // namespace

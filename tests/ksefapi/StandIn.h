@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+// The KSeF stand-in (standin/ksef_standin.py) on 127.0.0.1 and a free port, for one
+// test: started by the constructor, stopped (and waited for) by the destructor. It
+// also stops by itself (request and time limits, or when this process is gone).
+class StandIn {
+public:
+    struct Options {
+        std::vector<std::string> faults; // --fault specs
+        bool fast = true;                // every status final at the first query
+        bool plain = false;              // no encryption (the benchmark's floor)
+        bool tls = false;                // HTTPS with a certificate nobody signed
+        double slowSeconds = 3;
+        int maxRequests = 3000;
+    };
+
+    // The token the stand-in takes.
+    static const char* const kToken;
+
+    explicit StandIn(const Options& options);
+    StandIn() : StandIn(Options()) {}
+    ~StandIn();
+    StandIn(const StandIn&) = delete;
+    StandIn& operator=(const StandIn&) = delete;
+
+    bool Started() const { return fPort > 0; }
+    // "http://127.0.0.1:PORT/v2" (https with tls).
+    std::string Address() const;
+    // The journal lines whose event is `event` ("invoice", "request", "hang", "refresh").
+    std::vector<std::string> Events(const std::string& event) const;
+    // Waits (at most seconds) until the journal has an `event` line.
+    bool WaitFor(const std::string& event, double seconds) const;
+
+private:
+    std::string fFolder;
+    pid_t fPid = -1;
+    int fPort = 0;
+    bool fTls = false;
+};
