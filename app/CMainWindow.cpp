@@ -314,6 +314,7 @@ bool CMainWindow::HandleKsefCommand(BMessage* message)
         return true;
     case kMsgKsefSettingsChanged:
         UpdateStatusLine();
+        fDocumentView->UpdateKsefAll();
         UpdateSendButton();
         return true;
     case kMsgSendDocument:
@@ -394,7 +395,11 @@ void CMainWindow::SendingNews(BMessage* message)
     if (BWindow* window = fKsefSending.Window())
         window->PostMessage(message);
     bool final = false;
+    int64 id = 0;
     message->FindBool("final", &final);
+    // The list's column follows the register as each invoice's end comes.
+    if (final && message->FindInt64("id", &id) == B_OK)
+        fDocumentView->UpdateKsef(id);
     if (message->what == kMsgKsefFinished || final)
         UpdateSendButton();
 }
@@ -402,18 +407,8 @@ void CMainWindow::SendingNews(BMessage* message)
 void CMainWindow::UpdateSendButton()
 {
     CDocumentView* documents = fDocumentView;
-    const std::string id = SelectedId(documents->fList);
-    bool sendable = !id.empty();
-    if (sendable) {
-        KsefRegister ksef(*documents->fDbSQL);
-        KsefSettings settings;
-        KsefRecord record;
-        std::string error;
-        if (ksef.HasRegister() && ksef.ReadSettings(&settings, &error) &&
-            ksef.Find(ReadId(id), settings.environment, &record, &error))
-            sendable = record.status != "accepted";
-    }
-    documents->fSendButton->SetEnabled(sendable);
+    const int32 selected = documents->fList->CurrentSelection();
+    documents->fSendButton->SetEnabled(selected >= 0 && !documents->KsefAccepted(selected));
 }
 
 void CMainWindow::ReloadAfterRestore()

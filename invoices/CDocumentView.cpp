@@ -1,46 +1,107 @@
 #include "invoices/CDocumentView.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <unordered_map>
+
 #include "invoices/DocumentItem.h"
-#include "platform/columnlist/CLVColumn.h"
+#include "platform/columnlist/CLVListFill.h"
+#include "platform/columnlist/CLVListTab.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BAlert.h"
 #include "platform/interface/BButton.h"
 #include "store/AmountRules.h"
 #include "store/DateRules.h"
+#include "store/KsefRegister.h"
 #include "store/RecordId.h"
 #include "store/dbSQL.h"
 #include "store/dbTransaction.h"
 
 namespace {
 
-// The plain system font at the size the tab's layout was drawn for: the labels of
-// the buttons and the column headers fit their frames.
-constexpr float kControlFontSize = 10;
-
-struct ColumnSpec {
-    const char* label;
-    float width;
-    uint32 flags;
-};
-
-constexpr uint32 kSpacerFlags = CLV_NOT_MOVABLE | CLV_NOT_RESIZABLE | CLV_LOCK_AT_BEGINNING |
-                                CLV_MERGE_WITH_RIGHT | CLV_PUSH_PASS;
 constexpr uint32 kFixedSortable = CLV_SORT_KEYABLE | CLV_NOT_RESIZABLE;
-constexpr float kMinWidth = 20.0f;
 
-const ColumnSpec kColumns[] = {
-    {nullptr, 20, kSpacerFlags},
-    {"ID", 40, CLV_HIDDEN},
-    {"Nr.faktury", 75, kFixedSortable | CLV_TELL_ITEMS_WIDTH},
-    {"Wystawiono", 68, kFixedSortable},
-    {"Wartość", 80, kFixedSortable},
-    {"Klient", 400, kFixedSortable},
-    {"Termin", 69, kFixedSortable},
+const CLVColumnEntry kColumns[] = {
+    {nullptr, 20, CLV_SPACER, 20},
+    {"ID", 40, CLV_HIDDEN, 20},
+    {"Nr.faktury", 75, kFixedSortable | CLV_TELL_ITEMS_WIDTH, 20},
+    {"Wystawiono", 68, kFixedSortable, 20},
+    {"Wartość", 80, kFixedSortable, 20},
+    // "Klient" gives the room of the last column: a KSeF number is 35 characters long.
+    {"Klient", 185, kFixedSortable, 20},
+    {"Termin", 69, kFixedSortable, 20},
+    {"KSeF", 215, kFixedSortable, 20},
 };
+
+// The register's word for each invoice, in the environment invoices go to now.
+const char* const kKsefQuery =
+    "SELECT document_id, status, ksef_number FROM ksef_invoices "
+    "WHERE environment=(SELECT environment FROM ksef_settings WHERE id=1)";
+
+// What the "KSeF" column shows of a register row: the KSeF number of an accepted invoice,
+// else the status's word.
+struct KsefCell {
+    std::string text;
+    bool accepted = false;
+};
+
+KsefCell CellOf(const dbRow& row)
+{
+    KsefCell cell;
+    const std::string status = row.Text(1);
+    cell.accepted = status == "accepted";
+    cell.text = cell.accepted && !row.Text(2).empty() ? row.Text(2) : KsefRegister::StatusLabel(status);
+    return cell;
+}
+
+// The KSeF cell of every invoice the register knows (one query); none when the file has
+// no register.
+std::unordered_map<int64, KsefCell> ReadKsef(dbSQL& db, const std::string& where = std::string(),
+                                             const std::vector<dbValue>& values = {})
+{
+    std::unordered_map<int64, KsefCell> cells;
+    if (!KsefRegister(db).HasRegister())
+        return cells;
+    db.fetch_each(kKsefQuery + where, values,
+                  [&cells](const dbRow& row) { cells[std::strtoll(row.Text(0).c_str(), nullptr, 10)] = CellOf(row); });
+    return cells;
+}
 
 const char* const kListQuery =
     "SELECT id, numer, data_wystawienia, suma_brutto, nabywca_nazwa, termin "
     "FROM documents ORDER BY id";
+
+// What one load of the register works out once instead of once per invoice: the days of
+// each payment term (its query runs the first time the term is met) and the due date of
+// each issue date and term.
+class LoadMemo {
+public:
+    explicit LoadMemo(CDocumentView* view) : fView(view) {}
+
+    std::string DueDate(const char* issued, int64 term)
+    {
+        auto days = fDays.find(term);
+        if (days == fDays.end())
+            days = fDays.emplace(term, ReadWholeNumber(fView->GetIleDni(term))).first;
+        std::string key = std::string(issued) + '\n' + std::to_string(days->second);
+        auto due = fDue.find(key);
+        if (due != fDue.end())
+            return due->second;
+        std::string date = fView->GetDateSet(issued, days->second);
+        if (fDue.size() < kRemembered)
+            fDue.emplace(std::move(key), date);
+        return date;
+    }
+
+private:
+    static constexpr size_t kRemembered = 4096;
+
+    CDocumentView* fView;
+    std::unordered_map<int64, int32> fDays;
+    std::unordered_map<std::string, std::string> fDue;
+};
 
 } // namespace
 
@@ -60,66 +121,92 @@ CDocumentView::~CDocumentView()
 
 void CDocumentView::CreateGUI()
 {
-    SetViewColor(216, 216, 216);
     const float w = Bounds().right;
-    const uint32 follow = B_FOLLOW_RIGHT | B_FOLLOW_TOP;
-    const uint32 flags = B_WILL_DRAW | B_NAVIGABLE;
-
-    fNewButton = new BButton(BRect(w - 120, 0, w - 30, 25), "badd", "Nowy dokument",
-                             new BMessage(kMsgAddDocument), follow, flags);
-    fEditButton = new BButton(BRect(510, 0, 610, 25), "bedit", "Edytuj dokument",
-                              new BMessage(kMsgEditDocument), follow, flags);
-    fDeleteButton = new BButton(BRect(380, 0, 480, 25), "bdel", "Usuń dokument",
-                                new BMessage(kMsgDeleteDocument), follow, flags);
-    fPrintButton = new BButton(BRect(20, 0, 160, 25), "bprn", "Drukuj dokument",
-                               new BMessage(kMsgPrintDocument), follow, flags);
-    // In the free space between printing and deleting.
-    fSendButton = new BButton(BRect(200, 0, 340, 25), "bksef", "Wyślij do KSeF",
-                              new BMessage(kMsgSendDocument), follow, flags);
-    for (BButton* button : {fNewButton, fEditButton, fDeleteButton, fPrintButton, fSendButton}) {
-        button->SetFontSize(kControlFontSize);
-        AddChild(button);
-    }
-    for (BButton* button : {fEditButton, fDeleteButton, fPrintButton, fSendButton})
-        button->SetEnabled(false);
-
-    BRect listFrame = Bounds();
-    listFrame.left += 1;
-    listFrame.top += 35;
-    listFrame.right -= 17;
-    listFrame.bottom -= 5;
-    BFont labelFont(be_plain_font);
-    labelFont.SetSize(kControlFontSize);
+    CLVListTab::Layout layout{
+        {{BRect(w - 120, 0, w - 30, 25), "badd", "Nowy dokument", kMsgAddDocument, true},
+         {BRect(510, 0, 610, 25), "bedit", "Edytuj dokument", kMsgEditDocument, false},
+         {BRect(380, 0, 480, 25), "bdel", "Usuń dokument", kMsgDeleteDocument, false},
+         {BRect(20, 0, 160, 25), "bprn", "Drukuj dokument", kMsgPrintDocument, false},
+         // In the free space between printing and deleting.
+         {BRect(200, 0, 340, 25), "bksef", "Wyślij do KSeF", kMsgSendDocument, false}},
+        B_FOLLOW_RIGHT | B_FOLLOW_TOP,
+        kColumns,
+        static_cast<int32>(std::size(kColumns)),
+        kMsgDocumentSelected,
+        kMsgEditDocument,
+        DocumentItem::MyCompare,
+        DocumentItem::SortNumber,
+    };
+    BButton* buttons[5];
     BView* container = nullptr;
-    fList = new ColumnListView(listFrame, &container, nullptr, B_FOLLOW_ALL_SIDES,
-                               B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE,
-                               B_SINGLE_SELECTION_LIST, false, false, true, true,
-                               B_FANCY_BORDER, &labelFont);
-    for (const ColumnSpec& entry : kColumns)
-        fList->AddColumn(new CLVColumn(entry.label, entry.width, entry.flags, kMinWidth));
-    fList->SetSelectionMessage(new BMessage(kMsgDocumentSelected));
-    fList->SetInvocationMessage(new BMessage(kMsgEditDocument));
-    fList->SetSortFunction(DocumentItem::MyCompare);
-    fList->SetFontSize(11);
+    fList = CLVListTab::Build(this, layout, buttons, &container);
+    fNewButton = buttons[0];
+    fEditButton = buttons[1];
+    fDeleteButton = buttons[2];
+    fPrintButton = buttons[3];
+    fSendButton = buttons[4];
     AddChild(container);
 }
 
 void CDocumentView::LoadDocuments()
 {
-    dbResult rows = fDbSQL->fetch_row(kListQuery);
-    for (int32 row = 1; row <= rows.Rows(); ++row) {
-        const char* issued = rows.Cell(row, 2);
-        const char* total = rows.Cell(row, 3);
+    const std::unordered_map<int64, KsefCell> ksef = ReadKsef(*fDbSQL);
+    CLVListFill fill(fList);
+    LoadMemo memo(this);
+    fDbSQL->fetch_each(kListQuery, [&fill, &memo, &ksef](const dbRow& row) {
+        const char* issued = row.Cell(2);
+        const char* total = row.Cell(3);
         // A row without a date or a total shows those cells (and the due date) empty.
         std::string due;
-        if (issued && *issued) {
-            int32 days = ReadWholeNumber(GetIleDni(ReadWholeNumber(rows.Cell(row, 5))));
-            due = GetDateSet(issued, days);
-        }
+        if (issued && *issued)
+            due = memo.DueDate(issued, ReadWholeNumber(row.Cell(5)));
         std::string value = total ? std::string(total) + "zł" : std::string();
-        fList->AddItem(new DocumentItem(0, rows.Cell(row, 0), rows.Cell(row, 1), issued,
-                                        value.c_str(), rows.Cell(row, 4), due.c_str()));
+        auto* item = new DocumentItem(0, row.Cell(0), row.Cell(1), issued, value.c_str(), row.Cell(4),
+                                      due.c_str(), fill.Arena());
+        const char* id = row.Cell(0);
+        if (!ksef.empty() && id != nullptr) {
+            auto known = ksef.find(std::strtoll(id, nullptr, 10));
+            if (known != ksef.end())
+                item->SetKsef(known->second.text.c_str(), known->second.accepted);
+        }
+        fill.Add(item);
+    });
+}
+
+void CDocumentView::UpdateKsef(int64 id)
+{
+    const std::unordered_map<int64, KsefCell> ksef = ReadKsef(*fDbSQL, " AND document_id=?", {id});
+    const std::string key = IdText(id);
+    for (int32 index = 0; index < fList->CountItems(); index++) {
+        auto* item = static_cast<DocumentItem*>(fList->ItemAt(index));
+        if (key != item->ColumnText(1))
+            continue;
+        auto known = ksef.find(id);
+        item->SetKsef(known != ksef.end() ? known->second.text.c_str() : "",
+                      known != ksef.end() && known->second.accepted);
+        fList->InvalidateItem(index);
+        return;
     }
+}
+
+void CDocumentView::UpdateKsefAll()
+{
+    const std::unordered_map<int64, KsefCell> ksef = ReadKsef(*fDbSQL);
+    for (int32 index = 0; index < fList->CountItems(); index++) {
+        auto* item = static_cast<DocumentItem*>(fList->ItemAt(index));
+        auto known = ksef.find(ReadId(item->ColumnText(1)));
+        const char* text = known != ksef.end() ? known->second.text.c_str() : "";
+        if (std::strcmp(text, item->ColumnText(DocumentItem::kKsefColumn)) == 0)
+            continue;
+        item->SetKsef(text, known != ksef.end() && known->second.accepted);
+        fList->InvalidateItem(index);
+    }
+}
+
+bool CDocumentView::KsefAccepted(int32 index) const
+{
+    const CLVListItem* item = fList->ItemAt(index);
+    return item != nullptr && static_cast<const DocumentItem*>(item)->KsefAccepted();
 }
 
 bool CDocumentView::DelDocument(const char* id)

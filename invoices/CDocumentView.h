@@ -29,8 +29,16 @@ public:
 
     // Buttons and list; W is the right edge of the bounds at creation.
     void CreateGUI();
-    // Appends one row per stored invoice, in id order. Does not empty the list.
+    // Appends one row per stored invoice, in id order, with what the KSeF register says of
+    // it in the environment invoices go to now (read with one query). Does not empty the
+    // list.
     void LoadDocuments();
+    // The KSeF column of invoice id again from the register (after a send's news), or of
+    // every row (all: the environment changed).
+    void UpdateKsef(int64 id);
+    void UpdateKsefAll();
+    // True when KSeF accepted the invoice of row index.
+    bool KsefAccepted(int32 index) const;
     // Deletes the invoice and its lines in one transaction and disables the row
     // buttons. On failure nothing is deleted and an alert says why; false then.
     bool DelDocument(const char* id);

@@ -5,38 +5,52 @@
 
 namespace {
 constexpr int32 kValueColumn = 4;
+constexpr int32 kFirstColumn = 1; // column 0 is the spacer
+constexpr int32 kColumns = 8;
 constexpr float kRowHeight = 16.0f;
 } // namespace
 
 DocumentItem::DocumentItem(uint32 level, const char* id, const char* number,
                            const char* issued, const char* value, const char* buyer,
-                           const char* due)
-    : CLVEasyItem(level, false, false, kRowHeight)
+                           const char* due, CLVTextArena* arena)
+    : CLVEasyItem(arena, kFirstColumn, kColumns, level, false, false, kRowHeight),
+      // The "zł" after the number is ignored by the reader.
+      fAmount(ReadAmount(value ? value : ""))
 {
     SetColumnContent(1, id);
     SetColumnContent(2, number);
     // Dates have one width that just fits the fixed date columns: shown whole, never
-    // shortened for the cell's inner margins.
-    SetColumnContent(3, issued, false);
+    // shortened for the cell's inner margins. They repeat down the list: kept once.
+    SetColumnContentShared(3, issued, false);
     SetColumnContent(kValueColumn, value, true, true);
     SetColumnContent(5, buyer);
-    SetColumnContent(6, due, false);
+    SetColumnContentShared(6, due, false);
 }
 
 DocumentItem::~DocumentItem() = default;
 
+void DocumentItem::SetKsef(const char* text, bool accepted)
+{
+    fAccepted = accepted;
+    // The status words repeat down the column; a KSeF number is the invoice's own.
+    if (accepted)
+        SetColumnContent(kKsefColumn, text);
+    else
+        SetColumnContentShared(kKsefColumn, text);
+}
+
+bool DocumentItem::SortNumber(const CLVListItem* item, int32 column, double* number)
+{
+    if (column != kValueColumn)
+        return false;
+    *number = static_cast<const DocumentItem*>(item)->fAmount;
+    return true;
+}
+
 int DocumentItem::MyCompare(const CLVListItem* a, const CLVListItem* b, int32 column)
 {
-    const char* textA = a->ColumnText(column);
-    const char* textB = b->ColumnText(column);
-    if (column == kValueColumn) {
-        // The "zł" after the number is ignored by the reader.
-        double amountA = ReadAmount(textA);
-        double amountB = ReadAmount(textB);
+    double amountA, amountB;
+    if (SortNumber(a, column, &amountA) && SortNumber(b, column, &amountB))
         return amountA < amountB ? -1 : (amountA > amountB ? 1 : 0);
-    }
-    // An empty text sorts first; otherwise the kit's case-blind byte comparison.
-    if (*textA == '\0' || *textB == '\0')
-        return (*textA != '\0') - (*textB != '\0');
-    return ColumnListView::DefaultCompare(a, b, column);
+    return ColumnListView::CompareEmptyFirst(a, b, column);
 }

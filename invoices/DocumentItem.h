@@ -1,16 +1,34 @@
 #pragma once
 #include "platform/columnlist/CLVEasyItem.h"
 
+class CLVTextArena;
+
 // One invoice of the register: id (hidden), number, date of issue, value with "zł"
-// (right-aligned), buyer and due date in columns 1 to 6; column 0 is the spacer.
+// (right-aligned), buyer, due date and what KSeF knows of it in columns 1 to 7; column 0
+// is the spacer.
 class DocumentItem : public CLVEasyItem {
 public:
-    // Null texts show as empty cells.
+    // Null texts show as empty cells. arena: where the list's load keeps its rows' texts
+    // (null: the row keeps its own).
     DocumentItem(uint32 level, const char* id, const char* number, const char* issued,
-                 const char* value, const char* buyer, const char* due);
+                 const char* value, const char* buyer, const char* due,
+                 CLVTextArena* arena = nullptr);
     ~DocumentItem() override;
 
+    // The "KSeF" column: empty, "do wysłania", "wysłana", the KSeF number (accepted) or
+    // "odrzucona". After changing a row in a list, call the list's InvalidateItem.
+    void SetKsef(const char* text, bool accepted);
+    // True when KSeF accepted the invoice in the environment invoices go to now.
+    bool KsefAccepted() const { return fAccepted; }
+    static constexpr int32 kKsefColumn = 7;
+
     // The list's sort function: "Wartość" (column 4) by amount, every other column by
-    // its text, ASCII letters without case.
+    // its text in the kit's collation, an empty text first.
     static int MyCompare(const CLVListItem* a, const CLVListItem* b, int32 column);
+    // The amount "Wartość" sorts by, read from the value text once, when the row is made.
+    static bool SortNumber(const CLVListItem* item, int32 column, double* number);
+
+private:
+    double fAmount;
+    bool fAccepted = false;
 };

@@ -124,27 +124,19 @@ enum LineColumn {
     kUnitPriceColumn,
 };
 
-struct ColumnSpec {
-    const char* label;
-    float width;
-    uint32 flags;
+const CLVColumnEntry kColumns[] = {
+    {nullptr, 20, CLV_SPACER, 20},
+    {"ID", 40, CLV_HIDDEN, 20},
+    {"Nazwa", 276, CLV_NOT_RESIZABLE, 20},
+    {"Ilość", 34, CLV_NOT_RESIZABLE, 20},
+    {"Cena netto", 84, CLV_NOT_RESIZABLE, 20},
+    {"Vat", 30, CLV_NOT_RESIZABLE, 20},
+    {"Cena brutto", 84, CLV_NOT_RESIZABLE, 20},
+    {"PKWiU", 0, CLV_HIDDEN, 20},
+    {"Jm", 26, CLV_NOT_RESIZABLE, 20},
+    {"Cena Netto Jednostkowa", 0, CLV_HIDDEN, 20},
 };
 
-const ColumnSpec kColumns[] = {
-    {nullptr, 20,
-     CLV_NOT_MOVABLE | CLV_NOT_RESIZABLE | CLV_LOCK_AT_BEGINNING | CLV_MERGE_WITH_RIGHT |
-         CLV_PUSH_PASS},
-    {"ID", 40, CLV_HIDDEN},
-    {"Nazwa", 276, CLV_NOT_RESIZABLE},
-    {"Ilość", 34, CLV_NOT_RESIZABLE},
-    {"Cena netto", 84, CLV_NOT_RESIZABLE},
-    {"Vat", 30, CLV_NOT_RESIZABLE},
-    {"Cena brutto", 84, CLV_NOT_RESIZABLE},
-    {"PKWiU", 0, CLV_HIDDEN},
-    {"Jm", 26, CLV_NOT_RESIZABLE},
-    {"Cena Netto Jednostkowa", 0, CLV_HIDDEN},
-};
-constexpr float kColumnMinWidth = 20;
 
 void ShowAlert(const char* text, alert_type type)
 {
@@ -350,8 +342,7 @@ void NewDocumentWindow::CreateLineList()
                                 B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE,
                                 B_SINGLE_SELECTION_LIST, false, true, true, true, B_FANCY_BORDER,
                                 be_plain_font);
-    for (const ColumnSpec& entry : kColumns)
-        fLines->AddColumn(new CLVColumn(entry.label, entry.width, entry.flags, kColumnMinWidth));
+    fLines->AddColumns(kColumns);
     fLines->SetSelectionMessage(new BMessage(kMsgLineSelected));
     fLines->SetInvocationMessage(new BMessage(kMsgLineInvoked));
     fBackground->AddChild(container);

@@ -1,6 +1,5 @@
 #include "products/ProductItem.h"
 
-#include <cstring>
 #include <string>
 
 #include "platform/columnlist/ColumnListView.h"
@@ -8,18 +7,24 @@
 
 namespace {
 constexpr int32 kPriceColumn = 4;
+constexpr int32 kFirstColumn = 1; // column 0 is the spacer
+constexpr int32 kColumns = 7;
 constexpr float kRowHeight = 16.0f;
 } // namespace
 
 ProductItem::ProductItem(uint32 level, const char* kod, const char* nazwa, const char* netto,
-                         const char* vat, const char* id, const char* pkwiu)
-    : CLVEasyItem(level, false, false, kRowHeight)
+                         const char* vat, const char* id, const char* pkwiu,
+                         CLVTextArena* arena)
+    : CLVEasyItem(arena, kFirstColumn, kColumns, level, false, false, kRowHeight)
 {
+    const std::string price = PriceText(netto);
+    fPrice = ReadAmount(price);
     SetColumnContent(1, id);
     SetColumnContent(2, kod);
     SetColumnContent(3, nazwa);
-    SetColumnContent(kPriceColumn, PriceText(netto).c_str(), true, true);
-    SetColumnContent(5, RateText(vat).c_str(), true, true);
+    SetColumnContent(kPriceColumn, price.c_str(), true, true);
+    // Few rates, many products: the rate texts are kept once.
+    SetColumnContentShared(5, RateText(vat).c_str(), true, true);
     SetColumnContent(6, pkwiu);
 }
 
@@ -36,17 +41,18 @@ std::string ProductItem::RateText(const char* vat)
     return rate == "zw" ? rate + "  " : rate + "%  ";
 }
 
+bool ProductItem::SortNumber(const CLVListItem* item, int32 column, double* number)
+{
+    if (column != kPriceColumn)
+        return false;
+    *number = static_cast<const ProductItem*>(item)->fPrice;
+    return true;
+}
+
 int ProductItem::MyCompare(const CLVListItem* a, const CLVListItem* b, int32 column)
 {
-    const char* textA = a->ColumnText(column);
-    const char* textB = b->ColumnText(column);
-    if (column == kPriceColumn) {
-        double priceA = ReadAmount(textA);
-        double priceB = ReadAmount(textB);
+    double priceA, priceB;
+    if (SortNumber(a, column, &priceA) && SortNumber(b, column, &priceB))
         return priceA < priceB ? -1 : (priceA > priceB ? 1 : 0);
-    }
-    // An empty text sorts first; otherwise the kit's case-blind byte comparison.
-    if (*textA == '\0' || *textB == '\0')
-        return (*textA != '\0') - (*textB != '\0');
-    return ColumnListView::DefaultCompare(a, b, column);
+    return ColumnListView::CompareEmptyFirst(a, b, column);
 }

@@ -1,5 +1,7 @@
 #include "settings/CDictionaryWindow.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "platform/app/BMessage.h"
@@ -26,21 +28,13 @@ const BRect kWindowFrame(0, 0, 280, 280);
 const rgb_color kBackground = {216, 216, 216, 255};
 constexpr int32 kNoLimit = 0;
 
-struct ColumnSpec {
-    const char* label; // null: the spacer's, or the window's own for column 3
-    float width;
-    uint32 flags;
+// Column 3's label (null here) is the window's own.
+const CLVColumnEntry kColumns[] = {
+    {nullptr, 20, CLV_SPACER, 20},
+    {"ID", 40, CLV_HIDDEN, 20},
+    {"Nazwa", 150, CLV_NOT_RESIZABLE, 20},
+    {nullptr, 53, CLV_NOT_RESIZABLE, 20},
 };
-
-const ColumnSpec kColumns[] = {
-    {nullptr, 20,
-     CLV_NOT_MOVABLE | CLV_NOT_RESIZABLE | CLV_LOCK_AT_BEGINNING | CLV_MERGE_WITH_RIGHT |
-         CLV_PUSH_PASS},
-    {"ID", 40, CLV_HIDDEN},
-    {"Nazwa", 150, CLV_NOT_RESIZABLE},
-    {nullptr, 53, CLV_NOT_RESIZABLE},
-};
-constexpr float kMinColumnWidth = 20;
 
 // A name that reads as a whole number (or is "0") is a percentage.
 bool IsPercentName(const char* name)
@@ -98,12 +92,10 @@ void CDictionaryWindow::CreateList(BView* box)
                                B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE,
                                B_SINGLE_SELECTION_LIST, false, false, true, false,
                                B_FANCY_BORDER, be_plain_font);
-    for (const ColumnSpec& entry : kColumns) {
-        const char* label = entry.label;
-        if (&entry == &kColumns[DictionaryItem::kValueColumn])
-            label = fTraits.valueColumnLabel;
-        fList->AddColumn(new CLVColumn(label, entry.width, entry.flags, kMinColumnWidth));
-    }
+    CLVColumnEntry columns[std::size(kColumns)];
+    std::copy(std::begin(kColumns), std::end(kColumns), columns);
+    columns[DictionaryItem::kValueColumn].label = fTraits.valueColumnLabel;
+    fList->AddColumns(columns);
     fList->SetSelectionMessage(new BMessage(fTraits.selectionCode));
     box->AddChild(container);
 }

@@ -11,14 +11,16 @@
 #include "platform/interface/BAlert.h"
 #include "platform/storage/BEntry.h"
 #include "platform/storage/BPath.h"
+#include "store/dbLog.h"
 #include "store/dbResultBuilder.h"
 #include "store/dbStatement.h"
 
 namespace {
 
-const char* const kExecLog = "SQL Exec Query: %s\n";
-const char* const kFetchLog = "SQL fetch_row Query: %s\n";
-const char* const kErrorLog = "DB ERROR: %s\n";
+// The log lines "SQL Exec Query: %s\n", "SQL fetch_row Query: %s\n", "DB ERROR: %s\n".
+const char* const kExecLog = "SQL Exec Query: ";
+const char* const kFetchLog = "SQL fetch_row Query: ";
+const char* const kErrorLog = "DB ERROR: ";
 const char* const kNotOpen = "database is not open";
 
 // The tables a data file must hold to count as one.
@@ -55,15 +57,6 @@ std::string Lower(std::string text)
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
-}
-
-bool OnlyBlanks(const char* text)
-{
-    for (; *text != '\0'; text++) {
-        if (!std::isspace(static_cast<unsigned char>(*text)) && *text != ';')
-            return false;
-    }
-    return true;
 }
 
 // Empty when `db` holds every table, else why not.
@@ -163,7 +156,7 @@ bool dbSQL::open()
 {
     bool opened;
     {
-        std::lock_guard<std::mutex> lock(fLock);
+        std::lock_guard<std::recursive_mutex> lock(fLock);
         opened = OpenLocked(DataFilePath(), sDataFileReadOnly ? kReadOnly : kReadWrite);
     }
     // Outside the lock: the alert runs a nested event loop.
@@ -177,7 +170,7 @@ bool dbSQL::open()
 
 bool dbSQL::open(const std::string& path, Mode mode)
 {
-    std::lock_guard<std::mutex> lock(fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     return OpenLocked(path, mode);
 }
 
@@ -209,195 +202,229 @@ bool dbSQL::OpenLocked(const std::string& path, Mode mode)
 
 void dbSQL::close()
 {
-    std::lock_guard<std::mutex> lock(fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     CloseLocked();
 }
 
 void dbSQL::CloseLocked()
 {
-    // Every statement is finalized before its call returns, so this cannot be busy.
+    // Kept statements go first; every other is finalized before its call returns.
+    fCache.Clear();
     sqlite3_close(fHandle);
     fHandle = nullptr;
 }
 
 void dbSQL::SetBusyTimeout(int milliseconds)
 {
-    std::lock_guard<std::mutex> lock(fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     if (fHandle != nullptr)
         sqlite3_busy_timeout(fHandle, milliseconds);
 }
 
 bool dbSQL::IsOpen() const
 {
-    std::lock_guard<std::mutex> lock(fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     return fHandle != nullptr;
 }
 
 bool dbSQL::exec(const std::string& statement)
 {
-    std::lock_guard<std::mutex> lock(fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     return ExecLocked(statement);
 }
 
 bool dbSQL::ExecLocked(const std::string& statement)
 {
-    fLastError.clear();
-    char* error = nullptr;
+    std::string error;
+    char* text = nullptr;
     if (fHandle == nullptr)
-        fLastError = kNotOpen;
-    else if (sqlite3_exec(fHandle, statement.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
-        fLastError = error ? error : sqlite3_errmsg(fHandle);
-    sqlite3_free(error);
-    Log(kExecLog, statement.c_str());
-    if (!fLastError.empty())
-        Log(kErrorLog, fLastError.c_str());
+        error = kNotOpen;
+    else if (sqlite3_exec(fHandle, statement.c_str(), nullptr, nullptr, &text) != SQLITE_OK)
+        error = text ? text : sqlite3_errmsg(fHandle);
+    sqlite3_free(text);
+    Finish(kExecLog, statement, std::move(error));
     return fLastError.empty();
 }
 
 bool dbSQL::exec(const std::string& statement, const std::vector<dbValue>& values)
 {
-    std::lock_guard<std::mutex> lock(fLock);
-    return RunBound(kExecLog, statement, values, nullptr);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    return RunBound(kExecLog, statement, values, [](sqlite3_stmt*) { return nullptr; }, false);
 }
 
 dbResult dbSQL::fetch_row(const std::string& statement)
 {
-    std::lock_guard<std::mutex> lock(fLock);
-    dbResult result = FetchLocked(statement);
-    Log(kFetchLog, statement.c_str());
-    if (!fLastError.empty())
-        Log(kErrorLog, fLastError.c_str());
-    return result;
-}
-
-dbResult dbSQL::FetchLocked(const std::string& statement)
-{
-    fLastError.clear();
-    fRows = fColumns = 0;
-    if (fHandle == nullptr) {
-        fLastError = kNotOpen;
-        return dbResult();
-    }
-    // Every statement of the text runs; their rows make one table, as the engine's
-    // get_table does.
-    dbResultBuilder builder;
-    const char* next = statement.c_str();
-    while (*next != '\0') {
-        dbStatement prepared;
-        int rc = prepared.Prepare(fHandle, next, -1, &next);
-        if (rc != SQLITE_OK) {
-            fLastError = sqlite3_errmsg(fHandle);
-            return dbResult();
-        }
-        if (prepared.Handle() == nullptr)
-            continue;
-        while ((rc = sqlite3_step(prepared.Handle())) == SQLITE_ROW) {
-            if (!builder.Header(prepared.Handle())) {
-                fLastError = "the statements give rows of different widths";
-                return dbResult();
-            }
-            if (!builder.AddRow(prepared.Handle())) {
-                fLastError = "result too large";
-                return dbResult();
-            }
-        }
-        if (rc != SQLITE_DONE) {
-            fLastError = sqlite3_errmsg(fHandle);
-            return dbResult();
-        }
-        if (!builder.HasHeader())
-            builder.Header(prepared.Handle());
-    }
-    dbResult result = builder.Finish();
-    fRows = result.Rows();
-    fColumns = result.Columns();
-    return result;
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    return FetchTable(statement, nullptr);
 }
 
 dbResult dbSQL::fetch_row(const std::string& statement, const std::vector<dbValue>& values)
 {
-    std::lock_guard<std::mutex> lock(fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    return FetchTable(statement, &values);
+}
+
+bool dbSQL::fetch_each(const std::string& statement, const RowReader& row)
+{
+    return fetch_each(statement, {}, row);
+}
+
+bool dbSQL::fetch_each(const std::string& statement, const std::vector<dbValue>& values,
+                       const RowReader& row)
+{
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    return RunBound(kFetchLog, statement, values, [&row](sqlite3_stmt* stepped) {
+        row(dbRow(stepped));
+        return nullptr;
+    }, true);
+}
+
+// The whole result of `statement` (with `values` bound when given; without values the text
+// may hold several statements, whose rows make one table, as the engine's get_table does).
+dbResult dbSQL::FetchTable(const std::string& statement, const std::vector<dbValue>* values)
+{
+    fRows = fColumns = 0;
     dbResult result;
-    RunBound(kFetchLog, statement, values, &result);
+    dbResultBuilder builder;
+    std::string logged = statement;
+    std::string error;
+    dbStatementCache::Lease lease;
+    dbStatementCache::Shape shape = dbStatementCache::kOne;
+    if (values != nullptr) {
+        error = PrepareBound(statement, *values, &lease, &logged);
+    } else if (fHandle == nullptr) {
+        error = kNotOpen;
+    } else if (fCache.Acquire(fHandle, statement, &lease, &shape) != SQLITE_OK) {
+        error = sqlite3_errmsg(fHandle);
+    }
+    if (error.empty() && shape != dbStatementCache::kOne)
+        error = FetchSeveral(statement, &result);
+    else if (error.empty())
+        error = ReadTable(lease.Handle(), &builder);
+    if (error.empty() && shape == dbStatementCache::kOne)
+        result = builder.Finish();
+    if (!error.empty())
+        result = dbResult();
+    fRows = result.Rows();
+    fColumns = result.Columns();
+    Finish(kFetchLog, logged, std::move(error));
     return result;
 }
 
-// Runs one statement with bound values; fills `result` (when given) with its rows.
-bool dbSQL::RunBound(const char* logFormat, const std::string& statement,
-                     const std::vector<dbValue>& values, dbResult* result)
+std::string dbSQL::PrepareBound(const std::string& statement, const std::vector<dbValue>& values,
+                                dbStatementCache::Lease* lease, std::string* logged)
 {
-    fLastError.clear();
-    if (result != nullptr)
+    if (fHandle == nullptr)
+        return kNotOpen;
+    dbStatementCache::Shape shape;
+    if (fCache.Acquire(fHandle, statement, lease, &shape) != SQLITE_OK)
+        return sqlite3_errmsg(fHandle);
+    if (shape == dbStatementCache::kNone)
+        return "no statement to run";
+    if (shape == dbStatementCache::kSeveral)
+        return "only one statement can take bound values";
+    if (dbStatement::Bind(lease->Handle(), values) != SQLITE_OK)
+        return "the values do not match the statement's parameters";
+    if (!values.empty())
+        *logged = dbStatement::Expanded(lease->Handle());
+    return std::string();
+}
+
+// Runs one statement with `values` bound, handing each row to `sink`; records the counts
+// when `counted`.
+bool dbSQL::RunBound(const char* logPrefix, const std::string& statement,
+                     const std::vector<dbValue>& values, const RowSink& sink, bool counted)
+{
+    if (counted)
         fRows = fColumns = 0;
-    dbStatement prepared;
+    dbStatementCache::Lease lease;
     std::string logged = statement;
-    if (fHandle == nullptr) {
-        fLastError = kNotOpen;
-    } else {
-        const char* tail = nullptr;
-        int rc = prepared.Prepare(fHandle, statement.c_str(), -1, &tail);
-        if (rc != SQLITE_OK)
-            fLastError = sqlite3_errmsg(fHandle);
-        else if (prepared.Handle() == nullptr)
-            fLastError = "no statement to run";
-        else if (!OnlyBlanks(tail))
-            fLastError = "only one statement can take bound values";
-        else if (prepared.Bind(values) != SQLITE_OK)
-            fLastError = "the values do not match the statement's parameters";
-        else
-            logged = prepared.Expanded();
+    std::string error = PrepareBound(statement, values, &lease, &logged);
+    int32 rows = 0;
+    if (error.empty()) {
+        error = Step(lease.Handle(), [&rows, &sink](sqlite3_stmt* stepped) {
+            rows++;
+            return sink(stepped);
+        });
     }
-    if (fLastError.empty()) {
-        dbResultBuilder builder;
-        builder.Header(prepared.Handle());
-        int rc;
-        while ((rc = sqlite3_step(prepared.Handle())) == SQLITE_ROW) {
-            if (result != nullptr && !builder.AddRow(prepared.Handle())) {
-                fLastError = "result too large";
-                break;
-            }
-        }
-        if (fLastError.empty() && rc != SQLITE_DONE)
-            fLastError = sqlite3_errmsg(fHandle);
-        if (fLastError.empty() && result != nullptr) {
-            *result = builder.Finish();
-            fRows = result->Rows();
-            fColumns = result->Columns();
-        }
+    if (counted && error.empty()) {
+        fRows = rows;
+        fColumns = sqlite3_column_count(lease.Handle());
     }
-    Log(logFormat, logged.c_str());
-    if (!fLastError.empty())
-        Log(kErrorLog, fLastError.c_str());
+    Finish(logPrefix, logged, std::move(error));
     return fLastError.empty();
+}
+
+// Every statement of the text runs, uncached; their rows make one table.
+std::string dbSQL::FetchSeveral(const std::string& statement, dbResult* result)
+{
+    dbResultBuilder builder;
+    const char* next = statement.c_str();
+    while (*next != '\0') {
+        dbStatement prepared;
+        if (prepared.Prepare(fHandle, next, -1, &next) != SQLITE_OK)
+            return sqlite3_errmsg(fHandle);
+        if (prepared.Handle() == nullptr)
+            continue;
+        std::string error = Step(prepared.Handle(), [&builder](sqlite3_stmt* row) {
+            if (!builder.Header(row))
+                return "the statements give rows of different widths";
+            return builder.AddRow(row) ? nullptr : "result too large";
+        });
+        if (!error.empty())
+            return error;
+        if (!builder.HasHeader())
+            builder.Header(prepared.Handle());
+    }
+    *result = builder.Finish();
+    return std::string();
+}
+
+std::string dbSQL::ReadTable(sqlite3_stmt* statement, dbResultBuilder* builder)
+{
+    builder->Header(statement);
+    return Step(statement, [builder](sqlite3_stmt* row) {
+        return builder->AddRow(row) ? nullptr : "result too large";
+    });
+}
+
+std::string dbSQL::Step(sqlite3_stmt* statement, const RowSink& sink)
+{
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (const char* problem = sink(statement))
+            return problem;
+    }
+    return rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(sqlite3_db_handle(statement));
 }
 
 int64 dbSQL::insert_id()
 {
-    std::lock_guard<std::mutex> lock(fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     return fHandle ? static_cast<int64>(sqlite3_last_insert_rowid(fHandle)) : 0;
 }
 
 int32 dbSQL::changes()
 {
-    std::lock_guard<std::mutex> lock(fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     return fHandle ? static_cast<int32>(sqlite3_changes(fHandle)) : 0;
 }
 
 int32 dbSQL::num_rows() const
 {
-    std::lock_guard<std::mutex> lock(fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     return fRows;
 }
 
 int32 dbSQL::num_columns() const
 {
-    std::lock_guard<std::mutex> lock(fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     return fColumns;
 }
 
 std::string dbSQL::LastError() const
 {
-    std::lock_guard<std::mutex> lock(fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     return fLastError;
 }
 
@@ -420,20 +447,22 @@ bool dbSQL::rollback()
 bool dbSQL::FailOpen(const std::string& reason)
 {
     fLastError = reason;
-    Log(kErrorLog, fLastError.c_str());
+    dbLog::Write(kErrorLog, fLastError.c_str());
     return false;
 }
 
 void dbSQL::RollbackKeepingError()
 {
-    std::lock_guard<std::mutex> lock(fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     std::string error = fLastError;
     ExecLocked("ROLLBACK");
     fLastError = error;
 }
 
-void dbSQL::Log(const char* format, const char* text)
+void dbSQL::Finish(const char* logPrefix, const std::string& logged, std::string error)
 {
-    // Buffered: no flush per line, the stream flushes itself.
-    fprintf(stdout, format, text);
+    fLastError = std::move(error);
+    dbLog::Write(logPrefix, logged.c_str());
+    if (!fLastError.empty())
+        dbLog::Write(kErrorLog, fLastError.c_str());
 }

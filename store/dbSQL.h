@@ -1,19 +1,25 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/app/SupportDefs.h"
 #include "store/dbResult.h"
+#include "store/dbRow.h"
+#include "store/dbStatementCache.h"
 #include "store/dbValue.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
+class dbResultBuilder;
 
 // One connection to the data file. Every statement is logged to standard output after it
 // has run ("SQL Exec Query: %s\n" or "SQL fetch_row Query: %s\n", statement with bound values
-// filled in), followed by "DB ERROR: %s\n" when the engine reported an error. Statements of
-// one instance run one at a time, from any thread.
+// filled in), followed by "DB ERROR: %s\n" when the engine reported an error (dbLog: buffered).
+// Statements of one instance run one at a time, from any thread; a statement run again is
+// taken from the connection's cache of prepared statements, reset and bound anew.
 //
 // Opening never creates a file. A file that is missing, is not a database or lacks one of
 // the eight tables counts as not opened; statements on an instance that is not open log
@@ -71,6 +77,16 @@ public:
     // As above, with `values` bound to the statement's "?" parameters, in order.
     dbResult fetch_row(const std::string& statement, const std::vector<dbValue>& values);
 
+    // Runs one query and hands each result row to `row` as it is read, instead of keeping
+    // the whole table: a list fills itself without holding the result. Logged and counted
+    // as fetch_row, once the last row was read. `row` may run statements on this
+    // connection (they run inside the query's read of the file). False when the query
+    // failed; rows read before a failure were handed over.
+    using RowReader = std::function<void(const dbRow& row)>;
+    bool fetch_each(const std::string& statement, const RowReader& row);
+    bool fetch_each(const std::string& statement, const std::vector<dbValue>& values,
+                    const RowReader& row);
+
     // Row id the latest successful INSERT on this connection gave its new row (0 if none);
     // 64-bit like every row id.
     int64 insert_id();
@@ -114,22 +130,35 @@ public:
 private:
     friend class dbTransaction;
 
+    // Takes each stepped row; returns an error text to stop, or null to go on.
+    using RowSink = std::function<const char*(sqlite3_stmt* statement)>;
+
     // Rolls back, leaving LastError() as it was: the error the caller will show is the
     // one that made it roll back.
     void RollbackKeepingError();
     bool OpenLocked(const std::string& path, Mode mode);
     void CloseLocked();
     bool ExecLocked(const std::string& statement);
-    bool RunBound(const char* logFormat, const std::string& statement,
-                  const std::vector<dbValue>& values, dbResult* result);
-    dbResult FetchLocked(const std::string& statement);
+    // The statement of `statement` with `values` bound, ready to step; the error text
+    // otherwise. `logged` becomes the statement with the values filled in.
+    std::string PrepareBound(const std::string& statement, const std::vector<dbValue>& values,
+                             dbStatementCache::Lease* lease, std::string* logged);
+    bool RunBound(const char* logPrefix, const std::string& statement,
+                  const std::vector<dbValue>& values, const RowSink& sink, bool counted);
+    dbResult FetchTable(const std::string& statement, const std::vector<dbValue>* values);
+    std::string FetchSeveral(const std::string& statement, dbResult* result);
+    static std::string ReadTable(sqlite3_stmt* statement, dbResultBuilder* builder);
+    static std::string Step(sqlite3_stmt* statement, const RowSink& sink);
     bool FailOpen(const std::string& reason);
-    void Log(const char* format, const char* text);
+    // Keeps `error` as the last error and logs the statement, then the error if any.
+    void Finish(const char* logPrefix, const std::string& logged, std::string error);
     void Register();
 
     int32 fColumns = 0;
     int32 fRows = 0;
     sqlite3* fHandle = nullptr;
     std::string fLastError;
-    mutable std::mutex fLock;
+    dbStatementCache fCache;
+    // Recursive: a fetch_each reader may run statements on the same connection.
+    mutable std::recursive_mutex fLock;
 };

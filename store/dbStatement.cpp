@@ -23,8 +23,18 @@ int dbStatement::Prepare(sqlite3* db, const char* sql, int length, const char** 
 
 int dbStatement::Bind(const std::vector<dbValue>& values)
 {
-    if (fHandle == nullptr
-        || sqlite3_bind_parameter_count(fHandle) != static_cast<int>(values.size()))
+    return Bind(fHandle, values);
+}
+
+std::string dbStatement::Expanded() const
+{
+    return Expanded(fHandle);
+}
+
+int dbStatement::Bind(sqlite3_stmt* statement, const std::vector<dbValue>& values)
+{
+    if (statement == nullptr
+        || sqlite3_bind_parameter_count(statement) != static_cast<int>(values.size()))
         return SQLITE_RANGE;
     for (size_t i = 0; i < values.size(); i++) {
         const dbValue& value = values[i];
@@ -32,14 +42,14 @@ int dbStatement::Bind(const std::vector<dbValue>& values)
         int rc = SQLITE_OK;
         switch (value.GetKind()) {
         case dbValue::kNull:
-            rc = sqlite3_bind_null(fHandle, index);
+            rc = sqlite3_bind_null(statement, index);
             break;
         case dbValue::kText:
-            rc = sqlite3_bind_text64(fHandle, index, value.Text().data(), value.Text().size(),
+            rc = sqlite3_bind_text64(statement, index, value.Text().data(), value.Text().size(),
                                      SQLITE_TRANSIENT, SQLITE_UTF8);
             break;
         case dbValue::kInteger:
-            rc = sqlite3_bind_int64(fHandle, index, value.Integer());
+            rc = sqlite3_bind_int64(statement, index, value.Integer());
             break;
         }
         if (rc != SQLITE_OK)
@@ -48,13 +58,13 @@ int dbStatement::Bind(const std::vector<dbValue>& values)
     return SQLITE_OK;
 }
 
-std::string dbStatement::Expanded() const
+std::string dbStatement::Expanded(sqlite3_stmt* statement)
 {
-    if (fHandle == nullptr)
+    if (statement == nullptr)
         return std::string();
-    char* expanded = sqlite3_expanded_sql(fHandle);
+    char* expanded = sqlite3_expanded_sql(statement);
     if (expanded == nullptr)
-        return sqlite3_sql(fHandle);
+        return sqlite3_sql(statement);
     std::string text = expanded;
     sqlite3_free(expanded);
     return text;

@@ -26,6 +26,10 @@ public:
     // Finalizes the statement now.
     void Reset();
 
+    // Bind() and Expanded() for a statement held elsewhere.
+    static int Bind(sqlite3_stmt* statement, const std::vector<dbValue>& values);
+    static std::string Expanded(sqlite3_stmt* statement);
+
     sqlite3_stmt* Handle() const { return fHandle; }
 
 private:

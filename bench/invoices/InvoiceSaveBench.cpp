@@ -1,12 +1,26 @@
+// invoices_bench: saving invoices into a register of 100,000, each beside its floor:
+//  - a 200-line invoice through the editor's writer, beside the same statements straight
+//    through SQLite in one transaction;
+//  - "Zapisz dokument" of a new one-line invoice through the window until the list shows
+//    it, beside that floor's save plus the bare Qt list's read of the register (one query,
+//    one model reset);
+// and opening the invoice editor with 10,000 clients and 10,000 products until it is shown,
+// beside the floor: its two menu queries straight through SQLite and a bare window of its
+// size shown. Counters: the heap (and resident set) the closed editor leaves behind.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QWidget>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "bench/support/BenchDataFile.h"
+#include "bench/support/BigData.h"
+#include "bench/support/ListFloor.h"
+#include "bench/support/MemoryProbe.h"
 #include "bench/support/QuietStdout.h"
 #include "invoices/CDocumentView.h"
 #include "invoices/DocumentWriter.h"
@@ -248,13 +262,13 @@ void BM_SaveStoredInvoice_SqliteFloor(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
-// The invoice tab with its list of 100,000 rows, in a host window the size of the main
-// window, on the benchmark's data file.
+// The invoice tab with its list, in a host window the size of the main window, on the
+// data file at `path` (by default the benchmark's own).
 class InvoiceTab {
 public:
-    InvoiceTab()
+    explicit InvoiceTab(const std::string& path = Data().Path())
     {
-        dbSQL::SetDataFileForTests(Data().Path());
+        dbSQL::SetDataFileForTests(path);
         fHost = new BWindow(BRect(10, 30, 750, 580), "host", B_TITLED_WINDOW, 0);
         fView = new CDocumentView(fHost->Bounds());
         fHost->AddChild(fView);
@@ -307,8 +321,179 @@ void BM_ReloadInvoiceList(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kDocuments);
 }
 
+// "Zapisz dokument" of a new one-line invoice ---------------------------------------------
+
+// 100,000 invoices (3 lines each), 10,000 clients, 10,000 products.
+const std::string& RegisterPath()
+{
+    return BigDataFile(BigDataSize()).Path();
+}
+
+const char* const kBuyer = "Zakład Usługowy nr 1";
+
+double Seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The floor of the save: the same statements straight through SQLite, then the bare Qt
+// list's read of the register (one query, one model reset), shown.
+class SaveFloor {
+public:
+    SaveFloor() : fSaver(Open())
+    {
+        fFloor.Load(RegisterPath());
+        fHeader = Header(0);
+        fHeader.buyer = kBuyer;
+    }
+    ~SaveFloor() { sqlite3_close(fDb); }
+    SaveFloor(const SaveFloor&) = delete;
+    SaveFloor& operator=(const SaveFloor&) = delete;
+
+    // Seconds one new one-line invoice took until the list showed it.
+    double Save()
+    {
+        const std::vector<DocumentLine> line{
+            {"Wyrób nr 1", "1.01", "23", "1", "25.94.11", "szt.", "1.01"}};
+        fHeader.numer = std::to_string(gSerial++) + "/2024";
+        const auto start = std::chrono::steady_clock::now();
+        fSaver.Save(fHeader, line, 0);
+        fFloor.ReloadInvoices(fDb);
+        return Seconds(start);
+    }
+
+private:
+    sqlite3* Open()
+    {
+        sqlite3_open_v2(RegisterPath().c_str(), &fDb, SQLITE_OPEN_READWRITE, nullptr);
+        return fDb;
+    }
+
+    sqlite3* fDb = nullptr;
+    RawSaver fSaver;
+    ListFloor fFloor;
+    DocumentHeader fHeader;
+};
+
+// "Zapisz dokument" of a new one-line invoice through the window until the list shows it,
+// and the floor's save in the same run: the window's time is the benchmark's, the floor's
+// and the ratio are counters.
+void BM_SaveNewOneLineDocument(benchmark::State& state)
+{
+    QuietStdout quiet;
+    InvoiceTab tab(RegisterPath());
+    tab.Host()->Show();
+    SettleQt();
+    SaveFloor floor;
+    CDocumentView* view = tab.View();
+    double seconds = 0, floorSeconds = 0;
+    for (auto _ : state) {
+        auto* editor = new NewDocumentWindow(tab.Host()->Frame(), view, nullptr);
+        editor->GetNabywca(kBuyer);
+        editor->ShowProdukt("P00001");
+        editor->AddPozycja();
+        SettleQt();
+        const int32 before = view->fList->CountItems();
+
+        const auto start = std::chrono::steady_clock::now();
+        const bool saved = editor->SaveDocument();
+        SettleQt();
+        seconds = Seconds(start);
+        state.SetIterationTime(seconds);
+
+        if (!saved || view->fList->CountItems() != before + 1)
+            state.SkipWithError("not saved");
+        delete editor;
+        SettleQt();
+        floorSeconds = floor.Save();
+    }
+    state.counters["floor_ms"] = floorSeconds * 1000.0;
+    state.counters["ratio"] = seconds / floorSeconds;
+}
+
+// Opening the invoice editor ------------------------------------------------------------------
+
+// 10,000 invoices, 10,000 clients, 10,000 products.
+const std::string& CataloguePath()
+{
+    BigDataSize size;
+    size.invoices = 10000;
+    return BigDataFile(size).Path();
+}
+
+// The floor of the editor's opening: its two menus' queries straight through SQLite, each
+// row's label as a QString, and a bare window of the editor's size shown. Seconds taken.
+double OpenEditorFloor(sqlite3* db)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<QString> labels;
+    for (const char* sql : {"SELECT id, firma FROM clients ORDER BY firma",
+                            "SELECT kod FROM products"}) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+        const int column = sqlite3_column_count(statement) - 1;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(statement, column);
+            labels.push_back(QString::fromUtf8(text ? reinterpret_cast<const char*>(text) : ""));
+        }
+        sqlite3_finalize(statement);
+    }
+    auto window = std::make_unique<QWidget>();
+    window->resize(596, 471);
+    window->show();
+    SettleQt();
+    benchmark::DoNotOptimize(labels.data());
+    return Seconds(start);
+}
+
+// The editor opened until shown and closed again, and its floor in the same run: the
+// editor's time is the benchmark's, the floor's a counter; and what the closed editor left
+// behind in the resident set and in the heap.
+void BM_OpenInvoiceEditor(benchmark::State& state)
+{
+    QuietStdout quiet;
+    InvoiceTab tab(CataloguePath());
+    tab.Host()->Show();
+    SettleQt();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(CataloguePath().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    double heapLeft = 0, rssLeft = 0, floorSeconds = 0;
+    for (auto _ : state) {
+        memory_probe::TrimHeap();
+        const double heapBefore = double(memory_probe::HeapInUse());
+        const double rssBefore = memory_probe::RssMegabytes();
+
+        const auto start = std::chrono::steady_clock::now();
+        auto* editor = new NewDocumentWindow(tab.Host()->Frame(), tab.View(), nullptr);
+        editor->Show();
+        SettleQt();
+        state.SetIterationTime(Seconds(start));
+
+        editor->PostMessage(B_QUIT_REQUESTED);
+        SettleQt();
+        SettleQt();
+        // What the process still holds, as the user sees it, and what is still in use.
+        rssLeft = std::max(rssLeft, memory_probe::RssMegabytes() - rssBefore);
+        heapLeft = std::max(heapLeft, double(memory_probe::HeapInUse()) - heapBefore);
+        floorSeconds = OpenEditorFloor(db);
+    }
+    sqlite3_close(db);
+    state.counters["floor_ms"] = floorSeconds * 1000.0;
+    state.counters["heap_left_MB"] = heapLeft / (1024.0 * 1024.0);
+    state.counters["rss_left_MB"] = rssLeft;
+}
+
+// One timed run a repetition, the median of ten reported.
+void Medians(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10);
+    benchmark->ReportAggregatesOnly(true);
+}
+
 } // namespace
 
+BENCHMARK(BM_SaveNewOneLineDocument)->UseManualTime()->Apply(Medians);
+BENCHMARK(BM_OpenInvoiceEditor)->UseManualTime()->Apply(Medians);
 BENCHMARK(BM_SaveNewInvoice_DocumentWriter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveNewInvoice_SqliteFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveStoredInvoice_DocumentWriter)->Unit(benchmark::kMillisecond);

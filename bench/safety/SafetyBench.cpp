@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bench/startup/BigData.h"
+#include "bench/support/BigData.h"
 #include "bench/support/BenchDataFile.h"
 #include "bench/support/QuietStdout.h"
 #include "store/DataBackup.h"

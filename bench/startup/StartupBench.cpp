@@ -1,13 +1,22 @@
-// startup_bench: the time from constructing the main window to its three lists being
-// filled, on 100,000 invoices (3 lines each), 10,000 clients and 10,000 products, beside
-// the floor: the same SQL statements straight through SQLite, no window, no logging.
-// The program's statement log goes to /dev/null while timed. Peak memory (RSS) of the
-// process is reported with the window's figures.
+// startup_bench: the main window built and shown until its three lists are filled, on
+// 10,000, 100,000 and 1,000,000 invoices (3 lines each) with 10,000 clients and 10,000
+// products, beside two floors (the first also timed in each run of the window, its time
+// and the ratio as counters):
+//  - the bare Qt window with three plain-model views that reads the same rows with one
+//    query per list (the due dates with the invoice query) and fills each model in one reset;
+//  - the statements the lists run (one term query per invoice) straight through SQLite,
+//    no window, no logging.
+// Each data file is made once per run; medians of 5 runs. The program's statement log goes
+// to /dev/null while timed. Counters: the peak resident set while the window was built
+// (peak_rss_MB),
+// the heap it holds once built (heap_MB) and, per invoice, what it holds beyond the same
+// window on a register with no invoices and the same clients and products
+// (heap_B_per_invoice).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -15,54 +24,142 @@
 #include <vector>
 
 #include "app/CMainWindow.h"
-#include "bench/startup/BigData.h"
 #include "bench/support/BenchDataFile.h"
+#include "bench/support/BigData.h"
+#include "bench/support/ListFloor.h"
+#include "bench/support/MemoryProbe.h"
 #include "bench/support/QuietStdout.h"
 #include "platform/app/BApplication.h"
 #include "store/dbSQL.h"
 
 namespace {
 
-// The big data file, made once in a temporary folder removed at exit.
-bool MakeDefaultBigData(const std::string& path, std::string* error)
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point start)
 {
-    if (MakeBigData(path, BigDataSize(), error))
-        return true;
-    *error = "make_big_data: " + *error;
-    return false;
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-const BenchDataFile& Data()
+const std::string& DataPath(int64_t invoices)
 {
-    static BenchDataFile data("startup", MakeDefaultBigData);
-    return data;
+    BigDataSize size;
+    size.invoices = int(invoices);
+    return BigDataFile(size).Path();
 }
 
-double PeakRssMegabytes()
+// What one built list holds: counters of memory taken while `build` ran.
+struct MemoryUse {
+    double peakRss = 0;
+    double heap = 0;
+};
+
+template <typename Build> MemoryUse Measure(Build build)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
+    memory_probe::TrimHeap();
+    const size_t before = memory_probe::HeapInUse();
+    memory_probe::ResetPeakRss();
+    build();
+    MemoryUse use;
+    use.peakRss = memory_probe::PeakRssMegabytes();
+    const size_t after = memory_probe::HeapInUse();
+    use.heap = after > before ? double(after - before) : 0.0;
+    return use;
 }
 
+// The heap a window made by `start` holds on a register with no invoices; measured on a
+// second one, so that what the first leaves for good (font and style caches) is not counted.
+template <typename Start> double EmptyRegisterHeap(Start start)
+{
+    double heap = 0;
+    for (int round = 0; round < 2; round++) {
+        auto window = decltype(start(std::string()))();
+        heap = Measure([&] { window = start(DataPath(0)); }).heap;
+        window.reset();
+        SettleQt();
+    }
+    return heap;
+}
+
+void Report(benchmark::State& state, const MemoryUse& use, double emptyHeap)
+{
+    state.counters["peak_rss_MB"] = use.peakRss;
+    state.counters["heap_MB"] = use.heap / (1024.0 * 1024.0);
+    state.counters["heap_B_per_invoice"] = (use.heap - emptyHeap) / double(state.range(0));
+}
+
+// Builds the main window on the data file at `path`, shown until its lists are filled.
+std::unique_ptr<CMainWindow> StartMainWindow(const std::string& path)
+{
+    dbSQL::SetDataFileForTests(path);
+    QuietStdout quiet;
+    auto window = std::make_unique<CMainWindow>();
+    window->Show();
+    SettleQt();
+    dbSQL::SetDataFileForTests("");
+    return window;
+}
+
+// Fills the bare Qt window from the data file at `path`.
+std::unique_ptr<ListFloor> StartFloor(const std::string& path)
+{
+    auto floor = std::make_unique<ListFloor>();
+    floor->Load(path);
+    return floor;
+}
+
+// The window, then the bare Qt window in the same run (so that both meet the same load on
+// the machine): the window's time is the benchmark's, the floor's and the ratio are counters.
 void BM_MainWindowStart(benchmark::State& state)
 {
-    dbSQL::SetDataFileForTests(Data().Path());
+    static const double emptyHeap = EmptyRegisterHeap(StartMainWindow);
+    const std::string& path = DataPath(state.range(0));
+    MemoryUse largest;
+    double seconds = 0, floorSeconds = 0;
     for (auto _ : state) {
-        CMainWindow* window = nullptr;
-        {
-            QuietStdout quiet;
-            auto start = std::chrono::steady_clock::now();
-            window = new CMainWindow();
-            auto end = std::chrono::steady_clock::now();
-            state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        }
-        delete window;
+        std::unique_ptr<CMainWindow> window;
+        MemoryUse use = Measure([&] {
+            const auto start = Clock::now();
+            window = StartMainWindow(path);
+            seconds = Seconds(start);
+        });
+        state.SetIterationTime(seconds);
+        largest.peakRss = std::max(largest.peakRss, use.peakRss);
+        largest.heap = std::max(largest.heap, use.heap);
+        window.reset();
+        SettleQt();
+
+        const auto start = Clock::now();
+        StartFloor(path).reset();
+        floorSeconds = Seconds(start);
+        SettleQt();
     }
-    dbSQL::SetDataFileForTests("");
-    state.counters["peak_rss_MB"] = PeakRssMegabytes();
+    Report(state, largest, emptyHeap);
+    state.counters["qt_floor_ms"] = floorSeconds * 1000.0;
+    state.counters["ratio"] = seconds / floorSeconds;
 }
-BENCHMARK(BM_MainWindowStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_QtFloor(benchmark::State& state)
+{
+    static const double emptyHeap = EmptyRegisterHeap(StartFloor);
+    const std::string& path = DataPath(state.range(0));
+    MemoryUse largest;
+    for (auto _ : state) {
+        std::unique_ptr<ListFloor> floor;
+        double seconds = 0;
+        MemoryUse use = Measure([&] {
+            const auto start = Clock::now();
+            floor = StartFloor(path);
+            seconds = Seconds(start);
+        });
+        state.SetIterationTime(seconds);
+        largest.peakRss = std::max(largest.peakRss, use.peakRss);
+        largest.heap = std::max(largest.heap, use.heap);
+        floor.reset();
+        SettleQt();
+    }
+    Report(state, largest, emptyHeap);
+}
 
 struct CloseDb {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -86,13 +183,13 @@ std::vector<std::string> FetchAll(sqlite3* db, const std::string& sql, int* colu
     return cells;
 }
 
-void BM_Floor(benchmark::State& state)
+void BM_StatementsFloor(benchmark::State& state)
 {
     sqlite3* raw = nullptr;
-    sqlite3_open_v2(Data().Path().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2(DataPath(state.range(0)).c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     std::unique_ptr<sqlite3, CloseDb> db(raw);
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
+        const auto start = Clock::now();
         int columns = 0;
         std::vector<std::string> invoices =
             FetchAll(db.get(),
@@ -111,11 +208,31 @@ void BM_Floor(benchmark::State& state)
         std::vector<std::string> products = FetchAll(
             db.get(), "SELECT kod, nazwa, netto, vat, id, pkwiu FROM products", &columns);
         benchmark::DoNotOptimize(days + clients.size() + products.size());
-        auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.SetIterationTime(Seconds(start));
     }
 }
-BENCHMARK(BM_Floor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Each size: the window and its floors side by side, so that they see the same load on
+// the machine.
+void RegisterSizes()
+{
+    for (int64_t invoices : {10000, 100000, 1000000}) {
+        const std::pair<const char*, void (*)(benchmark::State&)> runs[] = {
+            {"BM_MainWindowStart", BM_MainWindowStart},
+            {"BM_QtFloor", BM_QtFloor},
+            {"BM_StatementsFloor", BM_StatementsFloor},
+        };
+        for (const auto& [name, run] : runs) {
+            benchmark::RegisterBenchmark(name, run)
+                ->Arg(invoices)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true);
+        }
+    }
+}
 
 } // namespace
 
@@ -123,9 +240,11 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     std::string signature = "application/x-vnd.kolvex-startup-bench-" + std::to_string(getpid());
     auto application = std::make_unique<BApplication>(signature.c_str());
-    Data();
+    RegisterSizes();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     application.reset();

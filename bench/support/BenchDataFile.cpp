@@ -1,11 +1,10 @@
 #include "bench/support/BenchDataFile.h"
 
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
-BenchDataFile::BenchDataFile(const char* name, Maker make)
+BenchDataFile::BenchDataFile(const char* name, const Maker& make)
 {
     std::string pattern = std::string("/tmp/kolvex-") + name + "-bench-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {

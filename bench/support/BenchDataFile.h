@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "store/DataFileMaker.h"
@@ -9,10 +10,10 @@
 class BenchDataFile {
 public:
     // Writes a new data file at `path`; false with `error` on failure.
-    using Maker = bool (*)(const std::string& path, std::string* error);
+    using Maker = std::function<bool(const std::string& path, std::string* error)>;
 
     // Makes the folder and the file with `make`: by default the delivered schema and rows.
-    explicit BenchDataFile(const char* name, Maker make = DataFileMaker::Create);
+    explicit BenchDataFile(const char* name, const Maker& make = DataFileMaker::Create);
     ~BenchDataFile();
     BenchDataFile(const BenchDataFile&) = delete;
     BenchDataFile& operator=(const BenchDataFile&) = delete;

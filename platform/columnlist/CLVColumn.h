@@ -15,6 +15,19 @@ enum : uint32 {
     CLV_MERGE_WITH_RIGHT = 0x00000040,  // its header is drawn as part of the next one
     CLV_PUSH_PASS = 0x00000200,         // passes a push from a growing column on
     CLV_TELL_ITEMS_WIDTH = 0x00000800,  // rows re-truncate when the width changes
+    // The fixed first column of a list (0x24E): stays first, cannot be moved or resized,
+    // its header merged with the next one's, passing pushes on.
+    CLV_SPACER = CLV_NOT_MOVABLE | CLV_NOT_RESIZABLE | CLV_LOCK_AT_BEGINNING |
+                 CLV_MERGE_WITH_RIGHT | CLV_PUSH_PASS,
+};
+
+// One entry of a table of columns (ColumnListView::AddColumns): label (may be null),
+// width, flags and minimum width.
+struct CLVColumnEntry {
+    const char* label;
+    float width;
+    uint32 flags;
+    float minWidth;
 };
 
 // One column of a ColumnListView: label, width, minimum width and flags. The list

@@ -1,11 +1,23 @@
 #include "platform/columnlist/CLVListItem.h"
 
+#include "platform/columnlist/CLVItemPool.h"
+
 CLVListItem::CLVListItem(uint32 level, bool superItem, bool expanded, float minHeight)
-    : fLevel(level), fSuperItem(superItem), fExpanded(expanded), fMinHeight(minHeight)
+    : fLevel(level), fMinHeight(minHeight), fSuperItem(superItem), fExpanded(expanded)
 {
 }
 
 CLVListItem::~CLVListItem() = default;
+
+void* CLVListItem::operator new(size_t size)
+{
+    return CLVItemPool::Allocate(size);
+}
+
+void CLVListItem::operator delete(void* place, size_t size)
+{
+    CLVItemPool::Free(place, size);
+}
 
 const char* CLVListItem::ColumnText(int32) const
 {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "platform/app/SupportDefs.h"
 
 // One row of a ColumnListView. The list asks each row for the text, alignment and
@@ -11,6 +13,10 @@ public:
     virtual ~CLVListItem();
     CLVListItem(const CLVListItem&) = delete;
     CLVListItem& operator=(const CLVListItem&) = delete;
+
+    // Rows are many and small: they come from the kit's pool, without a header each.
+    static void* operator new(size_t size);
+    static void operator delete(void* place, size_t size);
 
     // The text of the column, never null ("" when the row has none there).
     virtual const char* ColumnText(int32 column) const;
@@ -30,12 +36,17 @@ public:
 
 private:
     friend class ColumnListView;
+    friend class CLVSortKeys;
     uint32 fLevel;
+    float fMinHeight;
+    uint32 fSortSlot = 0; // the row's place in the list while it is being sorted
     bool fSuperItem;
     bool fExpanded;
-    float fMinHeight;
     bool fSelected = false;
 };
 
 // A sort function: negative when a sorts before b in column, 0 when equal, positive after.
 typedef int (*CLVCompareFuncPtr)(const CLVListItem* a, const CLVListItem* b, int32 column);
+// For the columns a sort function orders by a number kept with each row: sets *number to
+// the row's number and returns true; false for every other column.
+typedef bool (*CLVSortNumberFuncPtr)(const CLVListItem* item, int32 column, double* number);

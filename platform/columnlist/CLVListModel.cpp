@@ -22,9 +22,27 @@ void CLVListModel::Flush()
     const int count = static_cast<int>(fItems.size());
     if (fShown >= count)
         return;
+    if (fShown == 0) {
+        beginResetModel();
+        fShown = count;
+        endResetModel();
+        return;
+    }
     beginInsertRows(QModelIndex(), fShown, count - 1);
     fShown = count;
     endInsertRows();
+}
+
+void CLVListModel::Reorder(std::vector<CLVListItem*> order)
+{
+    Flush();
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<CLVListItem*> before;
+    if (!persistentIndexList().isEmpty())
+        before = fItems;
+    fItems = std::move(order);
+    MovePersistentIndexes(before);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void CLVListModel::Insert(int32 index, CLVListItem* item)

@@ -24,12 +24,12 @@ public:
     CLVListItem* Take(int32 index);
     // Forgets every row and returns them.
     std::vector<CLVListItem*> TakeAll();
-    // Stable sort with less; rows on the view's persistent indexes follow.
-    template <typename Less> void Sort(Less less);
+    // The same rows in a new order; rows on the view's persistent indexes follow.
+    void Reorder(std::vector<CLVListItem*> order);
     void RowChanged(int32 index);
     void ColumnAppended();
     void HeaderChanged(int32 column);
-    // Tells the view of the rows appended since the last flush.
+    // Tells the view of the rows appended since the last flush: a reset when it had none.
     void Flush();
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
@@ -48,15 +48,3 @@ private:
     int fShown = 0; // rows the view knows of: a prefix of fItems
     bool fFlushQueued = false;
 };
-
-template <typename Less> void CLVListModel::Sort(Less less)
-{
-    Flush();
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<CLVListItem*> before;
-    if (!persistentIndexList().isEmpty())
-        before = fItems;
-    std::stable_sort(fItems.begin(), fItems.end(), less);
-    MovePersistentIndexes(before);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-}

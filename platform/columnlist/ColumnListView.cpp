@@ -4,9 +4,12 @@
 #include <QItemSelectionModel>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
+#include "platform/columnlist/CLVCollator.h"
 #include "platform/columnlist/CLVItemDelegate.h"
 #include "platform/columnlist/CLVListModel.h"
+#include "platform/columnlist/CLVSortKeys.h"
 #include "platform/columnlist/CLVTreeView.h"
 #include "platform/interface/BWindow.h"
 #include "platform/qt/QtKit.h"
@@ -68,20 +71,6 @@ private:
     bool fOld;
 };
 
-int CompareIgnoringAsciiCase(const char* a, const char* b)
-{
-    for (;; a++, b++) {
-        unsigned char ca = static_cast<unsigned char>(*a);
-        unsigned char cb = static_cast<unsigned char>(*b);
-        if (ca >= 'A' && ca <= 'Z')
-            ca = static_cast<unsigned char>(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z')
-            cb = static_cast<unsigned char>(cb - 'A' + 'a');
-        if (ca != cb || ca == 0)
-            return static_cast<int>(ca) - static_cast<int>(cb);
-    }
-}
-
 } // namespace
 
 ColumnListView::ColumnListView(BRect frame, BView** containerView, const char* name,
@@ -138,6 +127,14 @@ bool ColumnListView::AddColumn(CLVColumn* column)
     }
     ApplyColumn(CountColumns() - 1);
     return true;
+}
+
+void ColumnListView::AddColumns(const CLVColumnEntry* columns, int32 count)
+{
+    for (int32 index = 0; index < count; index++) {
+        const CLVColumnEntry& column = columns[index];
+        AddColumn(new CLVColumn(column.label, column.width, column.flags, column.minWidth));
+    }
 }
 
 CLVColumn* ColumnListView::ColumnAt(int32 index) const
@@ -301,6 +298,11 @@ const std::vector<CLVListItem*>& ColumnListView::Items() const
     return fModel->Items();
 }
 
+void ColumnListView::ShowAppended()
+{
+    fModel->Flush();
+}
+
 // Selection -----------------------------------------------------------------
 
 int32 ColumnListView::CurrentSelection(int32 index) const
@@ -405,9 +407,10 @@ status_t ColumnListView::Post(const BMessage* message)
 
 // Sorting -------------------------------------------------------------------
 
-void ColumnListView::SetSortFunction(CLVCompareFuncPtr compare)
+void ColumnListView::SetSortFunction(CLVCompareFuncPtr compare, CLVSortNumberFuncPtr number)
 {
     fCompare = compare != nullptr ? compare : DefaultCompare;
+    fSortNumber = number;
 }
 
 void ColumnListView::SetSortKey(int32 column, bool ascending)
@@ -422,25 +425,66 @@ void ColumnListView::SortItems()
 {
     if (fSortKey < 0 || fSortKey >= CountColumns())
         return;
+    fModel->Flush();
     CLVListItem* selected = ItemAt(fSelected);
-    const CLVCompareFuncPtr compare = fCompare;
-    const int32 key = fSortKey;
+    std::vector<CLVListItem*> sorted;
+    if (!SortedByNumber(&sorted))
+        SortedByCompare(&sorted);
     {
         SyncScope scope(fSyncing);
-        if (fSortAscending) {
-            fModel->Sort([compare, key](const CLVListItem* a, const CLVListItem* b) {
-                return compare(a, b, key) < 0;
-            });
-        } else {
-            fModel->Sort([compare, key](const CLVListItem* a, const CLVListItem* b) {
-                return compare(b, a, key) < 0;
-            });
-        }
+        fModel->Reorder(std::move(sorted));
     }
     fSelected = selected != nullptr ? IndexOf(selected) : -1;
     ShowSelectionInPeer();
     fSorted = true;
     ShowSortIndicator();
+}
+
+bool ColumnListView::SortedByNumber(std::vector<CLVListItem*>* sorted) const
+{
+    const std::vector<CLVListItem*>& items = fModel->Items();
+    if (fSortNumber == nullptr || items.empty())
+        return false;
+    // The numbers in one array beside the rows' places: the sort moves 4-byte places.
+    std::vector<double> numbers(items.size());
+    for (size_t place = 0; place < items.size(); place++) {
+        if (!fSortNumber(items[place], fSortKey, &numbers[place]))
+            return false;
+    }
+    std::vector<uint32> order(items.size());
+    std::iota(order.begin(), order.end(), 0u);
+    const double* number = numbers.data();
+    if (fSortAscending) {
+        std::stable_sort(order.begin(), order.end(),
+                         [number](uint32 a, uint32 b) { return number[a] < number[b]; });
+    } else {
+        std::stable_sort(order.begin(), order.end(),
+                         [number](uint32 a, uint32 b) { return number[b] < number[a]; });
+    }
+    sorted->reserve(items.size());
+    for (uint32 place : order)
+        sorted->push_back(items[place]);
+    return true;
+}
+
+void ColumnListView::SortedByCompare(std::vector<CLVListItem*>* sorted) const
+{
+    *sorted = fModel->Items();
+    const CLVCompareFuncPtr compare = fCompare;
+    const int32 key = fSortKey;
+    // DefaultCompare finds the rows' collation keys here, made once per row.
+    CLVSortKeys keys(*sorted, key);
+    if (fSortAscending) {
+        std::stable_sort(sorted->begin(), sorted->end(),
+                         [compare, key](const CLVListItem* a, const CLVListItem* b) {
+                             return compare(a, b, key) < 0;
+                         });
+    } else {
+        std::stable_sort(sorted->begin(), sorted->end(),
+                         [compare, key](const CLVListItem* a, const CLVListItem* b) {
+                             return compare(b, a, key) < 0;
+                         });
+    }
 }
 
 void ColumnListView::PeerHeaderClicked(int32 index)
@@ -474,9 +518,28 @@ void ColumnListView::ShowSortIndicator()
 
 int ColumnListView::DefaultCompare(const CLVListItem* a, const CLVListItem* b, int32 column)
 {
+    if (CLVSortKeys* keys = CLVSortKeys::Current(column)) {
+        bool empty = false;
+        return keys->Compare(a, b, &empty);
+    }
     const char* textA = a->ColumnText(column);
     const char* textB = b->ColumnText(column);
     if (*textA == '\0' || *textB == '\0')
         return 0;
-    return CompareIgnoringAsciiCase(textA, textB);
+    return CLVCollator::Compare(textA, textB);
+}
+
+int ColumnListView::CompareEmptyFirst(const CLVListItem* a, const CLVListItem* b, int32 column)
+{
+    if (CLVSortKeys* keys = CLVSortKeys::Current(column)) {
+        bool empty = false;
+        const int order = keys->Compare(a, b, &empty);
+        if (!empty)
+            return order;
+    }
+    const bool hasA = *a->ColumnText(column) != '\0';
+    const bool hasB = *b->ColumnText(column) != '\0';
+    if (!hasA || !hasB)
+        return static_cast<int>(hasA) - static_cast<int>(hasB);
+    return CLVCollator::Compare(a->ColumnText(column), b->ColumnText(column));
 }

@@ -28,7 +28,9 @@ enum list_view_type : uint32 {
 // Sorting: a click on the header of a CLV_SORT_KEYABLE column sorts the rows by it,
 // ascending; a second click on the same column, while the rows are still in its
 // order, reverses them. Adding rows leaves them where they are put (the order is
-// then no longer sorted, and the next click sorts ascending again).
+// then no longer sorted, and the next click sorts ascending again). Text columns
+// sort by Polish collation without case (DefaultCompare); while the rows are sorted,
+// each row's collation key is made once.
 //
 // The list owns its columns and its rows; MakeEmpty and the destructor destroy the
 // rows. RemoveItem gives the removed row back to the caller, who destroys it.
@@ -58,12 +60,19 @@ public:
     // Appends a column; the list takes ownership. False for null or a column that
     // already belongs to a list.
     bool AddColumn(CLVColumn* column);
+    // Appends a column for each entry of the table, in order.
+    void AddColumns(const CLVColumnEntry* columns, int32 count);
+    template <size_t N> void AddColumns(const CLVColumnEntry (&columns)[N])
+    {
+        AddColumns(columns, static_cast<int32>(N));
+    }
     int32 CountColumns() const { return static_cast<int32>(fColumns.size()); }
     CLVColumn* ColumnAt(int32 index) const;
 
     // Rows ------------------------------------------------------------------
-    // Appends a row (amortised O(1); the view learns of appended rows in one batch).
-    // The list takes ownership. False for null.
+    // Appends a row (amortised O(1); the view learns of appended rows in one batch, a
+    // reset when it showed none). The list takes ownership. False for null.
+    // A load of many rows: CLVListFill.
     bool AddItem(CLVListItem* item);
     // Inserts a row at index (0..CountItems()). False for null or a bad index.
     bool AddItem(CLVListItem* item, int32 index);
@@ -108,8 +117,11 @@ public:
     status_t Invoke(const BMessage* message = nullptr);
 
     // Sorting ---------------------------------------------------------------
-    // null restores the default: DefaultCompare.
-    void SetSortFunction(CLVCompareFuncPtr compare);
+    // null restores the default: DefaultCompare. number (may be null) gives the number
+    // of a row in the columns that compare orders by number: those columns are sorted
+    // by the numbers directly, in the order compare gives (smaller first, equal numbers
+    // keeping their order).
+    void SetSortFunction(CLVCompareFuncPtr compare, CLVSortNumberFuncPtr number = nullptr);
     // Chooses the column to sort by (-1: none) and the direction; does not sort.
     void SetSortKey(int32 column, bool ascending = true);
     int32 SortKey() const { return fSortKey; }
@@ -117,12 +129,15 @@ public:
     // Sorts the rows (stable) by the sort key; nothing without one. The selected row
     // stays selected.
     void SortItems();
-    // The kit's text comparison: the column's texts compared byte by byte with ASCII
-    // letters taken without case; a row with an empty text there compares equal.
+    // The kit's text comparison: the column's texts in Polish collation (A Ą B C Ć ...
+    // Z Ź Ż) without regard to case; a row with an empty text there compares equal.
     static int DefaultCompare(const CLVListItem* a, const CLVListItem* b, int32 column);
+    // As DefaultCompare, but an empty text sorts before any other.
+    static int CompareEmptyFirst(const CLVListItem* a, const CLVListItem* b, int32 column);
 
 private:
     friend class CLVColumn;
+    friend class CLVListFill;
     friend class CLVTreeView;
 
     // Called by the peer.
@@ -138,6 +153,11 @@ private:
     void ShowSelectionInPeer();
     void MarkUnsorted();
     void ShowSortIndicator();
+    // The rows in sorted order, by the number function; false when it gives none.
+    bool SortedByNumber(std::vector<CLVListItem*>* sorted) const;
+    void SortedByCompare(std::vector<CLVListItem*>* sorted) const;
+    // Shows the rows appended so far (the end of a fill).
+    void ShowAppended();
     status_t Post(const BMessage* message);
 
     CLVTreeView* fTree;
@@ -149,6 +169,7 @@ private:
     std::unique_ptr<BMessage> fInvocationMessage;
     BHandler* fTarget = nullptr;
     CLVCompareFuncPtr fCompare;
+    CLVSortNumberFuncPtr fSortNumber = nullptr;
     int32 fSortKey = -1;
     bool fSortAscending = true;
     bool fSorted = false;

@@ -13,11 +13,13 @@
 
 BMenu::BMenu(const char* name, menu_layout layout)
     : BView(BRect(0, 0, 0, 0), name, B_FOLLOW_NONE, 0, new QWidget()),
-      fMenuPeer(new QMenu()), fLayout(layout)
+      fMenuPeer(new QMenu()), fLayout(layout), fItemsInPeer(false)
 {
     // The view itself is never shown: the menu pops up from its bar or field.
     fMenuPeer->setFont(ToQFont(*be_plain_font));
     fMenuPeer->setSeparatorsCollapsible(false);
+    // A menu of many items (every client) costs nothing until it is opened.
+    QObject::connect(fMenuPeer, &QMenu::aboutToShow, fMenuPeer, [this] { ShowItemsInPeer(); });
 }
 
 BMenu::BMenu(BRect frame, const char* name, uint32 resizingMode, uint32 flags,
@@ -48,13 +50,22 @@ bool BMenu::AddItem(BMenuItem* item, int32 index)
     if (item == nullptr || item->Menu() != nullptr)
         return false;
     index = std::clamp(index, int32(0), CountItems());
-    QAction* before = index < CountItems() ? fItems[size_t(index)]->Action() : nullptr;
+    BMenuItem* next = index < CountItems() ? fItems[size_t(index)] : nullptr;
     fItems.insert(fItems.begin() + index, item);
     item->SetMenu(this);
-    item->Action()->setParent(ItemHost());
-    ItemHost()->insertAction(before, item->Action());
-    if (item->Submenu() != nullptr)
+    if (fItemsInPeer) {
+        QAction* before = next != nullptr ? next->Action() : nullptr;
+        item->Action()->setParent(ItemHost());
+        ItemHost()->insertAction(before, item->Action());
+    } else if (item->Shortcut() != 0) {
+        ShowItemsInPeer();
+    }
+    if (item->Submenu() != nullptr) {
         item->Submenu()->AttachPopupTo(ItemHost());
+        // The menus of a bar are few and small, and their items are in the window at once.
+        if (fItemsInPeer)
+            item->Submenu()->ShowItemsInPeer();
+    }
     if (item->IsMarked())
         ItemMarked(item, true);
     return true;
@@ -75,8 +86,10 @@ BMenuItem* BMenu::RemoveItem(int32 index)
         return nullptr;
     BMenuItem* item = fItems[size_t(index)];
     fItems.erase(fItems.begin() + index);
-    ItemHost()->removeAction(item->Action());
-    item->Action()->setParent(nullptr);
+    if (item->HasAction()) {
+        ItemHost()->removeAction(item->Action());
+        item->Action()->setParent(nullptr);
+    }
     if (item->Submenu() != nullptr)
         item->Submenu()->AttachPopupTo(nullptr);
     item->SetMenu(nullptr);
@@ -226,6 +239,24 @@ const char* BMenu::ShownLabel() const
 {
     BMenuItem* marked = fLabelFromMarked ? FindMarked() : nullptr;
     return marked != nullptr ? marked->Label() : Name();
+}
+
+void BMenu::ShowItemsInPeer()
+{
+    if (fItemsInPeer)
+        return;
+    fItemsInPeer = true;
+    QList<QAction*> actions;
+    actions.reserve(CountItems());
+    for (BMenuItem* item : fItems) {
+        item->Action()->setParent(ItemHost());
+        actions.append(item->Action());
+    }
+    ItemHost()->addActions(actions);
+    for (BMenuItem* item : fItems) {
+        if (item->Submenu() != nullptr)
+            item->Submenu()->ShowItemsInPeer();
+    }
 }
 
 void BMenu::UpdateSuperitemLabel()

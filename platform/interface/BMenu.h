@@ -76,6 +76,9 @@ protected:
 
 private:
     void UpdateSuperitemLabel();
+    // Puts every item's action into the pop-up (once, before it first opens, or as soon
+    // as an item has a shortcut, which works only while its action is in the window).
+    void ShowItemsInPeer();
 
     std::vector<BMenuItem*> fItems;
     QMenu* fMenuPeer = nullptr; // the pop-up; null for a bar
@@ -85,4 +88,5 @@ private:
     bool fEnabled = true;
     BMenuItem* fSuperitem = nullptr;
     BView* fOwnerView = nullptr;
+    bool fItemsInPeer = true; // false: the pop-up is filled when it first opens
 };

@@ -28,30 +28,40 @@ QKeySequence ShortcutSequence(char shortcut, uint32 modifiers)
 
 BMenuItem::BMenuItem(const char* label, BMessage* message, char shortcut, uint32 modifiers)
     : fLabel(label != nullptr ? label : ""), fMessage(message), fShortcut(shortcut),
-      fModifiers(modifiers), fAction(new QAction())
+      fModifiers(modifiers)
 {
-    fAction->setShortcut(ShortcutSequence(shortcut, modifiers));
-    QObject::connect(fAction, &QAction::triggered, fAction, [this] { Chosen(); });
-    SyncAction();
 }
 
 BMenuItem::BMenuItem(BMenu* submenu, BMessage* message)
     : BMenuItem(submenu != nullptr ? submenu->ShownLabel() : "", message)
 {
     fSubmenu = submenu;
-    if (submenu != nullptr) {
-        fAction->setMenu(submenu->MenuPeer());
+    if (submenu != nullptr)
         submenu->SetSuperitem(this);
-    }
 }
 
 BMenuItem::~BMenuItem()
 {
     if (fMenu != nullptr)
         fMenu->RemoveItem(this);
-    fAction->setMenu(static_cast<QMenu*>(nullptr));
+    if (fAction != nullptr)
+        fAction->setMenu(static_cast<QMenu*>(nullptr));
     delete fSubmenu;
     delete fAction;
+}
+
+QAction* BMenuItem::Action() const
+{
+    if (fAction == nullptr) {
+        fAction = new QAction();
+        fAction->setShortcut(ShortcutSequence(fShortcut, fModifiers));
+        BMenuItem* self = const_cast<BMenuItem*>(this);
+        QObject::connect(fAction, &QAction::triggered, fAction, [self] { self->Chosen(); });
+        if (fSubmenu != nullptr)
+            fAction->setMenu(fSubmenu->MenuPeer());
+        self->SyncAction();
+    }
+    return fAction;
 }
 
 void BMenuItem::SetLabel(const char* label)
@@ -113,6 +123,8 @@ void BMenuItem::Chosen()
 
 void BMenuItem::SyncAction()
 {
+    if (fAction == nullptr)
+        return; // made with the current state when needed
     fAction->setText(LiteralLabel(fLabel.c_str()));
     fAction->setEnabled(fEnabled);
     // Only a marked item shows a check; the others show none.

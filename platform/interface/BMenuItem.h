@@ -53,8 +53,10 @@ public:
     // without a message, B_BAD_HANDLER without a target that has a looper.
     virtual status_t Invoke(BMessage* message = nullptr);
 
-    // Kit internal.
-    QAction* Action() const { return fAction; }
+    // Kit internal. The Qt action, made the first time it is needed: a menu of ten
+    // thousand clients makes its actions only when it is opened.
+    QAction* Action() const;
+    bool HasAction() const { return fAction != nullptr; }
     // The user chose the item.
     void Chosen();
     void SetMenu(BMenu* menu) { fMenu = menu; }
@@ -73,5 +75,5 @@ private:
     BHandler* fTarget = nullptr;
     bool fEnabled = true;
     bool fMarked = false;
-    QAction* fAction;
+    mutable QAction* fAction = nullptr;
 };

@@ -142,8 +142,8 @@ TEST_F(BackupWindowTest, RestoresTheChosenCopyAfterAskingAndTheListsShowIt)
               (std::vector<std::string>{"Zakład Łąka", "Alfa", "Beta", "gamma"}));
     EXPECT_EQ(fWindow->DocumentView()->fList->CountItems(), 3);
     EXPECT_EQ(fWindow->ProductView()->fList->CountItems(), 4);
-    EXPECT_EQ(fData.Scalar("SELECT count(*) FROM clients"), "4");
-    EXPECT_EQ(fData.Scalar("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM clients"), "4");
+    EXPECT_EQ(fData.Value("PRAGMA integrity_check"), "ok");
     ASSERT_EQ(window->List()->CountItems(), 2);
     EXPECT_EQ(Row(window->List(), 0),
               (std::vector<std::string>{"przed przywróceniem", "3", "5", "4"}));
@@ -180,7 +180,7 @@ TEST_F(BackupWindowTest, NothingIsRestoredWhenDeclinedBlockedOrTheCopyIsDamaged)
         EXPECT_FALSE(window->Restore());
         ASSERT_EQ(fAlerts.Count(), 1u);
         EXPECT_NE(fAlerts.Last().text.find(c.said), std::string::npos) << fAlerts.Last().text;
-        EXPECT_EQ(fData.Scalar("SELECT count(*) FROM clients"), "5");
+        EXPECT_EQ(fData.Value("SELECT count(*) FROM clients"), "5");
         EXPECT_EQ(DataBackup::List(fData.Path(), GetDate()).size(), 2u) << "a copy was made";
         for (BWindow* other : kt::Windows()) {
             if (other != fWindow)
@@ -226,7 +226,7 @@ TEST_F(BackupWindowTest, ADamagedFileIsSaidNeverWrittenAndCanBeRestored)
     SelectId(fWindow->DocumentView()->fList, "2");
     kt::Click(fWindow->DocumentView()->fDeleteButton);
     kt::RunUntilIdle();
-    EXPECT_EQ(fData.Scalar("SELECT count(*) FROM documents"), "2");
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM documents"), "2");
 }
 
 TEST_F(BackupWindowTest, TheStartCopiesOnceAFailureIsSaidOnceTheEndCopiesNewWork)

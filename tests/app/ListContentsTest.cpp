@@ -38,10 +38,11 @@ protected:
 TEST_F(ListContentsTest, InvoiceColumnsAndHiddenId)
 {
     ColumnListView* list = fWindow->DocumentView()->fList;
-    ASSERT_EQ(list->CountColumns(), 7);
-    const Texts labels{"", "ID", "Nr.faktury", "Wystawiono", "Wartość", "Klient", "Termin"};
-    const float widths[] = {20, 40, 75, 68, 80, 400, 69};
-    for (int32 i = 0; i < 7; ++i) {
+    ASSERT_EQ(list->CountColumns(), 8);
+    // "KSeF" takes its room from "Klient": the row is as wide as before.
+    const Texts labels{"", "ID", "Nr.faktury", "Wystawiono", "Wartość", "Klient", "Termin", "KSeF"};
+    const float widths[] = {20, 40, 75, 68, 80, 185, 69, 215};
+    for (int32 i = 0; i < 8; ++i) {
         EXPECT_EQ(list->ColumnAt(i)->GetLabel(), labels[size_t(i)]);
         EXPECT_EQ(list->ColumnAt(i)->Width(), widths[i]) << labels[size_t(i)];
         EXPECT_EQ(list->ColumnAt(i)->IsSortable(), i >= 2) << labels[size_t(i)];
@@ -128,6 +129,56 @@ TEST_F(ListContentsTest, ProductsSortPriceAsNumberAndRateAsText)
     EXPECT_EQ(SortedBy(list, 6, 1), (Texts{"2", "3", "4", "1"}));
 }
 
+TEST_F(ListContentsTest, TextColumnsSortInPolishOrder)
+{
+    // Ś stands between S and T (by bytes "Śruba" would follow "Usługa").
+    EXPECT_EQ(SortedBy(fWindow->ProductView()->fList, 3, 3),
+              (Texts{"Klej", "Nakrętka", "Śruba M6", "Usługa"}));
+
+    fData.Exec("INSERT INTO documents (id, numer, suma_brutto, data_wystawienia, nabywca_nazwa,"
+               " termin) VALUES (4, '0003/2007', '1.00', '2007-01-06', 'Mazur', '2'),"
+               " (5, '0004/2007', '2.00', '2007-01-07', 'Lublin', '2');"
+               "INSERT INTO clients (id, firma) VALUES (5, 'Łomża Sp. j.'), (6, 'Łaba')");
+    CDocumentView* invoices = fWindow->DocumentView();
+    invoices->fList->MakeEmpty();
+    invoices->LoadDocuments();
+    // An empty buyer first, then L, Ł, M ... Ż.
+    EXPECT_EQ(SortedBy(invoices->fList, 5, 5),
+              (Texts{"", "Lublin", "Łódź Handel Sp. z o.o.", "Mazur", "Żabka"}));
+    CClientView* clients = fWindow->ClientView();
+    clients->fList->MakeEmpty();
+    clients->LoadData();
+    EXPECT_EQ(SortedBy(clients->fList, 3, 3),
+              (Texts{"Alfa", "Beta", "gamma", "Łaba", "Łomża Sp. j.", "Zakład Łąka"}));
+}
+
+TEST_F(ListContentsTest, ALoadOfTheRegisterAsksForEachPaymentTermOnce)
+{
+    fData.Exec("INSERT INTO documents (id, numer, suma_brutto, data_wystawienia, termin) VALUES"
+               " (4, '0003/2007', '1.00', '2007-01-06', '3'), (5, '0004/2007', '2.00',"
+               " '2007-01-07', '2'), (6, '0005/2007', '3.00', '2007-01-06', '3')");
+    CDocumentView* view = fWindow->DocumentView();
+    view->fList->MakeEmpty();
+    testing::internal::CaptureStdout();
+    view->LoadDocuments();
+    const std::string log = testing::internal::GetCapturedStdout();
+    // The KSeF register once, the terms in the order the invoices first need them (2, 0,
+    // 9, 3), each once, then the register's query, logged once it has been read.
+    EXPECT_EQ(log, "SQL fetch_row Query: SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
+                   "('ksef_invoices', 'ksef_settings')\n"
+                   "SQL fetch_row Query: SELECT document_id, status, ksef_number FROM ksef_invoices "
+                   "WHERE environment=(SELECT environment FROM ksef_settings WHERE id=1)\n"
+                   "SQL fetch_row Query: SELECT ile FROM dni WHERE id=2\n"
+                   "SQL fetch_row Query: SELECT ile FROM dni WHERE id=0\n"
+                   "SQL fetch_row Query: SELECT ile FROM dni WHERE id=9\n"
+                   "SQL fetch_row Query: SELECT ile FROM dni WHERE id=3\n"
+                   "SQL fetch_row Query: SELECT id, numer, data_wystawienia, suma_brutto, "
+                   "nabywca_nazwa, termin FROM documents ORDER BY id\n");
+    // Every invoice still gets its own due date: 21 days for term 3, 14 for term 2.
+    EXPECT_EQ(Column(view->fList, 6), (Texts{"2007-01-08", "2006-12-30", "2007-01-05",
+                                             "2007-01-27", "2007-01-21", "2007-01-27"}));
+}
+
 TEST_F(ListContentsTest, ReloadAfterDeleteComesBackInStorageOrder)
 {
     ColumnListView* list = fWindow->ClientView()->fList;
@@ -160,7 +211,7 @@ TEST(ItemCompareTest, InvoiceCompare)
     }
     const CompareCase text[] = {
         {"0009/A", "0010/A", -1}, {"abc", "ABC", 0}, {"ABD", "abc", 1},
-        {"", "x", -1},            {"x", "", 1},      {"Ł", "Z", 1}, // UTF-8 bytes by value
+        {"", "x", -1},            {"x", "", 1},      {"Ł", "Z", -1}, // Polish order
         {"9/A", "10/A", 1},
     };
     for (const CompareCase& c : text) {
@@ -199,7 +250,7 @@ TEST(ItemCompareTest, ProductCompare)
 TEST(ItemCompareTest, ClientRowsUseTheKitsDefaultCompare)
 {
     const CompareCase symbol[] = {{"abc", "ABC", 0}, {"", "zzz", 0}, {"abd", "ABC", 1},
-                                  {"Łoś", "Zenek", 1}};
+                                  {"Łoś", "Zenek", -1}, {"Łoś", "lis", 1}};
     for (const CompareCase& c : symbol) {
         ClientItem a(0, c.a, "", "", "", "1");
         ClientItem b(0, c.b, "", "", "", "2");

@@ -192,10 +192,10 @@ TEST_F(MainWindowTest, DeletingAnInvoiceRemovesItAndOnlyItsLines)
     kt::Click(fWindow->DocumentView()->fDeleteButton);
     kt::RunUntilIdle();
 
-    EXPECT_EQ(fData.Scalar("SELECT count(*) FROM documents WHERE id=1"), "0");
-    EXPECT_EQ(fData.Scalar("SELECT count(*) FROM documents_zamowienie WHERE id_document=1"), "0");
-    EXPECT_EQ(fData.Scalar("SELECT group_concat(id) FROM (SELECT id FROM documents ORDER BY id)"), "2,3");
-    EXPECT_EQ(fData.Scalar("SELECT count(*) FROM documents_zamowienie"), "2");
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM documents WHERE id=1"), "0");
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM documents_zamowienie WHERE id_document=1"), "0");
+    EXPECT_EQ(fData.Value("SELECT group_concat(id) FROM (SELECT id FROM documents ORDER BY id)"), "2,3");
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM documents_zamowienie"), "2");
     EXPECT_EQ(Column(list, 1), (std::vector<std::string>{"2", "3"}));
     EXPECT_EQ(list->CurrentSelection(), -1);
     EXPECT_EQ(RowButtons(), std::vector<bool>(7, false));
@@ -213,8 +213,8 @@ TEST_F(MainWindowTest, FailedInvoiceDeletionKeepsInvoiceAndLinesAndSaysWhy)
     kt::Click(fWindow->DocumentView()->fDeleteButton);
     kt::RunUntilIdle();
 
-    EXPECT_EQ(fData.Scalar("SELECT count(*) FROM documents WHERE id=1"), "1");
-    EXPECT_EQ(fData.Scalar("SELECT count(*) FROM documents_zamowienie WHERE id_document=1"), "2");
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM documents WHERE id=1"), "1");
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM documents_zamowienie WHERE id_document=1"), "2");
     ASSERT_EQ(fAlerts.Count(), 2u) << "the question, then the failure";
     EXPECT_EQ(fAlerts.Last().title, "Kolvex");
     EXPECT_NE(fAlerts.Last().text.find("lines are locked"), std::string::npos)
@@ -244,14 +244,14 @@ TEST_F(MainWindowTest, DeletingAClientOrProductReloadsWithoutSelection)
         SelectId(c.list, "3");
         kt::Click(c.button);
         kt::RunUntilIdle();
-        EXPECT_EQ(fData.Scalar(std::string("SELECT count(*) FROM ") + c.table + " WHERE id=3"),
+        EXPECT_EQ(fData.Value(std::string("SELECT count(*) FROM ") + c.table + " WHERE id=3"),
                   "0");
         EXPECT_EQ(Column(c.list, 1), c.idsLeft);
         EXPECT_EQ(c.list->CurrentSelection(), -1);
         EXPECT_EQ(RowButtons(), std::vector<bool>(7, false));
     }
     // Stored invoices keep their own copy of the buyer.
-    EXPECT_EQ(fData.Scalar("SELECT count(*) FROM documents"), "3");
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM documents"), "3");
 }
 
 TEST_F(MainWindowTest, EachDeletionAsksNamingTheRecordAndAnulujKeepsIt)
@@ -271,7 +271,7 @@ TEST_F(MainWindowTest, EachDeletionAsksNamingTheRecordAndAnulujKeepsIt)
         {"product", fWindow->ProductView()->fList, fWindow->ProductView()->fDeleteButton,
          "products", "Usunąć produkt / usługę „Usługa”?"},
     };
-    const std::string invoiceLines = fData.Scalar("SELECT count(*) FROM documents_zamowienie");
+    const std::string invoiceLines = fData.Value("SELECT count(*) FROM documents_zamowienie");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string count = std::string("SELECT count(*) FROM ") + c.table + " WHERE id=3";
@@ -289,7 +289,7 @@ TEST_F(MainWindowTest, EachDeletionAsksNamingTheRecordAndAnulujKeepsIt)
         EXPECT_EQ(alert.buttons, (std::vector<std::string>{"Usuń", "Anuluj"}));
         EXPECT_EQ(alert.type, B_WARNING_ALERT);
         // Nothing changed: the record, the list, its selection and buttons.
-        EXPECT_EQ(fData.Scalar(count), "1");
+        EXPECT_EQ(fData.Value(count), "1");
         EXPECT_EQ(Column(c.list, 1), shown);
         EXPECT_EQ(c.list->ItemAt(c.list->CurrentSelection())->ColumnText(1), std::string("3"));
         EXPECT_EQ(RowButtons(), buttons);
@@ -298,11 +298,11 @@ TEST_F(MainWindowTest, EachDeletionAsksNamingTheRecordAndAnulujKeepsIt)
         kt::Click(c.button);
         kt::RunUntilIdle();
         EXPECT_EQ(fAlerts.Count(), 2u);
-        EXPECT_EQ(fData.Scalar(count), "0");
+        EXPECT_EQ(fData.Value(count), "0");
         EXPECT_EQ(c.list->CountItems(), int32(shown.size()) - 1);
     }
     // The invoice went with its one line; nothing else was touched.
-    EXPECT_EQ(fData.Scalar("SELECT count(*) FROM documents_zamowienie"),
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM documents_zamowienie"),
               std::to_string(std::stoi(invoiceLines) - 1));
 }
 
@@ -313,9 +313,9 @@ TEST_F(MainWindowTest, RowCommandsWithoutSelectionDoNothing)
                             kMsgPrintDocument};
     for (uint32 code : codes)
         Send(code);
-    EXPECT_EQ(fData.Scalar("SELECT count(*) FROM documents") +
-                  fData.Scalar("SELECT count(*) FROM clients") +
-                  fData.Scalar("SELECT count(*) FROM products"),
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM documents") +
+                  fData.Value("SELECT count(*) FROM clients") +
+                  fData.Value("SELECT count(*) FROM products"),
               "344");
     EXPECT_EQ(kt::Windows().size(), 1u);
     EXPECT_EQ(fWindow->DocumentView()->fList->CountItems(), 3);
@@ -454,7 +454,7 @@ TEST_F(MainWindowTest, DoubleClickOnAClientRowOpensItsEditor)
 
 TEST(MainWindowStartTest, MissingDataFileShowsThreeAlertsAndAnEmptyWorkingWindow)
 {
-    DataFileFixture data;
+    DataSandbox data;
     data.PointAtMissingFile();
     kt::AlertResponder alerts;
     auto* window = new CMainWindow();

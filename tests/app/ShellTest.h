@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/DataFileFixture.h"
+#include "tests/support/DataSandbox.h"
 #include "tests/support/TestSupport.h"
 
 class CMainWindow;
@@ -23,6 +23,6 @@ protected:
     // Selects the row whose hidden id is `id` and runs until idle.
     static void SelectId(ColumnListView* list, const std::string& id);
 
-    DataFileFixture fData;
+    DataSandbox fData;
     kt::AlertResponder fAlerts;
 };

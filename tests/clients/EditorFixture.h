@@ -1,5 +1,5 @@
 #pragma once
-#include "DataSandbox.h"
+#include "tests/support/DataSandbox.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BWindow.h"
 #include "tests/support/TestSupport.h"

@@ -1,7 +1,7 @@
 // The main window's client editor commands: one editor at a time, kept on its record.
 #include <gtest/gtest.h>
 
-#include "DataSandbox.h"
+#include "tests/support/DataSandbox.h"
 #include "app/CMainWindow.h"
 #include "clients/CClientView.h"
 #include "clients/NewClientWindow.h"

@@ -3,6 +3,9 @@
 
 #include <QSignalSpy>
 #include <memory>
+#include <string>
+
+#include "platform/columnlist/CLVListFill.h"
 
 using Rows = ListTest;
 
@@ -174,4 +177,64 @@ TEST(EasyItem, KeepsItsOwnCopiesOfTheTexts)
     EXPECT_STREQ(item.GetColumnContentText(3), "");
     EXPECT_TRUE(item.ColumnTruncated(3));
     EXPECT_FALSE(item.ColumnRightJustified(3));
+}
+
+TEST(EasyItem, KeepsEveryTextThroughManyChangesAndCutsOnlyAHugeOneAtACharacter)
+{
+    CLVEasyItem item;
+    // Columns set in any order, each changed many times: the last text of each stays.
+    for (int round = 0; round < 20000; round++) {
+        for (int column : {5, 1, 9}) {
+            const std::string text = "kolumna " + std::to_string(column) + " zmiana " +
+                                     std::to_string(round);
+            item.SetColumnContent(column, text.c_str(), column != 5, column == 9);
+        }
+    }
+    EXPECT_STREQ(item.GetColumnContentText(1), "kolumna 1 zmiana 19999");
+    EXPECT_STREQ(item.GetColumnContentText(5), "kolumna 5 zmiana 19999");
+    EXPECT_STREQ(item.GetColumnContentText(9), "kolumna 9 zmiana 19999");
+    EXPECT_FALSE(item.ColumnTruncated(5));
+    EXPECT_TRUE(item.ColumnRightJustified(9));
+    EXPECT_STREQ(item.GetColumnContentText(3), "");
+
+    // A cell shows one line: a text of more than 16 MiB keeps its first 16 MiB, ending on a
+    // whole character ("ł" is two bytes and straddles the limit here).
+    const size_t limit = size_t(16) << 20;
+    std::string huge(limit - 1, 'a');
+    huge += "łódź";
+    item.SetColumnContent(2, huge.c_str());
+    EXPECT_EQ(std::string(item.GetColumnContentText(2)), std::string(limit - 1, 'a'));
+    item.SetColumnContent(2, "krótki");
+    EXPECT_STREQ(item.GetColumnContentText(2), "krótki");
+}
+
+TEST_F(Rows, AFillShowsItsRowsAtOnceAndTheRowsKeepTheirTextsWhateverGoesFirst)
+{
+    {
+        CLVListFill fill(fList);
+        for (int i = 0; i < 1000; i++) {
+            auto* row = new CLVEasyItem(fill.Arena(), kIdColumn, kAmountColumn + 1);
+            row->SetColumnContent(kIdColumn, std::to_string(i + 1).c_str());
+            row->SetColumnContent(kNameColumn, ("Kontrahent " + std::to_string(i)).c_str());
+            row->SetColumnContent(kAmountColumn, i % 2 ? "2024-01-25" : "2024-01-26", true, true);
+            fill.Add(row);
+        }
+    }
+    // Shown without waiting for the event loop.
+    EXPECT_EQ(Tree()->model()->rowCount(), 1000);
+    EXPECT_EQ(ShownTexts(kNameColumn)[999], "Kontrahent 999");
+    EXPECT_TRUE(fList->ItemAt(1)->ColumnRightJustified(kAmountColumn));
+
+    // A row taken out lives on after its list is emptied (and with it every other row of
+    // its fill); one made later in another fill as well.
+    auto* kept = static_cast<CLVEasyItem*>(fList->RemoveItem(int32(500)));
+    fList->MakeEmpty();
+    EXPECT_STREQ(kept->GetColumnContentText(kNameColumn), "Kontrahent 500");
+    EXPECT_STREQ(kept->GetColumnContentText(kAmountColumn), "2024-01-26");
+    kept->SetColumnContent(kNameColumn, "zmieniony");
+    EXPECT_STREQ(kept->GetColumnContentText(kNameColumn), "zmieniony");
+    EXPECT_STREQ(kept->GetColumnContentText(kSpacerColumn), "");
+    delete kept;
+    { CLVListFill empty(fList); }
+    EXPECT_EQ(Tree()->model()->rowCount(), 0);
 }

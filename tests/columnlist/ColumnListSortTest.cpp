@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -21,9 +22,91 @@ int ByNumber(const CLVListItem* a, const CLVListItem* b, int32 column)
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
+// The amount column's number, for the list to sort by directly.
+bool AmountNumber(const CLVListItem* item, int32 column, double* number)
+{
+    if (column != kAmountColumn)
+        return false;
+    *number = std::atof(item->ColumnText(column));
+    return true;
+}
+
 } // namespace
 
 using Sorting = ListTest;
+
+TEST_F(Sorting, TextsSortInPolishOrderWithoutCaseAndEqualTextsKeepTheirOrder)
+{
+    // The Polish alphabet (and the q, v, x of foreign names), small and capital.
+    const char* const letters[][2] = {
+        {"a", "A"}, {"ą", "Ą"}, {"b", "B"}, {"c", "C"}, {"ć", "Ć"}, {"d", "D"}, {"e", "E"},
+        {"ę", "Ę"}, {"f", "F"}, {"g", "G"}, {"h", "H"}, {"i", "I"}, {"j", "J"}, {"k", "K"},
+        {"l", "L"}, {"ł", "Ł"}, {"m", "M"}, {"n", "N"}, {"ń", "Ń"}, {"o", "O"}, {"ó", "Ó"},
+        {"p", "P"}, {"q", "Q"}, {"r", "R"}, {"s", "S"}, {"ś", "Ś"}, {"t", "T"}, {"u", "U"},
+        {"v", "V"}, {"w", "W"}, {"x", "X"}, {"y", "Y"}, {"z", "Z"}, {"ź", "Ź"}, {"ż", "Ż"}};
+    const int count = static_cast<int>(std::size(letters));
+    // Each letter twice, small first for every other letter, capital first for the rest:
+    // a case-blind, stable sort keeps each pair as it came.
+    std::vector<std::string> pairs;
+    for (int i = 0; i < count; i++) {
+        pairs.push_back(letters[i][i % 2]);
+        pairs.push_back(letters[i][1 - i % 2]);
+    }
+    std::vector<std::string> loaded; // the letters from ż back to a
+    for (int i = count - 1; i >= 0; i--) {
+        loaded.push_back(pairs[size_t(2 * i)]);
+        loaded.push_back(pairs[size_t(2 * i + 1)]);
+    }
+    AddRows(loaded);
+    ClickHeader(kNameColumn);
+    EXPECT_EQ(Texts(kNameColumn), pairs);
+    EXPECT_EQ(ShownTexts(kNameColumn), pairs);
+}
+
+TEST_F(Sorting, WordsSortAsInAPolishDictionary)
+{
+    AddRows({"Żuraw", "zebra", "Łódź", "lody", "Śruba", "sok", "ćma", "cel", "ąb", "Ab",
+             "Lublin", "łza", "Zakopane", "Źródło"});
+    ClickHeader(kNameColumn);
+    EXPECT_EQ(Texts(kNameColumn),
+              (std::vector<std::string>{"Ab", "ąb", "cel", "ćma", "lody", "Lublin", "Łódź", "łza",
+                                        "sok", "Śruba", "Zakopane", "zebra", "Źródło", "Żuraw"}));
+    ClickHeader(kNameColumn);
+    EXPECT_EQ(Texts(kNameColumn).front(), "Żuraw");
+    EXPECT_EQ(Texts(kNameColumn).back(), "Ab");
+}
+
+TEST_F(Sorting, ANumberPerRowSortsLikeTheCompareFunctionItStandsFor)
+{
+    const std::vector<std::string> names{"a", "b", "c", "d", "e", "f"};
+    const std::vector<std::string> amounts{"10.00zł", "9.50zł", "100.00zł", "9.50zł", "-1zł", "10zł"};
+    // The list's order with the compare function alone, then with the numbers beside it.
+    std::vector<std::vector<std::string>> orders[2];
+    for (int withNumbers = 0; withNumbers < 2; withNumbers++) {
+        fList->MakeEmpty();
+        fList->SetSortFunction(ByNumber, withNumbers ? AmountNumber : nullptr);
+        AddRows(names, amounts);
+        sCalls = 0;
+        ClickHeader(kAmountColumn);
+        orders[withNumbers].push_back(Texts(kNameColumn));
+        ClickHeader(kAmountColumn);
+        orders[withNumbers].push_back(Texts(kNameColumn));
+        if (withNumbers) {
+            EXPECT_EQ(sCalls, 0); // the numbers did the sorting
+        }
+    }
+    EXPECT_EQ(orders[0][0], (std::vector<std::string>{"e", "b", "d", "a", "f", "c"}));
+    EXPECT_EQ(orders[0][1], (std::vector<std::string>{"c", "a", "f", "b", "d", "e"}));
+    EXPECT_EQ(orders[1], orders[0]);
+    // Other columns still go through the compare function.
+    ClickHeader(kNameColumn);
+    EXPECT_GT(sCalls, 0);
+    // Setting a compare function again forgets the numbers given with the old one.
+    fList->SetSortFunction(ByNumber);
+    sCalls = 0;
+    ClickHeader(kAmountColumn);
+    EXPECT_GT(sCalls, 0);
+}
 
 TEST_F(Sorting, HeaderClickSortsWithTheFunctionAndASecondClickReverses)
 {
@@ -118,7 +201,7 @@ void PrintTo(const CompareCase& c, std::ostream* out)
 
 class DefaultCompare : public ::testing::TestWithParam<CompareCase> {};
 
-TEST_P(DefaultCompare, ComparesTextsIgnoringAsciiCase)
+TEST_P(DefaultCompare, ComparesTextsInPolishOrderWithoutCase)
 {
     const CompareCase& c = GetParam();
     CLVEasyItem a, b;
@@ -133,9 +216,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CompareCase{"abc", "ABC", 0}, CompareCase{"abc", "ABD", -1},
                       CompareCase{"Zeta", "alpha", 1}, CompareCase{"ab", "abc", -1},
                       CompareCase{"", "x", 0}, CompareCase{"x", "", 0},
-                      // UTF-8 bytes compare by value: Ł (C5 81) after z, ą (C4 85) before Ł.
-                      CompareCase{"Łódź", "zakop", 1}, CompareCase{"ą", "Ł", -1},
-                      CompareCase{"Ą", "ą", -1}, CompareCase{"[", "a", -1}));
+                      // Polish letters stand after their base letter, before the next one;
+                      // their case does not count either.
+                      CompareCase{"Łódź", "zakop", -1}, CompareCase{"ą", "Ł", -1},
+                      CompareCase{"Ą", "ą", 0}, CompareCase{"Łza", "lza", 1},
+                      CompareCase{"lżej", "łza", -1}, CompareCase{"[", "a", -1}));
 
 // The darkest grey level of a rectangle of a widget's picture.
 static int DarkestIn(QWidget* widget, QRect part)

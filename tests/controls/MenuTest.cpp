@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <string>
 
 #include "platform/interface/BMenu.h"
 #include "platform/interface/BMenuBar.h"
@@ -116,6 +117,41 @@ TEST_F(MenuTest, ClickingTheFieldOpensTheMenuAndKeysChoose)
     EXPECT_FALSE(popup->isVisible());
     EXPECT_STREQ(field->ButtonLabel(), "zw");
     EXPECT_EQ(fWindow->TakeCodes(), std::vector<uint32>{'prcs'});
+}
+
+TEST_F(MenuTest, AFieldsMenuMakesItsItemsWhenFirstOpenedAndShowsThemInOrder)
+{
+    // As the invoice editor's client menu: thousands of items cost nothing until opened.
+    auto* menu = new BMenu("");
+    menu->SetRadioMode(true);
+    for (int i = 0; i < 3000; i++)
+        menu->AddItem(new BMenuItem(("Firma " + std::to_string(i)).c_str(), new BMessage('sefi')));
+    menu->AddItem(new BMenuItem("Wstawiona", new BMessage('sefi')), 1);
+    delete menu->RemoveItem(int32(2)); // "Firma 1"
+    BMenuField* field = AddField(menu, "", BRect(343, 49, 353, 69));
+    kt::RunUntilIdle();
+    QMenu* popup = menu->MenuPeer();
+    EXPECT_TRUE(popup->actions().isEmpty());
+    kt::Choose(menu->ItemAt(1)); // chosen by the program, as before opening
+    kt::RunUntilIdle();
+    EXPECT_EQ(menu->FindMarkedIndex(), 1);
+    EXPECT_EQ(fWindow->TakeCodes(), std::vector<uint32>{'sefi'});
+
+    kt::Click(field);
+    kt::RunUntilIdle();
+    ASSERT_TRUE(popup->isVisible());
+    const QList<QAction*> actions = popup->actions();
+    ASSERT_EQ(actions.size(), 3000);
+    EXPECT_EQ(actions[0]->text().toStdString(), "Firma 0");
+    EXPECT_EQ(actions[1]->text().toStdString(), "Wstawiona");
+    EXPECT_TRUE(actions[1]->isChecked());
+    EXPECT_EQ(actions[2]->text().toStdString(), "Firma 2");
+    EXPECT_EQ(actions[2999]->text().toStdString(), "Firma 2999");
+    popup->close();
+    // Once opened, the menu follows every later change at once.
+    menu->AddItem(new BMenuItem("Nowa", new BMessage('sefi')), 0);
+    EXPECT_EQ(popup->actions().size(), 3001);
+    EXPECT_EQ(popup->actions()[0]->text().toStdString(), "Nowa");
 }
 
 TEST_F(MenuTest, MenuOpensWithItsMarkedItemOverTheButtonAndSelected)

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "DataSandbox.h"
+#include "tests/support/DataSandbox.h"
 #include "tests/support/TestSupport.h"
 
 class BButton;

@@ -457,9 +457,10 @@ TEST_F(SaveTest, AnInvoiceKsefHasInProductionIsRefusedSayingWhyAndATestOneSaves)
     EXPECT_EQ(fAlerts.Count(), 0u);
     EXPECT_EQ(fData.Value("SELECT miejsce_wystawienia FROM documents"), "Kielce");
 
-    // Accepted in production: final, whatever the editor tries.
-    fData.Exec("INSERT INTO ksef_invoices (document_id, environment, status) VALUES (5, 'prod', 'accepted')");
+    // Accepted in production while the editor was open (an editor opened after it is
+    // read-only): final, whatever the editor tries.
     Open("5");
+    fData.Exec("INSERT INTO ksef_invoices (document_id, environment, status) VALUES (5, 'prod', 'accepted')");
     Retype("miejsce", "Radom");
     Press("save");
     EXPECT_TRUE(kt::IsLive(fEditor));

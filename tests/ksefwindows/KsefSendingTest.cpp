@@ -11,6 +11,7 @@
 #include "invoices/CWysylkaKsef.h"
 #include "invoices/NewDocumentWindow.h"
 #include "ksef/Fa3Export.h"
+#include "settings/CUstawieniaKsef.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BStatusBar.h"
@@ -21,6 +22,14 @@ namespace {
 class KsefSendingTest : public KsefWindowsFixture {
 protected:
     BButton* SendButton() const { return fMain->DocumentView()->fSendButton; }
+    std::vector<std::string> Column(int32 column) const
+    {
+        ColumnListView* list = fMain->DocumentView()->fList;
+        std::vector<std::string> texts;
+        for (int32 i = 0; i < list->CountItems(); i++)
+            texts.push_back(list->ItemAt(i)->ColumnText(column));
+        return texts;
+    }
     // The results of the sending window: "number: result" per row.
     static std::vector<std::string> Results(BWindow* window)
     {
@@ -60,6 +69,8 @@ TEST_F(KsefSendingTest, TheListButtonSendsTheSelectedInvoice)
     EXPECT_STREQ(progress->Label(), "Zakończono: przyjęte przez KSeF 1 z 1.");
     EXPECT_EQ(Register(2), "<none>");
     EXPECT_EQ(fStandIn->Events("invoice").size(), 1u);
+    // The list's column has the number as soon as the news came.
+    EXPECT_EQ(Column(7), (std::vector<std::string>{number, ""}));
     // Accepted: the button sleeps for it, and wakes for the other one.
     EXPECT_FALSE(kt::IsEnabled(SendButton()));
     SelectInvoice(2);
@@ -107,6 +118,37 @@ TEST_F(KsefSendingTest, SendingWhatIsNotAcceptedSaysEachEndAsItComes)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->KsefNote().rfind("KSeF odrzucił tę fakturę: kod 450: ", 0), 0u) << editor->KsefNote();
     EXPECT_FALSE(editor->IsReadOnly());
+}
+
+// The "KSeF" column: what the register says in the environment invoices go to now, sorted
+// as the other text columns are; another environment's records show once it is chosen.
+TEST_F(KsefSendingTest, TheKsefColumnShowsTheRegisterOfTheChosenEnvironment)
+{
+    const char* const number = "7790000008-20260504-0100001AF629-AF";
+    for (int id = 1; id <= 5; id++)
+        fData.AddInvoice(id);
+    ASSERT_TRUE(fData.Sql(std::string("INSERT INTO ksef_invoices (document_id, environment, status, ksef_number) VALUES "
+                                      "(1, 'test', 'unsent', NULL), (2, 'test', 'sent', NULL), "
+                                      "(3, 'test', 'accepted', '") + number + "'), (4, 'test', 'rejected', NULL), "
+                                      "(5, 'prod', 'accepted', '" + number + "')"));
+    OpenMainWindow();
+    EXPECT_EQ(Column(7), (std::vector<std::string>{"do wysłania", "wysłana", number, "odrzucona", ""}));
+    ColumnListView* list = fMain->DocumentView()->fList;
+    list->SetSortKey(7, true);
+    list->SortItems();
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"5", "3", "1", "4", "2"}));
+    SelectInvoice(3);
+    EXPECT_FALSE(kt::IsEnabled(SendButton())) << "accepted";
+    SelectInvoice(4);
+    EXPECT_TRUE(kt::IsEnabled(SendButton())) << "refused: it may go again";
+
+    SetEnvironment("prod");
+    fMain->PostMessage(kMsgKsefSettingsChanged);
+    kt::RunUntilIdle();
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"5", "3", "1", "4", "2"})) << "the rows stay where they are";
+    EXPECT_EQ(Column(7), (std::vector<std::string>{number, "", "", "", ""}));
+    SelectInvoice(3);
+    EXPECT_TRUE(kt::IsEnabled(SendButton())) << "not accepted in production";
 }
 
 TEST_F(KsefSendingTest, WithoutATokenNothingIsSentAndTheWindowSaysWhereToGiveIt)

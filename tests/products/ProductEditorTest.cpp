@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "EditorFixture.h"
+#include "tests/clients/EditorFixture.h"
 #include "platform/columnlist/CLVEasyItem.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BBox.h"

@@ -106,7 +106,7 @@ TEST_F(NullFixtureTest, ListsDrawAndShowEmptyCellsWhereNull)
         Paint(fMain);
     }
     // Number, value, issue date, due date, buyer: all empty, no date made up.
-    EXPECT_EQ(Row(fMain->DocumentView()->fList, 0), (Texts{"", "1", "", "", "", "", ""}));
+    EXPECT_EQ(Row(fMain->DocumentView()->fList, 0), (Texts{"", "1", "", "", "", "", "", ""}));
     EXPECT_EQ(Row(fMain->ClientView()->fList, 0), (Texts{"", "1", "", "", "", ""}));
     // Price and rate are formats of their values: an absent price reads as 0.
     EXPECT_EQ(Row(fMain->ProductView()->fList, 0), (Texts{"", "1", "", "", "0.00 ", "%  ", ""}));

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "DataSandbox.h"
+#include "tests/support/DataSandbox.h"
 #include "invoices/CDocumentView.h"
 #include "invoices/NewDocumentWindow.h"
 #include "platform/interface/BButton.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "DataSandbox.h"
+#include "tests/support/DataSandbox.h"
 #include "platform/interface/BBox.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BFont.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "DataSandbox.h"
+#include "tests/support/DataSandbox.h"
 #include "platform/app/BMessage.h"
 #include "platform/columnlist/CLVColumn.h"
 #include "platform/columnlist/ColumnListView.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "DataSandbox.h"
+#include "tests/support/DataSandbox.h"
 #include "app/CMainWindow.h"
 #include "platform/interface/BTextControl.h"
 #include "tests/support/TestSupport.h"

@@ -1,11 +1,14 @@
-#include "bench/startup/BigData.h"
+#include "bench/support/BigData.h"
 
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
+#include "bench/support/BenchDataFile.h"
 #include "store/DataFileMaker.h"
 
 namespace {
@@ -131,4 +134,22 @@ bool MakeBigData(const std::string& path, const BigDataSize& size, std::string* 
         return false;
     }
     return true;
+}
+
+const BenchDataFile& BigDataFile(const BigDataSize& size)
+{
+    using Key = std::tuple<int, int, int, int>;
+    static std::map<Key, std::unique_ptr<BenchDataFile>> files;
+    const Key key{size.invoices, size.linesPerInvoice, size.clients, size.products};
+    std::unique_ptr<BenchDataFile>& file = files[key];
+    if (!file) {
+        file = std::make_unique<BenchDataFile>(
+            "big", [size](const std::string& path, std::string* error) {
+                if (MakeBigData(path, size, error))
+                    return true;
+                *error = "make_big_data: " + *error;
+                return false;
+            });
+    }
+    return *file;
 }

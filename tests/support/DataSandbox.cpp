@@ -1,4 +1,4 @@
-#include "DataSandbox.h"
+#include "tests/support/DataSandbox.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -82,4 +82,9 @@ std::string DataSandbox::Value(const std::string& sql)
 {
     auto rows = Query(sql);
     return rows.empty() || rows[0].empty() ? std::string() : rows[0][0];
+}
+
+void DataSandbox::PointAtMissingFile()
+{
+    dbSQL::SetDataFileForTests(fFolder + "/missing/data.db");
 }
