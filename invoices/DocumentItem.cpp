@@ -29,9 +29,14 @@ DocumentItem::DocumentItem(uint32 level, const char* id, const char* number,
 
 DocumentItem::~DocumentItem() = default;
 
+bool DocumentItem::KsefAccepted() const
+{
+    const char* text = GetColumnContentText(kKsefColumn);
+    return *text >= '0' && *text <= '9';
+}
+
 void DocumentItem::SetKsef(const char* text, bool accepted)
 {
-    fAccepted = accepted;
     // The status words repeat down the column; a KSeF number is the invoice's own.
     if (accepted)
         SetColumnContent(kKsefColumn, text);

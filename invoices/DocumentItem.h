@@ -18,8 +18,10 @@ public:
     // The "KSeF" column: empty, "do wysłania", "wysłana", the KSeF number (accepted) or
     // "odrzucona". After changing a row in a list, call the list's InvalidateItem.
     void SetKsef(const char* text, bool accepted);
-    // True when KSeF accepted the invoice in the environment invoices go to now.
-    bool KsefAccepted() const { return fAccepted; }
+    // True when KSeF accepted the invoice in the environment invoices go to now: the
+    // column holds its KSeF number (which starts with the seller's NIP; the status words
+    // with a letter), so a row needs no flag of its own.
+    bool KsefAccepted() const;
     static constexpr int32 kKsefColumn = 7;
 
     // The list's sort function: "Wartość" (column 4) by amount, every other column by
@@ -30,5 +32,4 @@ public:
 
 private:
     double fAmount;
-    bool fAccepted = false;
 };

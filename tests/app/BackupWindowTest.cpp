@@ -16,6 +16,7 @@
 #include "invoices/CDocumentView.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BButton.h"
+#include "platform/interface/BStringView.h"
 #include "products/CProductView.h"
 #include "store/DataBackup.h"
 #include "store/DateRules.h"
@@ -148,6 +149,34 @@ TEST_F(BackupWindowTest, RestoresTheChosenCopyAfterAskingAndTheListsShowIt)
     EXPECT_EQ(Row(window->List(), 0),
               (std::vector<std::string>{"przed przywróceniem", "3", "5", "4"}));
     EXPECT_NE(kept.find("-przed.db"), std::string::npos);
+}
+
+// A copy made before the KSeF register was added: once restored, the file gets the
+// register again, as it would at a start, and the KSeF windows work on it.
+TEST_F(BackupWindowTest, ACopyFromBeforeTheKsefRegisterGetsItBack)
+{
+    CopyThenChange();
+    const std::string copy = DataBackup::List(fData.Path(), GetDate())[0].path;
+    {
+        dbSQL old(copy, dbSQL::kReadWrite);
+        dbResult triggers = old.fetch_row("SELECT name FROM sqlite_master WHERE type='trigger'");
+        std::string drop;
+        for (int32 row = 1; row <= triggers.Rows(); row++)
+            drop += "DROP TRIGGER " + triggers.Text(row, 0) + ";";
+        ASSERT_TRUE(old.exec(drop + "DROP TABLE ksef_invoices; DROP TABLE ksef_settings; PRAGMA user_version=0"));
+    }
+    fWindow = OpenMainWindow();
+    CKopieZapasowe* window = OpenBackups();
+    ASSERT_NE(window, nullptr);
+    ChooseRow(window, 0);
+    fAlerts.QueueAnswer(kRestore);
+    kt::Click(window->RestoreButton());
+    kt::RunUntilIdle();
+    ASSERT_NE(fAlerts.Last().text.find("Przywrócono"), std::string::npos) << fAlerts.Last().text;
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM clients"), "4");
+    EXPECT_EQ(fData.Value("PRAGMA user_version"), "1");
+    EXPECT_EQ(fData.Value("SELECT environment FROM ksef_settings"), "test");
+    EXPECT_NE(std::string(fWindow->StatusLine()->Text()).find("KSeF"), std::string::npos);
 }
 
 TEST_F(BackupWindowTest, NothingIsRestoredWhenDeclinedBlockedOrTheCopyIsDamaged)
