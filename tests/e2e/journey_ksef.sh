@@ -140,7 +140,7 @@ expect_has "$(e2e_sql "SELECT error_code || ' ' || error_text FROM ksef_invoices
 e2e_click "$sending" 500 316
 
 # A SIGTERM while KSeF keeps its answer back: the program ends at once, the register true.
-start_standin --fault 'hang-after:POST .*/invoices$:1'
+start_standin --fault 'hang-after:POST .*/invoices$:2'
 e2e_click "$JOURNEY_MAIN" 300 139             # the third row
 e2e_click "$JOURNEY_MAIN" 270 61
 e2e_wait_window "Kolvex" >/dev/null
@@ -151,6 +151,38 @@ kill -TERM "$E2E_PID"
 e2e_wait_gone "$E2E_PID" 10
 expect_eq "$(e2e_sql "SELECT status || '|' || coalesce(invoice_ref, '') FROM ksef_invoices WHERE document_id=3")" \
     "sent|" "the register after the signal"
+
+# Started again: the next sending finds invoice 3 in KSeF and sends it no more; then the
+# display goes away while KSeF keeps back its answer to the next one (invoice 2, refused
+# before, sent again), and the program still ends at once.
+e2e_sql "INSERT INTO documents SELECT 4, '0004/2026', suma_brutto, data_wystawienia, data_sprzedazy,
+  miejsce_wystawienia, forma_platnosci, nabywca_nazwa, nabywca_adres, nabywca_kod, nabywca_miasto, nabywca_nip,
+  nabywca_imie, termin FROM documents WHERE id=1;
+  INSERT INTO documents_zamowienie (id_document, nazwa, ilosc, jm, suma_netto, vat, pkwiu, netto)
+  VALUES (4, 'Mąka żytnia', '40', 'kg', '100.00', '23', '', '2.50');"
+e2e_start
+JOURNEY_MAIN=$(e2e_wait_window "Kolvex - fakturowanie")
+e2e_settle 1
+e2e_click "$JOURNEY_MAIN" 25 6
+e2e_key Down Down Down Down Down Return
+settings=$(e2e_wait_window "Ustawienia KSeF")
+e2e_click "$settings" 300 188                 # "Zmień": a new run has no token in memory
+e2e_type "$token"
+e2e_click "$settings" 420 298
+wait_closed "Ustawienia KSeF"
+e2e_click "$JOURNEY_MAIN" 25 6
+e2e_key Down Down Down Down Down Down Return   # "Wyślij niewysłane do KSeF"
+e2e_wait_window "Kolvex" >/dev/null
+e2e_key Left Return
+for _ in $(seq 1 200); do grep -q '"event": "hang"' "$E2E_DIR/journal" && break; sleep 0.1; done
+grep -q '"event": "hang"' "$E2E_DIR/journal" || e2e_fail "the second send did not start"
+kill "$E2E_XVFB_PID"
+wait "$E2E_XVFB_PID" 2>/dev/null || true
+E2E_XVFB_PID=""
+e2e_wait_gone "$E2E_PID" 10
+expect_eq "$(e2e_sql "SELECT group_concat(document_id || ':' || status, ' ') FROM ksef_invoices
+  WHERE environment='prod' ORDER BY document_id")" "1:accepted 2:sent 3:accepted" "the register at the end"
+expect_eq "$(grep -c '"number": "0003/2026"' "$E2E_DIR/journal")" 1 "invoice 0003 received by KSeF"
 grep -q "DB ERROR" "$E2E_LOG" && e2e_fail "a statement failed"
 grep -q "$token" "$E2E_LOG" "$E2E_DB"* && e2e_fail "the token was left behind"
 echo "ok: KSeF settings, sending, the final invoice and its code, a refusal, a signal mid-send"
