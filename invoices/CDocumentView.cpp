@@ -29,10 +29,11 @@ const CLVColumnEntry kColumns[] = {
     {"Nr.faktury", 75, kFixedSortable | CLV_TELL_ITEMS_WIDTH, 20},
     {"Wystawiono", 68, kFixedSortable, 20},
     {"Wartość", 80, kFixedSortable, 20},
-    // "Klient" gives the room of the last column: a KSeF number is 35 characters long.
-    {"Klient", 185, kFixedSortable, 20},
+    // "Klient" gives the room of the last column: a KSeF number is 35 characters long,
+    // shown whole beside the scroll bar.
+    {"Klient", 165, kFixedSortable, 20},
     {"Termin", 69, kFixedSortable, 20},
-    {"KSeF", 215, kFixedSortable, 20},
+    {"KSeF", 235, kFixedSortable, 20},
 };
 
 // The register's word for each invoice, in the environment invoices go to now.

@@ -41,7 +41,7 @@ TEST_F(ListContentsTest, InvoiceColumnsAndHiddenId)
     ASSERT_EQ(list->CountColumns(), 8);
     // "KSeF" takes its room from "Klient": the row is as wide as before.
     const Texts labels{"", "ID", "Nr.faktury", "Wystawiono", "Wartość", "Klient", "Termin", "KSeF"};
-    const float widths[] = {20, 40, 75, 68, 80, 185, 69, 215};
+    const float widths[] = {20, 40, 75, 68, 80, 165, 69, 235};
     for (int32 i = 0; i < 8; ++i) {
         EXPECT_EQ(list->ColumnAt(i)->GetLabel(), labels[size_t(i)]);
         EXPECT_EQ(list->ColumnAt(i)->Width(), widths[i]) << labels[size_t(i)];
