@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "ksef/CountryCodes.h"
@@ -19,9 +19,16 @@ std::vector<std::string> SchemaCodes(const std::string& file, const std::string&
     size_t end = schema.find("</xsd:simpleType>", start);
     std::string block = start == std::string::npos ? "" : schema.substr(start, end - start);
     std::vector<std::string> codes;
-    std::regex value("enumeration value=\"([A-Z]{2})\"");
-    for (std::sregex_iterator it(block.begin(), block.end(), value), last; it != last; ++it)
-        codes.push_back((*it)[1]);
+    const std::string marker = "enumeration value=\"";
+    for (size_t at = block.find(marker); at != std::string::npos; at = block.find(marker, at + 1)) {
+        size_t from = at + marker.size();
+        size_t to = block.find('"', from);
+        std::string code = block.substr(from, to == std::string::npos ? 0 : to - from);
+        bool twoCapitals = code.size() == 2 && std::isupper((unsigned char)code[0]) &&
+                           std::isupper((unsigned char)code[1]);
+        if (twoCapitals)
+            codes.push_back(code);
+    }
     return codes;
 }
 
