@@ -87,9 +87,10 @@ void ExpectClear(const DrawRecorder& page, const std::string& label)
     const BRect quiet(code.left - 8, code.top - 8, code.right + 8, code.bottom + 8);
     EXPECT_LE(code.right, 600);
     for (const DrawCall& call : page.Calls()) {
-        if (call.kind == DrawCall::kDrawString && call.text != label)
-            EXPECT_FALSE(Overlap(TextBox(call), quiet)) << "text \"" << call.text << "\" at " << call.a.x
-                                                        << "," << call.a.y;
+        if (call.kind == DrawCall::kDrawString && call.text != label) {
+            EXPECT_FALSE(Overlap(TextBox(call), quiet))
+                << "text \"" << call.text << "\" at " << call.a.x << "," << call.a.y;
+        }
         if (call.kind == DrawCall::kStrokeLine) {
             const BRect line(std::min(call.a.x, call.b.x), std::min(call.a.y, call.b.y),
                              std::max(call.a.x, call.b.x), std::max(call.a.y, call.b.y));
