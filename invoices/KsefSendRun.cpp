@@ -15,6 +15,11 @@
 
 namespace {
 
+// A shop-keeper gives the basis in the settings window, not on a command line.
+const char* const kMissingZwBasis =
+    "pozycja ze stawką zw wymaga podstawy zwolnienia z VAT: wpisz ją w polu „Podstawa zwolnienia z VAT” "
+    "w oknie „Ustawienia KSeF...”";
+
 class Reporter {
 public:
     explicit Reporter(BMessenger target) : fTarget(target) {}
@@ -83,7 +88,10 @@ void Send(const KsefSendRequest& request, const Reporter& report, const std::ato
         return;
     }
     // The checks of the exporter first: what cannot be valid is said now and never sent.
-    const Fa3Export exporter(db, Fa3Builder::Options::At(std::time(nullptr)));
+    Fa3Builder::Options checks = Fa3Builder::Options::At(std::time(nullptr));
+    checks.zwBasis = request.settings.zwBasis;
+    checks.missingZwBasis = kMissingZwBasis;
+    const Fa3Export exporter(db, checks);
     std::vector<int64> valid;
     size_t refused = 0;
     for (int64 id : chosen) {
@@ -113,6 +121,7 @@ void Send(const KsefSendRequest& request, const Reporter& report, const std::ato
     options.environment = request.settings.environment;
     options.apiAddress = request.settings.apiAddress;
     options.contextNip = ContextNip(db, request.settings);
+    options.zwBasis = request.settings.zwBasis;
     options.ids = valid;
     db.close();
     std::string token, error;

@@ -400,9 +400,14 @@ bool Fa3Builder::Sum(const KsefInvoice& invoice, ZeroRate zero, Sums* sums,
         sums->used[rate - kRates] = true;
         sums->exempt = sums->exempt || rate->group == 7;
     }
-    if (sums->exempt && Collapse(fOptions.zwBasis).empty()) {
-        *reason = "pozycja ze stawką zw wymaga podstawy zwolnienia (--zw-basis)";
-        return false;
+    if (sums->exempt) {
+        std::string basis;
+        if (!CleanText("podstawa zwolnienia", fOptions.zwBasis, 256, &basis, reason))
+            return false;
+        if (basis.empty()) {
+            *reason = fOptions.missingZwBasis;
+            return false;
+        }
     }
     for (size_t i = 0; i < kRateCount; i++) {
         if (!sums->used[i])

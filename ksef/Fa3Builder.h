@@ -16,6 +16,8 @@ public:
 
     struct Options {
         std::string zwBasis;   // legal basis of the VAT exemption; needed for "zw" lines
+        // The refusal of a "zw" line without a basis: it says where the user gives one.
+        std::string missingZwBasis = "pozycja ze stawką zw wymaga podstawy zwolnienia (--zw-basis)";
         std::string createdAt; // DataWytworzeniaFa, "YYYY-MM-DDThh:mm:ssZ"
         // kByBuyer: "0 KR" for a Polish buyer, "0 WDT" for an EU VAT number, "0 EX" for
         // a buyer from outside the EU; any other value holds for every 0 % line.

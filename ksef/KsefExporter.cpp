@@ -4,6 +4,7 @@
 #include <set>
 
 #include "ksef/OutputFolder.h"
+#include "store/KsefRegister.h"
 #include "store/QuietStdout.h"
 #include "store/RecordId.h"
 #include "store/dbSQL.h"
@@ -19,6 +20,15 @@ bool IsDateArgument(const std::string& text)
 {
     return text.size() == 10 && text[4] == '-' && text[7] == '-' &&
            IsDigits(text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2));
+}
+
+// The basis kept in "Ustawienia KSeF...": what the windows send with, the export writes.
+std::string StoredZwBasis(dbSQL& db)
+{
+    KsefRegister ksef(db);
+    KsefSettings settings;
+    std::string error;
+    return ksef.HasRegister() && ksef.ReadSettings(&settings, &error) ? settings.zwBasis : std::string();
 }
 
 } // namespace
@@ -139,7 +149,7 @@ int KsefExporter::Export(const Arguments& parsed)
         failures++;
     }
     Fa3Builder::Options options = Fa3Builder::Options::At(fFixedClock ? fNow : std::time(nullptr));
-    options.zwBasis = parsed.zwBasis;
+    options.zwBasis = parsed.zwBasis.empty() ? StoredZwBasis(db) : parsed.zwBasis;
     options.zeroRate = parsed.zeroRate;
     Fa3Builder builder(seller, options);
     std::set<std::string> used;

@@ -28,7 +28,7 @@
 
 namespace {
 
-const BRect kWindowFrame(0, 0, 480, 320);
+const BRect kWindowFrame(0, 0, 480, 396);
 const rgb_color kBackground = {216, 216, 216, 255};
 
 struct EnvironmentChoice {
@@ -44,6 +44,8 @@ const EnvironmentChoice kEnvironments[] = {
 };
 
 const char* const kNipChars = "0123456789- ";
+// FA(3)'s P_19A takes 256 characters; as many bytes never exceed them.
+const int32 kZwBasisBytes = 256;
 const char* const kNoKeyring =
     "Pęk kluczy nie działa: wpisany token zostanie tylko w pamięci, do końca pracy programu.";
 
@@ -92,16 +94,17 @@ void CUstawieniaKsef::CreateGUI()
     BView* top = new BView(Bounds(), "ustawieniaksefdraw", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
     top->SetViewColor(kBackground);
     CreateFirmBox(top);
+    CreateInvoiceBox(top);
     CreateTokenBox(top);
-    fCheckButton = new BButton(BRect(10, 244, 150, 264), "sprawdz", "Sprawdź połączenie",
+    fCheckButton = new BButton(BRect(10, 320, 150, 340), "sprawdz", "Sprawdź połączenie",
                                new BMessage(kMsgKsefCheck));
     top->AddChild(fCheckButton);
-    fCheckResult = new BStringView(BRect(160, 240, 470, 276), "wynik", "");
+    fCheckResult = new BStringView(BRect(160, 316, 470, 352), "wynik", "");
     fCheckResult->SetWordWrap(true);
     top->AddChild(fCheckResult);
-    top->AddChild(new BButton(BRect(270, 288, 360, 308), "cancel", "Anuluj",
+    top->AddChild(new BButton(BRect(270, 364, 360, 384), "cancel", "Anuluj",
                               new BMessage(kMsgKsefCloseSettings)));
-    top->AddChild(new BButton(BRect(370, 288, 470, 308), "save", "Zapisz",
+    top->AddChild(new BButton(BRect(370, 364, 470, 384), "save", "Zapisz",
                               new BMessage(kMsgKsefSaveSettings)));
     AddChild(top);
     ShowEnvironmentNote();
@@ -134,9 +137,24 @@ void CUstawieniaKsef::CreateFirmBox(BView* top)
     box->AddChild(new BStringView(BRect(310, 70, 450, 90), "nipuwaga", "(domyślnie NIP firmy)"));
 }
 
+void CUstawieniaKsef::CreateInvoiceBox(BView* top)
+{
+    BBox* box = new BBox(BRect(10, 130, 470, 196), "", B_FOLLOW_LEFT | B_FOLLOW_TOP);
+    box->SetLabel("Faktury");
+    top->AddChild(box);
+    fZwBasis = new BTextControl(BRect(20, 20, 440, 40), "zwolnienie",
+                                "Podstawa zwolnienia z VAT (dla stawki zw): ", fSettings.zwBasis.c_str(),
+                                nullptr);
+    fZwBasis->SetDivider(be_plain_font->StringWidth("Podstawa zwolnienia z VAT (dla stawki zw):  "));
+    InitTextControl(fZwBasis, "", kZwBasisBytes);
+    box->AddChild(fZwBasis);
+    box->AddChild(new BStringView(BRect(20, 44, 450, 60), "zwolnienieuwaga",
+                                  "Przepis, na którym opiera się zwolnienie, np. art. 113 ust. 1 ustawy o VAT."));
+}
+
 void CUstawieniaKsef::CreateTokenBox(BView* top)
 {
-    BBox* box = new BBox(BRect(10, 130, 470, 230), "", B_FOLLOW_LEFT | B_FOLLOW_TOP);
+    BBox* box = new BBox(BRect(10, 206, 470, 306), "", B_FOLLOW_LEFT | B_FOLLOW_TOP);
     box->SetLabel("Token KSeF");
     top->AddChild(box);
     fToken = new BTextControl(BRect(20, 20, 440, 40), "token", "Token: ", "", nullptr);
@@ -312,6 +330,7 @@ bool CUstawieniaKsef::Save()
     settings.environment = ChosenEnvironment();
     // The company's own NIP is kept as "the company's": it follows the company data.
     settings.contextNip = nip == fCompanyNip ? std::string() : nip;
+    settings.zwBasis = fZwBasis->Text();
     std::string error;
     if (!KsefRegister(*fDb).WriteSettings(settings, &error)) {
         Say("Nie zapisano ustawień KSeF: " + error, B_STOP_ALERT);

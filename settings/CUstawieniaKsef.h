@@ -29,7 +29,8 @@ enum : uint32 {
 
 // "Ustawienia KSeF": the environment invoices go to (Testowe, Przedprodukcyjne,
 // Produkcyjne), the NIP the firm works in (the company data's unless another is given;
-// its checksum is checked) and the KSeF token. The token field only says whether a
+// its checksum is checked), the legal basis of the VAT exemption that invoices with
+// "zw" lines carry, and the KSeF token. The token field only says whether a
 // token is kept (in the keyring, or in memory for this run where no keyring runs);
 // "Zmień" takes a new one, typed hidden, kept by "Zapisz"; "Usuń" forgets it after
 // asking. "Sprawdź połączenie" authenticates with KSeF off the window's thread and
@@ -58,6 +59,7 @@ public:
 private:
     void CreateGUI();
     void CreateFirmBox(BView* top);
+    void CreateInvoiceBox(BView* top);
     void CreateTokenBox(BView* top);
     void ShowEnvironmentNote();
     // The token field says where the token of the chosen environment and NIP is kept.
@@ -80,6 +82,7 @@ private:
     BMenu* fEnvironmentMenu = nullptr;
     BStringView* fEnvironmentNote = nullptr;
     BTextControl* fNip = nullptr;
+    BTextControl* fZwBasis = nullptr;
     BTextControl* fToken = nullptr;
     BStringView* fKeyringNote = nullptr;
     BButton* fChangeButton = nullptr;

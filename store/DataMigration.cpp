@@ -79,6 +79,10 @@ std::string RegisterStep()
     return sql;
 }
 
+// Version 2: the legal basis of the VAT exemption that "zw" lines go out with.
+const char* const kExemptionStep =
+    "ALTER TABLE ksef_settings ADD COLUMN zw_basis TEXT NOT NULL DEFAULT '';\n";
+
 bool Exec(sqlite3* db, const std::string& sql, std::string* error)
 {
     char* message = nullptr;
@@ -113,6 +117,8 @@ bool DataMigration::Apply(sqlite3* db, std::string* error)
         *error = sqlite3_errmsg(db);
     if (ok && version < 1)
         ok = Exec(db, RegisterStep(), error);
+    if (ok && version < 2)
+        ok = Exec(db, kExemptionStep, error);
     if (ok && version < kVersion)
         ok = Exec(db, "PRAGMA user_version = " + std::to_string(kVersion), error);
     if (ok)

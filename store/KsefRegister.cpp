@@ -25,6 +25,32 @@ const Column kColumns[] = {
     {"sent_at", &KsefRecord::sentAt, false},            {"updated_at", &KsefRecord::updatedAt, false},
 };
 
+struct SettingsColumn {
+    const char* name;
+    std::string KsefSettings::*field;
+};
+
+const SettingsColumn kSettingsColumns[] = {
+    {"environment", &KsefSettings::environment},
+    {"context_nip", &KsefSettings::contextNip},
+    {"api_address", &KsefSettings::apiAddress},
+    {"zw_basis", &KsefSettings::zwBasis},
+};
+
+// One row in, its columns replaced where a row with the same `key` is there already.
+std::string UpsertSql(const char* table, const std::vector<const char*>& columns, const char* key)
+{
+    std::string names, marks, updates;
+    for (const char* column : columns) {
+        const char* comma = names.empty() ? "" : ", ";
+        names += std::string(comma) + column;
+        marks += std::string(comma) + "?";
+        updates += std::string(comma) + column + "=excluded." + column;
+    }
+    return std::string("INSERT INTO ") + table + " (" + names + ") VALUES (" + marks + ") ON CONFLICT (" + key +
+           ") DO UPDATE SET " + updates;
+}
+
 std::string SelectList(bool withLarge)
 {
     std::string list = "document_id";
@@ -111,40 +137,39 @@ bool KsefRegister::Statuses(const std::string& environment, std::map<int64, std:
 bool KsefRegister::Save(KsefRecord* record, std::string* error)
 {
     record->updatedAt = Now();
-    std::string names = "document_id", marks = "?", updates;
+    std::vector<const char*> names{"document_id"};
     std::vector<dbValue> values{record->documentId};
     for (const Column& column : kColumns) {
-        names += std::string(", ") + column.name;
-        marks += ", ?";
-        updates += std::string(updates.empty() ? "" : ", ") + column.name + "=excluded." + column.name;
+        names.push_back(column.name);
         values.emplace_back(record->*column.field);
     }
-    if (!fDb.exec("INSERT INTO ksef_invoices (" + names + ") VALUES (" + marks +
-                      ") ON CONFLICT (document_id, environment) DO UPDATE SET " + updates,
-                  values))
+    if (!fDb.exec(UpsertSql("ksef_invoices", names, "document_id, environment"), values))
         return Fail(error);
     return true;
 }
 
 bool KsefRegister::ReadSettings(KsefSettings* settings, std::string* error)
 {
-    dbResult result = fDb.fetch_row("SELECT environment, context_nip, api_address FROM ksef_settings WHERE id=1");
+    // By name: a file not brought past version 1 has no zw_basis yet, and still reads.
+    dbResult result = fDb.fetch_row("SELECT * FROM ksef_settings WHERE id=1");
     if (!result)
         return Fail(error);
-    if (result.Rows() == 1) {
-        settings->environment = result.Text(1, 0);
-        settings->contextNip = result.Text(1, 1);
-        settings->apiAddress = result.Text(1, 2);
-    }
+    for (int32 column = 0; result.Rows() == 1 && column < result.Columns(); column++)
+        for (const SettingsColumn& each : kSettingsColumns)
+            if (result.Text(0, column) == each.name)
+                settings->*each.field = result.Text(1, column);
     return true;
 }
 
 bool KsefRegister::WriteSettings(const KsefSettings& settings, std::string* error)
 {
-    if (!fDb.exec("INSERT INTO ksef_settings (id, environment, context_nip, api_address) VALUES (1, ?, ?, ?) "
-                  "ON CONFLICT (id) DO UPDATE SET environment=excluded.environment, "
-                  "context_nip=excluded.context_nip, api_address=excluded.api_address",
-                  {settings.environment, settings.contextNip, settings.apiAddress}))
+    std::vector<const char*> names{"id"};
+    std::vector<dbValue> values{int64(1)};
+    for (const SettingsColumn& each : kSettingsColumns) {
+        names.push_back(each.name);
+        values.emplace_back(settings.*each.field);
+    }
+    if (!fDb.exec(UpsertSql("ksef_settings", names, "id"), values))
         return Fail(error);
     return true;
 }

@@ -37,7 +37,8 @@ int KsefSendCommand::Run(const std::vector<std::string>& args)
     options.environment = arguments.environment;
     options.apiAddress = arguments.api.empty() ? context.settings.apiAddress : arguments.api;
     options.contextNip = context.settings.contextNip;
-    options.zwBasis = arguments.zwBasis;
+    // The basis kept in "Ustawienia KSeF...", unless the command gives another.
+    options.zwBasis = arguments.zwBasis.empty() ? context.settings.zwBasis : arguments.zwBasis;
     options.ids = arguments.ids;
     options.unsent = arguments.unsent;
     std::string address;

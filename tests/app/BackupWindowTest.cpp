@@ -174,7 +174,7 @@ TEST_F(BackupWindowTest, ACopyFromBeforeTheKsefRegisterGetsItBack)
     kt::RunUntilIdle();
     ASSERT_NE(fAlerts.Last().text.find("Przywrócono"), std::string::npos) << fAlerts.Last().text;
     EXPECT_EQ(fData.Value("SELECT count(*) FROM clients"), "4");
-    EXPECT_EQ(fData.Value("PRAGMA user_version"), "1");
+    EXPECT_EQ(fData.Value("PRAGMA user_version"), "2");
     EXPECT_EQ(fData.Value("SELECT environment FROM ksef_settings"), "test");
     EXPECT_NE(std::string(fWindow->StatusLine()->Text()).find("KSeF"), std::string::npos);
 }

@@ -13,8 +13,9 @@ e2e_sql "DROP TABLE ksef_invoices; DROP TABLE ksef_settings; PRAGMA user_version
   INSERT INTO documents (id, numer, suma_brutto) VALUES (1, '0001/2026', '12.30')"
 e2e_start
 e2e_wait_window "Kolvex - fakturowanie" >/dev/null
-[ "$(sqlite3 "$E2E_DB" 'PRAGMA user_version')" = 1 ] || e2e_fail "the register was not added"
-[ "$(sqlite3 "$E2E_DB" 'SELECT environment FROM ksef_settings')" = test ] || e2e_fail "no KSeF settings"
+[ "$(sqlite3 "$E2E_DB" 'PRAGMA user_version')" = 2 ] || e2e_fail "the register was not added"
+[ "$(sqlite3 "$E2E_DB" "SELECT environment || '|' || zw_basis FROM ksef_settings")" = 'test|' ] ||
+    e2e_fail "no KSeF settings"
 [ "$(sqlite3 "$E2E_DB" 'SELECT numer FROM documents')" = 0001/2026 ] || e2e_fail "the invoice changed"
 copy="$E2E_DIR/data/backup/data-$(date +%Y-%m-%d).db"
 [ "$(sqlite3 "$copy" 'PRAGMA user_version')" = 0 ] || e2e_fail "the backup is not of the file as it was"

@@ -282,6 +282,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ExemptWithoutBasis",
                     [](KsefSeller*, KsefInvoice* i, std::string* zw) { i->lines[0].vat = "zw"; *zw = "  "; },
                     "pozycja ze stawką zw wymaga podstawy zwolnienia (--zw-basis)"},
+        // P_19A takes at most 256 characters.
+        RefusalCase{"ExemptBasisTooLong",
+                    [](KsefSeller*, KsefInvoice* i, std::string* zw) {
+                        i->lines[0].vat = "zw";
+                        *zw = std::string(257, 'a');
+                    },
+                    "pole podstawa zwolnienia dłuższe niż 256 znaków"},
         RefusalCase{"UnknownRate", [](KsefSeller*, KsefInvoice* i, std::string*) { i->lines[0].vat = "12"; },
                     "pozycja 1: stawka VAT nieznana w FA(3): \"12\""},
         RefusalCase{"RateWithPercentSign", [](KsefSeller*, KsefInvoice* i, std::string*) { i->lines[0].vat = "23%"; },

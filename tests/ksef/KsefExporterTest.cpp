@@ -160,6 +160,17 @@ TEST_F(KsefExport, ExemptBasisLetsTheExemptInvoiceThrough)
     EXPECT_EQ(ValidateFa3(xml), "");
 }
 
+// The basis kept in "Ustawienia KSeF..." serves when the option gives none; the option
+// still overrides it.
+TEST_F(KsefExport, TheStoredBasisServesUnlessTheOptionGivesAnother)
+{
+    Sql("UPDATE ksef_settings SET zw_basis='art. 113 ust. 1 ustawy o VAT'");
+    EXPECT_EQ(Export({"3"}), 0) << fStderr;
+    EXPECT_EQ(ElementText(Read("FA3_0003_2026.xml"), "P_19A"), "art. 113 ust. 1 ustawy o VAT");
+    EXPECT_EQ(Export({"--zw-basis", "art. 43 ust. 1 pkt 29 ustawy o VAT", "3"}), 0) << fStderr;
+    EXPECT_EQ(ElementText(Read("FA3_0003_2026.xml"), "P_19A"), "art. 43 ust. 1 pkt 29 ustawy o VAT");
+}
+
 TEST_F(KsefExport, DateRangeSelectsByIssueDate)
 {
     EXPECT_EQ(Export({"--from", "2026-05-01", "--to", "2026-05-31"}), 0) << fStderr;

@@ -174,6 +174,46 @@ TEST(KsefCommand, TheTokenCanComeOnStandardInput)
     EXPECT_EQ(tool.Err().find(StandIn::kToken), std::string::npos);
 }
 
+// The basis of the exemption kept in the settings goes with a "zw" line unless
+// --zw-basis gives another; with neither the command says its option.
+TEST(KsefCommand, AZwLineGoesWithTheStoredBasisUnlessTheOptionGivesOne)
+{
+    struct Case {
+        const char* stored;
+        const char* option; // nullptr: not given
+        int code;
+        const char* basis;  // P_19A sent, or nullptr
+        const char* said;   // on standard error
+    };
+    const Case cases[] = {
+        {"art. 113 ust. 1 ustawy o VAT", nullptr, 0, "art. 113 ust. 1 ustawy o VAT", "Przyjęte przez KSeF: 1 z 1"},
+        {"art. 113 ust. 1 ustawy o VAT", "art. 43 ust. 1 pkt 37", 0, "art. 43 ust. 1 pkt 37", "Przyjęte przez KSeF: 1 z 1"},
+        {"", "art. 43 ust. 1 pkt 37", 0, "art. 43 ust. 1 pkt 37", "Przyjęte przez KSeF: 1 z 1"},
+        {"", nullptr, 1, nullptr, "pozycja ze stawką zw wymaga podstawy zwolnienia (--zw-basis)"},
+    };
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Started());
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " / " + (c.option ? c.option : "-"));
+        KsefDataFile data;
+        data.AddInvoice(1, "ZW" + std::to_string(++number) + "/2026"); // one stand-in: no duplicates
+        ASSERT_TRUE(data.Sql("UPDATE documents_zamowienie SET vat='zw' WHERE id_document=1;"
+                             "UPDATE ksef_settings SET zw_basis='" + std::string(c.stored) + "'"));
+        std::vector<std::string> args = {"send", "1", "--env", "test", "--api", standIn.Address(), "--data", data.Path()};
+        if (c.option)
+            args.insert(args.end(), {"--zw-basis", c.option});
+        Tool tool(data.Folder(), args, Tool::kEnvironment);
+        EXPECT_EQ(tool.Wait(), c.code) << tool.Err();
+        EXPECT_NE(tool.Err().find(c.said), std::string::npos) << tool.Err();
+        const std::string xml = data.Value("SELECT xml FROM ksef_invoices WHERE document_id=1");
+        if (c.basis)
+            EXPECT_NE(xml.find(std::string("<P_19A>") + c.basis + "</P_19A>"), std::string::npos) << xml;
+        else
+            EXPECT_EQ(xml, "") << "nothing sent";
+    }
+}
+
 struct Refusal {
     std::vector<std::string> args;
     int code;

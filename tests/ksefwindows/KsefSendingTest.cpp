@@ -5,17 +5,17 @@
 
 #include <chrono>
 
+#include "KsefTestSupport.h"
 #include "KsefWindowsFixture.h"
 #include "app/CMainWindow.h"
 #include "invoices/CDocumentView.h"
 #include "invoices/CWysylkaKsef.h"
 #include "invoices/NewDocumentWindow.h"
-#include "ksef/Fa3Export.h"
 #include "settings/CUstawieniaKsef.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BStatusBar.h"
-#include "store/dbSQL.h"
+#include "platform/interface/BTextControl.h"
 
 namespace {
 
@@ -78,8 +78,9 @@ TEST_F(KsefSendingTest, TheListButtonSendsTheSelectedInvoice)
 }
 
 // "Wyślij niewysłane do KSeF": what is not accepted yet, refused ones again included;
-// an invoice that cannot be valid FA(3) is refused in the window with the exporter's
-// reason and never reaches KSeF, and a refusal by KSeF shows its code and text.
+// an invoice that cannot be valid FA(3) (here: a "zw" line, no basis of the exemption in
+// the settings) is refused in the window and never reaches KSeF, and a refusal by KSeF
+// shows its code and text.
 TEST_F(KsefSendingTest, SendingWhatIsNotAcceptedSaysEachEndAsItComes)
 {
     StandIn::Options options;
@@ -91,9 +92,6 @@ TEST_F(KsefSendingTest, SendingWhatIsNotAcceptedSaysEachEndAsItComes)
     ASSERT_TRUE(fData.Sql("UPDATE documents_zamowienie SET vat='zw' WHERE id_document=4"));
     ASSERT_TRUE(fData.Sql("INSERT INTO ksef_invoices (document_id, environment, status, ksef_number) "
                           "VALUES (1, 'test', 'accepted', '7790000008-20260504-0100001AF629-AF')"));
-    dbSQL db(fData.Path(), dbSQL::kReadOnly);
-    std::string xml, reason;
-    ASSERT_FALSE(Fa3Export(db, Fa3Builder::Options::At(std::time(nullptr))).Build(4, &xml, &reason));
     OpenMainWindow();
     Choose("Wyślij niewysłane do KSeF");
     BWindow* window = WaitForSendingToEnd();
@@ -101,7 +99,9 @@ TEST_F(KsefSendingTest, SendingWhatIsNotAcceptedSaysEachEndAsItComes)
 
     const std::vector<std::string> results = Results(window);
     ASSERT_EQ(results.size(), 3u);
-    EXPECT_EQ(results[0], "4/2026: nie wysłano: " + reason);
+    // Where a shop-keeper gives the basis, not the command line's option.
+    EXPECT_EQ(results[0], "4/2026: nie wysłano: pozycja ze stawką zw wymaga podstawy zwolnienia z VAT: wpisz ją "
+                          "w polu „Podstawa zwolnienia z VAT” w oknie „Ustawienia KSeF...”");
     EXPECT_EQ(results[1].rfind("2/2026: przyjęta, numer KSeF 7790000008-", 0), 0u) << results[1];
     EXPECT_EQ(results[2].rfind("3/2026: odrzucona przez KSeF: (kod 450: ", 0), 0u) << results[2];
     EXPECT_EQ(Register(3).rfind("rejected|", 0), 0u);
@@ -118,6 +118,41 @@ TEST_F(KsefSendingTest, SendingWhatIsNotAcceptedSaysEachEndAsItComes)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->KsefNote().rfind("KSeF odrzucił tę fakturę: kod 450: ", 0), 0u) << editor->KsefNote();
     EXPECT_FALSE(editor->IsReadOnly());
+}
+
+// The basis typed in "Ustawienia KSeF..." goes out with an invoice that has a "zw" line:
+// P_19 and P_19A (its blanks collapsed, as the builder writes every text) in what KSeF
+// received, and the document valid against the schema.
+TEST_F(KsefSendingTest, AZwInvoiceGoesWithTheBasisFromTheSettings)
+{
+    StartStandIn();
+    KeepToken();
+    fData.AddInvoice(1);
+    ASSERT_TRUE(fData.Sql("UPDATE documents_zamowienie SET vat='zw' WHERE id_document=1 AND nazwa='Drożdże'"));
+    OpenMainWindow();
+    Choose("Ustawienia KSeF...");
+    BWindow* settings = kt::WindowWithView("ustawieniaksefdraw");
+    ASSERT_NE(settings, nullptr);
+    kt::Type(kt::Find<BTextControl>(settings, "zwolnienie"), "art. 43 ust. 1  pkt 37 ustawy o VAT ");
+    kt::Click(kt::Find<BButton>(settings, "save"));
+    kt::RunUntilIdle();
+    ASSERT_FALSE(kt::IsLive(settings));
+
+    SelectInvoice(1);
+    kt::Click(SendButton());
+    ASSERT_NE(WaitForSendingToEnd(), nullptr);
+    ASSERT_EQ(Register(1).rfind("accepted|", 0), 0u) << Register(1);
+    const std::string xml = fData.Value("SELECT xml FROM ksef_invoices WHERE document_id=1");
+    EXPECT_NE(WithoutIndent(xml).find("<Zwolnienie><P_19>1</P_19><P_19A>art. 43 ust. 1 pkt 37 ustawy o VAT</P_19A>"
+                                      "</Zwolnienie>"),
+              std::string::npos)
+        << xml;
+    EXPECT_EQ(ValidateFa3(xml), "");
+    const std::vector<std::string> received = fStandIn->Events("invoice");
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_NE(received[0].find(fData.Value("SELECT xml_sha256 FROM ksef_invoices WHERE document_id=1")),
+              std::string::npos)
+        << "KSeF got these bytes";
 }
 
 // The "KSeF" column: what the register says in the environment invoices go to now, sorted

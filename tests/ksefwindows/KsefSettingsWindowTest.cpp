@@ -69,8 +69,8 @@ TEST_F(KsefSettingsWindowTest, OpensOnceWithTheFilesDefaults)
     EXPECT_STREQ(window->Title(), "Ustawienia KSeF");
     EXPECT_EQ(window->Type(), B_FLOATING_WINDOW);
     EXPECT_EQ(window->Flags() & (B_NOT_RESIZABLE | B_NOT_ZOOMABLE), uint32(B_NOT_RESIZABLE | B_NOT_ZOOMABLE));
-    // Centred on the main frame (10, 30)-(750, 580) by the one rule: 480 x 320.
-    EXPECT_EQ(window->Frame().LeftTop(), BPoint(375 - 240, 290 - 160));
+    // Centred on the main frame (10, 30)-(750, 580) by the one rule: 480 x 396.
+    EXPECT_EQ(window->Frame().LeftTop(), BPoint(375 - 240, 290 - 198));
 
     EXPECT_STREQ(kt::Find<BMenuField>(window, "srodowisko")->Menu()->FindMarked()->Label(), "Testowe");
     EXPECT_STREQ(kt::Find<BTextControl>(window, "nip")->Text(), "7790000008");
@@ -122,6 +122,37 @@ TEST_F(KsefSettingsWindowTest, SavingChecksTheNipAndTellsTheStatusLine)
         else
             EXPECT_NE(status.find(c.status), std::string::npos) << status;
     }
+}
+
+// The basis of the VAT exemption that "zw" lines go out with: typed, kept in the data
+// file by "Zapisz" only, at most the 256 characters FA(3) takes for it.
+TEST_F(KsefSettingsWindowTest, TheExemptionBasisIsTypedKeptAndShownAgain)
+{
+    const std::string basis = "art. 43 ust. 1 pkt 37 ustawy o VAT";
+    CUstawieniaKsef* window = Open();
+    auto* field = kt::Find<BTextControl>(window, "zwolnienie");
+    ASSERT_NE(field, nullptr);
+    EXPECT_STREQ(field->Label(), "Podstawa zwolnienia z VAT (dla stawki zw): ");
+    EXPECT_STREQ(field->Text(), "");
+    kt::Type(field, basis);
+    Press(window, "save");
+    ASSERT_FALSE(kt::IsLive(window));
+    EXPECT_EQ(fData.Value("SELECT zw_basis FROM ksef_settings"), basis);
+
+    window = Open();
+    field = kt::Find<BTextControl>(window, "zwolnienie");
+    EXPECT_EQ(field->Text(), basis);
+    kt::ClearText(field);
+    kt::Type(field, std::string(130, 'x') + std::string(70, 'y') + "ąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąą");
+    EXPECT_EQ(field->Text(), std::string(130, 'x') + std::string(70, 'y') + "ąąąąąąąąąąąąąąąąąąąąąąąąąąąą")
+        << "256 bytes: 28 of the 40 two-byte letters";
+    Press(window, "cancel");
+    EXPECT_EQ(fData.Value("SELECT zw_basis FROM ksef_settings"), basis) << "Anuluj keeps what was stored";
+
+    window = Open();
+    kt::ClearText(kt::Find<BTextControl>(window, "zwolnienie"));
+    Press(window, "save");
+    EXPECT_EQ(fData.Value("SELECT zw_basis FROM ksef_settings"), "");
 }
 
 // Without a keyring the token typed stays in memory for this run: never in the file,

@@ -91,11 +91,12 @@ TEST(DataMigration, AnOldFileGetsTheRegisterAfterABackupAndKeepsEverythingElse)
     }
     std::string error;
     ASSERT_TRUE(DataMigration::Run(path, "2026-05-04", &error)) << error;
-    EXPECT_EQ(One(path, "PRAGMA user_version"), "1");
+    EXPECT_EQ(One(path, "PRAGMA user_version"), "2");
     EXPECT_EQ(One(path, kEightTables), eightBefore);
     EXPECT_EQ(One(path, "SELECT numer FROM documents WHERE id=1"), "0001/2026");
-    EXPECT_EQ(One(path, "SELECT environment || '|' || context_nip || '|' || api_address FROM ksef_settings"),
-              "test||");
+    EXPECT_EQ(One(path, "SELECT environment || '|' || context_nip || '|' || api_address || '|' || zw_basis "
+                        "FROM ksef_settings"),
+              "test|||");
     // The copy made first is of the file as it was.
     const std::string backup = folder.File("backup/data-2026-05-04.db");
     EXPECT_EQ(One(backup, "PRAGMA user_version"), "0");
@@ -119,7 +120,36 @@ TEST(DataMigration, NewFilesGetTheSameRegister)
     const char* query = "SELECT group_concat(type || ':' || name || ':' || sql, ';') FROM (SELECT * FROM "
                         "sqlite_master WHERE name LIKE 'ksef%' OR tbl_name LIKE 'ksef%' ORDER BY name)";
     EXPECT_EQ(One(made, query), One(old, query));
-    EXPECT_EQ(One(made, "PRAGMA user_version"), "1");
+    EXPECT_EQ(One(made, "PRAGMA user_version"), "2");
+}
+
+// A file the first step brought up (the register without the basis of the exemption):
+// it reads as it is, and the second step keeps its settings and records.
+TEST(DataMigration, AFileOfTheFirstStepGetsTheExemptionBasisAndKeepsItsSettings)
+{
+    TempFolder folder;
+    std::string path;
+    ASSERT_EQ(NewFile(folder,
+                      "ALTER TABLE ksef_settings DROP COLUMN zw_basis; PRAGMA user_version=1;"
+                      "UPDATE ksef_settings SET environment='prod', context_nip='5265877635';"
+                      "INSERT INTO documents (id, numer) VALUES (1, '1/2026');"
+                      "INSERT INTO ksef_invoices (document_id, environment, status) VALUES (1, 'prod', 'accepted')",
+                      &path),
+              "");
+    std::string error;
+    {
+        dbSQL db(path, dbSQL::kReadOnly);
+        KsefSettings settings;
+        ASSERT_TRUE(KsefRegister(db).ReadSettings(&settings, &error)) << error;
+        EXPECT_EQ(settings.environment + "|" + settings.contextNip + "|" + settings.zwBasis, "prod|5265877635|");
+    }
+    ASSERT_TRUE(DataMigration::Run(path, "2026-05-04", &error)) << error;
+    EXPECT_EQ(One(path, "PRAGMA user_version"), "2");
+    EXPECT_EQ(One(folder.File("backup/data-2026-05-04.db"), "PRAGMA user_version"), "1");
+    EXPECT_EQ(One(path, "SELECT environment || '|' || context_nip || '|' || zw_basis FROM ksef_settings"),
+              "prod|5265877635|");
+    EXPECT_EQ(One(path, "SELECT status FROM ksef_invoices WHERE document_id=1"), "accepted");
+    EXPECT_EQ(Exec(path, "DELETE FROM documents WHERE id=1"), kFinal) << "the first step's triggers stay";
 }
 
 TEST(DataMigration, AFailureLeavesTheFileAsItWas)
@@ -259,6 +289,12 @@ TEST(KsefRegisterFile, RecordsAndSettingsReadBackAsWritten)
     KsefSettings again;
     ASSERT_TRUE(reg.ReadSettings(&again, &error));
     EXPECT_EQ(again.environment, "prod");
+    EXPECT_EQ(again.contextNip, "7790000008");
+    EXPECT_EQ(again.zwBasis, "");
+    settings.zwBasis = "art. 43 ust. 1 pkt 37 ustawy o VAT „ubezpieczenia”";
+    ASSERT_TRUE(reg.WriteSettings(settings, &error)) << error;
+    ASSERT_TRUE(reg.ReadSettings(&again, &error));
+    EXPECT_EQ(again.zwBasis, settings.zwBasis);
     EXPECT_EQ(again.contextNip, "7790000008");
     settings.environment = "production";
     EXPECT_FALSE(reg.WriteSettings(settings, &error));
