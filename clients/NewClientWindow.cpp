@@ -14,6 +14,7 @@
 #include "platform/interface/BButton.h"
 #include "platform/interface/BFont.h"
 #include "platform/interface/BTextControl.h"
+#include "platform/interface/BTextView.h"
 #include "platform/interface/FieldRefusal.h"
 #include "platform/interface/InitTextControl.h"
 #include "store/RecordId.h"
@@ -26,7 +27,9 @@ const BRect kWindowFrame(0, 0, 500, 350);
 const rgb_color kBackground = {216, 216, 216, 255};
 
 const char* const kAnyChar = "";
-const char* const kDigitsAndHyphen = "09123456789-";
+// A Polish NIP, an EU VAT number ("DE123456789") or another country's
+// ("CHE-123.456.789 MWST"): capitals, digits and what people write numbers with.
+const char* const kTaxNumber = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-. ";
 const char* const kPostalCode = "0123456789-";
 const char* const kPhone = "09123456789()- ";
 
@@ -59,7 +62,7 @@ using C = NewClientWindow;
 const FieldSpec kFields[] = {
     {0, 0, 10, 470, "Nazwa firmy: ", "nazwa", C::kFirma, kAnyChar, 100, true, "Nazwa firmy:   "},
     {0, 1, 10, 280, "Symbol: ", "", C::kSymbol, kAnyChar, 20, true, "Nazwa firmy:   "},
-    {0, 1, 300, 470, "NIP: ", "nip", C::kNip, kDigitsAndHyphen, 13, true, "NIP:  "},
+    {0, 1, 300, 470, "NIP: ", "nip", C::kNip, kTaxNumber, 20, true, "NIP:  "},
     {1, 0, 10, 470, "Ulica, nr: ", "ulica", C::kUlicaNr, kAnyChar, 80, true, "Miejscowosc:  "},
     {1, 1, 10, 260, "Miejscowość:", "miasto", C::kMiasto, kAnyChar, 40, true, "Miejscowosc:  "},
     {1, 1, 280, 470, "Kod pocztowy: ", "kod", C::kKod, kPostalCode, 6, true, "Kod pocztowy:  "},
@@ -119,6 +122,7 @@ void NewClientWindow::CreateGUI()
         boxes[entry.box]->AddChild(control);
         fFields[entry.column] = control;
     }
+    fFields[kNip]->TextView()->SetUpperCaseField(true);
 
     fSave = new BButton(BRect(270, 315, 370, 315), "save", "Zapisz", new BMessage(kMsgSaveClient));
     fCancel =

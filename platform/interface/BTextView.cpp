@@ -144,6 +144,8 @@ std::string BTextView::FilterInsertion(const std::string& utf8, const std::strin
             c = ' '; // a pasted line break joins the words
         if (fDecimal && c == ',')
             c = '.'; // the Polish decimal comma
+        if (fUpperCase)
+            c = QChar::toUpper(c);
         if (c < 0x20 || c == 0x7f || !IsCharAllowed(c))
             continue;
         if (fDecimal && c == '.') {

@@ -21,6 +21,7 @@ class TextLineEdit;
 //   ("Łódź" takes 7); a paste is cut to the allowed characters, then to whole
 //   characters that fit.
 // - SetDecimalField turns a typed or pasted "," into "." and keeps one decimal mark.
+// - SetUpperCaseField takes a typed or pasted letter as its capital (before the filter).
 class BTextView : public BView {
 public:
     // textRect is accepted for the usual signature; the text fills the view.
@@ -52,6 +53,9 @@ public:
     // as "." (the stored decimal point), and the text takes one decimal mark at most.
     void SetDecimalField(bool decimal) { fDecimal = decimal; }
     bool IsDecimalField() const { return fDecimal; }
+    // A field for a code written in capitals: a lower-case letter goes in as its capital.
+    void SetUpperCaseField(bool upper) { fUpperCase = upper; }
+    bool IsUpperCaseField() const { return fUpperCase; }
 
     void SetAlignment(alignment flag);
     alignment Alignment() const { return fAlignment; }
@@ -97,6 +101,7 @@ private:
     bool fEditable = true;
     bool fHidden = false;
     bool fDecimal = false;
+    bool fUpperCase = false;
     BTextControl* fControl = nullptr;
     bool fSettingText = false;
 };

@@ -180,8 +180,12 @@ TEST_F(ClientEditorTest, FiltersAndByteLimitsOfTyping)
     const std::string town40 = "Łódź" + std::string(33, 'a'); // 7 + 33 bytes
     const LimitCase cases[] = {
         {NewClientWindow::kMiasto, "Łódź", "Łódź"},
-        {NewClientWindow::kNip, "123-456-78-901", "123-456-78-90"},
-        {NewClientWindow::kNip, "12a3 b.4", "1234"},
+        {NewClientWindow::kNip, "526-587-76-35", "526-587-76-35"},
+        // Foreign numbers: capitals (small letters taken as such), digits, "-", "." and " ".
+        {NewClientWindow::kNip, "de123456789", "DE123456789"},
+        {NewClientWindow::kNip, "ATU12345678", "ATU12345678"},
+        {NewClientWindow::kNip, "cz 777/000;005ą", "CZ 777000005"},
+        {NewClientWindow::kNip, "che-123.456.789 mwst1", "CHE-123.456.789 MWST"},
         {NewClientWindow::kKod, "00-9501", "00-950"},
         {NewClientWindow::kTel, "(42) 123-45-67x89", "(42) 123-45-6789"},
         {NewClientWindow::kTel2, "+48 600ś", "48 600"},
@@ -353,7 +357,7 @@ TEST_F(ClientEditorTest, FieldsSitInTheirBoxesWithTheirLabelsAndLimits)
          "Nazwa firmy:   ", 100},
         {C::kSymbol, "Dane firmy", "Symbol: ", "", BRect(10, 50, 280, 70), "Nazwa firmy:   ",
          20},
-        {C::kNip, "Dane firmy", "NIP: ", "nip", BRect(300, 50, 470, 70), "NIP:  ", 13},
+        {C::kNip, "Dane firmy", "NIP: ", "nip", BRect(300, 50, 470, 70), "NIP:  ", 20},
         {C::kUlicaNr, "Adres", "Ulica, nr: ", "ulica", BRect(10, 20, 470, 40), "Miejscowosc:  ",
          80},
         {C::kMiasto, "Adres", "Miejscowość:", "miasto", BRect(10, 50, 260, 70), "Miejscowosc:  ",

@@ -139,6 +139,35 @@ TEST_F(TextControlTest, DecimalFieldTakesTheCommaAsItsOnePoint)
     EXPECT_STREQ(fOther->Text(), "1,5.2.");
 }
 
+// A field for a code in capitals (a foreign VAT number): small letters, typed or pasted,
+// go in as capitals and are judged by the set as such.
+TEST_F(TextControlTest, UpperCaseFieldTakesSmallLettersAsCapitals)
+{
+    struct Case {
+        const char* allowed;
+        int32 maxBytes;
+        const char* typed;
+        const char* pasted;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", 8, "łódź", "ab", "ŁÓDŹA"}, // free: first, as a set once given stays
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", 20, "de12ą-x", "cz7;7", "DE12XCZ77"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 3, "at1u", "x", "ATU"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        InitTextControl(fField, c.allowed, c.maxBytes);
+        fField->TextView()->SetUpperCaseField(true);
+        kt::ClearText(fField);
+        kt::Type(fField, c.typed);
+        kt::Paste(fField, c.pasted);
+        EXPECT_STREQ(fField->Text(), c.expected);
+    }
+    fField->TextView()->SetText("de");
+    EXPECT_STREQ(fField->Text(), "de") << "text set by the program is never changed";
+}
+
 TEST_F(TextControlTest, EditingKeysWorkWhenEveryCodeIsRefused)
 {
     InitTextControl(fField, "0123456789", 4);
