@@ -24,24 +24,15 @@ namespace {
 
 const BRect kWindowFrame(0, 0, 560, 320);
 const rgb_color kBackground = {216, 216, 216, 255};
-constexpr float kMinColumnWidth = 20;
 
-struct ColumnSpec {
-    const char* label;
-    float width;
-    uint32 flags;
-};
-
-const ColumnSpec kColumns[] = {
-    {nullptr, 20,
-     CLV_NOT_MOVABLE | CLV_NOT_RESIZABLE | CLV_LOCK_AT_BEGINNING | CLV_MERGE_WITH_RIGHT |
-         CLV_PUSH_PASS},
-    {"ID", 40, CLV_HIDDEN},
-    {"Data", 115, CLV_NOT_MOVABLE},
-    {"Kopia", 165, CLV_NOT_MOVABLE},
-    {"Faktury", 60, CLV_NOT_MOVABLE},
-    {"Kontrahenci", 75, CLV_NOT_MOVABLE},
-    {"Produkty", 65, CLV_NOT_MOVABLE},
+const CLVColumnEntry kColumns[] = {
+    {nullptr, 20, CLV_SPACER, 20},
+    {"ID", 40, CLV_HIDDEN, 20},
+    {"Data", 115, CLV_NOT_MOVABLE, 20},
+    {"Kopia", 165, CLV_NOT_MOVABLE, 20},
+    {"Faktury", 60, CLV_NOT_MOVABLE, 20},
+    {"Kontrahenci", 75, CLV_NOT_MOVABLE, 20},
+    {"Produkty", 65, CLV_NOT_MOVABLE, 20},
 };
 
 std::string Counts(const DataFileCheck::Contents& contents)
@@ -96,8 +87,7 @@ void CKopieZapasowe::CreateList(BView* box)
                                B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE,
                                B_SINGLE_SELECTION_LIST, false, false, true, false,
                                B_FANCY_BORDER, be_plain_font);
-    for (const ColumnSpec& column : kColumns)
-        fList->AddColumn(new CLVColumn(column.label, column.width, column.flags, kMinColumnWidth));
+    fList->AddColumns(kColumns);
     fList->SetSelectionMessage(new BMessage(kMsgBackupSelected));
     fList->SetInvocationMessage(new BMessage(kMsgBackupRestore));
     box->AddChild(container);

@@ -19,22 +19,14 @@ namespace {
 
 const BRect kWindowFrame(0, 0, 560, 340);
 const rgb_color kBackground = {216, 216, 216, 255};
-constexpr float kMinColumnWidth = 20;
 
 enum Column { kSpacer, kId, kNumber, kResult };
 
-struct ColumnSpec {
-    const char* label;
-    float width;
-    uint32 flags;
-};
-
-const ColumnSpec kColumns[] = {
-    {nullptr, 20,
-     CLV_NOT_MOVABLE | CLV_NOT_RESIZABLE | CLV_LOCK_AT_BEGINNING | CLV_MERGE_WITH_RIGHT | CLV_PUSH_PASS},
-    {"ID", 40, CLV_HIDDEN},
-    {"Faktura", 95, CLV_NOT_MOVABLE},
-    {"Wynik", 400, CLV_NOT_MOVABLE},
+const CLVColumnEntry kColumns[] = {
+    {nullptr, 20, CLV_SPACER, 20},
+    {"ID", 40, CLV_HIDDEN, 20},
+    {"Faktura", 95, CLV_NOT_MOVABLE, 20},
+    {"Wynik", 400, CLV_NOT_MOVABLE, 20},
 };
 
 std::string EnvironmentText(const std::string& name)
@@ -84,8 +76,7 @@ void CWysylkaKsef::CreateList(BView* top)
     fResults = new ColumnListView(BRect(10, 76, 534, 236), &container, "wyniki", B_FOLLOW_LEFT | B_FOLLOW_TOP,
                                   B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE, B_SINGLE_SELECTION_LIST, false,
                                   false, true, false, B_FANCY_BORDER, be_plain_font);
-    for (const ColumnSpec& column : kColumns)
-        fResults->AddColumn(new CLVColumn(column.label, column.width, column.flags, kMinColumnWidth));
+    fResults->AddColumns(kColumns);
     fResults->SetSelectionMessage(new BMessage(kMsgKsefResultSelected));
     top->AddChild(container);
 }

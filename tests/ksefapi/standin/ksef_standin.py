@@ -101,8 +101,8 @@ OAEP = padding.OAEP(mgf=padding.MGF1(algorithm=hashes.SHA256()), algorithm=hashe
 
 
 class Fault:
-    def __init__(self, spec):
-        parts = spec.split(":")
+    def __init__(self, text):
+        parts = text.split(":")
         self.kind = parts[0]
         self.path = re.compile(parts[1] if len(parts) > 1 and parts[1] else ".*")
         self.left = int(parts[2]) if len(parts) > 2 else 1
@@ -112,7 +112,7 @@ class State:
     def __init__(self, args):
         self.args = args
         self.lock = threading.RLock()
-        self.faults = [Fault(spec) for spec in args.fault]
+        self.faults = [Fault(text) for text in args.fault]
         self.token = os.environ.get("STANDIN_TOKEN", "")
         start = now() - datetime.timedelta(days=1)
         end = now() + datetime.timedelta(days=365)
