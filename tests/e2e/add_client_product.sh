@@ -43,7 +43,7 @@ e2e_click "$main" 642 61     # "Dodaj kontrahenta"
 editor=$(e2e_wait_window "Dane kontrahenta")
 fill "$editor" 400 40 "Zakład Usług 'Żuraw' 100%"
 fill "$editor" 210 70 "ŻUR"
-fill "$editor" 430 70 "123-456-78-90x"   # the x is refused, 13 characters fit
+fill "$editor" 430 70 "123-456-78-90;ł"  # ";" and "ł" are refused
 fill "$editor" 400 130 "ul. Świętokrzyska 5"
 fill "$editor" 210 160 "Łódź"
 fill "$editor" 440 160 "90-0011"         # the 7th character does not fit

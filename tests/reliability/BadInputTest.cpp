@@ -36,6 +36,7 @@ struct Field {
     const char* fill;      // typed when the field came out empty and the write needs it
     bool decimal = false;  // an amount or quantity: "," goes in as ".", one point at most
     bool date = false;     // the write needs a day that exists: `fill` when it holds none
+    bool capitals = false; // a tax number: a small letter goes in as its capital
 };
 
 // A window, the fields in the order a user fills them, and how its write goes.
@@ -118,8 +119,8 @@ const std::vector<Form>& Forms()
          ClientField,
          {{"nazwa", NewClientWindow::kFirma, "", 100, "firma", kNewClient, false, nullptr, "Firma"},
           {"symbol", NewClientWindow::kSymbol, "", 20, "symbol", kNewClient, false, nullptr, "S"},
-          {"nip", NewClientWindow::kNip, "09123456789-", 13, "nip", kNewClient, false, nullptr,
-           "1"},
+          {"nip", NewClientWindow::kNip, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-. ", 20, "nip",
+           kNewClient, false, nullptr, "1", false, false, true},
           {"ulica", NewClientWindow::kUlicaNr, "", 80, "ulica_nr", kNewClient, false, nullptr,
            "Ulica"},
           {"miasto", NewClientWindow::kMiasto, "", 40, "miasto", kNewClient, false, nullptr,
@@ -290,9 +291,12 @@ bool IsLetIn(const Field& field, char32_t point)
     return *field.allowed == '\0' || CodePoints(field.allowed).find(point) != std::u32string::npos;
 }
 
-// A decimal field's own rule: a comma is its point, and a second point stays out.
-bool TakesDecimal(const Field& field, const std::string& text, char32_t* point)
+// A field's own rules: a small letter goes into a capitals field as its capital; a
+// decimal field's comma is its point, and a second point stays out.
+bool TakesByItsRules(const Field& field, const std::string& text, char32_t* point)
 {
+    if (field.capitals && *point >= 'a' && *point <= 'z')
+        *point -= 'a' - 'A';
     if (!field.decimal)
         return true;
     if (*point == ',')
@@ -306,7 +310,7 @@ std::string AfterTyping(const Field& field, const std::string& input)
 {
     std::string text;
     for (char32_t point : CodePoints(input)) {
-        if (!TakesDecimal(field, text, &point))
+        if (!TakesByItsRules(field, text, &point))
             continue;
         const std::string character = Utf8(point);
         if (IsLetIn(field, point) && text.size() + character.size() <= size_t(field.maxBytes))
@@ -327,7 +331,7 @@ std::string AfterPasting(const Field& field, const std::string& input)
     for (char32_t point : CodePoints(lines)) {
         if (point == '\n' || point == '\t' || point == '\r')
             point = ' ';
-        if (!TakesDecimal(field, text, &point) || !IsLetIn(field, point))
+        if (!TakesByItsRules(field, text, &point) || !IsLetIn(field, point))
             continue;
         const std::string character = Utf8(point);
         if (text.size() + character.size() > size_t(field.maxBytes))
