@@ -4,17 +4,19 @@
 struct sqlite3;
 
 // Brings the program's own additions to a data file up to date, keyed on PRAGMA
-// user_version: version 1 adds the KSeF register (KsefRegister), version 2 the basis of
-// the VAT exemption to its settings. All pending steps run in one transaction, so a file
+// user_version: each step of store/migrations/MigrationSteps brings one version (1, the
+// KSeF register; 2, the basis of the VAT exemption; ...). All pending steps run in one
+// transaction, so a file
 // is either at the new version or as it was. The eight tables of the data file are never
 // altered: a file without the additions still opens, and older copies of the program
 // keep working on a migrated one.
 class DataMigration {
 public:
-    static const int kVersion = 2;
+    // The version the last step brings a file to.
+    static int Latest();
 
     // Runs the pending steps on an open connection (new files: DataFileMaker). True when
-    // the file is at kVersion or newer afterwards; false with the engine's text otherwise,
+    // the file is at Latest() or newer afterwards; false with the engine's text otherwise,
     // the file left as it was.
     static bool Apply(sqlite3* db, std::string* error);
 

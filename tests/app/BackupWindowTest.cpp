@@ -19,6 +19,7 @@
 #include "platform/interface/BStringView.h"
 #include "products/CProductView.h"
 #include "store/DataBackup.h"
+#include "store/DataMigration.h"
 #include "store/DateRules.h"
 #include "store/dbSQL.h"
 #include "tests/app/ShellTest.h"
@@ -159,11 +160,16 @@ TEST_F(BackupWindowTest, ACopyFromBeforeTheKsefRegisterGetsItBack)
     const std::string copy = DataBackup::List(fData.Path(), GetDate())[0].path;
     {
         dbSQL old(copy, dbSQL::kReadWrite);
-        dbResult triggers = old.fetch_row("SELECT name FROM sqlite_master WHERE type='trigger'");
+        // Everything the program added beside the eight tables goes.
+        dbResult added = old.fetch_row(
+            "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'table') AND name NOT IN "
+            "('config', 'StawkiVat', 'JednostkiMiary', 'dni', 'clients', 'products', 'documents', "
+            "'documents_zamowienie') AND name NOT LIKE 'sqlite_%' ORDER BY type DESC");
         std::string drop;
-        for (int32 row = 1; row <= triggers.Rows(); row++)
-            drop += "DROP TRIGGER " + triggers.Text(row, 0) + ";";
-        ASSERT_TRUE(old.exec(drop + "DROP TABLE ksef_invoices; DROP TABLE ksef_settings; PRAGMA user_version=0"));
+        for (int32 row = 1; row <= added.Rows(); row++)
+            drop += "DROP " + std::string(added.Text(row, 0) == "trigger" ? "TRIGGER " : "TABLE ") +
+                    added.Text(row, 1) + ";";
+        ASSERT_TRUE(old.exec(drop + "PRAGMA user_version=0"));
     }
     fWindow = OpenMainWindow();
     CKopieZapasowe* window = OpenBackups();
@@ -174,7 +180,7 @@ TEST_F(BackupWindowTest, ACopyFromBeforeTheKsefRegisterGetsItBack)
     kt::RunUntilIdle();
     ASSERT_NE(fAlerts.Last().text.find("Przywrócono"), std::string::npos) << fAlerts.Last().text;
     EXPECT_EQ(fData.Value("SELECT count(*) FROM clients"), "4");
-    EXPECT_EQ(fData.Value("PRAGMA user_version"), "2");
+    EXPECT_EQ(fData.Value("PRAGMA user_version"), std::to_string(DataMigration::Latest()));
     EXPECT_EQ(fData.Value("SELECT environment FROM ksef_settings"), "test");
     EXPECT_NE(std::string(fWindow->StatusLine()->Text()).find("KSeF"), std::string::npos);
 }

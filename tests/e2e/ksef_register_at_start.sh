@@ -6,14 +6,19 @@
 e2e_init ksef-register
 e2e_make_data
 # The file as older programs made it: the eight tables, user_version 0.
+latest=$(e2e_sql 'PRAGMA user_version')
 for trigger in $(e2e_sql "SELECT name FROM sqlite_master WHERE type='trigger'"); do
     e2e_sql "DROP TRIGGER $trigger"
 done
-e2e_sql "DROP TABLE ksef_invoices; DROP TABLE ksef_settings; PRAGMA user_version=0;
-  INSERT INTO documents (id, numer, suma_brutto) VALUES (1, '0001/2026', '12.30')"
+for table in $(e2e_sql "SELECT name FROM sqlite_master WHERE type='table' AND name NOT IN ('config',
+    'StawkiVat', 'JednostkiMiary', 'dni', 'clients', 'products', 'documents', 'documents_zamowienie')
+    AND name NOT LIKE 'sqlite_%'"); do
+    e2e_sql "DROP TABLE $table"
+done
+e2e_sql "PRAGMA user_version=0; INSERT INTO documents (id, numer, suma_brutto) VALUES (1, '0001/2026', '12.30')"
 e2e_start
 e2e_wait_window "Kolvex - fakturowanie" >/dev/null
-[ "$(sqlite3 "$E2E_DB" 'PRAGMA user_version')" = 2 ] || e2e_fail "the register was not added"
+[ "$(sqlite3 "$E2E_DB" 'PRAGMA user_version')" = "$latest" ] || e2e_fail "the register was not added"
 [ "$(sqlite3 "$E2E_DB" "SELECT environment || '|' || zw_basis FROM ksef_settings")" = 'test|' ] ||
     e2e_fail "no KSeF settings"
 [ "$(sqlite3 "$E2E_DB" 'SELECT numer FROM documents')" = 0001/2026 ] || e2e_fail "the invoice changed"

@@ -91,7 +91,7 @@ TEST(DataMigration, AnOldFileGetsTheRegisterAfterABackupAndKeepsEverythingElse)
     }
     std::string error;
     ASSERT_TRUE(DataMigration::Run(path, "2026-05-04", &error)) << error;
-    EXPECT_EQ(One(path, "PRAGMA user_version"), "2");
+    EXPECT_EQ(One(path, "PRAGMA user_version"), std::to_string(DataMigration::Latest()));
     EXPECT_EQ(One(path, kEightTables), eightBefore);
     EXPECT_EQ(One(path, "SELECT numer FROM documents WHERE id=1"), "0001/2026");
     EXPECT_EQ(One(path, "SELECT environment || '|' || context_nip || '|' || api_address || '|' || zw_basis "
@@ -120,7 +120,7 @@ TEST(DataMigration, NewFilesGetTheSameRegister)
     const char* query = "SELECT group_concat(type || ':' || name || ':' || sql, ';') FROM (SELECT * FROM "
                         "sqlite_master WHERE name LIKE 'ksef%' OR tbl_name LIKE 'ksef%' ORDER BY name)";
     EXPECT_EQ(One(made, query), One(old, query));
-    EXPECT_EQ(One(made, "PRAGMA user_version"), "2");
+    EXPECT_EQ(One(made, "PRAGMA user_version"), std::to_string(DataMigration::Latest()));
 }
 
 // A file the first step brought up (the register without the basis of the exemption):
@@ -144,7 +144,7 @@ TEST(DataMigration, AFileOfTheFirstStepGetsTheExemptionBasisAndKeepsItsSettings)
         EXPECT_EQ(settings.environment + "|" + settings.contextNip + "|" + settings.zwBasis, "prod|5265877635|");
     }
     ASSERT_TRUE(DataMigration::Run(path, "2026-05-04", &error)) << error;
-    EXPECT_EQ(One(path, "PRAGMA user_version"), "2");
+    EXPECT_EQ(One(path, "PRAGMA user_version"), std::to_string(DataMigration::Latest()));
     EXPECT_EQ(One(folder.File("backup/data-2026-05-04.db"), "PRAGMA user_version"), "1");
     EXPECT_EQ(One(path, "SELECT environment || '|' || context_nip || '|' || zw_basis FROM ksef_settings"),
               "prod|5265877635|");

@@ -1,0 +1,10 @@
+#include "store/migrations/MigrationSteps.h"
+
+const std::vector<MigrationStep>& MigrationSteps()
+{
+    static const std::vector<MigrationStep> steps = {
+        {1, "rejestr KSeF", KsefRegisterStep},
+        {2, "podstawa zwolnienia z VAT", ExemptionBasisStep},
+    };
+    return steps;
+}

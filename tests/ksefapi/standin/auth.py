@@ -1,0 +1,121 @@
+"""Authentication: the Ministry's public keys, the challenge, the KSeF token, the
+operation's status, redeeming and refreshing the tokens."""
+
+import base64
+import datetime
+import re
+import secrets
+
+from common import OAEP, exception, iso, now, reference, unauthorized
+
+
+class AuthRoutes:
+    ROUTES = [
+        ("GET", r"/security/public-key-certificates", "certificates"),
+        ("POST", r"/auth/challenge", "challenge"),
+        ("POST", r"/auth/ksef-token", "ksef_token"),
+        ("POST", r"/auth/token/redeem", "redeem"),
+        ("POST", r"/auth/token/refresh", "refresh_token"),
+        ("GET", r"/auth/(?P<ref>[^/]+)", "auth_status"),
+    ]
+
+    def certificates(self, query):
+        return 200, self.server.state.certificates
+
+    def challenge(self, query):
+        self.body()
+        state = self.server.state
+        moment = now()
+        challenge = reference("CR")
+        with state.lock:
+            state.challenges[challenge] = {"ms": int(moment.timestamp() * 1000), "used": False, "at": moment}
+        return 200, {"challenge": challenge, "timestamp": iso(moment),
+                     "timestampMs": state.challenges[challenge]["ms"], "clientIp": "127.0.0.1"}
+
+    def ksef_token(self, query):
+        state = self.server.state
+        request = self.body()
+        if request.get("publicKeyId") not in (None, state.token_key_id):
+            raise exception(21470, "Przesłany identyfikator klucza jest nieznany lub wskazuje na wycofany klucz.")
+        context = request.get("contextIdentifier") or {}
+        if context.get("type") != "Nip" or not re.fullmatch(r"\d{10}", context.get("value", "")):
+            raise exception(21405, "Błąd walidacji danych wejściowych.", ["Nieprawidłowy identyfikator kontekstu."])
+        with state.lock:
+            challenge = state.challenges.get(request.get("challenge"))
+            fresh = challenge is not None and not challenge["used"] and \
+                now() - challenge["at"] < datetime.timedelta(minutes=10)
+            if challenge is not None:
+                challenge["used"] = True
+        if not fresh:
+            raise exception(21111, "Nieprawidłowe wyzwanie autoryzacyjne.")
+        detail = None
+        try:
+            sealed = base64.b64decode(request.get("encryptedToken", ""))
+            plain = (sealed if state.args.plain else state.token_key.decrypt(sealed, OAEP)).decode()
+            token, _, stamp = plain.rpartition("|")
+            if token != state.token or not state.token:
+                detail = "Nieprawidłowy token"
+            elif stamp != str(challenge["ms"]):
+                detail = "Nieprawidłowy czas tokena"
+        except Exception:
+            detail = "Nieprawidłowy token"
+        ref = reference("AU")
+        operation_token = secrets.token_urlsafe(32)
+        with state.lock:
+            state.operations[ref] = {"token": operation_token, "nip": context["value"], "polls": 0,
+                                     "failure": detail, "redeemed": False}
+        return 202, {"referenceNumber": ref, "authenticationToken": {
+            "token": operation_token, "validUntil": iso(now() + datetime.timedelta(minutes=15))}}
+
+    def operation(self, ref=None):
+        state = self.server.state
+        token = self.bearer()
+        with state.lock:
+            for key, op in state.operations.items():
+                if op["token"] == token and (ref is None or ref == key):
+                    return key, op
+        raise unauthorized("Nieprawidłowy token operacji uwierzytelnienia.")
+
+    def auth_status(self, query, ref):
+        _, op = self.operation(ref)
+        op["polls"] += 1
+        base = {"startDate": iso(now()), "authenticationMethod": "Token",
+                "authenticationMethodInfo": {"category": "Token", "code": "Token", "displayName": "Token KSeF"}}
+        if op["polls"] == 1 and not self.server.state.args.fast:
+            return 200, dict(base, status={"code": 100, "description": "Uwierzytelnianie w toku"})
+        if op["failure"]:
+            return 200, dict(base, status={"code": 450, "description":
+                                           "Uwierzytelnianie zakończone niepowodzeniem z powodu błędnego tokenu",
+                                           "details": [op["failure"]]})
+        return 200, dict(base, status={"code": 200, "description": "Uwierzytelnianie zakończone sukcesem"})
+
+    def issue_access(self, nip):
+        state = self.server.state
+        token = secrets.token_urlsafe(40)
+        with state.lock:
+            state.access_issued += 1
+            refuse = state.access_issued == 1 and any(f.kind == "expire-access" and f.left > 0 for f in state.faults)
+            state.access[token] = {"nip": nip, "until": now() + datetime.timedelta(seconds=state.args.access_ttl),
+                                   "refuse": refuse}
+        return {"token": token, "validUntil": iso(state.access[token]["until"])}
+
+    def redeem(self, query):
+        self.body()
+        ref, op = self.operation()
+        if op["redeemed"] or op["failure"] or op["polls"] == 0:
+            raise exception(21301, "Brak autoryzacji.", ["Tokeny dla operacji uwierzytelniania %s zostały już "
+                                                         "pobrane." % ref])
+        op["redeemed"] = True
+        refresh = secrets.token_urlsafe(40)
+        with self.server.state.lock:
+            self.server.state.refresh[refresh] = op["nip"]
+        return 200, {"accessToken": self.issue_access(op["nip"]), "refreshToken": {
+            "token": refresh, "validUntil": iso(now() + datetime.timedelta(days=7))}}
+
+    def refresh_token(self, query):
+        self.body()
+        nip = self.server.state.refresh.get(self.bearer())
+        if nip is None:
+            raise unauthorized("Nieprawidłowy refresh token.")
+        self.server.state.note("refresh")
+        return 200, {"accessToken": self.issue_access(nip)}
