@@ -23,6 +23,18 @@ std::string KsefCrypto::Base64(const std::string& data)
     return text;
 }
 
+std::string KsefCrypto::Hex(const std::string& data)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(data.size() * 2);
+    for (unsigned char c : data) {
+        text += kDigits[c >> 4];
+        text += kDigits[c & 15];
+    }
+    return text;
+}
+
 std::string KsefCrypto::Base64Url(const std::string& data)
 {
     std::string text = Base64(data);

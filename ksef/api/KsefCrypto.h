@@ -7,6 +7,8 @@ class KsefCrypto {
 public:
     static std::string Sha256(const std::string& data);
     static std::string Base64(const std::string& data);
+    // Upper-case hexadecimal of the bytes.
+    static std::string Hex(const std::string& data);
     // The URL-safe form without padding (the verification link's hash).
     static std::string Base64Url(const std::string& data);
     // False when text is not Base64.

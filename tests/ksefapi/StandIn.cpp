@@ -41,6 +41,10 @@ StandIn::StandIn(const Options& options)
         args.push_back("--plain");
     if (options.tls)
         args.push_back("--tls");
+    if (options.refuseTokens)
+        args.push_back("--refuse-tokens");
+    args.insert(args.end(), {"--ca-dir", options.caDir.empty() ? fFolder + "/ca" : options.caDir,
+                             "--certificate-limit", std::to_string(options.certificateLimit)});
     fTls = options.tls;
     for (const std::string& fault : options.faults) {
         args.push_back("--fault");

@@ -16,6 +16,10 @@ public:
         bool tls = false;                // HTTPS with a certificate nobody signed
         double slowSeconds = 3;
         int maxRequests = 3000;
+        std::string caDir;               // its certificate authority (TestCertificates::CaDir);
+                                         // empty: one of its own
+        bool refuseTokens = false;       // every KSeF token inactive, as from 2027
+        int certificateLimit = 2;        // active certificates one owner may hold
     };
 
     // The token the stand-in takes.

@@ -13,6 +13,7 @@ Faults, KIND:REGEX[:COUNT] (COUNT requests whose "METHOD /path" matches, default
   hang-after        do the work, journal "hang", then wait (up to 20 s)
   expire-access     the first access token is refused with 401 (path ignored)
   reject            invoices matching get status 450 with details (path: invoice number)
+  stale-challenge   the challenge of a signed login counts as eleven minutes old
 The journal (--journal) gets one JSON line per event ("invoice" for each invoice received)."""
 
 
@@ -38,11 +39,12 @@ from cryptography.hazmat.primitives.asymmetric import rsa  # noqa: E402
 from cryptography.x509.oid import NameOID  # noqa: E402
 
 from auth import AuthRoutes  # noqa: E402
+from certificates import CertificateRoutes  # noqa: E402
 from common import HANG_SECONDS, Refusal, State, exception, now, unauthorized  # noqa: E402
 from sessions import SessionRoutes  # noqa: E402
 
 # Each part of the API the stand-in serves: a class of handlers with its ROUTES.
-PARTS = [AuthRoutes, SessionRoutes]
+PARTS = [AuthRoutes, SessionRoutes, CertificateRoutes]
 
 
 class Handler(*PARTS, http.server.BaseHTTPRequestHandler):
@@ -191,7 +193,12 @@ def main():
     parser.add_argument("--fast", action="store_true", help="answer every status at once")
     parser.add_argument("--plain", action="store_true", help="no encryption (the benchmark's floor)")
     parser.add_argument("--tls", action="store_true", help="HTTPS with a self-signed certificate")
+    parser.add_argument("--ca-dir", help="the certificate authority's folder (default: beside the port file)")
+    parser.add_argument("--certificate-limit", type=int, default=2, help="active certificates of one owner")
+    parser.add_argument("--enrollment-limit", type=int, default=5, help="certificate requests of one owner")
+    parser.add_argument("--refuse-tokens", action="store_true", help="every KSeF token is inactive (from 2027)")
     args = parser.parse_args()
+    args.ca_dir = args.ca_dir or args.port_file + ".ca"
     parent = os.getppid()
     server = Server(("127.0.0.1", 0), Handler)
     server.state = State(args)
