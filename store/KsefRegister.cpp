@@ -35,6 +35,7 @@ const SettingsColumn kSettingsColumns[] = {
     {"context_nip", &KsefSettings::contextNip},
     {"api_address", &KsefSettings::apiAddress},
     {"zw_basis", &KsefSettings::zwBasis},
+    {"login", &KsefSettings::login},
 };
 
 // One row in, its columns replaced where a row with the same `key` is there already.

@@ -26,13 +26,15 @@ struct KsefRecord {
 
 // The KSeF settings of a data file: environment ("test" on a new file), the context
 // NIP (empty: the seller's NIP from config), an API address replacing the
-// environment's (empty: none) and the legal basis of the VAT exemption that invoices
-// with "zw" lines carry (empty: none given; a file of version 1 has none).
+// environment's (empty: none), the legal basis of the VAT exemption that invoices
+// with "zw" lines carry (empty: none given; a file of version 1 has none) and how the
+// program logs into KSeF: "cert" (a KSeF certificate) or "token" (a KSeF token).
 struct KsefSettings {
     std::string environment = "test";
     std::string contextNip;
     std::string apiAddress;
     std::string zwBasis;
+    std::string login = "cert";
 };
 
 // Reads and writes the KSeF register (tables ksef_invoices and ksef_settings, made by

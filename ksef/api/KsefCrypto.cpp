@@ -1,5 +1,6 @@
 #include "ksef/api/KsefCrypto.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -61,6 +62,13 @@ bool KsefCrypto::DecodeBase64(const std::string& text, std::string* data)
     bytes.resize(static_cast<size_t>(length) - padding);
     *data = bytes;
     return true;
+}
+
+void KsefCrypto::Wipe(std::string* secret)
+{
+    if (!secret->empty())
+        OPENSSL_cleanse(&(*secret)[0], secret->size());
+    secret->clear();
 }
 
 bool KsefCrypto::Random(size_t count, std::string* bytes)

@@ -45,15 +45,20 @@ bool Resendable(const KsefRecord& record)
 
 KsefSender::KsefSender(KsefSendOptions options, std::string ksefToken, Progress progress,
                        const std::atomic<bool>* cancel)
-    : fOptions(std::move(options)), fToken(std::move(ksefToken)), fProgress(std::move(progress)), fCancel(cancel)
+    : KsefSender(std::move(options), KsefLogin::WithToken(ksefToken), std::move(progress), cancel)
+{
+    if (!ksefToken.empty())
+        OPENSSL_cleanse(&ksefToken[0], ksefToken.size());
+}
+
+KsefSender::KsefSender(KsefSendOptions options, KsefLogin login, Progress progress, const std::atomic<bool>* cancel)
+    : fOptions(std::move(options)), fLogin(std::move(login)), fProgress(std::move(progress)), fCancel(cancel)
 {
 }
 
 KsefSender::~KsefSender()
 {
     fClient.reset();
-    if (!fToken.empty())
-        OPENSSL_cleanse(&fToken[0], fToken.size());
 }
 
 bool KsefSender::ResolveAddress(const KsefSendOptions& options, std::string* address, std::string* error)
@@ -68,6 +73,12 @@ bool KsefSender::ResolveAddress(const KsefSendOptions& options, std::string* add
 }
 
 KsefOutcome KsefSender::CheckConnection(const KsefSendOptions& options, const std::string& ksefToken,
+                                        const std::atomic<bool>* cancel)
+{
+    return CheckConnection(options, KsefLogin::WithToken(ksefToken), cancel);
+}
+
+KsefOutcome KsefSender::CheckConnection(const KsefSendOptions& options, const KsefLogin& login,
                                         const std::atomic<bool>* cancel)
 {
     KsefOutcome outcome;
@@ -86,10 +97,14 @@ KsefOutcome KsefSender::CheckConnection(const KsefSendOptions& options, const st
     }
     KsefHttp http(options.timeoutMs, kConnectMs, cancel);
     KsefClient client(http, address, options.policy, cancel);
-    outcome = client.Authenticate(nip, ksefToken);
+    outcome = login.Authenticate(client, nip);
     const KsefEnvironment* environment = KsefEnvironment::Find(options.environment);
     outcome.message = outcome.ok ? std::string("Połączenie z KSeF działa: środowisko ") + environment->label +
-                                       ", NIP " + nip + "."
+                                       ", NIP " + nip + "." +
+                                       (login.GetWay() == KsefLogin::kCertificate
+                                            ? " Logowanie certyfikatem KSeF nr " +
+                                                  login.Credential().certificate.SerialHex() + "."
+                                            : std::string())
                                  : "Nie można połączyć się z KSeF: " + outcome.message;
     return outcome;
 }
@@ -192,7 +207,7 @@ bool KsefSender::Connect(std::string* error)
     fTransport.reset(new KsefHttp(fOptions.timeoutMs, kConnectMs, fCancel));
     fClient.reset(new KsefClient(*fTransport, address, fOptions.policy, fCancel));
     std::string nip = Nip::DigitsOf(fOptions.contextNip.empty() ? fSeller.nip : fOptions.contextNip);
-    KsefOutcome outcome = fClient->Authenticate(nip, fToken);
+    KsefOutcome outcome = fLogin.Authenticate(*fClient, nip);
     if (!outcome.ok)
         *error = "uwierzytelnianie w KSeF nieudane: " + outcome.message;
     return outcome.ok;

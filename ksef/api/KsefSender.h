@@ -8,6 +8,7 @@
 #include "ksef/Fa3Builder.h"
 #include "ksef/KsefInvoice.h"
 #include "ksef/api/KsefClient.h"
+#include "ksef/cert/KsefLogin.h"
 #include "platform/app/SupportDefs.h"
 #include "store/KsefRegister.h"
 
@@ -47,8 +48,8 @@ struct KsefProgress {
 //
 // Runs on the caller's thread (a worker thread in the windows); the progress callback
 // is called on it. The cancel flag stops after the request in flight: what was sent
-// stays "sent" and is resolved by the next run. The token is kept in memory only and
-// wiped when the sender dies.
+// stays "sent" and is resolved by the next run. The login (a certificate, or a token)
+// is kept in memory only and wiped when the sender dies.
 class KsefSender {
 public:
     using Progress = std::function<void(const KsefProgress&)>;
@@ -60,6 +61,7 @@ public:
 
     KsefSender(KsefSendOptions options, std::string ksefToken, Progress progress,
                const std::atomic<bool>* cancel = nullptr);
+    KsefSender(KsefSendOptions options, KsefLogin login, Progress progress, const std::atomic<bool>* cancel = nullptr);
     ~KsefSender();
     KsefSender(const KsefSender&) = delete;
     KsefSender& operator=(const KsefSender&) = delete;
@@ -72,6 +74,8 @@ public:
     // "Sprawdź połączenie": authenticates only; the outcome's message says the result.
     // A cancel cuts it short (a request in flight included).
     static KsefOutcome CheckConnection(const KsefSendOptions& options, const std::string& ksefToken,
+                                       const std::atomic<bool>* cancel = nullptr);
+    static KsefOutcome CheckConnection(const KsefSendOptions& options, const KsefLogin& login,
                                        const std::atomic<bool>* cancel = nullptr);
 
     // The address requests go to: options.apiAddress or the environment's; false with a
@@ -101,7 +105,7 @@ private:
     bool NeedsNetwork() const;
 
     KsefSendOptions fOptions;
-    std::string fToken;
+    KsefLogin fLogin;
     Progress fProgress;
     const std::atomic<bool>* fCancel;
     Summary fSummary;

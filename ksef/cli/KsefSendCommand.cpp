@@ -1,17 +1,15 @@
 #include "ksef/cli/KsefSendCommand.h"
 
-#include <openssl/crypto.h>
-
 #include "ksef/api/KsefEnvironment.h"
 #include "ksef/api/KsefSender.h"
 #include "ksef/cli/KsefCommandLine.h"
-#include "ksef/cli/KsefTokenSource.h"
+#include "ksef/cli/KsefLoginSource.h"
 
 namespace {
 
 const char* const kUsage =
-    "kolvex-ksef send [--data PLIK] --env test|demo|prod [--api URL] [--zw-basis TEKST]\n"
-    "                 [--zero-rate KR|WDT|EX] [--verbose] (--unsent | ID...)";
+    "kolvex-ksef send [--data PLIK] --env test|demo|prod [--api URL] [--auth cert|token]\n"
+    "                 [--zw-basis TEKST] [--zero-rate KR|WDT|EX] [--verbose] (--unsent | ID...)";
 
 } // namespace
 
@@ -19,7 +17,7 @@ int KsefSendCommand::Run(const std::vector<std::string>& args)
 {
     KsefCommandLine::Arguments arguments;
     std::string problem;
-    if (!KsefCommandLine::Parse(args, {"--data", "--env", "--api", "--zw-basis", "--zero-rate", "--unsent", "--verbose"}, &arguments, &problem))
+    if (!KsefCommandLine::Parse(args, {"--data", "--env", "--api", "--auth", "--zw-basis", "--zero-rate", "--unsent", "--verbose"}, &arguments, &problem))
         return KsefCommandLine::Usage(fErr, problem, kUsage);
     // The environment is always said: nothing goes to production by default.
     if (arguments.environment.empty())
@@ -47,20 +45,21 @@ int KsefSendCommand::Run(const std::vector<std::string>& args)
         return 1;
     }
     const std::string nip = options.contextNip.empty() ? context.sellerNip : options.contextNip;
-    std::string token;
-    if (!KsefTokenSource::Obtain(options.environment, nip, fIn, fErr, &token, &problem)) {
+    KsefLogin login;
+    if (!KsefLoginSource::Obtain(options.dataFile, arguments.auth, options.environment, nip, fIn, fErr, &login,
+                                 &problem)) {
         std::fprintf(fErr, "kolvex-ksef: %s\n", problem.c_str());
         return 1;
     }
     const KsefEnvironment* environment = KsefEnvironment::Find(options.environment);
     std::fprintf(fErr, "KSeF: środowisko %s, %s\n", environment->label, address.c_str());
-    KsefSender sender(options, token, [this](const KsefProgress& progress) {
+    KsefSender sender(options, login, [this](const KsefProgress& progress) {
         std::fprintf(fErr, "[%zu/%zu] Faktura %s (ID %lld): %s\n", progress.index, progress.total,
                      progress.number.empty() ? "?" : progress.number.c_str(),
                      static_cast<long long>(progress.documentId), progress.message.c_str());
         std::fflush(fErr);
     });
-    OPENSSL_cleanse(&token[0], token.size());
+    login.Wipe();
     bool ran = sender.Run(&problem);
     if (!ran)
         std::fprintf(fErr, "kolvex-ksef: %s\n", problem.c_str());

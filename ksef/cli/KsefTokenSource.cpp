@@ -24,11 +24,16 @@ void Trim(std::string* text)
 
 bool KsefTokenSource::ReadLine(FILE* in, FILE* err, std::string* line)
 {
+    return ReadLine(in, err, "Token KSeF (nie będzie widoczny): ", line);
+}
+
+bool KsefTokenSource::ReadLine(FILE* in, FILE* err, const char* prompt, std::string* line)
+{
     const int fd = fileno(in);
     const bool terminal = isatty(fd) == 1;
     termios saved{};
     if (terminal && tcgetattr(fd, &saved) == 0) {
-        std::fputs("Token KSeF (nie będzie widoczny): ", err);
+        std::fputs(prompt, err);
         std::fflush(err);
         termios quiet = saved;
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
@@ -46,17 +51,25 @@ bool KsefTokenSource::ReadLine(FILE* in, FILE* err, std::string* line)
     return read;
 }
 
+bool KsefTokenSource::ReadSecret(const char* variable, const char* prompt, FILE* in, FILE* err, std::string* secret)
+{
+    if (const char* value = std::getenv(variable)) {
+        *secret = value;
+        OPENSSL_cleanse(const_cast<char*>(value), std::strlen(value));
+        unsetenv(variable);
+    } else if (!ReadLine(in, err, prompt, secret))
+        secret->clear();
+    while (!secret->empty() && (secret->back() == '\n' || secret->back() == '\r'))
+        secret->pop_back();
+    return !secret->empty();
+}
+
 bool KsefTokenSource::Obtain(const std::string& environment, const std::string& nip, FILE* in, FILE* err,
                              std::string* token, std::string* error)
 {
     if (KsefTokenStore::Lookup(environment, nip, token, error))
         return true;
-    if (const char* value = std::getenv(kVariable)) {
-        *token = value;
-        OPENSSL_cleanse(const_cast<char*>(value), std::strlen(value));
-        unsetenv(kVariable);
-    } else if (!ReadLine(in, err, token))
-        token->clear();
+    ReadSecret(kVariable, "Token KSeF (nie będzie widoczny): ", in, err, token);
     Trim(token);
     if (token->empty()) {
         *error = "brak tokena KSeF: nie ma go w pęku kluczy ani w zmiennej KOLVEX_KSEF_TOKEN, "

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ksef/KsefExporter.h"
+#include "ksef/cli/KsefCertCommand.h"
 #include "ksef/cli/KsefSendCommand.h"
 #include "ksef/cli/KsefStatusCommand.h"
 #include "ksef/cli/KsefTokenCommand.h"
@@ -21,7 +22,11 @@ int main(int argc, char** argv)
                    "  kolvex-ksef status [--env ...] [ID...]                    stan w rejestrze KSeF\n"
                    "  kolvex-ksef upo ID --out PLIK [--env ...]                 UPO przyjętej faktury\n"
                    "  kolvex-ksef token --env ... (--store | --remove)          token w pęku kluczy\n"
-                   "Token KSeF: z pęku kluczy, ze zmiennej KOLVEX_KSEF_TOKEN albo ze standardowego wejścia.\n",
+                   "  kolvex-ksef cert import|show|remove|request|list|revoke   certyfikaty KSeF\n"
+                   "Logowanie (--auth cert|token): certyfikatem KSeF, gdy jest wczytany, inaczej tokenem.\n"
+                   "Hasło klucza certyfikatu: z pęku kluczy, ze zmiennej KOLVEX_KSEF_KEY_PASSWORD albo ze\n"
+                   "standardowego wejścia. Token KSeF: z pęku kluczy, ze zmiennej KOLVEX_KSEF_TOKEN albo ze\n"
+                   "standardowego wejścia.\n",
                    stdout);
         return 0;
     }
@@ -31,6 +36,8 @@ int main(int argc, char** argv)
         return KsefStatusCommand(stdout, stderr).Run(rest);
     if (command == "token")
         return KsefTokenCommand(stdin, stderr).Run(rest);
+    if (command == "cert")
+        return KsefCertCommand(stdin, stdout, stderr).Run(rest);
     if (command == "upo")
         return KsefUpoCommand(stderr).Run(rest);
     return KsefExporter(stderr).Run(args);

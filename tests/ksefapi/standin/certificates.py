@@ -386,7 +386,8 @@ class CertificateRoutes:
         with self.server.state.lock:
             requested = sum(1 for item in getattr(self.server.state, "enrollments", {}).values()
                             if login and item["subject"] == login["identifier"])
-        return {"canRequest": bool(login) and active < args.certificate_limit and requested < args.enrollment_limit,
+        # A token login learns its limits too; it is refused later, at the subject data.
+        return {"canRequest": active < args.certificate_limit and requested < args.enrollment_limit,
                 "enrollment": {"remaining": max(0, args.enrollment_limit - requested),
                                "limit": args.enrollment_limit},
                 "certificate": {"remaining": max(0, args.certificate_limit - active),

@@ -1,0 +1,237 @@
+// kolvex-ksef with a KSeF certificate, as a firm runs it: each file form loaded, shown
+// and removed; invoices sent, their status and UPO, through the certificate; refusals
+// that store nothing; an expired certificate never used; a token KSeF no longer takes.
+#include <gtest/gtest.h>
+
+#include "KsefDataFile.h"
+#include "KsefTool.h"
+#include "StandIn.h"
+#include "TestCertificates.h"
+
+namespace {
+
+const char* const kPasswordVariable = "KOLVEX_KSEF_KEY_PASSWORD";
+
+class KsefCertCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        StandIn::Options options;
+        options.caDir = fCertificates.CaDir();
+        Start(options);
+    }
+    void Start(const StandIn::Options& options)
+    {
+        fStandIn = std::make_unique<StandIn>(options);
+        ASSERT_TRUE(fStandIn->Started());
+    }
+
+    // kolvex-ksef args on the test's data file, the key's password in the environment.
+    int Run(std::vector<std::string> args, const std::string& input = std::string(),
+            std::map<std::string, std::string> environment = {{kPasswordVariable, TestCertificates::kPassword}})
+    {
+        args.insert(args.end(), {"--data", fData.Path()});
+        KsefTool tool(fData.Folder(), args, environment, input);
+        const int code = tool.Wait();
+        fOut = tool.Out();
+        fErr = tool.Err();
+        return code;
+    }
+    std::vector<std::string> Online(std::vector<std::string> args) const
+    {
+        args.insert(args.end(), {"--env", "test", "--api", fStandIn->Address()});
+        return args;
+    }
+    int Import(const TestCertificates::Made& made)
+    {
+        return Run({"cert", "import", "--cert", made.crt, "--key", made.key});
+    }
+    // The stand-in's requests of one kind ("POST /auth/xades-signature").
+    size_t Requests(const std::string& request) const
+    {
+        size_t count = 0;
+        const std::string method = request.substr(0, request.find(' ')), path = request.substr(request.find(' ') + 1);
+        for (const std::string& line : fStandIn->Events("request"))
+            count += line.find("\"method\": \"" + method + "\", \"path\": \"" + path + "\"") != std::string::npos;
+        return count;
+    }
+
+    TestCertificates fCertificates;
+    KsefDataFile fData;
+    std::unique_ptr<StandIn> fStandIn;
+    std::string fOut, fErr;
+};
+
+TEST_F(KsefCertCommand, EachFileFormLoadsAndShowsWhatTheCertificateSays)
+{
+    TestCertificates::Spec rsa;
+    rsa.key = "rsa";
+    const TestCertificates::Made ec = fCertificates.Make("ec"), rsaMade = fCertificates.Make("rsa", rsa);
+    struct Case {
+        const char* form;
+        std::vector<std::string> files;
+        const TestCertificates::Made* made;
+        const char* keyForm;
+        bool passwordOnInput;
+    } cases[] = {
+        {"PEM pair", {"--cert", ec.crt, "--key", ec.key}, &ec, "pkcs8", false},
+        {"DER certificate", {"--cert", rsaMade.der, "--key", rsaMade.key}, &rsaMade, "pkcs8", true},
+        {"PKCS#12", {"--p12", ec.p12}, &ec, "pkcs12", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        std::vector<std::string> args = {"cert", "import"};
+        args.insert(args.end(), c.files.begin(), c.files.end());
+        const int code = c.passwordOnInput ? Run(args, std::string(TestCertificates::kPassword) + "\n", {})
+                                           : Run(args);
+        ASSERT_EQ(code, 0) << fErr;
+        EXPECT_NE(fOut.find("Uwierzytelnianie: Hurtownia Łąka (NIP 7790000008)"), std::string::npos) << fOut;
+        EXPECT_NE(fOut.find("numer seryjny " + c.made->serial), std::string::npos) << fOut;
+        EXPECT_NE(fOut.find("SHA-256: " + c.made->fingerprint), std::string::npos) << fOut;
+        EXPECT_EQ(fData.Value("SELECT serial || '|' || key_place || '|' || key_form FROM ksef_certificates "
+                              "WHERE type='authentication'"),
+                  c.made->serial + "|file|" + c.keyForm);
+        EXPECT_EQ(fData.Value("SELECT login FROM ksef_settings"), "cert");
+        ASSERT_EQ(Run({"cert", "show"}), 0) << fErr;
+        EXPECT_NE(fOut.find(c.made->fingerprint), std::string::npos) << fOut;
+    }
+    ASSERT_EQ(Run({"cert", "remove"}), 0) << fErr;
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM ksef_certificates"), "0");
+    ASSERT_EQ(Run({"cert", "show"}), 0);
+    EXPECT_NE(fOut.find("Nie wczytano certyfikatu KSeF"), std::string::npos) << fOut;
+}
+
+TEST_F(KsefCertCommand, ARefusedFileKeepsNothing)
+{
+    TestCertificates::Spec offline;
+    offline.type = "Offline";
+    const TestCertificates::Made made = fCertificates.Make("good"), other = fCertificates.Make("other");
+    struct Case {
+        std::vector<std::string> args;
+        std::string password;
+        int code;
+        const char* said;
+    } cases[] = {
+        {{"cert", "import", "--cert", made.crt, "--key", made.key}, "złe hasło", 1, "złe hasło klucza"},
+        {{"cert", "import", "--cert", made.crt, "--key", other.key}, TestCertificates::kPassword, 1,
+         "nie pasuje do certyfikatu"},
+        {{"cert", "import", "--p12", fCertificates.Make("offline", offline).p12}, TestCertificates::kPassword, 1,
+         "typu Offline"},
+        {{"cert", "import", "--cert", made.crt}, TestCertificates::kPassword, 2, "podaj --cert i --key albo samo --p12"},
+        {{"cert", "import", "--p12", made.p12, "--key", made.key}, TestCertificates::kPassword, 2,
+         "podaj --cert i --key albo samo --p12"},
+        {{"cert", "import", "--p12", made.p12, "--type", "login"}, TestCertificates::kPassword, 2,
+         "--type przyjmuje authentication albo offline"},
+        {{"cert", "revoke", "--serial", "12345", "--env", "test"}, TestCertificates::kPassword, 2, "16 cyfr"},
+        {{"send", "1", "--env", "test", "--auth", "podpis"}, TestCertificates::kPassword, 2,
+         "--auth przyjmuje cert albo token"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        EXPECT_EQ(Run(c.args, "", {{kPasswordVariable, c.password}}), c.code) << fErr;
+        EXPECT_NE(fErr.find(c.said), std::string::npos) << fErr;
+        EXPECT_EQ(fData.Value("SELECT count(*) FROM ksef_certificates"), "0");
+    }
+    // The Offline type goes in where an Offline certificate belongs.
+    ASSERT_EQ(Run({"cert", "import", "--type", "offline", "--p12", fCertificates.Make("offline2", offline).p12}), 0)
+        << fErr;
+    EXPECT_EQ(fData.Value("SELECT type || '|' || (SELECT login FROM ksef_settings) FROM ksef_certificates"),
+              "offline|cert");
+}
+
+TEST_F(KsefCertCommand, InvoicesGoThroughTheCertificateWithTheirStatusAndUpo)
+{
+    fData.AddInvoice(1);
+    fData.AddInvoice(2);
+    ASSERT_EQ(Import(fCertificates.Make("firm")), 0) << fErr;
+    // The certificate is the default once held; the key's password once, on standard input.
+    ASSERT_EQ(Run(Online({"send", "1", "2"}), std::string(TestCertificates::kPassword) + "\n", {}), 0) << fErr;
+    EXPECT_EQ(fData.Value("SELECT group_concat(status) FROM ksef_invoices ORDER BY document_id"), "accepted,accepted");
+    EXPECT_EQ(Requests("POST /auth/xades-signature"), 1u);
+    EXPECT_EQ(Requests("POST /auth/ksef-token"), 0u);
+    ASSERT_EQ(Run({"status", "1", "2"}), 0) << fErr;
+    EXPECT_NE(fOut.find("przyjęta\t7790000008-"), std::string::npos) << fOut;
+    ASSERT_EQ(Run({"upo", "2", "--out", fData.Folder() + "/upo.xml"}), 0) << fErr;
+    EXPECT_NE(KsefTool::Slurp(fData.Folder() + "/upo.xml").find("<NumerKSeFDokumentu>7790000008-"), std::string::npos);
+    // --auth token still logs in with a token, where KSeF takes one.
+    fData.AddInvoice(3);
+    ASSERT_EQ(Run(Online({"send", "3", "--auth", "token"}), "", {{"KOLVEX_KSEF_TOKEN", StandIn::kToken}}), 0) << fErr;
+    EXPECT_EQ(Requests("POST /auth/ksef-token"), 1u);
+}
+
+TEST_F(KsefCertCommand, AnExpiredCertificateIsNeverUsedAndTheMessageSaysWhichAndSinceWhen)
+{
+    TestCertificates::Spec soon;
+    soon.days = 20;
+    const TestCertificates::Made made = fCertificates.Make("soon", soon);
+    ASSERT_EQ(Import(made), 0) << fErr;
+    EXPECT_NE(fOut.find("wygasa"), std::string::npos) << "30 days before its end it says so: " << fOut;
+    EXPECT_NE(fOut.find("(za 20 dni)"), std::string::npos) << fOut;
+    fData.AddInvoice(1);
+    // As if its end had passed: the file holds one that ended yesterday.
+    ASSERT_TRUE(fData.Sql("UPDATE ksef_certificates SET certificate='" +
+                          KsefTool::Slurp(fCertificates.Make("gone", [] {
+                                              TestCertificates::Spec spec;
+                                              spec.fromDays = -300;
+                                              spec.days = -1;
+                                              return spec;
+                                          }())
+                                              .crt) +
+                          "'"));
+    EXPECT_EQ(Run(Online({"send", "1"})), 1);
+    EXPECT_NE(fErr.find("wygasł"), std::string::npos) << fErr;
+    EXPECT_NE(fErr.find("Uwierzytelnianie nr "), std::string::npos) << fErr;
+    EXPECT_EQ(Requests("POST /auth/challenge"), 0u) << "nothing sent with it";
+    ASSERT_EQ(Run({"cert", "show"}), 0);
+    EXPECT_NE(fOut.find("wygasł"), std::string::npos) << fOut;
+}
+
+TEST_F(KsefCertCommand, ATokenKsefNoLongerTakesSaysHowToLoadACertificate)
+{
+    StandIn::Options options;
+    options.caDir = fCertificates.CaDir();
+    options.refuseTokens = true;
+    Start(options);
+    fData.AddInvoice(1);
+    EXPECT_EQ(Run(Online({"send", "1"}), "", {{"KOLVEX_KSEF_TOKEN", StandIn::kToken}}), 1);
+    for (const char* said : {"Token nieaktywny", "KSeF nie przyjmuje już tokenów", "kolvex-ksef cert import",
+                             "Aplikacja Podatnika KSeF"})
+        EXPECT_NE(fErr.find(said), std::string::npos) << said << ": " << fErr;
+}
+
+TEST_F(KsefCertCommand, ACertificateIsRequestedListedAndRevoked)
+{
+    ASSERT_EQ(Import(fCertificates.Make("firm")), 0) << fErr;
+    const std::map<std::string, std::string> secrets = {{kPasswordVariable, TestCertificates::kPassword},
+                                                        {"KOLVEX_KSEF_NEW_KEY_PASSWORD", "nowe hasło 2027"}};
+    ASSERT_EQ(Run(Online({"cert", "request", "--type", "offline", "--name", "Kasa offline 1"}), "", secrets), 0)
+        << fErr;
+    EXPECT_NE(fOut.find("Offline: Hurtownia Łąka (NIP 7790000008)"), std::string::npos) << fOut;
+    const std::string serial = fData.Value("SELECT serial FROM ksef_certificates WHERE type='offline'");
+    ASSERT_EQ(serial.size(), 16u);
+    const std::string key = fData.Value("SELECT key_path FROM ksef_certificates WHERE type='offline'");
+    EXPECT_NE(KsefTool::Slurp(key).find("-----BEGIN ENCRYPTED PRIVATE KEY-----"), std::string::npos) << key;
+
+    ASSERT_EQ(Run(Online({"cert", "list"}), "", secrets), 0) << fErr;
+    EXPECT_NE(fOut.find(serial + "\tOffline\taktywny\tKasa offline 1"), std::string::npos) << fOut;
+    ASSERT_EQ(Run(Online({"cert", "revoke", "--serial", serial}), "", secrets), 0) << fErr;
+    EXPECT_NE(fOut.find("Był wczytany w programie: usunięto go."), std::string::npos) << fOut;
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM ksef_certificates WHERE type='offline'"), "0");
+    ASSERT_EQ(Run(Online({"cert", "list"}), "", secrets), 0) << fErr;
+    EXPECT_NE(fOut.find(serial + "\tOffline\tunieważniony"), std::string::npos) << fOut;
+    EXPECT_EQ(Run(Online({"cert", "revoke", "--serial", serial}), "", secrets), 1);
+    EXPECT_NE(fErr.find("25009"), std::string::npos) << fErr;
+}
+
+TEST_F(KsefCertCommand, WithATokenKsefIssuesNoCertificateAndTheMessageSaysWhereToGetOne)
+{
+    EXPECT_EQ(Run(Online({"cert", "request", "--type", "authentication", "--name", "Pierwszy certyfikat", "--auth",
+                          "token"}),
+                  "", {{"KOLVEX_KSEF_TOKEN", StandIn::kToken}, {"KOLVEX_KSEF_NEW_KEY_PASSWORD", "nowe hasło"}}),
+              1);
+    for (const char* said : {"25001", "Aplikacji Podatnika KSeF", "nie tokenem"})
+        EXPECT_NE(fErr.find(said), std::string::npos) << said << ": " << fErr;
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM ksef_certificates"), "0");
+}
+
+} // namespace
