@@ -12,7 +12,10 @@
 #include "ksef/api/KsefEnvironment.h"
 #include "platform/app/BMessenger.h"
 #include "platform/interface/BAlert.h"
+#include "ksef/cert/KsefLoginChoice.h"
 #include "settings/CUstawieniaKsef.h"
+#include "settings/KsefCertificateBox.h"
+#include "settings/KsefLoginPrompt.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/BApplication.h"
 #include "platform/columnlist/ColumnListView.h"
@@ -89,6 +92,10 @@ void CMainWindow::UpdateStatusLine()
                 (environment ? environment->label : settings.environment.c_str()) +
                 " — wysłane faktury nie mają mocy prawnej";
     }
+    const std::string expiry = ksef.HasRegister() ? KsefCertificateBox::ExpiryNotes(*fDocumentView->fDbSQL, true)
+                                                  : std::string();
+    if (!expiry.empty())
+        text += "   ·   " + expiry.substr(0, expiry.find('\n'));
     fStatusLine->SetText(text.c_str());
 }
 
@@ -353,6 +360,8 @@ bool CMainWindow::PrepareSend(bool selectedOnly, KsefSendRequest* request)
         request->ids.push_back(ReadId(id));
     }
     request->notAccepted = !selectedOnly;
+    if (!ReadyCertificate(selectedOnly, request))
+        return false;
     if (request->settings.environment != "prod")
         return true;
     const std::string what = selectedOnly ? "tę fakturę" : "wszystkie faktury jeszcze nieprzyjęte";
@@ -361,6 +370,27 @@ bool CMainWindow::PrepareSend(bool selectedOnly, KsefSendRequest* request)
                                  "ma moc prawną i jest ostateczna: zmienić ją można tylko fakturą "
                                  "korygującą.";
     return (new BAlert("Kolvex", question.c_str(), "Wyślij", "Anuluj", nullptr, 0, B_WARNING_ALERT))->Go() == 0;
+}
+
+bool CMainWindow::ReadyCertificate(bool selectedOnly, KsefSendRequest* request)
+{
+    if (KsefLoginChoice::WayOf(request->settings.login) != KsefLogin::kCertificate)
+        return true;
+    KsefOnlineChoice choice;
+    choice.options.dataFile = request->dataFile;
+    choice.options.environment = request->settings.environment;
+    choice.nip = request->settings.contextNip;
+    choice.way = KsefLogin::kCertificate;
+    std::string problem;
+    // Without a keyring the key's password is asked first; the send starts again with it.
+    if (KsefLoginPrompt::Ready(choice, this, Frame(), new BMessage(selectedOnly ? uint32(kMsgSendDocument) : uint32(kMsgKsefSendUnsent)),
+                               &request->login, &problem))
+        return true;
+    if (!problem.empty())
+        (new BAlert("Kolvex", ("Niczego nie wysłano: " + problem + ".").c_str(), "OK", nullptr, nullptr, 0,
+                    B_STOP_ALERT))
+            ->Go();
+    return false;
 }
 
 void CMainWindow::SendToKsef(bool selectedOnly)

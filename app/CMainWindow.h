@@ -78,6 +78,9 @@ private:
     // asking when it goes to production. A run already going is only shown.
     void SendToKsef(bool selectedOnly);
     bool PrepareSend(bool selectedOnly, KsefSendRequest* request);
+    // With the certificate login: the certificate opened for the run, its key's password
+    // asked first where it is needed (the send then starts again). False when not now.
+    bool ReadyCertificate(bool selectedOnly, KsefSendRequest* request);
     // Opens the sending window anew, with everything the run has said so far.
     void ShowSending();
     void SendingNews(BMessage* message);

@@ -125,7 +125,8 @@ void Send(const KsefSendRequest& request, const Reporter& report, const std::ato
     options.ids = valid;
     db.close();
     std::string token, error;
-    if (!KsefToken::Find(options.environment, options.contextNip, &token, &error)) {
+    KsefLogin login = request.login;
+    if (request.settings.login == "token" && !KsefToken::Find(options.environment, options.contextNip, &token, &error)) {
         const KsefEnvironment* environment = KsefEnvironment::Find(options.environment);
         report.Finished(error.empty() ? std::string("brak tokenu KSeF dla środowiska ") +
                                             (environment ? environment->label : options.environment.c_str()) +
@@ -135,13 +136,16 @@ void Send(const KsefSendRequest& request, const Reporter& report, const std::ato
                         chosen.size(), 0);
         return;
     }
-    KsefSender sender(options, token, [&](const KsefProgress& news) {
+    if (request.settings.login == "token")
+        login = KsefLogin::WithToken(token);
+    OPENSSL_cleanse(&token[0], token.size());
+    KsefSender sender(options, login, [&](const KsefProgress& news) {
         KsefProgress progress = news;
         progress.index += refused;
         progress.total = chosen.size();
         report.Progress(progress);
     }, &cancel);
-    OPENSSL_cleanse(&token[0], token.size());
+    login.Wipe();
     const bool ran = sender.Run(&error);
     report.Finished(ran ? (cancel ? "przerwano" : "") : error, chosen.size(), sender.GetSummary().accepted);
 }

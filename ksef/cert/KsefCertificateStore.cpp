@@ -117,20 +117,22 @@ std::string KsefHeldCertificate::Describe() const
            "\nSHA-256: " + c.Fingerprint() + "\n" + KeyPlace();
 }
 
-std::string KsefHeldCertificate::ExpiryNote(long long now) const
+std::string KsefHeldCertificate::ExpiryNote(long long now, bool brief) const
 {
     const long long end = certificate.ValidTo();
-    const std::string which = std::string("Certyfikat KSeF ") + KsefCertificate::TypeLabel(type) + " nr " +
-                              certificate.SerialHex();
+    const std::string which = brief ? std::string("Certyfikat KSeF ") + KsefCertificate::TypeLabel(type)
+                                    : std::string("Certyfikat KSeF ") + KsefCertificate::TypeLabel(type) + " nr " +
+                                          certificate.SerialHex();
+    const std::string when = brief ? KsefCertificate::When(end).substr(0, 10) : KsefCertificate::When(end);
     if (now > end)
-        return which + " wygasł " + KsefCertificate::When(end) +
-               " i nie jest używany: wczytaj nowy albo wystąp o nowy certyfikat.";
+        return which + " wygasł " + when +
+               (brief ? " — nie jest używany" : " i nie jest używany: wczytaj nowy albo wystąp o nowy certyfikat.");
     if (end - now > kWarningDays * 86400LL)
         return std::string();
     const long long days = CalendarDays(now, end);
-    return which + " wygasa " + KsefCertificate::When(end) +
+    return which + " wygasa " + when +
            (days == 0 ? " (dziś)" : days == 1 ? " (jutro)" : " (za " + std::to_string(days) + " dni)") +
-           ": wystąp o nowy certyfikat („Wystąp o certyfikat...”).";
+           (brief ? "" : ": wystąp o nowy certyfikat („Wystąp o certyfikat...”).");
 }
 
 std::string KsefCertificateStore::KeyFolderOf(const std::string& dataFile)

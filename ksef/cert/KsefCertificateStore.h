@@ -21,8 +21,8 @@ struct KsefHeldCertificate {
     // Where the key is, in words.
     std::string KeyPlace() const;
     // What to say at time now (seconds since 1970) of the end coming (30 days before it)
-    // or gone; empty otherwise.
-    std::string ExpiryNote(long long now) const;
+    // or gone; empty otherwise. brief: a few words, for the status line.
+    std::string ExpiryNote(long long now, bool brief = false) const;
     static const int kWarningDays = 30;
 };
 

@@ -2,25 +2,16 @@
 
 #include "ksef/api/KsefCrypto.h"
 #include "ksef/api/KsefEnvironment.h"
-#include "ksef/api/KsefHttp.h"
 #include "ksef/api/KsefSender.h"
 #include "ksef/cert/KsefCertificateStore.h"
 #include "ksef/cert/KsefCertificatesApi.h"
 #include "ksef/cert/KsefEnrollment.h"
+#include "ksef/cert/KsefOnline.h"
 #include "ksef/cli/KsefLoginSource.h"
 #include "ksef/cli/KsefTokenSource.h"
 #include "store/dbSQL.h"
 
 const char* const KsefCertRemoteCommand::kNewPasswordVariable = "KOLVEX_KSEF_NEW_KEY_PASSWORD";
-
-namespace {
-
-// The making of a connection, within the request's own time.
-constexpr long kConnectMs = 10000;
-
-} // namespace
-
-KsefCertRemoteCommand::~KsefCertRemoteCommand() = default;
 
 bool KsefCertRemoteCommand::Takes(const std::string& verb)
 {
@@ -56,67 +47,67 @@ bool KsefCertRemoteCommand::Check(const std::string& verb, const KsefCommandLine
 int KsefCertRemoteCommand::Run(const std::string& verb, const KsefCommandLine::Arguments& arguments,
                                const KsefCommandLine::Context& context)
 {
-    if (!Connect(arguments, context))
-        return 1;
-    return verb == "request" ? Request(arguments) : verb == "list" ? List() : Revoke(arguments);
-}
-
-bool KsefCertRemoteCommand::Connect(const KsefCommandLine::Arguments& arguments, const KsefCommandLine::Context& context)
-{
     KsefSendOptions options;
     options.environment = arguments.environment;
     options.apiAddress = arguments.api.empty() ? context.settings.apiAddress : arguments.api;
-    std::string address, problem;
+    std::string address, problem, password;
     if (!KsefSender::ResolveAddress(options, &address, &problem)) {
         std::fprintf(fErr, "kolvex-ksef: %s\n", problem.c_str());
-        return false;
+        return 1;
+    }
+    if (verb == "request" && !KsefEnrollment::CheckName(arguments.name, &problem)) {
+        std::fprintf(fErr, "kolvex-ksef: %s\n", problem.c_str());
+        return 1;
     }
     const std::string nip = context.settings.contextNip.empty() ? context.sellerNip : context.settings.contextNip;
     KsefLogin login;
     if (!KsefLoginSource::Obtain(arguments.data, arguments.auth, arguments.environment, nip, fIn, fErr, &login,
                                  &problem)) {
         std::fprintf(fErr, "kolvex-ksef: %s\n", problem.c_str());
-        return false;
+        return 1;
+    }
+    // The new key's password before anything goes to KSeF.
+    if (verb == "request" && !KsefTokenSource::ReadSecret(kNewPasswordVariable, "Hasło nowego klucza (nie będzie "
+                                                          "widoczne): ", fIn, fErr, &password)) {
+        std::fprintf(fErr, "kolvex-ksef: podaj hasło nowego klucza w zmiennej %s albo na standardowym wejściu\n",
+                     kNewPasswordVariable);
+        return 1;
     }
     std::fprintf(fErr, "KSeF: środowisko %s, %s\n", KsefEnvironment::Find(options.environment)->label, address.c_str());
-    fTransport.reset(new KsefHttp(options.timeoutMs, kConnectMs));
-    fClient.reset(new KsefClient(*fTransport, address, options.policy));
-    const KsefOutcome outcome = login.Authenticate(*fClient, nip);
+    int code = 1;
+    const KsefOutcome outcome = KsefOnline::Run(options, nip, login, nullptr, [&](KsefClient& client) {
+        code = verb == "request" ? Request(client, arguments, password)
+                                 : verb == "list" ? List(client) : Revoke(client, arguments);
+        KsefOutcome done;
+        done.ok = true;
+        return done;
+    });
+    KsefCrypto::Wipe(&password);
     if (!outcome.ok)
-        std::fprintf(fErr, "kolvex-ksef: uwierzytelnianie w KSeF nieudane: %s\n", outcome.message.c_str());
-    return outcome.ok;
+        std::fprintf(fErr, "kolvex-ksef: %s\n", outcome.message.c_str());
+    return outcome.ok ? code : 1;
 }
 
-int KsefCertRemoteCommand::Request(const KsefCommandLine::Arguments& arguments)
+int KsefCertRemoteCommand::Request(KsefClient& client, const KsefCommandLine::Arguments& arguments,
+                                   const std::string& password)
 {
     KsefEnrollmentRequest request;
     KsefCertificate::ParseType(arguments.type, &request.type);
     request.name = arguments.name;
     request.algorithm = arguments.keyType == "rsa" ? KsefPrivateKey::kRsa2048 : KsefPrivateKey::kEcP256;
-    std::string password, error;
-    if (!KsefEnrollment::CheckName(request.name, &error)) {
-        std::fprintf(fErr, "kolvex-ksef: %s\n", error.c_str());
-        return 1;
-    }
-    if (!KsefTokenSource::ReadSecret(kNewPasswordVariable, "Hasło nowego klucza (nie będzie widoczne): ", fIn, fErr,
-                                     &password)) {
-        std::fprintf(fErr, "kolvex-ksef: podaj hasło nowego klucza w zmiennej %s albo na standardowym wejściu\n",
-                     kNewPasswordVariable);
-        return 1;
-    }
     KsefCredential made;
-    const KsefOutcome outcome = KsefEnrollment::Run(*fClient, request, KsefSendOptions().policy,
+    const KsefOutcome outcome = KsefEnrollment::Run(client, request, KsefSendOptions().policy,
                                                     [this](const std::string& step) {
                                                         std::fprintf(fErr, "%s\n", step.c_str());
                                                         std::fflush(fErr);
                                                     },
                                                     &made);
     KsefHeldCertificate held;
+    std::string error;
     dbSQL db(arguments.data, dbSQL::kReadWrite);
     const bool kept = outcome.ok && db.IsOpen() &&
                       KsefCertificateStore(db).Keep(made, password, request.name,
                                                     KsefCertificateStore::KeyFolderOf(arguments.data), &held, &error);
-    KsefCrypto::Wipe(&password);
     if (!outcome.ok || !kept) {
         std::fprintf(fErr, "kolvex-ksef: %s\n",
                      !outcome.ok ? outcome.message.c_str()
@@ -129,10 +120,10 @@ int KsefCertRemoteCommand::Request(const KsefCommandLine::Arguments& arguments)
     return 0;
 }
 
-int KsefCertRemoteCommand::List()
+int KsefCertRemoteCommand::List(KsefClient& client)
 {
     std::vector<KsefListedCertificate> certificates;
-    const KsefOutcome outcome = KsefCertificatesApi(*fClient).Query(&certificates);
+    const KsefOutcome outcome = KsefCertificatesApi(client).Query(&certificates);
     if (!outcome.ok) {
         std::fprintf(fErr, "kolvex-ksef: %s\n", outcome.message.c_str());
         return 1;
@@ -146,9 +137,9 @@ int KsefCertRemoteCommand::List()
     return 0;
 }
 
-int KsefCertRemoteCommand::Revoke(const KsefCommandLine::Arguments& arguments)
+int KsefCertRemoteCommand::Revoke(KsefClient& client, const KsefCommandLine::Arguments& arguments)
 {
-    const KsefOutcome outcome = KsefCertificatesApi(*fClient).Revoke(arguments.serial);
+    const KsefOutcome outcome = KsefCertificatesApi(client).Revoke(arguments.serial);
     if (!outcome.ok) {
         std::fprintf(fErr, "kolvex-ksef: nie unieważniono certyfikatu: %s\n", outcome.message.c_str());
         return 1;

@@ -1,13 +1,11 @@
 #pragma once
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "ksef/cli/KsefCommandLine.h"
 
 class KsefClient;
-class KsefTransport;
 
 // The certificate commands that talk to KSeF, logged in as KsefLoginSource says:
 //   cert request --type authentication|offline --name TEXT [--key-type ec|rsa]
@@ -19,7 +17,6 @@ class KsefCertRemoteCommand {
 public:
     // report gets what goes to standard output.
     KsefCertRemoteCommand(FILE* in, FILE* err, std::string* report) : fIn(in), fErr(err), fReport(report) {}
-    ~KsefCertRemoteCommand();
 
     // True for the verbs this command runs.
     static bool Takes(const std::string& verb);
@@ -34,14 +31,11 @@ public:
     static const char* const kNewPasswordVariable;
 
 private:
-    bool Connect(const KsefCommandLine::Arguments& arguments, const KsefCommandLine::Context& context);
-    int Request(const KsefCommandLine::Arguments& arguments);
-    int List();
-    int Revoke(const KsefCommandLine::Arguments& arguments);
+    int Request(KsefClient& client, const KsefCommandLine::Arguments& arguments, const std::string& password);
+    int List(KsefClient& client);
+    int Revoke(KsefClient& client, const KsefCommandLine::Arguments& arguments);
 
     FILE* fIn;
     FILE* fErr;
     std::string* fReport;
-    std::unique_ptr<KsefTransport> fTransport;
-    std::unique_ptr<KsefClient> fClient;
 };

@@ -59,6 +59,12 @@ void KsefWindowsFixture::KeepToken(const std::string& environment)
 {
     std::string error;
     ASSERT_TRUE(KsefToken::Keep(environment, KsefDataFile::kSellerNip, StandIn::kToken, &error)) << error;
+    UseToken();
+}
+
+void KsefWindowsFixture::UseToken()
+{
+    ASSERT_TRUE(fData.Sql("UPDATE ksef_settings SET login='token'"));
 }
 
 void KsefWindowsFixture::SetEnvironment(const std::string& environment)
