@@ -82,6 +82,9 @@ void CHasloKlucza::MessageReceived(BMessage* message)
 
 void CHasloKlucza::Try()
 {
+    // Enter, or the focus leaving the field, and then "Dalej" may each ask: once is enough.
+    if (fDone)
+        return;
     std::string password = fPassword->Text(), error;
     if (password.empty()) {
         fProblem->SetText("Wpisz hasło klucza.");
@@ -92,12 +95,13 @@ void CHasloKlucza::Try()
     // A right password opens the key and is held for the run.
     const bool opened = KsefCertificateStore(db).Open(fType, password, &credential, &error);
     KsefCrypto::Wipe(&password);
-    fPassword->SetText("");
     if (!opened) {
         fProblem->SetText(error.c_str());
         fPassword->MakeFocus(true);
         return;
     }
+    fDone = true;
+    fPassword->SetText("");
     if (fThen)
         fTarget.SendMessage(fThen.get());
     PostMessage(B_QUIT_REQUESTED);

@@ -37,4 +37,5 @@ private:
     std::unique_ptr<BMessage> fThen;
     BTextControl* fPassword = nullptr;
     BStringView* fProblem = nullptr;
+    bool fDone = false;
 };

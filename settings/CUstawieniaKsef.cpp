@@ -173,20 +173,20 @@ void CUstawieniaKsef::CreateInvoiceBox(BView* top)
 
 void CUstawieniaKsef::CreateTokenBox(BView* top)
 {
-    BBox* box = new BBox(BRect(10, 206, 470, 306), "", B_FOLLOW_LEFT | B_FOLLOW_TOP);
+    BBox* box = new BBox(BRect(10, 388, 470, 460), "", B_FOLLOW_LEFT | B_FOLLOW_TOP);
     box->SetLabel("Token KSeF");
     top->AddChild(box);
-    fToken = new BTextControl(BRect(20, 20, 440, 40), "token", "Token: ", "", nullptr);
+    fToken = new BTextControl(BRect(20, 20, 270, 40), "token", "Token: ", "", nullptr);
     fToken->SetDivider(be_plain_font->StringWidth("Token:   "));
     fToken->SetEnabled(false);
     box->AddChild(fToken);
     fChangeButton =
-        new BButton(BRect(250, 48, 340, 68), "zmien", "Zmień", new BMessage(kMsgKsefTokenChange));
+        new BButton(BRect(280, 20, 360, 40), "zmien", "Zmień", new BMessage(kMsgKsefTokenChange));
     fRemoveButton =
-        new BButton(BRect(350, 48, 440, 68), "usun", "Usuń", new BMessage(kMsgKsefTokenRemove));
+        new BButton(BRect(370, 20, 450, 40), "usun", "Usuń", new BMessage(kMsgKsefTokenRemove));
     box->AddChild(fChangeButton);
     box->AddChild(fRemoveButton);
-    fKeyringNote = new BStringView(BRect(20, 72, 450, 92), "pekkluczy", "");
+    fKeyringNote = new BStringView(BRect(20, 46, 450, 66), "pekkluczy", "");
     box->AddChild(fKeyringNote);
 }
 

@@ -94,7 +94,7 @@ void KsefCertificateBox::Refresh()
     const bool found = fDb.IsOpen() && KsefCertificateStore(fDb).Find(ChosenType(), &held, &error);
     fDetails->SetText(found ? held.Describe().c_str() : error.empty() ? kNone : error.c_str());
     fRemove->SetEnabled(found);
-    fExpiry->SetText(fDb.IsOpen() ? ExpiryNotes(fDb).c_str() : "");
+    fExpiry->SetText(found ? held.ExpiryNote(static_cast<long long>(std::time(nullptr))).c_str() : "");
 }
 
 void KsefCertificateBox::Remove()

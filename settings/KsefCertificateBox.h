@@ -23,8 +23,8 @@ enum : uint32 {
 // The part "Certyfikat KSeF" of "Ustawienia KSeF...": for the kind chosen (Uwierzytelnianie,
 // which logs in; Offline, which seals invoices issued offline) the certificate held —
 // its owner (name, NIP or PESEL), serial number, "ważny od … do …", SHA-256
-// fingerprint and where its key is — and, 30 days before a held certificate ends or
-// once it has, a note saying so. "Wczytaj..." (CWczytajCertyfikat), "Usuń" (asks first),
+// fingerprint and where its key is — and, 30 days before it ends or once it has, a
+// note saying so. "Wczytaj..." (CWczytajCertyfikat), "Usuń" (asks first),
 // "Wystąp o certyfikat..." (CWniosekCertyfikat) and "Certyfikaty w KSeF..."
 // (CCertyfikatyKsef). The windows it opens tell its window kMsgKsefCertificatesChanged;
 // the window then calls Refresh().

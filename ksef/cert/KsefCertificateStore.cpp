@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -46,6 +47,14 @@ long long CalendarDays(long long from, long long to)
         return static_cast<long long>(std::mktime(&local));
     };
     return (noon(to) - noon(from) + 43200) / 86400;
+}
+
+// Hexadecimal in small letters: narrower on screen.
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
 std::string Absolute(const std::string& path)
@@ -114,7 +123,7 @@ std::string KsefHeldCertificate::Describe() const
         owner += " (PESEL " + c.Pesel() + ")";
     return std::string(KsefCertificate::TypeLabel(type)) + ": " + owner + "\nnumer seryjny " + c.SerialHex() +
            ", ważny od " + KsefCertificate::When(c.ValidFrom()) + " do " + KsefCertificate::When(c.ValidTo()) +
-           "\nSHA-256: " + c.Fingerprint() + "\n" + KeyPlace();
+           "\nSHA-256: " + Lower(c.Fingerprint()) + "\n" + KeyPlace();
 }
 
 std::string KsefHeldCertificate::ExpiryNote(long long now, bool brief) const

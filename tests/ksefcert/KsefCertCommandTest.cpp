@@ -3,6 +3,8 @@
 // that store nothing; an expired certificate never used; a token KSeF no longer takes.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "KsefDataFile.h"
 #include "KsefTool.h"
 #include "StandIn.h"
@@ -11,6 +13,13 @@
 namespace {
 
 const char* const kPasswordVariable = "KOLVEX_KSEF_KEY_PASSWORD";
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
 class KsefCertCommand : public ::testing::Test {
 protected:
@@ -87,13 +96,13 @@ TEST_F(KsefCertCommand, EachFileFormLoadsAndShowsWhatTheCertificateSays)
         ASSERT_EQ(code, 0) << fErr;
         EXPECT_NE(fOut.find("Uwierzytelnianie: Hurtownia Łąka (NIP 7790000008)"), std::string::npos) << fOut;
         EXPECT_NE(fOut.find("numer seryjny " + c.made->serial), std::string::npos) << fOut;
-        EXPECT_NE(fOut.find("SHA-256: " + c.made->fingerprint), std::string::npos) << fOut;
+        EXPECT_NE(Lower(fOut).find("sha-256: " + Lower(c.made->fingerprint)), std::string::npos) << fOut;
         EXPECT_EQ(fData.Value("SELECT serial || '|' || key_place || '|' || key_form FROM ksef_certificates "
                               "WHERE type='authentication'"),
                   c.made->serial + "|file|" + c.keyForm);
         EXPECT_EQ(fData.Value("SELECT login FROM ksef_settings"), "cert");
         ASSERT_EQ(Run({"cert", "show"}), 0) << fErr;
-        EXPECT_NE(fOut.find(c.made->fingerprint), std::string::npos) << fOut;
+        EXPECT_NE(Lower(fOut).find(Lower(c.made->fingerprint)), std::string::npos) << fOut;
     }
     ASSERT_EQ(Run({"cert", "remove"}), 0) << fErr;
     EXPECT_EQ(fData.Value("SELECT count(*) FROM ksef_certificates"), "0");

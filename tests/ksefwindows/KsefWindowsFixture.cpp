@@ -8,6 +8,7 @@
 #include "invoices/CDocumentView.h"
 #include "invoices/CWysylkaKsef.h"
 #include "ksef/api/KsefToken.h"
+#include "ksef/cert/KsefKeyStore.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "store/dbSQL.h"
 
@@ -43,6 +44,7 @@ void KsefWindowsFixture::TearDown()
 {
     kt::GuiTest::TearDown();
     KsefToken::ForgetMemory();
+    KsefKeyStore::ForgetMemory();
     dbSQL::SetDataFileForTests("");
     Restore("DBUS_SESSION_BUS_ADDRESS", fSavedBus);
     Restore("XDG_RUNTIME_DIR", fSavedRuntime);
