@@ -275,14 +275,16 @@ settings=$(e2e_wait_window "Ustawienia KSeF")
 e2e_settle 0.5
 e2e_click "$settings" 150 40
 e2e_key Down Down Return
+e2e_click "$settings" 150 114
+e2e_key Down Return
 e2e_click "$settings" 400 160
 e2e_type "art. 113 ust. 1 ustawy o VAT"
-e2e_click "$settings" 300 264
+e2e_click "$settings" 330 418
 e2e_type "zrzuty-token-0123456789"
-e2e_click "$settings" 80 330
+e2e_click "$settings" 80 480
 e2e_settle 3
 shot "$settings" ksef-settings
-e2e_click "$settings" 420 374
+e2e_click "$settings" 420 522
 send_row() {
     e2e_click "$main" 300 "$(row "$1")"
     e2e_click "$main" 270 61

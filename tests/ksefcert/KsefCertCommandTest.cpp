@@ -3,12 +3,18 @@
 // that store nothing; an expired certificate never used; a token KSeF no longer takes.
 #include <gtest/gtest.h>
 
+#include <openssl/bio.h>
+#include <openssl/pem.h>
+#include <signal.h>
+
 #include <cctype>
+#include <memory>
 
 #include "KsefDataFile.h"
 #include "KsefTool.h"
 #include "StandIn.h"
 #include "TestCertificates.h"
+#include "ksef/cert/KsefCredentialFile.h"
 
 namespace {
 
@@ -241,6 +247,65 @@ TEST_F(KsefCertCommand, WithATokenKsefIssuesNoCertificateAndTheMessageSaysWhereT
     for (const char* said : {"25001", "Aplikacji Podatnika KSeF", "nie tokenem"})
         EXPECT_NE(fErr.find(said), std::string::npos) << said << ": " << fErr;
     EXPECT_EQ(fData.Value("SELECT count(*) FROM ksef_certificates"), "0");
+}
+
+// The private key and its password in none of what the program leaves behind or shows of
+// itself while it runs: the data file and its WAL, the backups, the statement log and
+// messages, the process's arguments and environment.
+TEST_F(KsefCertCommand, TheKeyAndItsPasswordAreNowhereTheyMustNotBe)
+{
+    StandIn::Options options;
+    options.caDir = fCertificates.CaDir();
+    options.faults = {"hang-before:POST .*/invoices$:1"};
+    Start(options);
+    const TestCertificates::Made made = fCertificates.Make("firm");
+    KsefCredential credential;
+    KsefCredentialFiles files;
+    files.certificatePath = made.crt;
+    files.keyPath = made.key;
+    std::string error;
+    ASSERT_TRUE(KsefCredentialFile::Read(files, TestCertificates::kPassword, &credential, &error)) << error;
+    // The key as it is in its file, and as it is once opened.
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
+    ASSERT_EQ(PEM_write_bio_PKCS8PrivateKey(bio.get(), credential.key.Handle(), nullptr, nullptr, 0, nullptr, nullptr), 1);
+    char* data = nullptr;
+    const std::string clear(data, static_cast<size_t>(BIO_get_mem_data(bio.get(), &data)));
+    const std::string encrypted = KsefTool::Slurp(made.key);
+    const std::vector<std::string> secrets = {TestCertificates::kPassword, clear.substr(28, 48), encrypted.substr(38, 48)};
+
+    fData.AddInvoice(1);
+    std::string everything;
+    {
+        std::vector<std::string> args = {"cert", "import", "--cert", made.crt, "--key", made.key, "--verbose",
+                                         "--data", fData.Path()};
+        KsefTool tool(fData.Folder(), args, {{kPasswordVariable, TestCertificates::kPassword}});
+        ASSERT_EQ(tool.Wait(), 0) << tool.Err();
+        everything += tool.Out() + tool.Err();
+    }
+    EXPECT_NE(everything.find("SQL Exec Query: INSERT OR REPLACE INTO ksef_certificates"), std::string::npos)
+        << "the log was looked at";
+    std::vector<std::string> args = Online({"send", "1", "--verbose"});
+    args.insert(args.end(), {"--data", fData.Path()});
+    KsefTool send(fData.Folder(), args, {{kPasswordVariable, TestCertificates::kPassword}});
+    ASSERT_TRUE(fStandIn->WaitFor("hang", 30)) << send.Err();
+    const std::string proc = "/proc/" + std::to_string(send.Pid());
+    const std::string cmdline = KsefTool::Slurp(proc + "/cmdline"), environ = KsefTool::Slurp(proc + "/environ");
+    EXPECT_NE(cmdline.find("send"), std::string::npos);
+    EXPECT_NE(environ.find("XDG_RUNTIME_DIR"), std::string::npos) << "its environment was read";
+    kill(send.Pid(), SIGKILL);
+    send.Wait();
+    everything += send.Out() + send.Err();
+    // Once more to its end, for a whole statement log.
+    KsefTool again(fData.Folder(), args, {{kPasswordVariable, TestCertificates::kPassword}});
+    ASSERT_EQ(again.Wait(), 0) << again.Err();
+    everything += again.Out() + again.Err();
+    EXPECT_NE(everything.find("SQL Exec Query: INSERT INTO ksef_invoices"), std::string::npos);
+    for (const std::string& secret : secrets) {
+        SCOPED_TRACE(secret);
+        for (const std::string& left : {everything, fData.Bytes(), KsefTool::EveryBackup(fData.Folder()), cmdline,
+                                        environ})
+            EXPECT_EQ(left.find(secret), std::string::npos);
+    }
 }
 
 } // namespace
