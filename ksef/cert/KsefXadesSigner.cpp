@@ -82,8 +82,11 @@ xmlSecKeyPtr SigningKey(const KsefCredential& credential)
         return nullptr;
     }
     xmlSecKeyDataPtr x509 = xmlSecKeyEnsureData(key, xmlSecOpenSSLKeyDataX509Id);
-    X509* forKey = X509_dup(credential.certificate.Handle());
-    X509* forInfo = X509_dup(credential.certificate.Handle());
+    // References, not copies: a copy is decoded anew, which costs more than the signature.
+    X509* forKey = credential.certificate.Handle();
+    X509* forInfo = credential.certificate.Handle();
+    X509_up_ref(forKey);
+    X509_up_ref(forInfo);
     if (x509 == nullptr || xmlSecOpenSSLKeyDataX509AdoptKeyCert(x509, forKey) != 0) {
         X509_free(forKey);
         X509_free(forInfo);

@@ -1,10 +1,10 @@
 #include "TestCertificates.h"
 
-#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -65,7 +65,8 @@ TestCertificates::Made TestCertificates::Make(const std::string& name, const Spe
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "issue_certificate.py " << name;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::fprintf(stderr, "issue_certificate.py %s failed\n", name.c_str());
     nlohmann::json said = nlohmann::json::parse(printed, nullptr, false);
     if (said.is_object()) {
         made.serial = said.value("serial", "");

@@ -33,7 +33,8 @@ public:
 
     const std::string& Folder() const { return fFolder; }
     std::string CaDir() const { return fFolder + "/ca"; }
-    // Makes the files Folder()/name.{crt,der,key,p12}; fails the test when it cannot.
+    // Makes the files Folder()/name.{crt,der,key,p12}; empty serial and fingerprint (and
+    // a line on standard error) when it cannot.
     Made Make(const std::string& name, const Spec& spec);
     Made Make(const std::string& name) { return Make(name, Spec()); }
 

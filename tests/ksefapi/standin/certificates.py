@@ -72,6 +72,10 @@ def fingerprint(cert):
     return hashlib.sha256(cert.public_bytes(serialization.Encoding.DER)).hexdigest().upper()
 
 
+def fingersignerof(der):
+    return hashlib.sha256(der).hexdigest().upper()
+
+
 def key_usage(cert):
     try:
         return cert.extensions.get_extension_for_class(x509.KeyUsage).value
@@ -115,7 +119,10 @@ class Authority:
             self.key = serialization.load_pem_private_key(source.read(), None)
         with open(cert_path, "rb") as source:
             self.cert = x509.load_pem_x509_certificate(source.read())
+        self.public = self.cert.public_key()
+        self.known = {}  # what signed() found of a certificate, by its DER
         self.registry = os.path.join(folder, "registry.jsonl")
+        self.read = (None, {})  # the registry's (size, mtime) when last read, and what it said
 
     def issue(self, subject, public_key, kind, valid_from=None, valid_to=None, name="", permits=None,
               register=True):
@@ -154,9 +161,21 @@ class Authority:
 
     def issued(self):
         """Every certificate issued, by serial, with its status folded in."""
+        try:
+            seen = os.stat(self.registry)
+            stamp = (seen.st_size, seen.st_mtime_ns)
+        except FileNotFoundError:
+            return {}
+        if self.read[0] != stamp:
+            self.read = (stamp, self.fold())
+        certificates = {serial: dict(entry) for serial, entry in self.read[1].items()}
+        for entry in certificates.values():
+            if entry["status"] == "Active" and datetime.datetime.fromisoformat(entry["validTo"]) < now():
+                entry["status"] = "Expired"
+        return certificates
+
+    def fold(self):
         certificates = {}
-        if not os.path.exists(self.registry):
-            return certificates
         with open(self.registry) as journal:
             for line in journal:
                 entry = json.loads(line)
@@ -164,9 +183,6 @@ class Authority:
                     certificates[entry["serial"]] = dict(entry, status="Active")
                 elif entry["event"] == "revoked" and entry["serial"] in certificates:
                     certificates[entry["serial"]]["status"] = "Revoked"
-        for entry in certificates.values():
-            if entry["status"] == "Active" and datetime.datetime.fromisoformat(entry["validTo"]) < now():
-                entry["status"] = "Expired"
         return certificates
 
     def by_fingerprint(self, value):
@@ -176,12 +192,27 @@ class Authority:
         return None
 
     def signed(self, cert):
-        public = self.cert.public_key()
-        try:
-            public.verify(cert.signature, cert.tbs_certificate_bytes, ec.ECDSA(cert.signature_hash_algorithm))
-            return cert.issuer == self.cert.subject
-        except (InvalidSignature, ValueError, TypeError):
-            return False
+        """True when this authority issued cert (its signature checked once per certificate)."""
+        der = cert.public_bytes(serialization.Encoding.DER)
+        if der not in self.known:
+            try:
+                self.public.verify(cert.signature, cert.tbs_certificate_bytes, ec.ECDSA(cert.signature_hash_algorithm))
+                self.known[der] = cert.issuer == self.cert.subject
+            except (InvalidSignature, ValueError, TypeError):
+                self.known[der] = False
+        return self.known[der]
+
+
+SCHEMA_CACHE = {}
+KEY_CACHE = {}  # a signing certificate and its public key, by its DER (decoding a key is slow)
+
+
+def auth_schema(version):
+    """The AuthTokenRequest schema of version, read once; None where the project has none."""
+    if version not in SCHEMA_CACHE:
+        path = os.path.join(SCHEMAS, "schemat_auth_v%s.xsd" % version)
+        SCHEMA_CACHE[version] = etree.XMLSchema(etree.parse(path)) if os.path.exists(path) else None
+    return SCHEMA_CACHE[version]
 
 
 def verify_signature(raw):
@@ -201,12 +232,19 @@ def verify_signature(raw):
     if len(signatures) > 1 or len(root.findall(".//{%s}Signature" % DS)) > 1:
         raise exception(9103, "Przekroczona liczba dozwolonych podpisów.")
     signature = signatures[0]
+    # The enveloped-signature transform: the document without the Signature element (the
+    # text after it stays where it was).
     unsigned = etree.fromstring(raw, etree.XMLParser(resolve_entities=False, no_network=True))
-    unsigned.remove(unsigned.find("{%s}Signature" % DS))
-    version = "2-1" if namespace.endswith("2.1") else "2-0"
-    schema_path = os.path.join(SCHEMAS, "schemat_auth_v%s.xsd" % version)
-    if os.path.exists(schema_path):
-        schema = etree.XMLSchema(etree.parse(schema_path))
+    enveloped = unsigned.find("{%s}Signature" % DS)
+    if enveloped.tail:
+        before = enveloped.getprevious()
+        if before is not None:
+            before.tail = (before.tail or "") + enveloped.tail
+        else:
+            unsigned.text = (unsigned.text or "") + enveloped.tail
+    unsigned.remove(enveloped)
+    schema = auth_schema("2-1" if namespace.endswith("2.1") else "2-0")
+    if schema is not None:
         if not schema.validate(unsigned):
             raise exception(21401, "Dokument nie jest zgodny ze schemą (xsd).", [str(schema.error_log.last_error)])
 
@@ -252,11 +290,13 @@ def verify_signature(raw):
         raise bad("Brak certyfikatu w KeyInfo.")
     try:
         der = base64.b64decode("".join(certificates[0].text.split()))
-        cert = x509.load_der_x509_certificate(der)
+        if der not in KEY_CACHE:
+            loaded = x509.load_der_x509_certificate(der)
+            KEY_CACHE[der] = (loaded, loaded.public_key())
+        cert, public = KEY_CACHE[der]
     except Exception:
         raise bad("Nieczytelny certyfikat w KeyInfo.")
     value = base64.b64decode("".join((signature.findtext("{%s}SignatureValue" % DS) or "").split()))
-    public = cert.public_key()
     try:
         if algorithm == RSA_SHA256 and isinstance(public, rsa.RSAPublicKey):
             public.verify(value, c14n(info), padding.PKCS1v15(), hashes.SHA256())
@@ -324,15 +364,18 @@ class CertificateRoutes:
                 challenge["used"] = True
         if not fresh:
             raise exception(21111, "Nieprawidłowe wyzwanie autoryzacyjne.")
-        state.note("xades", fingerprint=fingerprint(cert), subject=by)
-        failure = self.certificate_failure(cert, nip, by)
+        signer = fingerprint(cert)
+        state.note("xades", fingerprint=signer, subject=by)
+        owner = subject_identifier(cert)
+        failure = self.certificate_failure(cert, signer, nip, by, owner)
         ref = reference("AU")
         operation_token = secrets.token_urlsafe(32)
-        identifier = subject_identifier(cert) or ("Fingerprint", fingerprint(cert))
-        login = {"method": "InternalCertificate", "fingerprint": fingerprint(cert),
+        identifier = owner or ("Fingerprint", signer)
+        names = {oid: name for name, oid in FIELDS}
+        login = {"method": "InternalCertificate", "fingerprint": signer,
                  "identifier": {"type": identifier[0], "value": identifier[1]},
-                 "subject": [[name, attribute.value] for name, oid in FIELDS
-                             for attribute in cert.subject.get_attributes_for_oid(oid)]}
+                 "subject": [[names[attribute.oid], attribute.value] for attribute in cert.subject
+                             if attribute.oid in names]}
         with state.lock:
             state.operations[ref] = {"token": operation_token, "nip": nip, "polls": 0, "redeemed": False,
                                      "failure": failure[2] if failure else None,
@@ -341,7 +384,7 @@ class CertificateRoutes:
         return 202, {"referenceNumber": ref, "authenticationToken": {
             "token": operation_token, "validUntil": iso(now() + datetime.timedelta(minutes=15))}}
 
-    def certificate_failure(self, cert, nip, by):
+    def certificate_failure(self, cert, signer, nip, by, identifier):
         """Why KSeF would end this login unsuccessfully: (code, description, detail) or None."""
         bad_cert = "Uwierzytelnianie zakończone niepowodzeniem z powodu błędu certyfikatu"
         authority = self.authority()
@@ -351,12 +394,11 @@ class CertificateRoutes:
             return (460, bad_cert, "Nieważny certyfikat")
         if certificate_type(cert) != "Authentication":
             return (460, bad_cert, "Niepoprawny certyfikat")
-        entry = authority.by_fingerprint(fingerprint(cert))
+        entry = authority.by_fingerprint(signer)
         if entry is None:
             return (415, "Uwierzytelnianie zakończone niepowodzeniem", "Brak przypisanych uprawnień")
         if entry["status"] == "Revoked":
             return (460, bad_cert, "Certyfikat odwołany")
-        identifier = subject_identifier(cert)
         if by == "certificateSubject" and identifier is None:
             return (415, "Uwierzytelnianie zakończone niepowodzeniem", "Brak przypisanych uprawnień")
         if nip not in entry.get("permits", []):
