@@ -194,7 +194,7 @@ bool KsefSender::Prepare(dbSQL& db, std::string* error)
 bool KsefSender::NeedsNetwork() const
 {
     for (const Item& item : fItems)
-        if (!item.done)
+        if (!item.done && !(fOptions.resolveOnly && Resendable(item.record)))
             return true;
     return false;
 }
@@ -440,7 +440,8 @@ bool KsefSender::Run(std::string* error)
             for (Item& item : fItems)
                 if (!item.done && item.record.status == "sent")
                     Resolve(item);
-            SendAll();
+            if (!fOptions.resolveOnly)
+                SendAll();
             Poll();
             if (!fSession.reference.empty())
                 fClient->CloseSession(fSession.reference);

@@ -26,6 +26,8 @@ struct KsefSendOptions {
     std::vector<int64> ids;           // the chosen invoices, or:
     bool unsent = false;              // every invoice not yet sent (no record, unsent, or
                                       // sent with its end unknown)
+    bool resolveOnly = false;         // send nothing: only learn the end of what was sent
+                                      // and fetch the UPOs not fetched yet
     KsefRetryPolicy policy;
     long timeoutMs = 60000;           // one HTTP request
 };

@@ -2,11 +2,13 @@
 
 #include "ksef/OutputFolder.h"
 #include "ksef/cli/KsefCommandLine.h"
+#include "ksef/cli/KsefRegisterUpdate.h"
 #include "store/dbSQL.h"
 
 namespace {
 
-const char* const kUsage = "kolvex-ksef upo ID --out PLIK [--data PLIK] [--env test|demo|prod]";
+const char* const kUsage =
+    "kolvex-ksef upo ID --out PLIK [--data PLIK] [--env test|demo|prod] [--api URL] [--auth cert|token]";
 
 } // namespace
 
@@ -14,7 +16,8 @@ int KsefUpoCommand::Run(const std::vector<std::string>& args)
 {
     KsefCommandLine::Arguments arguments;
     std::string problem;
-    if (!KsefCommandLine::Parse(args, {"--data", "--env", "--out", "--verbose"}, &arguments, &problem))
+    if (!KsefCommandLine::Parse(args, {"--data", "--env", "--out", "--api", "--auth", "--verbose"}, &arguments,
+                                &problem))
         return KsefCommandLine::Usage(fErr, problem, kUsage);
     if (arguments.ids.size() != 1 || arguments.out.empty())
         return KsefCommandLine::Usage(fErr, "podaj jeden numer ID i --out PLIK", kUsage);
@@ -22,6 +25,8 @@ int KsefUpoCommand::Run(const std::vector<std::string>& args)
     KsefCommandLine::Context context;
     if (!KsefCommandLine::Load(&arguments, &context, fErr))
         return 1;
+    // A UPO KSeF has not given yet is fetched first.
+    KsefRegisterUpdate::Run(arguments, context, stdin, fErr);
     dbSQL db(arguments.data, dbSQL::kReadOnly);
     KsefRecord record;
     const long long id = static_cast<long long>(arguments.ids[0]);
@@ -33,7 +38,7 @@ int KsefUpoCommand::Run(const std::vector<std::string>& args)
     if (record.upo.empty()) {
         std::fprintf(fErr, "kolvex-ksef: ID %lld: brak UPO (stan: %s)%s\n", id,
                      KsefRegister::StatusLabel(record.status).c_str(),
-                     record.status == "accepted" ? "; pobierze je kolvex-ksef send z tym ID" : "");
+                     record.status == "accepted" ? "; KSeF go jeszcze nie wydał, spróbuj później" : "");
         return 1;
     }
     const size_t slash = arguments.out.rfind('/');

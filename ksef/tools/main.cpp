@@ -18,7 +18,8 @@ int main(int argc, char** argv)
     if (command == "--help" || command == "-h" || command == "help") {
         std::fputs("kolvex-ksef: faktury w KSeF\n"
                    "  kolvex-ksef [--data PLIK] [--out KATALOG] ... (--all | --from/--to | ID...)  eksport FA(3)\n"
-                   "  kolvex-ksef send --env test|demo|prod (--unsent | ID...)  wysłanie do KSeF\n"
+                   "  kolvex-ksef send --env test|demo|prod [--auth cert|token] (--unsent | ID...)\n"
+                   "                                                            wysłanie do KSeF\n"
                    "  kolvex-ksef status [--env ...] [ID...]                    stan w rejestrze KSeF\n"
                    "  kolvex-ksef upo ID --out PLIK [--env ...]                 UPO przyjętej faktury\n"
                    "  kolvex-ksef token --env ... (--store | --remove)          token w pęku kluczy\n"

@@ -174,6 +174,29 @@ TEST_F(KsefCertCommand, InvoicesGoThroughTheCertificateWithTheirStatusAndUpo)
     EXPECT_EQ(Requests("POST /auth/ksef-token"), 1u);
 }
 
+// status and upo ask KSeF, through the certificate, only what the register cannot say.
+TEST_F(KsefCertCommand, StatusAndUpoAskKsefWhatTheRegisterDoesNotKnowYet)
+{
+    fData.AddInvoice(1);
+    fData.AddInvoice(2);
+    ASSERT_EQ(Import(fCertificates.Make("firm")), 0) << fErr;
+    ASSERT_EQ(Run(Online({"send", "1", "2"})), 0) << fErr;
+    const size_t logins = fStandIn->Events("xades").size();
+    ASSERT_EQ(Run({"status"}), 0) << fErr;
+    EXPECT_EQ(fStandIn->Events("xades").size(), logins) << "the register knew it all";
+    // As after a run that ended before KSeF's answers came.
+    ASSERT_TRUE(fData.Sql("UPDATE ksef_invoices SET status='sent', ksef_number=NULL, accepted_at=NULL, upo=NULL "
+                          "WHERE document_id=1; UPDATE ksef_invoices SET upo=NULL WHERE document_id=2"));
+    ASSERT_EQ(Run(Online({"status", "1"})), 0) << fErr;
+    EXPECT_NE(fOut.find("ID 1\t1/2026\tprzyjęta\t7790000008-"), std::string::npos) << fOut << fErr;
+    EXPECT_NE(fData.Value("SELECT upo FROM ksef_invoices WHERE document_id=1"), "");
+    EXPECT_EQ(fData.Value("SELECT coalesce(upo, '') FROM ksef_invoices WHERE document_id=2"), "") << "only the one asked for";
+    ASSERT_EQ(Run(Online({"upo", "2", "--out", fData.Folder() + "/upo2.xml"})), 0) << fErr;
+    EXPECT_NE(KsefTool::Slurp(fData.Folder() + "/upo2.xml").find("<NumerKSeFDokumentu>"), std::string::npos);
+    EXPECT_EQ(fStandIn->Events("xades").size(), logins + 2);
+    EXPECT_EQ(fStandIn->Events("invoice").size(), 2u) << "nothing sent again";
+}
+
 TEST_F(KsefCertCommand, AnExpiredCertificateIsNeverUsedAndTheMessageSaysWhichAndSinceWhen)
 {
     TestCertificates::Spec soon;
