@@ -96,6 +96,19 @@ std::string NameText(const X509_NAME* name)
     return length > 0 ? std::string(data, static_cast<size_t>(length)) : std::string();
 }
 
+std::string Formatted(long long seconds, bool local, const char* format)
+{
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    if (local)
+        localtime_r(&time, &parts);
+    else
+        gmtime_r(&time, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, format, &parts);
+    return text;
+}
+
 } // namespace
 
 bool KsefCertificate::Load(const std::string& bytes, std::string* error)
@@ -197,10 +210,10 @@ bool KsefCertificate::ParseType(const std::string& name, KsefCertificateType* ty
 
 std::string KsefCertificate::When(long long seconds)
 {
-    const std::time_t time = static_cast<std::time_t>(seconds);
-    std::tm local{};
-    localtime_r(&time, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
+    return Formatted(seconds, true, "%Y-%m-%d %H:%M");
+}
+
+std::string KsefCertificate::Utc(long long seconds)
+{
+    return Formatted(seconds, false, "%Y-%m-%dT%H:%M:%SZ");
 }

@@ -47,6 +47,8 @@ public:
     static bool ParseType(const std::string& name, KsefCertificateType* type);
     // "2027-01-02 14:05" of seconds since 1970, in local time.
     static std::string When(long long seconds);
+    // "2027-01-02T13:05:00Z" of seconds since 1970.
+    static std::string Utc(long long seconds);
 
 private:
     bool Read(std::string* error);

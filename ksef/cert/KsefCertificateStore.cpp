@@ -24,16 +24,6 @@ long long Now()
     return static_cast<long long>(std::time(nullptr));
 }
 
-std::string Iso(long long seconds)
-{
-    const std::time_t time = static_cast<std::time_t>(seconds);
-    std::tm utc{};
-    gmtime_r(&time, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
-}
-
 // Days from the local date of `from` to that of `to`.
 long long CalendarDays(long long from, long long to)
 {
@@ -182,8 +172,8 @@ bool KsefCertificateStore::Hold(const KsefCredential& credential, const std::str
     row.owner = certificate.OwnerName();
     row.nip = certificate.Nip();
     row.pesel = certificate.Pesel();
-    row.validFrom = Iso(certificate.ValidFrom());
-    row.validTo = Iso(certificate.ValidTo());
+    row.validFrom = KsefCertificate::Utc(certificate.ValidFrom());
+    row.validTo = KsefCertificate::Utc(certificate.ValidTo());
     row.name = name;
     const bool keyring = keyFile.empty();
     row.keyPlace = keyring ? "keyring" : "file";

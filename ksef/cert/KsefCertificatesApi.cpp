@@ -30,6 +30,18 @@ int Number(const json& object, const char* key)
     return found != object.end() && found->is_number_integer() ? found->get<int>() : 0;
 }
 
+// One call whose answer must be a JSON object; what names it for the message.
+KsefOutcome Ask(KsefClient& client, const char* method, const std::string& path, const std::string& request,
+                const char* what, json* body)
+{
+    std::string answer;
+    KsefOutcome outcome = client.Request(method, path, request, &answer);
+    if (!outcome.ok)
+        return outcome;
+    *body = json::parse(answer, nullptr, false);
+    return body->is_object() ? outcome : Unreadable(what);
+}
+
 bool Limit(const json& body, const char* key, int* remaining, int* limit)
 {
     auto found = body.find(key);
@@ -64,12 +76,11 @@ bool KsefCertificatesApi::IsSerial(const std::string& serial)
 
 KsefOutcome KsefCertificatesApi::Limits(KsefCertificateLimits* limits)
 {
-    std::string answer;
-    KsefOutcome outcome = fClient.Request("GET", "/certificates/limits", "", &answer);
+    json body;
+    KsefOutcome outcome = Ask(fClient, "GET", "/certificates/limits", "", "limity certyfikatów", &body);
     if (!outcome.ok)
         return outcome;
-    json body = json::parse(answer, nullptr, false);
-    if (!body.is_object() || !body.contains("canRequest") || !body["canRequest"].is_boolean() ||
+    if (!body.contains("canRequest") || !body["canRequest"].is_boolean() ||
         !Limit(body, "enrollment", &limits->enrollmentRemaining, &limits->enrollmentLimit) ||
         !Limit(body, "certificate", &limits->certificateRemaining, &limits->certificateLimit))
         return Unreadable("limity certyfikatów");
@@ -79,12 +90,11 @@ KsefOutcome KsefCertificatesApi::Limits(KsefCertificateLimits* limits)
 
 KsefOutcome KsefCertificatesApi::EnrollmentData(KsefEnrollmentData* data)
 {
-    std::string answer;
-    KsefOutcome outcome = fClient.Request("GET", "/certificates/enrollments/data", "", &answer);
+    json body;
+    KsefOutcome outcome = Ask(fClient, "GET", "/certificates/enrollments/data", "", "dane do wniosku", &body);
     if (!outcome.ok)
         return outcome;
-    json body = json::parse(answer, nullptr, false);
-    if (!body.is_object() || Text(body, "commonName").empty() || Text(body, "countryName").empty())
+    if (Text(body, "commonName").empty() || Text(body, "countryName").empty())
         return Unreadable("dane do wniosku");
     data->clear();
     for (const char* field : {"commonName", "givenName", "surname", "serialNumber", "organizationName",
@@ -105,29 +115,27 @@ KsefOutcome KsefCertificatesApi::EnrollmentData(KsefEnrollmentData* data)
 KsefOutcome KsefCertificatesApi::Enroll(const std::string& name, const std::string& type, const std::string& csr,
                                         std::string* reference)
 {
-    json request = {{"certificateName", name}, {"certificateType", type}, {"csr", KsefCrypto::Base64(csr)}};
-    std::string answer;
-    KsefOutcome outcome = fClient.Request("POST", "/certificates/enrollments", request.dump(), &answer);
+    json request = {{"certificateName", name}, {"certificateType", type}, {"csr", KsefCrypto::Base64(csr)}}, body;
+    KsefOutcome outcome =
+        Ask(fClient, "POST", "/certificates/enrollments", request.dump(), "wniosek certyfikacyjny", &body);
     if (!outcome.ok)
         return outcome;
-    json body = json::parse(answer, nullptr, false);
-    *reference = body.is_object() ? Text(body, "referenceNumber") : std::string();
+    *reference = Text(body, "referenceNumber");
     return reference->empty() ? Unreadable("wniosek certyfikacyjny") : outcome;
 }
 
 KsefOutcome KsefCertificatesApi::EnrollmentStatus(const std::string& reference, int* code, std::string* serial,
                                                   std::string* description)
 {
-    std::string answer, path = "/certificates/enrollments/";
     // A reference is letters, digits and dashes; anything else would leave the path.
     for (char c : reference)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-')
             return Unreadable("numer wniosku");
-    KsefOutcome outcome = fClient.Request("GET", path + reference, "", &answer);
+    json body;
+    KsefOutcome outcome = Ask(fClient, "GET", "/certificates/enrollments/" + reference, "", "stan wniosku", &body);
     if (!outcome.ok)
         return outcome;
-    json body = json::parse(answer, nullptr, false);
-    if (!body.is_object() || !body.contains("status") || !body["status"].is_object())
+    if (!body.contains("status") || !body["status"].is_object())
         return Unreadable("stan wniosku");
     *code = Number(body["status"], "code");
     *description = Text(body["status"], "description");
@@ -144,13 +152,11 @@ KsefOutcome KsefCertificatesApi::EnrollmentStatus(const std::string& reference, 
 
 KsefOutcome KsefCertificatesApi::Retrieve(const std::string& serial, std::string* der, std::string* type)
 {
-    json request = {{"certificateSerialNumbers", {serial}}};
-    std::string answer;
-    KsefOutcome outcome = fClient.Request("POST", "/certificates/retrieve", request.dump(), &answer);
+    json request = {{"certificateSerialNumbers", {serial}}}, body;
+    KsefOutcome outcome = Ask(fClient, "POST", "/certificates/retrieve", request.dump(), "pobrany certyfikat", &body);
     if (!outcome.ok)
         return outcome;
-    json body = json::parse(answer, nullptr, false);
-    if (body.is_object() && body.contains("certificates") && body["certificates"].is_array())
+    if (body.contains("certificates") && body["certificates"].is_array())
         for (const json& item : body["certificates"])
             if (item.is_object() && Text(item, "certificateSerialNumber") == serial &&
                 KsefCrypto::DecodeBase64(Text(item, "certificate"), der) && !der->empty()) {
@@ -164,13 +170,12 @@ KsefOutcome KsefCertificatesApi::Query(std::vector<KsefListedCertificate>* certi
 {
     certificates->clear();
     for (int page = 0; page < kMaxPages; page++) {
-        std::string answer;
-        KsefOutcome outcome = fClient.Request("POST", "/certificates/query?pageSize=50&pageOffset=" +
-                                                          std::to_string(page), "{}", &answer);
+        json body;
+        KsefOutcome outcome = Ask(fClient, "POST", "/certificates/query?pageSize=50&pageOffset=" + std::to_string(page),
+                                  "{}", "lista certyfikatów", &body);
         if (!outcome.ok)
             return outcome;
-        json body = json::parse(answer, nullptr, false);
-        if (!body.is_object() || !body.contains("certificates") || !body["certificates"].is_array())
+        if (!body.contains("certificates") || !body["certificates"].is_array())
             return Unreadable("lista certyfikatów");
         for (const json& item : body["certificates"]) {
             if (!item.is_object())

@@ -49,16 +49,6 @@ bool Initialise(std::string* error)
     return ready;
 }
 
-std::string Iso(long long seconds)
-{
-    const std::time_t time = static_cast<std::time_t>(seconds);
-    std::tm utc{};
-    gmtime_r(&time, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
-}
-
 const xmlChar* X(const std::string& text)
 {
     return reinterpret_cast<const xmlChar*>(text.c_str());
@@ -136,7 +126,7 @@ bool AddSignedProperties(xmlDocPtr doc, xmlNodePtr signature, const std::string&
     if (xmlAddID(nullptr, doc, X(propertiesId), id) == nullptr)
         return false;
     xmlNodePtr signatureProperties = xmlNewChild(properties, xades, BAD_CAST "SignedSignatureProperties", nullptr);
-    xmlNewTextChild(signatureProperties, xades, BAD_CAST "SigningTime", X(Iso(request.signingTime)));
+    xmlNewTextChild(signatureProperties, xades, BAD_CAST "SigningTime", X(KsefCertificate::Utc(request.signingTime)));
     xmlNodePtr signing = xmlNewChild(signatureProperties, xades, BAD_CAST "SigningCertificate", nullptr);
     xmlNodePtr cert = xmlNewChild(signing, xades, BAD_CAST "Cert", nullptr);
     xmlNodePtr digest = xmlNewChild(cert, xades, BAD_CAST "CertDigest", nullptr);

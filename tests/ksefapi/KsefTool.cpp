@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/ksefapi/ExecArgs.h"
 #include "StandIn.h"
 
 KsefTool::KsefTool(const std::string& folder, std::vector<std::string> args, TokenWay way)
@@ -51,12 +52,7 @@ void KsefTool::Start(const std::string& folder, std::vector<std::string> args,
         for (const auto& variable : environment)
             setenv(variable.first.c_str(), variable.second.c_str(), 1);
         args.insert(args.begin(), std::string(KOLVEX_BINARY_DIR) + "/kolvex-ksef");
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(&arg[0]);
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        ExecArgs(args);
     }
     close(in[0]);
     if (!input.empty()) {

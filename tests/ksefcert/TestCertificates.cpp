@@ -1,5 +1,7 @@
 #include "TestCertificates.h"
 
+#include "tests/ksefapi/ExecArgs.h"
+
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,12 +51,7 @@ TestCertificates::Made TestCertificates::Make(const std::string& name, const Spe
         dup2(out[1], 1);
         close(out[0]);
         setenv("ISSUE_PASSWORD", kPassword, 1);
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(&arg[0]);
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        ExecArgs(args);
     }
     close(out[1]);
     std::string printed;
