@@ -1,10 +1,9 @@
 #include "ksef/Fa3Builder.h"
 
-#include <iterator>
-
 #include "ksef/BankAccount.h"
 #include "ksef/BuyerId.h"
 #include "ksef/Decimal.h"
+#include "ksef/InvoiceFigures.h"
 #include "ksef/Nip.h"
 #include "ksef/XmlWriter.h"
 
@@ -12,50 +11,16 @@ namespace {
 
 const char* const kNamespace = "http://crd.gov.pl/wzor/2025/06/25/13775/";
 
-// The stored rates FA(3) knows, and where their sums go.
-struct RateInfo {
-    const char* stored;
-    int percent;
-    int group;       // 1 to 4: P_13_n/P_14_n; 6: P_13_6_k by the kind of 0 %; 7: P_13_7
-    const char* p12; // null for 0 %, whose P_12 depends on the kind
-};
-
-const RateInfo kRates[] = {
-    {"23", 23, 1, "23"}, {"22", 22, 1, "22"}, {"8", 8, 2, "8"}, {"7", 7, 2, "7"},
-    {"5", 5, 3, "5"},    {"4", 4, 4, "4"},    {"3", 3, 4, "3"}, {"0", 0, 6, nullptr},
-    {"zw", 0, 7, "zw"},
-};
-const size_t kRateCount = std::size(kRates);
-
-const RateInfo* FindRate(const std::string& stored)
-{
-    for (const RateInfo& rate : kRates)
-        if (stored == rate.stored)
-            return &rate;
-    return nullptr;
-}
-
-// P_12 and the sum field of a 0 % line of each kind.
-struct ZeroInfo {
-    const char* p12;
-    const char* field;
-};
-
-ZeroInfo ZeroOf(Fa3Builder::ZeroRate zero)
+ZeroRateKind KindOf(Fa3Builder::ZeroRate zero)
 {
     switch (zero) {
     case Fa3Builder::ZeroRate::kWDT:
-        return {"0 WDT", "P_13_6_2"};
+        return ZeroRateKind::kWDT;
     case Fa3Builder::ZeroRate::kEX:
-        return {"0 EX", "P_13_6_3"};
+        return ZeroRateKind::kEX;
     default:
-        return {"0 KR", "P_13_6_1"};
+        return ZeroRateKind::kKR;
     }
-}
-
-const char* P12Of(const RateInfo& rate, Fa3Builder::ZeroRate zero)
-{
-    return rate.p12 ? rate.p12 : ZeroOf(zero).p12;
 }
 
 // XML Schema tokens collapse white space; a text of blanks is empty.
@@ -141,17 +106,6 @@ std::string NumberReason(const std::string& what, const std::string& text, int m
     return what + " nie jest liczbą: \"" + text + "\"";
 }
 
-std::string TooLongAmount(const std::string& what)
-{
-    return what + " przekracza 16 cyfr przed przecinkiem";
-}
-
-// The net sum field of a group of rates.
-std::string NetField(int group, Fa3Builder::ZeroRate zero)
-{
-    return group == 6 ? ZeroOf(zero).field : "P_13_" + std::to_string(group);
-}
-
 // A sum already checked with FitsAmount, as FA(3) writes it.
 std::string AmountText(Decimal::Wide grosze)
 {
@@ -161,16 +115,6 @@ std::string AmountText(Decimal::Wide grosze)
 std::string Position(size_t index) { return "pozycja " + std::to_string(index + 1) + ": "; }
 
 } // namespace
-
-// Per-rate nets as stored, and what they add up to in each FA(3) field.
-struct Fa3Builder::Sums {
-    Decimal::Wide net[kRateCount] = {};
-    bool used[kRateCount] = {};
-    bool exempt = false;
-    Decimal::Wide groupNet[8] = {}, groupVat[8] = {};
-    bool groupUsed[8] = {};
-    Decimal::Wide total = 0;
-};
 
 Fa3Builder::Options Fa3Builder::Options::At(std::time_t now)
 {
@@ -380,27 +324,12 @@ bool Fa3Builder::CheckDates(const KsefInvoice& invoice, std::string* reason) con
     return true;
 }
 
-bool Fa3Builder::Sum(const KsefInvoice& invoice, ZeroRate zero, Sums* sums,
+bool Fa3Builder::Sum(const KsefInvoice& invoice, ZeroRate zero, InvoiceFigures* figures,
                      std::string* reason) const
 {
-    // Sums per stored rate first: the VAT of a rate is rounded once, on its net sum.
-    for (size_t i = 0; i < invoice.lines.size(); i++) {
-        const KsefLine& line = invoice.lines[i];
-        const RateInfo* rate = FindRate(line.vat);
-        if (!rate) {
-            *reason = Position(i) + "stawka VAT nieznana w FA(3): \"" + line.vat + "\"";
-            return false;
-        }
-        int64_t net;
-        if (!Decimal::ToGrosze(line.suma_netto, &net)) {
-            *reason = Position(i) + NumberReason("wartość netto", line.suma_netto, 16);
-            return false;
-        }
-        sums->net[rate - kRates] += net;
-        sums->used[rate - kRates] = true;
-        sums->exempt = sums->exempt || rate->group == 7;
-    }
-    if (sums->exempt) {
+    if (!figures->Compute(invoice, KindOf(zero), reason))
+        return false;
+    if (figures->Exempt()) {
         std::string basis;
         if (!CleanText("podstawa zwolnienia", fOptions.zwBasis, 256, &basis, reason))
             return false;
@@ -409,33 +338,9 @@ bool Fa3Builder::Sum(const KsefInvoice& invoice, ZeroRate zero, Sums* sums,
             return false;
         }
     }
-    for (size_t i = 0; i < kRateCount; i++) {
-        if (!sums->used[i])
-            continue;
-        if (!Decimal::FitsAmount(sums->net[i])) {
-            std::string rate = kRates[i].stored;
-            *reason = TooLongAmount("suma netto w stawce " + rate + (rate == "zw" ? "" : "%"));
-            return false;
-        }
-        int64_t vat = Decimal::PercentOf(static_cast<int64_t>(sums->net[i]), kRates[i].percent);
-        sums->groupNet[kRates[i].group] += sums->net[i];
-        sums->groupVat[kRates[i].group] += vat;
-        sums->groupUsed[kRates[i].group] = true;
-        sums->total += sums->net[i] + vat;
-    }
-    // Each rate's VAT is under a quarter of its net, which fits: so does any VAT sum.
-    for (int group = 1; group < 8; group++)
-        if (!Decimal::FitsAmount(sums->groupNet[group])) {
-            *reason = TooLongAmount("kwota " + NetField(group, zero));
-            return false;
-        }
-    if (!Decimal::FitsAmount(sums->total)) {
-        *reason = TooLongAmount("kwota należności ogółem (P_15)");
-        return false;
-    }
     // A negative invoice is a correction (FA KOR), which is not an invoice of type VAT.
-    if (sums->total < 0) {
-        *reason = "ujemna kwota należności ogółem: " + AmountText(sums->total) +
+    if (figures->Total() < 0) {
+        *reason = "ujemna kwota należności ogółem: " + AmountText(figures->Total()) +
                   " (faktura korygująca KOR nie jest jeszcze obsługiwana)";
         return false;
     }
@@ -453,8 +358,8 @@ bool Fa3Builder::WriteFa(XmlWriter* out, const KsefInvoice& invoice, ZeroRate ze
         *reason = "brak numeru faktury";
         return false;
     }
-    Sums sums;
-    if (!CheckDates(invoice, reason) || !Sum(invoice, zero, &sums, reason))
+    InvoiceFigures figures;
+    if (!CheckDates(invoice, reason) || !Sum(invoice, zero, &figures, reason))
         return false;
 
     out->Open("Fa");
@@ -466,17 +371,21 @@ bool Fa3Builder::WriteFa(XmlWriter* out, const KsefInvoice& invoice, ZeroRate ze
     // The date of sale is given only where it differs from the date of issue.
     if (!invoice.data_sprzedazy.empty() && invoice.data_sprzedazy != invoice.data_wystawienia)
         out->Element("P_6", invoice.data_sprzedazy);
-    for (int group = 1; group <= 4; group++) {
-        if (!sums.groupUsed[group])
+    // One field pair per group of rates, in FA(3)'s order.
+    size_t rateCount = 0;
+    const VatRate* rates = VatRate::All(&rateCount);
+    int written = 0;
+    for (size_t i = 0; i < rateCount; i++) {
+        const int group = rates[i].group;
+        if (!figures.GroupUsed(group) || group == written)
             continue;
-        out->Element(NetField(group, zero), AmountText(sums.groupNet[group]));
-        out->Element("P_14_" + std::to_string(group), AmountText(sums.groupVat[group]));
+        written = group;
+        out->Element(rates[i].NetField(KindOf(zero)), AmountText(figures.GroupNet(group)));
+        if (!rates[i].VatField().empty())
+            out->Element(rates[i].VatField(), AmountText(figures.GroupVat(group)));
     }
-    for (int group : {6, 7})
-        if (sums.groupUsed[group])
-            out->Element(NetField(group, zero), AmountText(sums.groupNet[group]));
-    out->Element("P_15", AmountText(sums.total));
-    out->Fragment(fAdnotacje[sums.exempt]);
+    out->Element("P_15", AmountText(figures.Total()));
+    out->Fragment(fAdnotacje[figures.Exempt()]);
     out->Element("RodzajFaktury", "VAT");
     if (!WriteLines(out, invoice, zero, reason) || !WritePayment(out, invoice, reason))
         return false;
@@ -512,7 +421,7 @@ bool Fa3Builder::WriteLines(XmlWriter* out, const KsefInvoice& invoice, ZeroRate
         out->Element("P_8B", quantity);
         out->Element("P_9A", price);
         out->Element("P_11", Decimal::FromGrosze(grosze));
-        out->Element("P_12", P12Of(*FindRate(line.vat), zero));
+        out->Element("P_12", VatRate::Find(line.vat)->P12(KindOf(zero)));
         out->Close();
     }
     return true;

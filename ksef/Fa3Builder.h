@@ -5,6 +5,7 @@
 #include "ksef/KsefInvoice.h"
 
 class BuyerId;
+class InvoiceFigures;
 class XmlWriter;
 
 // Turns one stored invoice into an FA(3) document, or says why it cannot. Pure: no
@@ -40,15 +41,13 @@ public:
     static bool ParseZeroRate(const std::string& text, ZeroRate* rate);
 
 private:
-    struct Sums;
-
     // The parts that are the same for every invoice are written once.
     bool WriteHeader(XmlWriter* out, std::string* reason) const;
     bool WriteSeller(XmlWriter* out, std::string* reason) const;
     bool WriteBuyer(XmlWriter* out, const KsefInvoice& invoice, const BuyerId& buyer,
                     std::string* reason) const;
     bool CheckDates(const KsefInvoice& invoice, std::string* reason) const;
-    bool Sum(const KsefInvoice& invoice, ZeroRate zero, Sums* sums, std::string* reason) const;
+    bool Sum(const KsefInvoice& invoice, ZeroRate zero, InvoiceFigures* figures, std::string* reason) const;
     bool WriteFa(XmlWriter* out, const KsefInvoice& invoice, ZeroRate zero,
                  std::string* reason) const;
     bool WriteLines(XmlWriter* out, const KsefInvoice& invoice, ZeroRate zero,
