@@ -171,7 +171,7 @@ void CCertyfikatyKsef::Start(const std::string& serial)
         answer.AddString("message", outcome.message);
         answer.AddString("revoked", revoked);
         for (const KsefListedCertificate& each : listed) {
-            const std::string values[] = {each.serial, each.name, each.type, each.StatusLabel(),
+            const std::string values[] = {each.serial, each.name, each.TypeLabel(), each.StatusLabel(),
                                           each.validTo.substr(0, 10)};
             for (size_t field = 0; field < 5; field++)
                 answer.AddString(kFields[field], values[field]);

@@ -259,8 +259,13 @@ e2e_settle 0.5
 # KSeF, against the stand-in of KSeF on 127.0.0.1: the settings, a sending accepted and
 # one refused, the list, the editor of an accepted invoice, its page with the code.
 standin_port="$E2E_DIR/standin-port"
+# The firm's KSeF certificate, issued by the stand-in's own authority.
+ISSUE_PASSWORD=zrzuty-haslo /usr/bin/python3 "$here/../../tests/ksefapi/standin/issue_certificate.py" \
+    --ca-dir "$E2E_DIR/ca" --out "$E2E_DIR/certyfikat" --nip 6761234565 --seal \
+    --name 'Zakład Usług Technicznych Wiśniewski i Syn' --days 25 >/dev/null
 STANDIN_TOKEN=zrzuty-token-0123456789 /usr/bin/python3 "$here/../../tests/ksefapi/standin/ksef_standin.py" \
-    --port-file "$standin_port" --max-seconds 120 --fast --fault 'reject:^0004/2025$:1' >/dev/null 2>&1 &
+    --port-file "$standin_port" --ca-dir "$E2E_DIR/ca" --max-seconds 120 --fast \
+    --fault 'reject:^0004/2025$:1' >/dev/null 2>&1 &
 standin=$!
 trap 'kill "$standin" 2>/dev/null || true; e2e__cleanup' EXIT
 for _ in $(seq 1 300); do [ -s "$standin_port" ] && break; sleep 0.05; done
@@ -323,6 +328,37 @@ shot "$preview" ksef-preview
 e2e_key Escape
 e2e_click "$choice" 60 150
 e2e_settle 0.5
+# The firm's certificate: loaded, shown with its end coming, a request, the list in KSeF.
+e2e_click "$main" 25 6
+e2e_key Down Down Down Down Down Return
+settings=$(e2e_wait_window "Ustawienia KSeF")
+e2e_settle 0.5
+e2e_click "$settings" 65 360
+loading=$(e2e_wait_window "Wczytaj certyfikat KSeF")
+e2e_settle 0.5
+e2e_click "$loading" 250 58
+e2e_type "$E2E_DIR/certyfikat.crt"
+e2e_click "$loading" 250 84
+e2e_type "$E2E_DIR/certyfikat.key"
+e2e_click "$loading" 250 152
+e2e_type "zrzuty-haslo"
+shot "$loading" ksef-certificate-load
+e2e_click "$loading" 425 236
+e2e_settle 1
+shot "$settings" ksef-settings-certificate
+e2e_click "$settings" 232 360
+request=$(e2e_wait_window "Wniosek o certyfikat KSeF")
+e2e_settle 0.5
+shot "$request" ksef-certificate-request
+e2e_key Escape
+e2e_click "$settings" 378 360
+list=$(e2e_wait_window "Certyfikaty firmy w KSeF")
+e2e_settle 2
+shot "$list" ksef-certificate-list
+e2e_key Escape
+e2e_click "$settings" 420 522
+e2e_settle 0.5
+shot "$main" ksef-main-certificate-ending
 kill "$standin" 2>/dev/null || true
 
 # The two dictionaries, each with a row selected (they open at one place: one moves away).

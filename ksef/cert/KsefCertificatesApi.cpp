@@ -64,6 +64,11 @@ std::string KsefListedCertificate::StatusLabel() const
     return status;
 }
 
+std::string KsefListedCertificate::TypeLabel() const
+{
+    return type == "Authentication" ? "Uwierzytelnianie" : type;
+}
+
 bool KsefCertificatesApi::IsSerial(const std::string& serial)
 {
     if (serial.size() != 16)

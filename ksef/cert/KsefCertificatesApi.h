@@ -15,8 +15,10 @@ struct KsefCertificateLimits {
 // One of the firm's certificates as KSeF lists it.
 struct KsefListedCertificate {
     std::string serial, name, type, commonName, status, validFrom, validTo;
-    // "Aktywny", "Unieważniony", ...
+    // "aktywny", "unieważniony", ...
     std::string StatusLabel() const;
+    // "Uwierzytelnianie" or "Offline".
+    std::string TypeLabel() const;
 };
 
 // The subject data a certificate request must carry (X.500 attributes by KSeF's field

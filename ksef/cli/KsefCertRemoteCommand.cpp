@@ -129,7 +129,7 @@ int KsefCertRemoteCommand::List(KsefClient& client)
         return 1;
     }
     for (const KsefListedCertificate& each : certificates)
-        KsefCommandLine::Append(fReport, "%s\t%s\t%s\t%s\tważny do %s\t%s\n", each.serial.c_str(), each.type.c_str(),
+        KsefCommandLine::Append(fReport, "%s\t%s\t%s\t%s\tważny do %s\t%s\n", each.serial.c_str(), each.TypeLabel().c_str(),
                      each.StatusLabel().c_str(), each.name.c_str(), each.validTo.substr(0, 10).c_str(),
                      each.commonName.c_str());
     if (certificates.empty())

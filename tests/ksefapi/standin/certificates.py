@@ -445,8 +445,10 @@ class CertificateRoutes:
                                    "uwierzytelnienia.")
         data = {}
         for name, value in login["subject"]:
-            data[name] = value if name not in data else data[name]
-        return 200, data
+            data.setdefault(name, []).append(value)
+        # givenName may be several (a list); every other field is one text.
+        return 200, {name: values if name == "givenName" and len(values) > 1 else values[0]
+                     for name, values in data.items()}
 
     def enroll(self, query):
         state = self.server.state
