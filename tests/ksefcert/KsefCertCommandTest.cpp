@@ -14,7 +14,10 @@
 #include "KsefTool.h"
 #include "StandIn.h"
 #include "TestCertificates.h"
+#include "ksef/cert/KsefCertificateStore.h"
 #include "ksef/cert/KsefCredentialFile.h"
+#include "ksef/cert/KsefKeyStore.h"
+#include "store/dbSQL.h"
 
 namespace {
 
@@ -249,6 +252,17 @@ TEST_F(KsefCertCommand, ACertificateIsRequestedListedAndRevoked)
     ASSERT_EQ(serial.size(), 16u);
     const std::string key = fData.Value("SELECT key_path FROM ksef_certificates WHERE type='offline'");
     EXPECT_NE(KsefTool::Slurp(key).find("-----BEGIN ENCRYPTED PRIVATE KEY-----"), std::string::npos) << key;
+    {
+        // What the offline invoices will sign with: the held Offline certificate and its key.
+        dbSQL db(fData.Path(), dbSQL::kReadOnly);
+        KsefCredential offline;
+        std::string error;
+        ASSERT_TRUE(KsefCertificateStore(db).Open(KsefCertificateType::kOffline, "nowe hasło 2027", &offline, &error))
+            << error;
+        EXPECT_EQ(offline.certificate.SerialHex(), serial);
+        EXPECT_TRUE(offline.key.Matches(offline.certificate));
+        KsefKeyStore::ForgetMemory();
+    }
 
     ASSERT_EQ(Run(Online({"cert", "list"}), "", secrets), 0) << fErr;
     EXPECT_NE(fOut.find(serial + "\tOffline\taktywny\tKasa offline 1"), std::string::npos) << fOut;
@@ -259,6 +273,21 @@ TEST_F(KsefCertCommand, ACertificateIsRequestedListedAndRevoked)
     EXPECT_NE(fOut.find(serial + "\tOffline\tunieważniony"), std::string::npos) << fOut;
     EXPECT_EQ(Run(Online({"cert", "revoke", "--serial", serial}), "", secrets), 1);
     EXPECT_NE(fErr.find("25009"), std::string::npos) << fErr;
+}
+
+TEST_F(KsefCertCommand, KsefsLimitIsSaidBeforeAnythingIsAskedFor)
+{
+    StandIn::Options options;
+    options.caDir = fCertificates.CaDir();
+    options.certificateLimit = 1;
+    Start(options);
+    ASSERT_EQ(Import(fCertificates.Make("firm")), 0) << fErr;
+    EXPECT_EQ(Run(Online({"cert", "request", "--type", "offline", "--name", "Kasa offline 1"}), "",
+                  {{kPasswordVariable, TestCertificates::kPassword}, {"KOLVEX_KSEF_NEW_KEY_PASSWORD", "nowe hasło"}}),
+              1);
+    EXPECT_NE(fErr.find("certyfikatów 0 z 1"), std::string::npos) << fErr;
+    EXPECT_TRUE(fStandIn->Events("enrollment").empty());
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM ksef_certificates WHERE type='offline'"), "0");
 }
 
 TEST_F(KsefCertCommand, WithATokenKsefIssuesNoCertificateAndTheMessageSaysWhereToGetOne)
