@@ -21,7 +21,7 @@ const rgb_color kBackground = {216, 216, 216, 255};
 } // namespace
 
 CPierwszePobranie::CPierwszePobranie(BRect mainFrame, BLooper* mainWindow, const std::string& where)
-    : BWindow(kWindowFrame, "Pobieranie z KSeF", B_FLOATING_WINDOW, B_NOT_RESIZABLE | B_NOT_ZOOMABLE),
+    : BWindow(kWindowFrame, "Pierwsze pobranie z KSeF", B_FLOATING_WINDOW, B_NOT_RESIZABLE | B_NOT_ZOOMABLE),
       fMainFrame(mainFrame), fMainWindow(mainWindow)
 {
     BView* top = new BView(Bounds(), "pierwszepobraniedraw", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);

@@ -13,7 +13,7 @@ enum : uint32 {
     kMsgFirstFetchFrom = 'zppd',   // to the main window: fetch from "from" ("YYYY-MM-DD")
 };
 
-// "Pobieranie z KSeF" before the first fetch of an environment and NIP: from which day the
+// "Pierwsze pobranie z KSeF": before the first fetch of an environment and NIP: from which day the
 // invoices the firm received are to be fetched (1 February 2026 unless another is typed, as
 // a Pole types dates). "Pobierz" tells the main window and closes; a day that does not
 // exist, or one after today, is refused and said.

@@ -90,12 +90,10 @@ bool KsefFetcher::HasStarted(dbSQL& db, const std::string& environment, const st
 
 std::string KsefFetcher::Describe(const Summary& summary)
 {
-    std::string text = "Pobrano " + std::to_string(summary.stored) + " nowych faktur zakupu (w paczkach KSeF: " +
-                       std::to_string(summary.found) + ", już zapisanych wcześniej: " +
-                       std::to_string(summary.known) + ")";
+    std::string text = "nowe faktury zakupu " + std::to_string(summary.stored) + ", już zapisane " +
+                       std::to_string(summary.known);
     if (summary.marked > 0)
-        text += "; plików, które nie są poprawną fakturą FA(3), zapisanych z oznaczeniem: " +
-                std::to_string(summary.marked);
+        text += ", w tym z błędnym plikiem " + std::to_string(summary.marked);
     return text + ".";
 }
 
@@ -413,8 +411,10 @@ ReceivedInvoice KsefFetcher::Received(const KsefPackage& package, size_t index, 
     invoice.xml = xml;
     invoice.xmlSha256 = KsefCrypto::Base64(KsefCrypto::Sha256(xml));
     invoice.fetchedAt = KsefRegister::Now();
+    // Not the bytes KSeF has: said before anything the file says.
+    const bool altered = entry.listed && !entry.invoiceHash.empty() && entry.invoiceHash != invoice.xmlSha256;
     Fa3Document document;
-    if (Fa3Reader::Read(xml, &document, &invoice.problem)) {
+    if (Fa3Reader::Read(xml, &document, &invoice.problem) && !altered) {
         int64_t net, vat, gross;
         Fa3Reader::Totals(document, &net, &vat, &gross);
         invoice.sellerNip = document.seller.id;
@@ -438,8 +438,7 @@ ReceivedInvoice KsefFetcher::Received(const KsefPackage& package, size_t index, 
         invoice.vat = entry.vat;
         invoice.gross = entry.gross;
     }
-    if (entry.listed && !entry.invoiceHash.empty() && entry.invoiceHash != invoice.xmlSha256 &&
-        invoice.problem.empty())
+    if (altered)
         invoice.problem = "skrót pliku nie zgadza się ze skrótem podanym przez KSeF";
     return invoice;
 }

@@ -86,7 +86,8 @@ public:
     // True when the data file knows where the next fetch of environment and nip starts, so
     // a fetch needs no first day.
     static bool HasStarted(dbSQL& db, const std::string& environment, const std::string& nip);
-    // "Pobrano: 12 nowych faktur (w KSeF 14, 2 już były) ..." for the end of a run.
+    // "nowe faktury zakupu 12, już zapisane 2, w tym z błędnym plikiem 1." for the end of
+    // a run.
     static std::string Describe(const Summary& summary);
 
 private:

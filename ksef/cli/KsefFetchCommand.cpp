@@ -67,7 +67,7 @@ int KsefFetchCommand::Run(const std::vector<std::string>& args)
     });
     OPENSSL_cleanse(&token[0], token.size());
     const bool ran = fetcher.Run(&problem);
-    std::fprintf(fErr, "%s\n", KsefFetcher::Describe(fetcher.GetSummary()).c_str());
+    std::fprintf(fErr, "Pobrano: %s\n", KsefFetcher::Describe(fetcher.GetSummary()).c_str());
     if (!ran)
         std::fprintf(fErr, "kolvex-ksef: %s\n", problem.c_str());
     return ran ? 0 : 1;

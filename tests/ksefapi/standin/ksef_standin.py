@@ -13,6 +13,7 @@ Faults, KIND:REGEX[:COUNT] (COUNT requests whose "METHOD /path" matches, default
   hang-after        do the work, journal "hang", then wait (up to 20 s)
   expire-access     the first access token is refused with 401 (path ignored)
   reject            invoices matching get status 450 with details (path: invoice number)
+  corrupt           a part of an export package comes with one byte changed
 Received invoices (--received N): N invoices of other sellers for every context, served as
 export packages of at most --package-limit invoices in parts of --part-size bytes, complete
 up to --hwm-lag seconds ago. KSeF's limits on exports and their status are kept.

@@ -378,7 +378,10 @@ class ReceivedRoutes:
             raise Refusal(400, {"title": "Bad Request", "status": 400, "detail": "Adres części nie przyjmuje tokenu."})
         sealed = export["parts"][index]["sealed"]
         state.note("part", reference=ref, part=int(part))
-        return 200, sealed, "application/octet-stream", {"x-ms-meta-hash": sha(sealed)}
+        headers = {"x-ms-meta-hash": sha(sealed)}
+        if state.fault(("corrupt",), "GET /storage/%s/%s" % (ref, part)):
+            sealed = bytes([sealed[0] ^ 1]) + sealed[1:]
+        return 200, sealed, "application/octet-stream", headers
 
 
 def json_bytes(value):
