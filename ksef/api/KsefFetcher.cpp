@@ -144,6 +144,10 @@ bool KsefFetcher::Prepare(std::string* error)
     // reaches it: everything before that point must be in the register.
     fAdvance = fState.continuation.empty() || !KsefTime::Parse(fState.continuation, &kept) ||
                (KsefTime::Parse(fContinuation, &start) && start <= kept);
+    // A first fetch keeps its first day at once: cut before its first package, the next
+    // one goes on from that day without asking again.
+    if (fState.continuation.empty())
+        fState.continuation = fContinuation;
     if (!fOptions.to.empty()) {
         if (!KsefTime::PolishMidnight(fOptions.to, &fEndMicros)) {
             *error = "nieprawidłowa data końcowa: \"" + fOptions.to + "\" (RRRR-MM-DD)";

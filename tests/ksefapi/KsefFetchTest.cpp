@@ -228,7 +228,8 @@ TEST_F(KsefFetchTest, ADamagedPartStoresNothingOfItsPackageAndTheNextFetchBrings
     EXPECT_FALSE(damaged.ok);
     EXPECT_NE(damaged.error.find("nie zgadza się z rozmiarem albo skrótem"), std::string::npos) << damaged.error;
     EXPECT_EQ(Count(fData), "0|0");
-    EXPECT_EQ(fData.Value("SELECT continuation FROM ksef_fetch_state"), "") << "the point did not move";
+    EXPECT_EQ(fData.Value("SELECT continuation FROM ksef_fetch_state"), "2026-01-31T23:00:00.000000+00:00")
+        << "the first day is kept, the point did not move past it";
     Fetched again = Fetch(OptionsFor(*fStandIn, fData));
     ASSERT_TRUE(again.ok) << again.error;
     EXPECT_EQ(Count(fData), "100|100");
