@@ -38,6 +38,8 @@ StandIn::StandIn(const Options& options)
     if (options.received > 0)
         args.insert(args.end(), {"--received", std::to_string(options.received), "--package-limit",
                                  std::to_string(options.packageLimit)});
+    if (!options.receivedSince.empty())
+        args.insert(args.end(), {"--received-since", options.receivedSince});
     if (options.partSize > 0)
         args.insert(args.end(), {"--part-size", std::to_string(options.partSize)});
     if (options.fast)

@@ -198,6 +198,7 @@ def main():
     parser.add_argument("--tls", action="store_true", help="HTTPS with a self-signed certificate")
     parser.add_argument("--received", type=int, default=0, help="invoices each context receives")
     parser.add_argument("--seed", type=int, default=1, help="makes the received invoices differ")
+    parser.add_argument("--received-since", help="the received invoices' first day (default 2026-02-01)")
     parser.add_argument("--package-limit", type=int, default=10000, help="invoices in one export package")
     parser.add_argument("--part-size", type=int, default=50 * 1024 * 1024, help="bytes in one part of a package")
     parser.add_argument("--hwm-lag", type=float, default=60, help="seconds the high water mark stays behind")

@@ -87,17 +87,17 @@ def add_months(moment, months):
 class Received:
     """The made-up invoices of one context, oldest first by permanent storage."""
 
-    def __init__(self, buyer_nip, count, seed):
+    def __init__(self, buyer_nip, count, seed, first=FIRST):
         self.buyer = buyer_nip
         self.sellers = sellers()
         self.invoices = []
         end = now() - datetime.timedelta(minutes=5)
-        step = (end - FIRST) / max(count, 1)
+        step = (end - first) / max(count, 1)
         self.correction = count // 3 if count >= 3 else None
         self.euro = count // 2 if count >= 4 else None
         self.broken = (2 * count) // 3 if count >= 5 else None
         for i in range(count):
-            self.invoices.append(self.make(i, FIRST + step * i, seed))
+            self.invoices.append(self.make(i, first + step * i, seed))
 
     def ksef_number(self, seller, moment, i, seed):
         digest = hashlib.sha256(("%s-%d-%d" % (self.buyer, seed, i)).encode()).hexdigest()[:12].upper()
@@ -247,7 +247,11 @@ class ReceivedRoutes:
             if not hasattr(state, "received"):
                 state.received, state.exports, state.limiter, state.zips = {}, {}, Limiter(), {}
             if nip not in state.received:
-                state.received[nip] = Received(nip, state.args.received, state.args.seed)
+                first = FIRST
+                if state.args.received_since:
+                    first = datetime.datetime.fromisoformat(state.args.received_since).replace(
+                        hour=8, tzinfo=datetime.timezone.utc)
+                state.received[nip] = Received(nip, state.args.received, state.args.seed, first)
                 check_samples(state, state.received[nip])
             return state.received[nip]
 
