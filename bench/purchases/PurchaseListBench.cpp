@@ -18,6 +18,7 @@
 #include "bench/support/BenchDataFile.h"
 #include "bench/support/ListFloor.h"
 #include "bench/support/QuietStdout.h"
+#include "bench/support/SortBesideFloor.h"
 #include "platform/app/BApplication.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BWindow.h"
@@ -198,27 +199,7 @@ void BM_SortColumn(benchmark::State& state)
     dbSQL::SetDataFileForTests(Data().Path());
     if (!gTab)
         gTab = std::make_unique<Tab>();
-    const int column = int(state.range(0));
-    PlainTableModel& floor = TheFloor().Model();
-    double listMs = 0, floorMs = 0;
-    for (auto _ : state) {
-        gTab->Reload();
-        auto start = std::chrono::steady_clock::now();
-        gTab->List()->SetSortKey(column);
-        gTab->List()->SortItems();
-        SettleQt();
-        listMs = Milliseconds(start);
-        state.SetIterationTime(listMs / 1000.0);
-
-        floor.Unsort();
-        SettleQt();
-        start = std::chrono::steady_clock::now();
-        floor.Sort(column);
-        SettleQt();
-        floorMs = Milliseconds(start);
-    }
-    state.counters["floor_ms"] = floorMs;
-    state.counters["ratio"] = listMs / floorMs;
+    SortBesideFloor(state, gTab->List(), [] { gTab->Reload(); }, TheFloor().Model(), int(state.range(0)));
 }
 
 void Register()

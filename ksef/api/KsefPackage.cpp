@@ -11,6 +11,7 @@
 #include <set>
 
 #include "ksef/Fa3Reader.h"
+#include "ksef/OutputFolder.h"
 #include "ksef/api/KsefCrypto.h"
 #include "ksef/api/KsefNumber.h"
 
@@ -60,20 +61,6 @@ KsefPackage::Entry EntryOf(const json& item)
         entry.sellerName = Text(*seller, "name");
     }
     return entry;
-}
-
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += static_cast<size_t>(written);
-    }
-    return true;
 }
 
 } // namespace
@@ -127,7 +114,7 @@ bool KsefPackage::AddPart(const KsefPackagePart& part, const std::string& encryp
         *error = name + " po odszyfrowaniu nie zgadza się z rozmiarem albo skrótem podanym przez KSeF";
         return false;
     }
-    if (!WriteAll(fFile, plain)) {
+    if (!OutputFolder::WriteAll(fFile, plain)) {
         *error = "nie można zapisać paczki faktur w pliku tymczasowym: " + std::string(std::strerror(errno));
         return false;
     }

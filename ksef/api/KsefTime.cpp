@@ -1,49 +1,29 @@
 #include "ksef/api/KsefTime.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+
+#include "store/DateRules.h"
 
 namespace KsefTime {
 namespace {
 
 constexpr int64_t kSecond = 1000000;
 
-bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysIn(int year, int month)
+// The last day of a month.
+int LastDay(int64_t year, int month)
 {
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return kDays[month - 1] + (month == 2 && IsLeap(year) ? 1 : 0);
-}
-
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-int64_t DaysFromCivil(int64_t year, int month, int day)
-{
-    year -= month <= 2;
-    const int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const int64_t yearOfEra = year - era * 400;
-    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
-void CivilFromDays(int64_t days, int* year, int* month, int* day)
-{
-    days += 719468;
-    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const int64_t dayOfEra = days - era * 146097;
-    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const int64_t mp = (5 * dayOfYear + 2) / 153;
-    *day = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);
-    *month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    *year = static_cast<int>(yearOfEra + era * 400 + (*month <= 2 ? 1 : 0));
+    int day = 31;
+    while (day > 28 && !DayExists(year, month, day))
+        day--;
+    return day;
 }
 
 // The last Sunday of month in year, 01:00 UTC: when Polish clocks change (EU rule).
-int64_t ChangeAt(int year, int month)
+int64_t ChangeAt(int64_t year, int month)
 {
-    int64_t day = DaysFromCivil(year, month, DaysIn(year, month));
+    int64_t day = DaysFromCivil(year, month, LastDay(year, month));
     const int64_t weekday = (day + 4) % 7; // 1970-01-01 was a Thursday; 0 = Sunday
     day -= weekday;
     return (day * 86400 + 3600) * kSecond;
@@ -52,7 +32,8 @@ int64_t ChangeAt(int year, int month)
 // Poland's offset from UTC at a UTC moment: CET, or CEST in summer.
 int64_t PolishOffset(int64_t utc)
 {
-    int year, month, day;
+    int64 year;
+    int32 month, day;
     CivilFromDays(utc / kSecond / 86400, &year, &month, &day);
     const bool summer = utc >= ChangeAt(year, 3) && utc < ChangeAt(year, 10);
     return (summer ? 2 : 1) * 3600 * kSecond;
@@ -80,7 +61,7 @@ bool Parse(const std::string& text, int64_t* micros)
         text[7] != '-' || !Digits(text, 8, 2, &day) || text[10] != 'T' || !Digits(text, 11, 2, &hour) ||
         text[13] != ':' || !Digits(text, 14, 2, &minute) || text[16] != ':' || !Digits(text, 17, 2, &second))
         return false;
-    if (month < 1 || month > 12 || day < 1 || day > DaysIn(year, month) || hour > 23 || minute > 59 || second > 60)
+    if (!DayExists(year, month, day) || hour > 23 || minute > 59 || second > 60)
         return false;
     size_t at = 19;
     int64_t fraction = 0;
@@ -128,10 +109,11 @@ std::string Format(int64_t micros)
         rest += 86400;
         days--;
     }
-    int year, month, day;
+    int64 year;
+    int32 month, day;
     CivilFromDays(days, &year, &month, &day);
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%06lld+00:00", year, month, day,
+    char text[64];
+    std::snprintf(text, sizeof text, "%04lld-%02d-%02dT%02d:%02d:%02d.%06lld+00:00", static_cast<long long>(year), month, day,
                   static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60),
                   static_cast<long long>(fraction));
     return text;
@@ -146,13 +128,13 @@ int64_t AddMonths(int64_t micros, int months)
 {
     const int64_t day = micros >= 0 ? micros / (86400 * kSecond) : (micros - 86400 * kSecond + 1) / (86400 * kSecond);
     const int64_t within = micros - day * 86400 * kSecond;
-    int year, month, dayOfMonth;
+    int64 year;
+    int32 month, dayOfMonth;
     CivilFromDays(day, &year, &month, &dayOfMonth);
-    int total = year * 12 + (month - 1) + months;
+    const int64 total = year * 12 + (month - 1) + months;
     year = total / 12;
-    month = total % 12 + 1;
-    if (dayOfMonth > DaysIn(year, month))
-        dayOfMonth = DaysIn(year, month);
+    month = static_cast<int32>(total % 12 + 1);
+    dayOfMonth = std::min(dayOfMonth, LastDay(year, month));
     return DaysFromCivil(year, month, dayOfMonth) * 86400 * kSecond + within;
 }
 
