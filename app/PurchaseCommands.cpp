@@ -103,7 +103,9 @@ void PurchaseCommands::Fetch()
     dbSQL& db = *fView->fDbSQL;
     KsefSettings settings;
     std::string error;
-    if (!ReceivedRegister(db).HasRegister() || !KsefRegister(db).ReadSettings(&settings, &error)) {
+    // A damaged file is only read until a copy is restored: nothing is fetched into it.
+    if (dbSQL::DataFileReadOnly() || !ReceivedRegister(db).HasRegister() ||
+        !KsefRegister(db).ReadSettings(&settings, &error)) {
         Say("Plik danych nie ma rejestru faktur zakupu (jest tylko do odczytu albo nie dało się go przygotować). "
             "Niczego nie pobrano.");
         return;

@@ -714,3 +714,9 @@ std::string KsefExportStatus::Describe() const
 {
     return CodeText(code, description, details);
 }
+
+KsefExportKey::~KsefExportKey()
+{
+    Wipe(&key);
+    Wipe(&iv);
+}

@@ -11,9 +11,14 @@ struct KsefExportQuery {
     std::string from, to;
 };
 
-// The AES-256 key and IV an export's parts are encrypted with (kept in memory only).
+// The AES-256 key and IV an export's parts are encrypted with: in memory only, wiped when
+// it goes.
 struct KsefExportKey {
     std::string key, iv;
+    KsefExportKey() = default;
+    KsefExportKey(const KsefExportKey&) = delete;
+    KsefExportKey& operator=(const KsefExportKey&) = delete;
+    ~KsefExportKey();
 };
 
 // One part of an export's package, as the export's status describes it.

@@ -286,7 +286,6 @@ bool KsefFetcher::Export(const Window& window, KsefExportStatus* status, std::st
         if (!Download(part, &bytes, error) || !package.AddPart(part, bytes, key, error))
             return false;
     }
-    OPENSSL_cleanse(&key.key[0], key.key.size());
     if (!parts.empty() && !package.Open(error))
         return false;
     return parts.empty() || StoreAll(package, error);

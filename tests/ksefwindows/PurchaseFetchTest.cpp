@@ -3,6 +3,8 @@
 // fetch asks nothing and adds nothing, "Anuluj" stops a fetch and keeps what it stored.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "KsefWindowsFixture.h"
 #include "app/CMainWindow.h"
 #include "app/ETab.h"
@@ -13,6 +15,7 @@
 #include "platform/interface/BStatusBar.h"
 #include "purchases/CPierwszePobranie.h"
 #include "purchases/CPurchaseView.h"
+#include "store/dbSQL.h"
 
 namespace {
 
@@ -157,6 +160,46 @@ TEST_F(PurchaseFetchTest, AnulujStopsTheFetchAndWhatWasStoredStays)
     ASSERT_NE(window, nullptr);
     kt::Click(window->CancelButton());
     ASSERT_NE(WaitForFetchToEnd(), nullptr);
+}
+
+TEST_F(PurchaseFetchTest, AQuitInTheMiddleOfAFetchEndsItAndTheNextGoesOnFromThere)
+{
+    // A part that hangs: the quit must not wait for it.
+    Fetched(120, 40, {"hang-before:GET /storage/.*/2$:1"});
+    ClickFetch();
+    kt::Click(kt::Find<BButton>(FirstDay(), "pobierz"));
+    kt::RunUntilIdle();
+    ASSERT_TRUE(fStandIn->WaitFor("hang", 30));
+    const auto start = std::chrono::steady_clock::now();
+    Choose("Koniec      SHIFT+W");
+    kt::RunUntilIdle();
+    EXPECT_TRUE(kt::Windows().empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "the quit waited for KSeF";
+    const int stored = Stored();
+    EXPECT_LT(stored, 120);
+
+    OpenMainWindow();
+    fMain->TabView()->Select(3);
+    kt::RunUntilIdle();
+    EXPECT_EQ(View()->fList->CountItems(), stored);
+    ClickFetch();
+    EXPECT_EQ(FirstDay(), nullptr) << "the first day was kept";
+    ASSERT_NE(WaitForFetchToEnd(), nullptr);
+    EXPECT_EQ(fData.Value("SELECT count(*) || '|' || count(DISTINCT ksef_number) FROM ksef_received"), "120|120");
+}
+
+TEST_F(PurchaseFetchTest, NothingIsFetchedIntoADamagedFile)
+{
+    StartStandIn();
+    KeepToken();
+    dbSQL::SetDataFileReadOnly(true); // as the start-up check leaves a damaged file
+    OpenMainWindow();
+    ClickFetch();
+    dbSQL::SetDataFileReadOnly(false);
+    ASSERT_EQ(fAlerts.Count(), 1u);
+    EXPECT_EQ(fAlerts.Last().text.rfind("Plik danych nie ma rejestru faktur zakupu (jest tylko do odczytu", 0), 0u);
+    EXPECT_EQ(FirstDay(), nullptr);
+    EXPECT_TRUE(fStandIn->Events("request").empty());
 }
 
 } // namespace
