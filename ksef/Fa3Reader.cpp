@@ -227,6 +227,8 @@ void ReadSums(Node fa, Fa3Document* document, Problems* problems)
         if (!present)
             continue;
         sum.rate = GroupRate(group, document->lines);
+        sum.netField = group.net;
+        sum.vatField = group.vat != nullptr ? group.vat : "";
         sum.gross = sum.net + sum.vat;
         document->sums.push_back(sum);
     }
