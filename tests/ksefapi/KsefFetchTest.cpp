@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <thread>
@@ -248,6 +249,33 @@ TEST_F(KsefFetchTest, ARangeOfDatesBringsItsInvoicesOnly)
     EXPECT_EQ(outside, "0");
     EXPECT_GT(std::atoi(fData.Value("SELECT count(*) FROM ksef_received").c_str()), 10);
     EXPECT_EQ(ExportStarts(*fStandIn), std::vector<std::string>{"2026-05-31T22:00:00.000+00:00"});
+}
+
+TEST_F(KsefFetchTest, TheCommandRefusesWhatItCannotDo)
+{
+    Start(Received(10, 50));
+    const struct {
+        std::vector<std::string> args;
+        int exit;
+        const char* said;
+    } cases[] = {
+        {{"fetch", "12"}, 2, "pobieranie nie przyjmuje numerów ID"},
+        {{"fetch", "--unsent"}, 2, "nieznany argument: --unsent"},
+        {{"fetch", "--from", "2026-02-30"}, 1, "nieprawidłowa data początkowa: \"2026-02-30\""},
+        {{"fetch", "--from", "2026-06-01", "--to", "2026-05-01"}, 1, "data końcowa jest wcześniejsza niż początkowa"},
+        {{"fetch", "--api", "http://ksef.example.com/v2"}, 1, "dozwolone tylko z tym komputerem"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        if (std::find(args.begin(), args.end(), "--api") == args.end())
+            args.insert(args.end(), {"--api", fStandIn->Address()});
+        args.insert(args.end(), {"--env", "test", "--data", fData.Path()});
+        Tool tool(fData.Folder(), args, Tool::kEnvironment);
+        EXPECT_EQ(tool.Wait(), c.exit) << c.args.back();
+        EXPECT_NE(tool.Err().find(c.said), std::string::npos) << tool.Err();
+    }
+    EXPECT_EQ(Count(fData), "0|0");
+    EXPECT_TRUE(fStandIn->Events("export").empty());
 }
 
 } // namespace
