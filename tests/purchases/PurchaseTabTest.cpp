@@ -13,11 +13,14 @@
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BButton.h"
 #include "platform/storage/BFilePanel.h"
+#include "invoices/CWysylkaKsef.h"
 #include "purchases/CFakturaZakupu.h"
+#include "purchases/CPierwszePobranie.h"
 #include "purchases/CPurchaseView.h"
 #include "store/ReceivedRegister.h"
 #include "store/dbSQL.h"
 #include "tests/support/DataSandbox.h"
+#include "tests/support/CutTexts.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -292,6 +295,28 @@ TEST_F(PurchaseTabTest, SaveXmlWritesTheExactFileWhereTheUserChose)
     EXPECT_EQ(fAlerts.Last().text.rfind("Nie zapisano pliku /nonexistent-folder/faktura.xml: ", 0), 0u)
         << fAlerts.Last().text;
     BFilePanel::SetResponder(nullptr);
+}
+
+TEST_F(PurchaseTabTest, NoTextIsCutOffInTheWindowsOfReceivedInvoices)
+{
+    ReceivedInvoice correction = FromFile("kor.xml", "5265877635-20260524-6320B1C0B31A-E8");
+    Store({correction});
+    Open();
+    const BRect frame = fMain->Frame();
+    std::vector<BWindow*> windows = {
+        new CPierwszePobranie(frame, fMain, "środowisko produkcyjne (PRD), NIP 7790000008"),
+        new CWysylkaKsef(frame, "prod", KsefRunKind{"Pobieranie z KSeF", "pobieranieksefdraw", 'zpfa'}, fMain),
+        new CFakturaZakupu(frame, *fMain->PurchaseView()->fDbSQL,
+                           std::atoll(fData.Value("SELECT id FROM ksef_received").c_str())),
+    };
+    for (BWindow* window : windows) {
+        SCOPED_TRACE(window->Title());
+        window->Show();
+        kt::RunUntilIdle();
+        EXPECT_EQ(CutTexts(window), std::vector<std::string>());
+        kt::CloseWindow(window);
+        kt::RunUntilIdle();
+    }
 }
 
 } // namespace
