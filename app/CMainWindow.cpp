@@ -6,13 +6,13 @@
 #include "app/CommandCodes.h"
 #include "app/DeleteConfirmation.h"
 #include "app/ETab.h"
+#include "app/PurchaseCommands.h"
 #include "app/WindowFactories.h"
 #include "invoices/FinalInvoice.h"
 #include "invoices/KsefSendRun.h"
 #include "ksef/api/KsefEnvironment.h"
 #include "platform/app/BMessenger.h"
 #include "platform/interface/BAlert.h"
-#include "ksef/cert/KsefLoginChoice.h"
 #include "settings/CUstawieniaKsef.h"
 #include "settings/KsefCertificateBox.h"
 #include "settings/KsefLoginPrompt.h"
@@ -21,6 +21,7 @@
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BStringView.h"
+#include "purchases/CPurchaseView.h"
 #include "store/KsefRegister.h"
 #include "store/RecordId.h"
 #include "store/dbSQL.h"
@@ -61,10 +62,13 @@ void CMainWindow::BuildTabs()
     fDocumentView = new CDocumentView(viewFrame);
     fClientView = new CClientView(viewFrame);
     fProductView = new CProductView(viewFrame);
+    fPurchaseView = new CPurchaseView(viewFrame);
+    fPurchases = std::make_unique<PurchaseCommands>(this, fPurchaseView);
     // A tab's label is its view's name.
     fTabView->AddTab(fDocumentView);
     fTabView->AddTab(fClientView);
     fTabView->AddTab(fProductView);
+    fTabView->AddTab(fPurchaseView);
     AddChild(fTabView);
 }
 
@@ -112,7 +116,7 @@ void CMainWindow::MessageReceived(BMessage* message)
         ReloadAfterRestore();
         break;
     default:
-        if (!HandleKsefCommand(message) && !HandleListCommand(message->what) &&
+        if (!fPurchases->Handle(message) && !HandleKsefCommand(message) && !HandleListCommand(message->what) &&
             !HandleWindowCommand(message->what))
             BWindow::MessageReceived(message);
         break;
@@ -125,6 +129,7 @@ bool CMainWindow::QuitRequested()
     // outlives the program's end.
     if (fSendRun)
         fSendRun->Stop();
+    fPurchases->Stop();
     be_app->PostMessage(B_QUIT_REQUESTED);
     return true;
 }
@@ -323,6 +328,7 @@ bool CMainWindow::HandleKsefCommand(BMessage* message)
         UpdateStatusLine();
         fDocumentView->UpdateKsefAll();
         UpdateSendButton();
+        fPurchases->Reload(false);
         return true;
     case kMsgSendDocument:
         SendToKsef(true);
@@ -360,7 +366,9 @@ bool CMainWindow::PrepareSend(bool selectedOnly, KsefSendRequest* request)
         request->ids.push_back(ReadId(id));
     }
     request->notAccepted = !selectedOnly;
-    if (!ReadyCertificate(selectedOnly, request))
+    if (!KsefLoginPrompt::ReadyForRun(request->dataFile, request->settings, this,
+                                      new BMessage(selectedOnly ? uint32(kMsgSendDocument) : uint32(kMsgKsefSendUnsent)),
+                                      "Niczego nie wysłano", &request->login))
         return false;
     if (request->settings.environment != "prod")
         return true;
@@ -370,27 +378,6 @@ bool CMainWindow::PrepareSend(bool selectedOnly, KsefSendRequest* request)
                                  "ma moc prawną i jest ostateczna: zmienić ją można tylko fakturą "
                                  "korygującą.";
     return (new BAlert("Kolvex", question.c_str(), "Wyślij", "Anuluj", nullptr, 0, B_WARNING_ALERT))->Go() == 0;
-}
-
-bool CMainWindow::ReadyCertificate(bool selectedOnly, KsefSendRequest* request)
-{
-    if (KsefLoginChoice::WayOf(request->settings.login) != KsefLogin::kCertificate)
-        return true;
-    KsefOnlineChoice choice;
-    choice.options.dataFile = request->dataFile;
-    choice.options.environment = request->settings.environment;
-    choice.nip = request->settings.contextNip;
-    choice.way = KsefLogin::kCertificate;
-    std::string problem;
-    // Without a keyring the key's password is asked first; the send starts again with it.
-    if (KsefLoginPrompt::Ready(choice, this, Frame(), new BMessage(selectedOnly ? uint32(kMsgSendDocument) : uint32(kMsgKsefSendUnsent)),
-                               &request->login, &problem))
-        return true;
-    if (!problem.empty())
-        (new BAlert("Kolvex", ("Niczego nie wysłano: " + problem + ".").c_str(), "OK", nullptr, nullptr, 0,
-                    B_STOP_ALERT))
-            ->Go();
-    return false;
 }
 
 void CMainWindow::SendToKsef(bool selectedOnly)
@@ -455,6 +442,7 @@ void CMainWindow::ReloadAfterRestore()
     clients->LoadData();
     products->fList->MakeEmpty();
     products->LoadProducts();
+    fPurchases->Reload(true);
     UpdateStatusLine();
     // Emptying a list with a selected row posts its selection code, which disables
     // that tab's row buttons.

@@ -4,6 +4,7 @@
 #include "ksef/api/KsefSender.h"
 #include "ksef/cert/KsefLogin.h"
 #include "platform/interface/BRect.h"
+#include "store/KsefRegister.h"
 
 class BMessage;
 class BWindow;
@@ -23,4 +24,9 @@ class KsefLoginPrompt {
 public:
     static bool Ready(const KsefOnlineChoice& choice, BWindow* window, BRect mainFrame, BMessage* retry,
                       KsefLogin* login, std::string* problem);
+    // For a run of window (a send, a fetch) as settings choose: true at once with a token
+    // (the run finds it); with the certificate, Ready, a problem said in an alert that
+    // starts with nothing ("Niczego nie wysłano"). Takes retry.
+    static bool ReadyForRun(const std::string& dataFile, const KsefSettings& settings, BWindow* window,
+                            BMessage* retry, const char* nothing, KsefLogin* login);
 };

@@ -28,7 +28,8 @@ bool KsefCommandLine::Parse(const std::vector<std::string>& args, const std::set
         {"--zw-basis", &Arguments::zwBasis}, {"--out", &Arguments::out}, {"--zero-rate", &Arguments::zeroRate},
         {"--auth", &Arguments::auth}, {"--cert", &Arguments::cert}, {"--key", &Arguments::key},
         {"--p12", &Arguments::p12}, {"--type", &Arguments::type}, {"--name", &Arguments::name},
-        {"--key-type", &Arguments::keyType}, {"--serial", &Arguments::serial}};
+        {"--key-type", &Arguments::keyType}, {"--serial", &Arguments::serial},
+        {"--from", &Arguments::from}, {"--to", &Arguments::to}};
     for (size_t i = 0; i < args.size(); i++) {
         const std::string& arg = args[i];
         if (IsId(arg)) {

@@ -26,6 +26,7 @@ public:
         std::string name;        // --name TEXT
         std::string keyType;     // --key-type ec|rsa
         std::string serial;      // --serial HEX
+        std::string from, to;    // --from DATE, --to DATE
         bool unsent = false;     // --unsent
         bool verbose = false;    // --verbose: the store's statement log on standard output
         std::vector<int64> ids;  // invoice ids

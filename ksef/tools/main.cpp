@@ -4,6 +4,7 @@
 
 #include "ksef/KsefExporter.h"
 #include "ksef/cli/KsefCertCommand.h"
+#include "ksef/cli/KsefFetchCommand.h"
 #include "ksef/cli/KsefSendCommand.h"
 #include "ksef/cli/KsefStatusCommand.h"
 #include "ksef/cli/KsefTokenCommand.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
                    "  kolvex-ksef status [--env ...] [ID...]                    stan w rejestrze KSeF\n"
                    "  kolvex-ksef upo ID --out PLIK [--env ...]                 UPO przyjętej faktury\n"
                    "  kolvex-ksef token --env ... (--store | --remove)          token w pęku kluczy\n"
+                   "  kolvex-ksef fetch [--env ...] [--from DATA] [--to DATA]    pobranie faktur zakupu\n"
                    "  kolvex-ksef cert import|show|remove|request|list|revoke   certyfikaty KSeF\n"
                    "Logowanie (--auth cert|token): certyfikatem KSeF, gdy jest wczytany, inaczej tokenem.\n"
                    "Hasło klucza certyfikatu: z pęku kluczy, ze zmiennej KOLVEX_KSEF_KEY_PASSWORD albo ze\n"
@@ -39,6 +41,8 @@ int main(int argc, char** argv)
         return KsefTokenCommand(stdin, stderr).Run(rest);
     if (command == "cert")
         return KsefCertCommand(stdin, stdout, stderr).Run(rest);
+    if (command == "fetch")
+        return KsefFetchCommand(stdin, stderr).Run(rest);
     if (command == "upo")
         return KsefUpoCommand(stderr).Run(rest);
     return KsefExporter(stderr).Run(args);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QPointer>
+#include <QStandardPaths>
 
 #include <mutex>
 
@@ -13,12 +14,47 @@ namespace {
 std::mutex sResponderLock;
 BFilePanel::Responder sResponder;
 
+BFilePanel::Responder CurrentResponder()
+{
+    std::lock_guard<std::mutex> lock(sResponderLock);
+    return sResponder;
+}
+
+QString DocumentsFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    // A fresh account may have no documents folder yet.
+    QDir(folder).mkpath(QStringLiteral("."));
+    return folder;
+}
+
 } // namespace
 
 struct BFilePanel::Dialog {
     QPointer<QFileDialog> dialog;
     ~Dialog() { delete dialog.data(); }
 };
+
+void BFilePanel::SetResponder(Responder responder)
+{
+    std::lock_guard<std::mutex> lock(sResponderLock);
+    sResponder = std::move(responder);
+}
+
+std::string BFilePanel::SaveFile(const char* title, const std::string& folder, const std::string& name,
+                                 const char* filter)
+{
+    const Responder responder = CurrentResponder();
+    const QString start = folder.empty() ? DocumentsFolder() : QString::fromStdString(folder);
+    if (responder)
+        return responder(Shown{title ? title : "", start.toStdString(), name, filter ? filter : "", true});
+    const QString chosen = QFileDialog::getSaveFileName(nullptr, QString::fromUtf8(title ? title : ""),
+                                                        QDir(start).filePath(QString::fromStdString(name)),
+                                                        QString::fromUtf8(filter ? filter : ""));
+    return chosen.toStdString();
+}
 
 BFilePanel::BFilePanel(BMessenger target, BMessage* message, const char* title, const char* filter)
     : fTarget(target), fMessage(message), fTitle(title ? title : ""), fFilter(filter ? filter : ""),
@@ -27,12 +63,6 @@ BFilePanel::BFilePanel(BMessenger target, BMessage* message, const char* title, 
 }
 
 BFilePanel::~BFilePanel() = default;
-
-void BFilePanel::SetResponder(Responder responder)
-{
-    std::lock_guard<std::mutex> lock(sResponderLock);
-    sResponder = std::move(responder);
-}
 
 void BFilePanel::Chosen(const std::string& path) const
 {
@@ -45,13 +75,8 @@ void BFilePanel::Chosen(const std::string& path) const
 
 void BFilePanel::Show()
 {
-    Responder responder;
-    {
-        std::lock_guard<std::mutex> lock(sResponderLock);
-        responder = sResponder;
-    }
-    if (responder) {
-        Chosen(responder(Shown{fTitle, fFilter}));
+    if (const Responder responder = CurrentResponder()) {
+        Chosen(responder(Shown{fTitle, std::string(), std::string(), fFilter, false}));
         return;
     }
     if (fDialog->dialog) {

@@ -13,3 +13,4 @@ struct MigrationStep {
 std::string KsefRegisterStep();
 std::string ExemptionBasisStep();
 std::string KsefCertificatesStep();
+std::string ReceivedInvoicesStep();

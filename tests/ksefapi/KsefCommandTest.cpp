@@ -2,9 +2,15 @@
 // of the log, the data file and the process's arguments, usage refusals.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "KsefDataFile.h"
@@ -12,13 +18,6 @@
 #include "StandIn.h"
 
 namespace {
-
-using Tool = KsefTool;
-
-std::string Slurp(const std::string& path)
-{
-    return KsefTool::Slurp(path);
-}
 
 size_t Count(const std::vector<std::string>& lines, const std::string& text)
 {
@@ -30,7 +29,13 @@ size_t Count(const std::vector<std::string>& lines, const std::string& text)
 
 std::string EveryBackup(const std::string& folder)
 {
-    return KsefTool::EveryBackup(folder);
+    std::string all;
+    if (DIR* dir = opendir((folder + "/backup").c_str())) {
+        while (dirent* entry = readdir(dir))
+            all += Slurp(folder + "/backup/" + entry->d_name);
+        closedir(dir);
+    }
+    return all;
 }
 
 class KsefKill : public ::testing::TestWithParam<const char*> {};

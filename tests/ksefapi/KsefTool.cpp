@@ -12,10 +12,18 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/ksefapi/ExecArgs.h"
 #include "StandIn.h"
+#include "tests/ksefapi/ExecArgs.h"
 
-KsefTool::KsefTool(const std::string& folder, std::vector<std::string> args, TokenWay way)
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Tool::Tool(const std::string& folder, std::vector<std::string> args, TokenWay way)
 {
     std::map<std::string, std::string> environment;
     if (way == kEnvironment)
@@ -23,14 +31,14 @@ KsefTool::KsefTool(const std::string& folder, std::vector<std::string> args, Tok
     Start(folder, std::move(args), environment, way == kStandardInput ? std::string(StandIn::kToken) + "\n" : "");
 }
 
-KsefTool::KsefTool(const std::string& folder, std::vector<std::string> args,
-                   const std::map<std::string, std::string>& environment, const std::string& input)
+Tool::Tool(const std::string& folder, std::vector<std::string> args,
+           const std::map<std::string, std::string>& environment, const std::string& input)
 {
     Start(folder, std::move(args), environment, input);
 }
 
-void KsefTool::Start(const std::string& folder, std::vector<std::string> args,
-                     const std::map<std::string, std::string>& environment, const std::string& input)
+void Tool::Start(const std::string& folder, std::vector<std::string> args,
+                 const std::map<std::string, std::string>& environment, const std::string& input)
 {
     fOut = folder + "/out.txt";
     fErr = folder + "/err.txt";
@@ -45,6 +53,7 @@ void KsefTool::Start(const std::string& folder, std::vector<std::string> args,
         int err = open(fErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(out, 1);
         dup2(err, 2);
+        // Never the desktop's keyring: the secrets come the way the test says.
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
         setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
         for (const char* name : {"KOLVEX_KSEF_TOKEN", "KOLVEX_KSEF_KEY_PASSWORD", "KOLVEX_KSEF_NEW_KEY_PASSWORD"})
@@ -62,7 +71,7 @@ void KsefTool::Start(const std::string& folder, std::vector<std::string> args,
     close(in[1]);
 }
 
-int KsefTool::Wait()
+int Tool::Wait()
 {
     for (int i = 0; i < 6000; i++) {
         int status = 0;
@@ -75,25 +84,7 @@ int KsefTool::Wait()
     return -1;
 }
 
-std::string KsefTool::Out() const
-{
-    return Slurp(fOut);
-}
-
-std::string KsefTool::Err() const
-{
-    return Slurp(fErr);
-}
-
-std::string KsefTool::Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string KsefTool::EveryBackup(const std::string& folder)
+std::string Tool::Backups(const std::string& folder)
 {
     std::string all;
     if (DIR* dir = opendir((folder + "/backup").c_str())) {

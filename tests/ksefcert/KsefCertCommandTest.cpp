@@ -49,7 +49,7 @@ protected:
             std::map<std::string, std::string> environment = {{kPasswordVariable, TestCertificates::kPassword}})
     {
         args.insert(args.end(), {"--data", fData.Path()});
-        KsefTool tool(fData.Folder(), args, environment, input);
+        Tool tool(fData.Folder(), args, environment, input);
         const int code = tool.Wait();
         fOut = tool.Out();
         fErr = tool.Err();
@@ -170,11 +170,25 @@ TEST_F(KsefCertCommand, InvoicesGoThroughTheCertificateWithTheirStatusAndUpo)
     ASSERT_EQ(Run({"status", "1", "2"}), 0) << fErr;
     EXPECT_NE(fOut.find("przyjęta\t7790000008-"), std::string::npos) << fOut;
     ASSERT_EQ(Run({"upo", "2", "--out", fData.Folder() + "/upo.xml"}), 0) << fErr;
-    EXPECT_NE(KsefTool::Slurp(fData.Folder() + "/upo.xml").find("<NumerKSeFDokumentu>7790000008-"), std::string::npos);
+    EXPECT_NE(Slurp(fData.Folder() + "/upo.xml").find("<NumerKSeFDokumentu>7790000008-"), std::string::npos);
     // --auth token still logs in with a token, where KSeF takes one.
     fData.AddInvoice(3);
     ASSERT_EQ(Run(Online({"send", "3", "--auth", "token"}), "", {{"KOLVEX_KSEF_TOKEN", StandIn::kToken}}), 0) << fErr;
     EXPECT_EQ(Requests("POST /auth/ksef-token"), 1u);
+}
+
+// Purchase invoices come through the certificate as well.
+TEST_F(KsefCertCommand, ReceivedInvoicesAreFetchedThroughTheCertificate)
+{
+    StandIn::Options options;
+    options.caDir = fCertificates.CaDir();
+    options.received = 3;
+    Start(options);
+    ASSERT_EQ(Import(fCertificates.Make("firm")), 0) << fErr;
+    ASSERT_EQ(Run(Online({"fetch"})), 0) << fErr;
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM ksef_received"), "3");
+    EXPECT_EQ(fStandIn->Events("xades").size(), 1u);
+    EXPECT_EQ(Requests("POST /auth/ksef-token"), 0u);
 }
 
 // status and upo ask KSeF, through the certificate, only what the register cannot say.
@@ -195,7 +209,7 @@ TEST_F(KsefCertCommand, StatusAndUpoAskKsefWhatTheRegisterDoesNotKnowYet)
     EXPECT_NE(fData.Value("SELECT upo FROM ksef_invoices WHERE document_id=1"), "");
     EXPECT_EQ(fData.Value("SELECT coalesce(upo, '') FROM ksef_invoices WHERE document_id=2"), "") << "only the one asked for";
     ASSERT_EQ(Run(Online({"upo", "2", "--out", fData.Folder() + "/upo2.xml"})), 0) << fErr;
-    EXPECT_NE(KsefTool::Slurp(fData.Folder() + "/upo2.xml").find("<NumerKSeFDokumentu>"), std::string::npos);
+    EXPECT_NE(Slurp(fData.Folder() + "/upo2.xml").find("<NumerKSeFDokumentu>"), std::string::npos);
     EXPECT_EQ(fStandIn->Events("xades").size(), logins + 2);
     EXPECT_EQ(fStandIn->Events("invoice").size(), 2u) << "nothing sent again";
 }
@@ -211,7 +225,7 @@ TEST_F(KsefCertCommand, AnExpiredCertificateIsNeverUsedAndTheMessageSaysWhichAnd
     fData.AddInvoice(1);
     // As if its end had passed: the file holds one that ended yesterday.
     ASSERT_TRUE(fData.Sql("UPDATE ksef_certificates SET certificate='" +
-                          KsefTool::Slurp(fCertificates.Make("gone", [] {
+                          Slurp(fCertificates.Make("gone", [] {
                                               TestCertificates::Spec spec;
                                               spec.fromDays = -300;
                                               spec.days = -1;
@@ -251,7 +265,7 @@ TEST_F(KsefCertCommand, ACertificateIsRequestedListedAndRevoked)
     const std::string serial = fData.Value("SELECT serial FROM ksef_certificates WHERE type='offline'");
     ASSERT_EQ(serial.size(), 16u);
     const std::string key = fData.Value("SELECT key_path FROM ksef_certificates WHERE type='offline'");
-    EXPECT_NE(KsefTool::Slurp(key).find("-----BEGIN ENCRYPTED PRIVATE KEY-----"), std::string::npos) << key;
+    EXPECT_NE(Slurp(key).find("-----BEGIN ENCRYPTED PRIVATE KEY-----"), std::string::npos) << key;
     {
         // What the offline invoices will sign with: the held Offline certificate and its key.
         dbSQL db(fData.Path(), dbSQL::kReadOnly);
@@ -322,7 +336,7 @@ TEST_F(KsefCertCommand, TheKeyAndItsPasswordAreNowhereTheyMustNotBe)
     ASSERT_EQ(PEM_write_bio_PKCS8PrivateKey(bio.get(), credential.key.Handle(), nullptr, nullptr, 0, nullptr, nullptr), 1);
     char* data = nullptr;
     const std::string clear(data, static_cast<size_t>(BIO_get_mem_data(bio.get(), &data)));
-    const std::string encrypted = KsefTool::Slurp(made.key);
+    const std::string encrypted = Slurp(made.key);
     const std::vector<std::string> secrets = {TestCertificates::kPassword, clear.substr(28, 48), encrypted.substr(38, 48)};
 
     fData.AddInvoice(1);
@@ -330,7 +344,7 @@ TEST_F(KsefCertCommand, TheKeyAndItsPasswordAreNowhereTheyMustNotBe)
     {
         std::vector<std::string> args = {"cert", "import", "--cert", made.crt, "--key", made.key, "--verbose",
                                          "--data", fData.Path()};
-        KsefTool tool(fData.Folder(), args, {{kPasswordVariable, TestCertificates::kPassword}});
+        Tool tool(fData.Folder(), args, {{kPasswordVariable, TestCertificates::kPassword}});
         ASSERT_EQ(tool.Wait(), 0) << tool.Err();
         everything += tool.Out() + tool.Err();
     }
@@ -338,23 +352,23 @@ TEST_F(KsefCertCommand, TheKeyAndItsPasswordAreNowhereTheyMustNotBe)
         << "the log was looked at";
     std::vector<std::string> args = Online({"send", "1", "--verbose"});
     args.insert(args.end(), {"--data", fData.Path()});
-    KsefTool send(fData.Folder(), args, {{kPasswordVariable, TestCertificates::kPassword}});
+    Tool send(fData.Folder(), args, {{kPasswordVariable, TestCertificates::kPassword}});
     ASSERT_TRUE(fStandIn->WaitFor("hang", 30)) << send.Err();
     const std::string proc = "/proc/" + std::to_string(send.Pid());
-    const std::string cmdline = KsefTool::Slurp(proc + "/cmdline"), environ = KsefTool::Slurp(proc + "/environ");
+    const std::string cmdline = Slurp(proc + "/cmdline"), environ = Slurp(proc + "/environ");
     EXPECT_NE(cmdline.find("send"), std::string::npos);
     EXPECT_NE(environ.find("XDG_RUNTIME_DIR"), std::string::npos) << "its environment was read";
     kill(send.Pid(), SIGKILL);
     send.Wait();
     everything += send.Out() + send.Err();
     // Once more to its end, for a whole statement log.
-    KsefTool again(fData.Folder(), args, {{kPasswordVariable, TestCertificates::kPassword}});
+    Tool again(fData.Folder(), args, {{kPasswordVariable, TestCertificates::kPassword}});
     ASSERT_EQ(again.Wait(), 0) << again.Err();
     everything += again.Out() + again.Err();
     EXPECT_NE(everything.find("SQL Exec Query: INSERT INTO ksef_invoices"), std::string::npos);
     for (const std::string& secret : secrets) {
         SCOPED_TRACE(secret);
-        for (const std::string& left : {everything, fData.Bytes(), KsefTool::EveryBackup(fData.Folder()), cmdline,
+        for (const std::string& left : {everything, fData.Bytes(), Tool::Backups(fData.Folder()), cmdline,
                                         environ})
             EXPECT_EQ(left.find(secret), std::string::npos);
     }

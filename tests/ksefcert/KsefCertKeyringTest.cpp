@@ -46,7 +46,7 @@ TEST_F(KsefCertKeyring, TheKeyAndItsPasswordGoIntoTheKeyringAndOutOfIt)
     ASSERT_TRUE(KsefKeyStore::Lookup(made.fingerprint, &key, &password, &error)) << error;
     EXPECT_EQ(password, TestCertificates::kPassword);
     EXPECT_EQ(key.rfind("-----BEGIN ENCRYPTED PRIVATE KEY-----", 0), 0u) << "kept encrypted";
-    const std::string bytes = fData.Bytes() + KsefTool::EveryBackup(fData.Folder());
+    const std::string bytes = fData.Bytes() + Tool::Backups(fData.Folder());
     EXPECT_EQ(bytes.find(TestCertificates::kPassword), std::string::npos);
     EXPECT_EQ(bytes.find(key.substr(38, 48)), std::string::npos);
     {
@@ -73,11 +73,11 @@ TEST_F(KsefCertKeyring, TheCommandLineLogsInWithNothingTyped)
                                                         {"XDG_RUNTIME_DIR", std::getenv("XDG_RUNTIME_DIR")}};
     std::map<std::string, std::string> withPassword = session;
     withPassword["KOLVEX_KSEF_KEY_PASSWORD"] = TestCertificates::kPassword;
-    KsefTool import(fData.Folder(), {"cert", "import", "--cert", made.crt, "--key", made.key, "--data", fData.Path()},
+    Tool import(fData.Folder(), {"cert", "import", "--cert", made.crt, "--key", made.key, "--data", fData.Path()},
                     withPassword);
     ASSERT_EQ(import.Wait(), 0) << import.Err();
     EXPECT_NE(import.Out().find("klucz w pęku kluczy"), std::string::npos) << import.Out();
-    KsefTool send(fData.Folder(), {"send", "1", "--env", "test", "--api", standIn.Address(), "--data", fData.Path()},
+    Tool send(fData.Folder(), {"send", "1", "--env", "test", "--api", standIn.Address(), "--data", fData.Path()},
                   session);
     EXPECT_EQ(send.Wait(), 0) << send.Err();
     EXPECT_EQ(send.Err().find("Hasło klucza"), std::string::npos) << "nothing asked";
