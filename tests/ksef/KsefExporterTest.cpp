@@ -276,8 +276,8 @@ TEST_F(KsefExport, RefusalsWriteNothing)
          "Faktura 0001/2026 (ID 1): data wystawienia 2026-07-16 jest późniejsza niż dzisiejsza (2026-07-15)\n"},
         {"UPDATE documents SET nabywca_nazwa='' WHERE id=1", "Faktura 0001/2026 (ID 1): brak nazwy nabywcy\n"},
         {"UPDATE documents_zamowienie SET suma_netto='-100.00' WHERE id_document='1'",
-         "Faktura 0001/2026 (ID 1): ujemna kwota należności ogółem: -228.00 (faktura korygująca KOR nie jest "
-         "jeszcze obsługiwana)\n"},
+         "Faktura 0001/2026 (ID 1): ujemna kwota należności ogółem: -228.00 (zmniejszenie wartości sprzedaży "
+         "zapisuje się fakturą korygującą)\n"},
         {"UPDATE documents_zamowienie SET suma_netto='9999999999999999.99' WHERE id_document='1'",
          "Faktura 0001/2026 (ID 1): kwota należności ogółem (P_15) przekracza 16 cyfr przed przecinkiem\n"},
         {"UPDATE config SET nr_konta='12 2222 3333 4444 5555 6666 7777' WHERE id=1",
