@@ -1,6 +1,9 @@
 #include "invoices/EditorControls.h"
 
+#include <algorithm>
+
 #include "invoices/DateTextControl.h"
+#include "platform/interface/BControl.h"
 #include "platform/interface/BMenu.h"
 #include "platform/interface/BMenuField.h"
 #include "platform/interface/BMenuItem.h"
@@ -56,4 +59,18 @@ bool Refuse(BTextControl* field, const std::string& why, BView* focus)
 {
     RefuseField(field, why, focus);
     return false;
+}
+
+void DisableControls(BView* parent, std::initializer_list<const BControl*> keep)
+{
+    for (int32 i = 0; i < parent->CountChildren(); i++) {
+        BView* child = parent->ChildAt(i);
+        if (auto* control = dynamic_cast<BControl*>(child)) {
+            if (std::find(keep.begin(), keep.end(), control) == keep.end())
+                control->SetEnabled(false);
+        } else if (auto* menu = dynamic_cast<BMenuField*>(child)) {
+            menu->SetEnabled(false);
+        }
+        DisableControls(child, keep);
+    }
 }

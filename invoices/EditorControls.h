@@ -1,9 +1,11 @@
 #pragma once
+#include <initializer_list>
 #include <string>
 
 #include "platform/app/SupportDefs.h"
 #include "platform/interface/BRect.h"
 
+class BControl;
 class BMenu;
 class BMenuField;
 class BTextControl;
@@ -43,3 +45,6 @@ void FillMenu(dbSQL& db, BMenu* menu, const char* query, int32 column, const cha
 bool IsEmpty(const BTextControl* field);
 // Marks the field, says why and focuses `focus` (the field when null); false.
 bool Refuse(BTextControl* field, const std::string& why, BView* focus = nullptr);
+// Disables every control and menu field under parent except those in `keep`: a window
+// that only shows its document.
+void DisableControls(BView* parent, std::initializer_list<const BControl*> keep);

@@ -88,20 +88,32 @@ bool CorrectionRegister::CorrectionIds(std::unordered_set<int64>* ids, std::stri
            Fail(error);
 }
 
-bool CorrectionRegister::CorrectionsOf(int64 invoiceId, std::vector<DocumentRef>* corrections,
-                                       std::string* error)
+bool CorrectionRegister::ReadRefs(const std::string& where, int64 id, std::vector<DocumentRef>* corrections,
+                                  std::string* error)
 {
     corrections->clear();
     if (!HasTables())
         return true;
     dbResult rows = fDb.fetch_row("SELECT c.document_id, d.numer FROM document_corrections c JOIN documents d "
-                                  "ON d.id = c.document_id WHERE c.corrected_id=? ORDER BY c.document_id",
-                                  {invoiceId});
+                                  "ON d.id = c.document_id WHERE " +
+                                      where + " ORDER BY c.document_id",
+                                  {id, id});
     if (!rows)
         return Fail(error);
     for (int32 row = 1; row <= rows.Rows(); row++)
         corrections->push_back({ReadId(rows.Text(row, 0)), rows.Text(row, 1)});
     return true;
+}
+
+bool CorrectionRegister::CorrectionsOf(int64 invoiceId, std::vector<DocumentRef>* corrections,
+                                       std::string* error)
+{
+    return ReadRefs("c.corrected_id=? AND c.document_id<>?", invoiceId, corrections, error);
+}
+
+bool CorrectionRegister::BuiltOn(int64 id, std::vector<DocumentRef>* corrections, std::string* error)
+{
+    return ReadRefs("c.based_on_id=? AND c.document_id<>?", id, corrections, error);
 }
 
 bool CorrectionRegister::Start(int64 chosen, int64* correctedId, int64* basedOnId, std::string* error)

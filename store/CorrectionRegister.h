@@ -56,6 +56,8 @@ public:
     bool CorrectionIds(std::unordered_set<int64>* ids, std::string* error);
     // The corrections of invoice `invoiceId`, in the order they were made.
     bool CorrectionsOf(int64 invoiceId, std::vector<DocumentRef>* corrections, std::string* error);
+    // The later corrections that take their "before" from correction `id`.
+    bool BuiltOn(int64 id, std::vector<DocumentRef>* corrections, std::string* error);
 
     // Where a new correction of the document `chosen` starts (an invoice, or a correction,
     // which stands for the invoice it corrects): *correctedId the invoice, *basedOnId its
@@ -74,6 +76,8 @@ public:
 
 private:
     bool Fail(std::string* error);
+    // id and number of the corrections matching `where` (two "?", both bound to id).
+    bool ReadRefs(const std::string& where, int64 id, std::vector<DocumentRef>* corrections, std::string* error);
 
     dbSQL& fDb;
 };

@@ -1,0 +1,543 @@
+#include "invoices/CorrectionWindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "invoices/CDocumentView.h"
+#include "invoices/CorrectionLock.h"
+#include "invoices/DocumentCommands.h"
+#include "invoices/DocumentLineEntry.h"
+#include "invoices/DocumentLineList.h"
+#include "invoices/DocumentSums.h"
+#include "invoices/EditorControls.h"
+#include "invoices/FinalInvoice.h"
+#include "invoices/InvoiceNumber.h"
+#include "invoices/LineRules.h"
+#include "ksef/BuyerId.h"
+#include "ksef/Decimal.h"
+#include "platform/app/AppDefs.h"
+#include "platform/columnlist/ColumnListView.h"
+#include "platform/interface/BAlert.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/BFont.h"
+#include "platform/interface/BMenu.h"
+#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BPopUpMenu.h"
+#include "platform/interface/BStringView.h"
+#include "platform/interface/BTextControl.h"
+#include "platform/interface/FieldRefusal.h"
+#include "store/AmountRules.h"
+#include "store/DateRules.h"
+#include "store/KsefRegister.h"
+#include "store/RecordId.h"
+#include "store/dbSQL.h"
+
+namespace {
+
+const BRect kFrame(0, 0, 740, 540);
+const rgb_color kBackgroundColor = {216, 216, 216, 255};
+
+// The invoice editor's header at its own places, moved down under the corrected invoice.
+const BRect kHeaderFrame(0, 20, 595, 128);
+const BRect kBuyerBox(10, 128, 730, 198);
+const BRect kBeforeFrame(10, 206, 570, 266);
+const BRect kAfterFrame(10, 274, 570, 352);
+const DocumentLineEntry::Frames kLineEntryFrames = {
+    BRect(10, 358, 580, 438), // the box "Dane towaru / usługi"
+    BRect(600, 384, 730, 404), // "Dodaj pozycję"
+    BRect(600, 412, 730, 432), // "Usuń pozycję"
+};
+const BRect kTableFrame(10, 446, 716, 502);
+const BRect kTotalFrame(20, 512, 330, 532);
+
+// TypKorekty, as the schema names its effects.
+const char* const kEffects[] = {
+    "1 – w dacie ujęcia faktury pierwotnej",
+    "2 – w dacie wystawienia korekty",
+    "3 – w innej dacie",
+};
+
+const char* const kReasonName = "Przyczyna korekty";
+const char* const kTakenNumberText = "Juz istnieje faktura o takim numerze!";
+const char* const kNothingChanged =
+    "Korekta niczego nie zmienia: zmień pozycje po korekcie albo dane nabywcy.";
+
+void ShowAlert(const std::string& text, alert_type type)
+{
+    (new BAlert("Kolvex", text.c_str(), "OK", nullptr, nullptr, 0, type))->Go();
+}
+
+std::string TitleFor(const std::string& number, const std::string& series)
+{
+    return "Faktura korygująca " + number + " / " + series;
+}
+
+DocumentLine FromStored(const CorrectionLine& line)
+{
+    return {line.nazwa, line.suma_netto, line.vat, line.ilosc, line.pkwiu, line.jm, line.netto};
+}
+
+CorrectionLine ToStored(const DocumentLine& line)
+{
+    return {line.name, line.quantity, line.unit, line.net, line.rate, line.pkwiu, line.unitPrice};
+}
+
+CorrectionBuyer ToStored(const DocumentBuyerFields::Typed& buyer)
+{
+    return {buyer.name, buyer.street, buyer.code, buyer.town, buyer.nip};
+}
+
+bool SameLines(const std::vector<DocumentLine>& a, const std::vector<DocumentLine>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); i++) {
+        const CorrectionLine x = ToStored(a[i]), y = ToStored(b[i]);
+        if (x.nazwa != y.nazwa || x.ilosc != y.ilosc || x.jm != y.jm || x.suma_netto != y.suma_netto ||
+            x.vat != y.vat || x.pkwiu != y.pkwiu || x.netto != y.netto)
+            return false;
+    }
+    return true;
+}
+
+// The buyer's tax number as FA(3) identifies it; a text it cannot read stands for itself.
+std::string Identity(const std::string& nip)
+{
+    BuyerId id;
+    std::string reason;
+    if (!id.Parse(nip, &reason))
+        return "?" + nip;
+    return std::to_string(id.GetKind()) + id.Prefix() + id.Number();
+}
+
+} // namespace
+
+CorrectionWindow* CorrectionWindow::ForNew(BRect mainFrame, CDocumentView* view, int64 chosen)
+{
+    return new CorrectionWindow(mainFrame, view, 0, chosen);
+}
+
+CorrectionWindow* CorrectionWindow::ForStored(BRect mainFrame, CDocumentView* view, int64 id)
+{
+    return new CorrectionWindow(mainFrame, view, id, 0);
+}
+
+CorrectionWindow::CorrectionWindow(BRect mainFrame, CDocumentView* view, int64 correctionId, int64 chosen)
+    : BWindow(kFrame, "Faktura korygująca", B_FLOATING_WINDOW, B_NOT_RESIZABLE | B_NOT_ZOOMABLE),
+      fDocumentView(view),
+      fMainFrame(mainFrame)
+{
+    fBackground = new BView(kFrame, "korektadraw", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
+    fBackground->SetViewColor(kBackgroundColor);
+    const bool loaded = correctionId > 0 ? LoadStored(correctionId) : LoadNew(chosen);
+    std::string locked = fLoadError;
+    fReadOnly = !loaded || (fRecord.documentId > 0 && (FinalInvoice::Check(Db(), fRecord.documentId, &locked) ||
+                                                       CorrectionLock::Check(Db(), fRecord.documentId, &locked)));
+    CreateGUI();
+    if (loaded) {
+        std::vector<DocumentLine> before;
+        for (const CorrectionLine& line : fRecord.linesBefore)
+            before.push_back(FromStored(line));
+        fBefore->ListLines(before);
+        fLines->ListLines(fLinesAfter);
+        UpdateSums();
+        // Sets the title and the save button once the window runs.
+        PostMessage(kMsgNumberChanged);
+    }
+    if (fReadOnly) {
+        ShowNote(locked);
+        DisableControls(fBackground, {fCancelButton, fAnotherButton});
+    }
+    AddChild(fBackground);
+    SetTitle(TitleFor(fHeader.number, fHeader.series).c_str());
+}
+
+CorrectionWindow::~CorrectionWindow() = default;
+
+void CorrectionWindow::Show()
+{
+    MoveTo(std::trunc(fMainFrame.right / 2) - int32(kFrame.Width()) / 2,
+           std::trunc(fMainFrame.bottom / 2) - int32(kFrame.Height()) / 2);
+    BWindow::Show();
+}
+
+// Loading -------------------------------------------------------------------------------
+
+bool CorrectionWindow::LoadNew(int64 chosen)
+{
+    CorrectionRegister corrections(Db());
+    if (!corrections.HasTables()) {
+        fLoadError = "Plik danych nie ma jeszcze tabel faktur korygujących (nie został uaktualniony): "
+                     "korekty nie można wystawić.";
+        return false;
+    }
+    if (!corrections.Start(chosen, &fRecord.correctedId, &fRecord.basedOnId, &fLoadError))
+        return false;
+    DocumentHeaderFields::Texts basisHeader;
+    DocumentBuyerFields::Typed buyer;
+    std::vector<DocumentLine> lines;
+    if (!LoadCorrected() || !LoadDocument(fRecord.basedOnId, &basisHeader, &buyer, &lines))
+        return false;
+    fRecord.buyerBefore = ToStored(buyer);
+    for (const DocumentLine& line : lines)
+        fRecord.linesBefore.push_back(ToStored(line));
+    fRecord.effect = "2";
+    fBuyerAfter = buyer;
+    fLinesAfter = lines;
+    // Its own number, today's date; the sale, payment and term as the invoice had them.
+    fHeader.series = "KOR/" + FirstInvoiceSeries(GetDate());
+    fHeader.number = corrections.NextNumber(fHeader.series);
+    dbResult config = Db().fetch_row("SELECT m_wystawienia FROM config WHERE id=1");
+    fHeader.place = config.Text(1, 0).empty() ? basisHeader.place : config.Text(1, 0);
+    fHeader.issued = GetDate();
+    fHeader.sold = basisHeader.sold;
+    fHeader.paymentPosition = basisHeader.paymentPosition;
+    fHeader.termPosition = basisHeader.termPosition;
+    return true;
+}
+
+bool CorrectionWindow::LoadStored(int64 id)
+{
+    CorrectionRegister corrections(Db());
+    if (!corrections.Find(id, &fRecord, &fLoadError)) {
+        if (fLoadError.empty())
+            fLoadError = "Dokument (ID " + IdText(id) + ") nie jest fakturą korygującą.";
+        return false;
+    }
+    return LoadCorrected() && LoadDocument(id, &fHeader, &fBuyerAfter, &fLinesAfter);
+}
+
+bool CorrectionWindow::LoadCorrected()
+{
+    dbResult row = Db().fetch_row("SELECT numer, data_wystawienia FROM documents WHERE id=?", {fRecord.correctedId});
+    if (!row || row.Rows() < 1) {
+        fLoadError = row ? "Nie ma faktury korygowanej (ID " + IdText(fRecord.correctedId) + ")." : Db().LastError();
+        return false;
+    }
+    fCorrectedNumber = row.Text(1, 0);
+    fCorrectedIssued = row.Text(1, 1);
+    fCorrectedKsef = KsefText(fRecord.correctedId);
+    return true;
+}
+
+bool CorrectionWindow::LoadDocument(int64 id, DocumentHeaderFields::Texts* header, DocumentBuyerFields::Typed* buyer,
+                                    std::vector<DocumentLine>* lines)
+{
+    dbResult row = Db().fetch_row("SELECT numer, data_wystawienia, data_sprzedazy, miejsce_wystawienia, "
+                                  "forma_platnosci, termin, nabywca_nazwa, nabywca_adres, nabywca_kod, "
+                                  "nabywca_miasto, nabywca_nip, nabywca_imie FROM documents WHERE id=?",
+                                  {id});
+    dbResult stored = Db().fetch_row("SELECT nazwa, suma_netto, vat, ilosc, pkwiu, jm, netto FROM "
+                                     "documents_zamowienie WHERE id_document=? ORDER BY id",
+                                     {IdText(id)});
+    if (!row || !stored || row.Rows() < 1) {
+        fLoadError = row && stored ? "Nie ma dokumentu (ID " + IdText(id) + ")." : Db().LastError();
+        return false;
+    }
+    SplitInvoiceNumber(row.Cell(1, 0), &header->number, &header->series);
+    header->issued = row.Text(1, 1);
+    header->sold = row.Text(1, 2);
+    header->place = row.Text(1, 3);
+    header->paymentPosition = row.Text(1, 4);
+    header->termPosition = row.Text(1, 5);
+    *buyer = {row.Text(1, 6), row.Text(1, 7), row.Text(1, 8), row.Text(1, 9), row.Text(1, 10), row.Text(1, 11)};
+    for (int32 line = 1; line <= stored.Rows(); line++)
+        lines->push_back({stored.Text(line, 0), stored.Text(line, 1), stored.Text(line, 2), stored.Text(line, 3),
+                          stored.Text(line, 4), stored.Text(line, 5), stored.Text(line, 6)});
+    return true;
+}
+
+std::string CorrectionWindow::KsefText(int64 id)
+{
+    KsefRegister ksef(Db());
+    KsefSettings settings;
+    KsefRecord record;
+    std::string error;
+    if (!ksef.HasRegister() || !ksef.ReadSettings(&settings, &error) ||
+        !ksef.Find(id, settings.environment, &record, &error))
+        return "poza KSeF";
+    if (record.status == "accepted")
+        return "numer KSeF " + record.ksefNumber;
+    if (record.status == "sent")
+        return "wysłana do KSeF, bez numeru KSeF";
+    if (record.status == "rejected")
+        return "odrzucona przez KSeF";
+    return "poza KSeF";
+}
+
+// Controls ------------------------------------------------------------------------------
+
+void CorrectionWindow::CreateGUI()
+{
+    const std::string corrected = fLoadError.empty() ? "Faktura korygowana: " + fCorrectedNumber + " z dnia " +
+                                                           fCorrectedIssued + " · " + fCorrectedKsef
+                                                     : std::string("Faktura korygowana: —");
+    fCorrectedLine = new BStringView(BRect(10, 4, 730, 20), "korygowana", corrected.c_str());
+    BFont bold(be_bold_font);
+    bold.SetSize(11);
+    fCorrectedLine->SetFont(&bold);
+    fBackground->AddChild(fCorrectedLine);
+
+    BView* header = new BView(kHeaderFrame, "naglowek", B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW);
+    header->SetViewColor(kBackgroundColor);
+    fBackground->AddChild(header);
+    fHeaderFields = std::make_unique<DocumentHeaderFields>(header, *fDocumentView, fHeader);
+    CreateCorrectionFields(header);
+    // The due date is computed once the window runs.
+    PostMessage(kMsgTermChanged);
+
+    fBuyerFields = std::make_unique<DocumentBuyerFields>(fBackground, kBuyerBox, "Dane nabywcy po korekcie", Db(),
+                                                         fBuyerAfter);
+    fBefore = std::make_unique<DocumentLineList>(fBackground, kBeforeFrame, Db(), DocumentLineList::kReadOnly);
+    fLines = std::make_unique<DocumentLineList>(fBackground, kAfterFrame, Db(), DocumentLineList::kEditable);
+    for (const auto& [frame, text] : {std::pair<BRect, const char*>{BRect(590, 206, 730, 222), "Przed korektą"},
+                                      {BRect(590, 274, 730, 290), "Po korekcie"}}) {
+        auto* caption = new BStringView(frame, "", text);
+        caption->SetFont(&bold);
+        fBackground->AddChild(caption);
+    }
+    fLineEntry = std::make_unique<DocumentLineEntry>(fBackground, kLineEntryFrames, *fLines, Db());
+    fSums = std::make_unique<DocumentSums>(fBackground, kTotalFrame, kTableFrame);
+    CreateButtons();
+}
+
+void CorrectionWindow::CreateCorrectionFields(BView* parent)
+{
+    // Left of the sale date and of the payment form, where the invoice editor has its buyer.
+    const FieldSpec reason = {"przyczyna", BRect(10, 50, 380, 70), "Przyczyna korekty: ", "Przyczyna korekty:  ",
+                              0, "", 256};
+    fReason = AddSpecField(parent, reason, fRecord.reason);
+    fEffectMenu = new BPopUpMenu("typkorekty");
+    for (const char* effect : kEffects)
+        fEffectMenu->AddItem(new BMenuItem(effect, nullptr));
+    if (BMenuItem* marked = fEffectMenu->ItemAt(ReadWholeNumber(fRecord.effect) - 1))
+        marked->SetMarked(true);
+    AddMenuField(parent, "typkorekty", BRect(10, 80, 290, 100), "Skutek: ",
+                 be_plain_font->StringWidth("Skutek:  "), fEffectMenu);
+}
+
+void CorrectionWindow::CreateButtons()
+{
+    fZeroButton = new BButton(BRect(600, 300, 730, 320), "dozera", "Koryguj do zera", new BMessage(kMsgZeroLines));
+    fCancelButton = new BButton(BRect(390, 512, 490, 532), "cancel", "Anuluj", new BMessage(kMsgCancelDocument));
+    fSaveButton =
+        new BButton(BRect(500, 512, 610, 532), "save", "Zapisz korektę", new BMessage(kMsgSaveDocument));
+    for (BButton* button : {fZeroButton, fCancelButton, fSaveButton})
+        fBackground->AddChild(button);
+    fSaveButton->SetEnabled(false);
+    // A correction that only shows itself can be corrected again.
+    if (fReadOnly && fLoadError.empty()) {
+        fAnotherButton = new BButton(BRect(620, 512, 730, 532), "another", "Wystaw korektę",
+                                     new BMessage(kMsgIssueCorrection));
+        fBackground->AddChild(fAnotherButton);
+    }
+}
+
+void CorrectionWindow::ShowNote(const std::string& text)
+{
+    fNote = text;
+    BStringView* note = new BStringView(BRect(340, 444, 730, 506), "uwaga", text.c_str());
+    note->SetFontSize(10);
+    note->SetWordWrap(true);
+    note->SetToolTip(text.c_str());
+    fBackground->AddChild(note);
+}
+
+// Commands -------------------------------------------------------------------------------
+
+void CorrectionWindow::MessageReceived(BMessage* message)
+{
+    // A correction that only shows itself shows its due date, closes or starts another.
+    if (fReadOnly && message->what != kMsgCancelDocument && message->what != kMsgTermChanged &&
+        message->what != kMsgIssueCorrection) {
+        BWindow::MessageReceived(message);
+        return;
+    }
+    switch (message->what) {
+    case kMsgAddLine:
+        fLineEntry->AddPozycja();
+        UpdateSums();
+        break;
+    case kMsgDeleteLine:
+        fLineEntry->DelPozycja();
+        UpdateSums();
+        fLineEntry->FocusLineEntry();
+        break;
+    case kMsgZeroLines:
+        // A line open for change is left first: its fields would undo the zero.
+        fLines->List()->DeselectAll();
+        fLines->ZeroLines();
+        UpdateSums();
+        break;
+    case kMsgNumberChanged:
+        NumberChanged();
+        break;
+    case kMsgProductNameChanged:
+        fLineEntry->UpdateAddButton();
+        break;
+    case kMsgTermChanged:
+        fHeaderFields->ObliczTermin();
+        break;
+    case kMsgLineInvoked:
+        fLineEntry->LineInvoked();
+        break;
+    case kMsgLineSelected:
+        fLineEntry->LineSelected();
+        break;
+    case kMsgBuyerChosen:
+        fBuyerFields->ClientChosen();
+        break;
+    case kMsgProductChosen:
+        fLineEntry->ProductChosen();
+        break;
+    case kMsgCancelDocument:
+        PostMessage(B_QUIT_REQUESTED);
+        break;
+    case kMsgSaveDocument:
+        if (SaveCorrection())
+            PostMessage(B_QUIT_REQUESTED);
+        break;
+    case kMsgIssueCorrection:
+        IssueAnother();
+        break;
+    default:
+        BWindow::MessageReceived(message);
+        break;
+    }
+}
+
+void CorrectionWindow::NumberChanged()
+{
+    fSaveButton->SetEnabled(!IsEmpty(fHeaderFields->NumberField()));
+    SetTitle(TitleFor(fHeaderFields->Number(), fHeaderFields->Series()).c_str());
+}
+
+void CorrectionWindow::UpdateSums()
+{
+    std::vector<DocumentLine> before;
+    for (const CorrectionLine& line : fRecord.linesBefore)
+        before.push_back(FromStored(line));
+    std::string reason;
+    fSums->ShowCorrection(before, fLines->ReadLines(), &reason);
+}
+
+void CorrectionWindow::IssueAnother()
+{
+    BMessage another(kMsgCorrectDocument);
+    another.AddInt64("id", fRecord.correctedId);
+    if (BWindow* main = fDocumentView->Window())
+        main->PostMessage(&another);
+    PostMessage(B_QUIT_REQUESTED);
+}
+
+// Saving ---------------------------------------------------------------------------------
+
+bool CorrectionWindow::SaveCorrection()
+{
+    DocumentHeader header;
+    std::vector<DocumentLine> lines;
+    if (!CheckCorrection(&header, &lines))
+        return false;
+    return Write(header, lines);
+}
+
+bool CorrectionWindow::CheckCorrection(DocumentHeader* header, std::vector<DocumentLine>* lines)
+{
+    fHeaderFields->PrepareRead();
+    fBuyerFields->PrepareRead();
+    MarkField(fReason, false);
+    // In the order the user reads them: number, reason, buyer, dates, then what changed.
+    if (!fHeaderFields->CheckNumber())
+        return false;
+    if (IsEmpty(fReason))
+        return Refuse(fReason, EmptyFieldText(kReasonName));
+    if (!fBuyerFields->CheckBuyer() || !fHeaderFields->CheckDates() || !CheckBuyerId())
+        return false;
+    std::vector<DocumentLine> before;
+    for (const CorrectionLine& line : fRecord.linesBefore)
+        before.push_back(FromStored(line));
+    *lines = fLines->ReadLines();
+    std::string reason;
+    if (!fSums->ShowCorrection(before, *lines, &reason)) {
+        ShowAlert("Sum korekty nie można policzyć: " + reason + ".", B_WARNING_ALERT);
+        return false;
+    }
+    const CorrectionBuyer after = ToStored(fBuyerFields->Current());
+    const CorrectionBuyer& was = fRecord.buyerBefore;
+    const bool sameBuyer = after.nazwa == was.nazwa && after.adres == was.adres && after.kod == was.kod &&
+                           after.miasto == was.miasto && after.nip == was.nip;
+    if (sameBuyer && SameLines(before, *lines)) {
+        ShowAlert(kNothingChanged, B_WARNING_ALERT);
+        return false;
+    }
+    fHeaderFields->Read(header);
+    fBuyerFields->Read(header);
+    return true;
+}
+
+bool CorrectionWindow::CheckBuyerId()
+{
+    const std::string typed = fBuyerFields->Current().nip;
+    const std::string& was = fRecord.buyerBefore.nip;
+    if (Identity(typed) == Identity(was))
+        return true;
+    const std::string why = "NIP-u nabywcy nie zmienia się fakturą korygującą: KSeF nie przyjmuje korekty "
+                            "błędnego NIP-u. Przywróć NIP z faktury (" +
+                            (was.empty() ? std::string("pusty") : was) +
+                            "), wystaw korektę do zera („Koryguj do zera”), a potem nową fakturę z właściwym "
+                            "NIP-em.";
+    return Refuse(fBuyerFields->NipField(), why);
+}
+
+bool CorrectionWindow::Write(const DocumentHeader& header, const std::vector<DocumentLine>& lines)
+{
+    CorrectionRecord record = fRecord;
+    record.reason = fReason->Text();
+    record.effect = std::to_string(std::max<int32>(fEffectMenu->FindMarkedIndex(), 0) + 1);
+    const int64 difference = fSums->Difference();
+    const bool isNew = record.documentId <= 0;
+    DocumentWriter writer(Db());
+    const DocumentWriter::Outcome outcome =
+        writer.Save(header, lines, record.documentId, [&](int64 id, std::string* error) {
+            record.documentId = id;
+            // The total of a correction is its difference, signed: what the buyer pays or gets back.
+            const std::string total = Decimal::FromGrosze(difference);
+            return CorrectionRegister(Db()).Save(record, error) &&
+                   (Db().exec("UPDATE documents SET suma_brutto=? WHERE id=" + IdText(id), {total}) ||
+                    (*error = Db().LastError(), false));
+        });
+    BTextControl* number = fHeaderFields->NumberField();
+    if (isNew && outcome != DocumentWriter::kNumberTaken && writer.NumberWasFree())
+        MarkField(number, false);
+    switch (outcome) {
+    case DocumentWriter::kNumberTaken:
+        RefuseField(number, kTakenNumberText);
+        return false;
+    case DocumentWriter::kFailed:
+        ShowAlert(writer.Error(), B_STOP_ALERT);
+        return false;
+    case DocumentWriter::kSaved:
+        break;
+    }
+    fRecord = record;
+    fRecord.documentId = writer.SavedId();
+    fDocumentView->Reload();
+    return true;
+}
+
+// State ----------------------------------------------------------------------------------
+
+ColumnListView* CorrectionWindow::LineList() const
+{
+    return fLines ? fLines->List() : nullptr;
+}
+
+ColumnListView* CorrectionWindow::BeforeList() const
+{
+    return fBefore ? fBefore->List() : nullptr;
+}
+
+dbSQL& CorrectionWindow::Db() const
+{
+    return *fDocumentView->fDbSQL;
+}
