@@ -34,21 +34,23 @@
 
 namespace {
 
-const BRect kFrame(0, 0, 740, 540);
+const BRect kFrame(0, 0, 740, 612);
 const rgb_color kBackgroundColor = {216, 216, 216, 255};
 
 // The invoice editor's header at its own places, moved down under the corrected invoice.
-const BRect kHeaderFrame(0, 20, 595, 128);
-const BRect kBuyerBox(10, 128, 730, 198);
-const BRect kBeforeFrame(10, 206, 570, 266);
-const BRect kAfterFrame(10, 274, 570, 352);
+const BRect kHeaderFrame(0, 22, 595, 126);
+const BRect kBuyerBox(10, 128, 730, 196);
+// A list's frame is its own: its scroll bars stand below and right of it.
+const BRect kBeforeFrame(10, 204, 570, 272);
+const BRect kAfterFrame(10, 292, 570, 374);
 const DocumentLineEntry::Frames kLineEntryFrames = {
-    BRect(10, 358, 580, 438), // the box "Dane towaru / usługi"
-    BRect(600, 384, 730, 404), // "Dodaj pozycję"
-    BRect(600, 412, 730, 432), // "Usuń pozycję"
+    BRect(10, 394, 580, 474), // the box "Dane towaru / usługi"
+    BRect(600, 414, 730, 434), // "Dodaj pozycję"
+    BRect(600, 444, 730, 464), // "Usuń pozycję"
 };
-const BRect kTableFrame(10, 446, 716, 502);
-const BRect kTotalFrame(20, 512, 330, 532);
+const BRect kTableFrame(10, 482, 716, 562);
+const BRect kTotalFrame(20, 578, 330, 598);
+const float kButtonsTop = 576;
 
 // TypKorekty, as the schema names its effects.
 const char* const kEffects[] = {
@@ -156,8 +158,11 @@ CorrectionWindow::~CorrectionWindow() = default;
 
 void CorrectionWindow::Show()
 {
-    MoveTo(std::trunc(fMainFrame.right / 2) - int32(kFrame.Width()) / 2,
-           std::trunc(fMainFrame.bottom / 2) - int32(kFrame.Height()) / 2);
+    // The placement rule, kept from rising above the main window: this window is taller
+    // than the others and its title bar stays on the screen.
+    const float left = std::trunc(fMainFrame.right / 2) - int32(kFrame.Width()) / 2;
+    const float top = std::trunc(fMainFrame.bottom / 2) - int32(kFrame.Height()) / 2;
+    MoveTo(std::max(left, fMainFrame.left), std::max(top, fMainFrame.top));
     BWindow::Show();
 }
 
@@ -272,7 +277,7 @@ void CorrectionWindow::CreateGUI()
     const std::string corrected = fLoadError.empty() ? "Faktura korygowana: " + fCorrectedNumber + " z dnia " +
                                                            fCorrectedIssued + " · " + fCorrectedKsef
                                                      : std::string("Faktura korygowana: —");
-    fCorrectedLine = new BStringView(BRect(10, 4, 730, 20), "korygowana", corrected.c_str());
+    fCorrectedLine = new BStringView(BRect(10, 6, 730, 22), "korygowana", corrected.c_str());
     BFont bold(be_bold_font);
     bold.SetSize(11);
     fCorrectedLine->SetFont(&bold);
@@ -290,8 +295,8 @@ void CorrectionWindow::CreateGUI()
                                                          fBuyerAfter);
     fBefore = std::make_unique<DocumentLineList>(fBackground, kBeforeFrame, Db(), DocumentLineList::kReadOnly);
     fLines = std::make_unique<DocumentLineList>(fBackground, kAfterFrame, Db(), DocumentLineList::kEditable);
-    for (const auto& [frame, text] : {std::pair<BRect, const char*>{BRect(590, 206, 730, 222), "Przed korektą"},
-                                      {BRect(590, 274, 730, 290), "Po korekcie"}}) {
+    for (const auto& [frame, text] : {std::pair<BRect, const char*>{BRect(590, 204, 730, 220), "Przed korektą"},
+                                      {BRect(590, 292, 730, 308), "Po korekcie"}}) {
         auto* caption = new BStringView(frame, "", text);
         caption->SetFont(&bold);
         fBackground->AddChild(caption);
@@ -318,16 +323,18 @@ void CorrectionWindow::CreateCorrectionFields(BView* parent)
 
 void CorrectionWindow::CreateButtons()
 {
-    fZeroButton = new BButton(BRect(600, 300, 730, 320), "dozera", "Koryguj do zera", new BMessage(kMsgZeroLines));
-    fCancelButton = new BButton(BRect(390, 512, 490, 532), "cancel", "Anuluj", new BMessage(kMsgCancelDocument));
-    fSaveButton =
-        new BButton(BRect(500, 512, 610, 532), "save", "Zapisz korektę", new BMessage(kMsgSaveDocument));
+    fZeroButton =
+        new BButton(BRect(600, 330, 730, 350), "dozera", "Koryguj do zera", new BMessage(kMsgZeroLines));
+    fCancelButton = new BButton(BRect(390, kButtonsTop, 490, kButtonsTop + 20), "cancel", "Anuluj",
+                                new BMessage(kMsgCancelDocument));
+    fSaveButton = new BButton(BRect(500, kButtonsTop, 610, kButtonsTop + 20), "save", "Zapisz korektę",
+                              new BMessage(kMsgSaveDocument));
     for (BButton* button : {fZeroButton, fCancelButton, fSaveButton})
         fBackground->AddChild(button);
     fSaveButton->SetEnabled(false);
     // A correction that only shows itself can be corrected again.
     if (fReadOnly && fLoadError.empty()) {
-        fAnotherButton = new BButton(BRect(620, 512, 730, 532), "another", "Wystaw korektę",
+        fAnotherButton = new BButton(BRect(620, kButtonsTop, 730, kButtonsTop + 20), "another", "Wystaw korektę",
                                      new BMessage(kMsgIssueCorrection));
         fBackground->AddChild(fAnotherButton);
     }
@@ -336,7 +343,7 @@ void CorrectionWindow::CreateButtons()
 void CorrectionWindow::ShowNote(const std::string& text)
 {
     fNote = text;
-    BStringView* note = new BStringView(BRect(340, 444, 730, 506), "uwaga", text.c_str());
+    BStringView* note = new BStringView(BRect(590, 222, 730, 290), "uwaga", text.c_str());
     note->SetFontSize(10);
     note->SetWordWrap(true);
     note->SetToolTip(text.c_str());
