@@ -285,7 +285,7 @@ shot "$settings" ksef-settings
 e2e_click "$settings" 420 374
 send_row() {
     e2e_click "$main" 300 "$(row "$1")"
-    e2e_click "$main" 270 61
+    e2e_click "$main" 218 61
     e2e_wait_window "Kolvex" >/dev/null
     e2e_settle 0.5
     e2e_key Left Return
