@@ -113,7 +113,7 @@ bool CorrectionRegister::CorrectionsOf(int64 invoiceId, std::vector<DocumentRef>
 
 bool CorrectionRegister::BuiltOn(int64 id, std::vector<DocumentRef>* corrections, std::string* error)
 {
-    return ReadRefs("c.based_on_id=? AND c.document_id<>?", id, corrections, error);
+    return ReadRefs("c.based_on_id=? AND c.corrected_id<>?", id, corrections, error);
 }
 
 bool CorrectionRegister::Start(int64 chosen, int64* correctedId, int64* basedOnId, std::string* error)

@@ -24,7 +24,7 @@ std::string IsCorrected(const std::string& id)
 std::string IsBasis(const std::string& id)
 {
     return "EXISTS (SELECT 1 FROM document_corrections c WHERE c.based_on_id = " + id +
-           " AND c.document_id <> " + id + ")";
+           " AND c.corrected_id <> " + id + ")";
 }
 
 // A correction in KSeF's production register (or on its way) is final, its own rows too.
