@@ -23,12 +23,11 @@ bool CorrectionLock::Check(dbSQL& db, int64 id, std::string* text)
     std::string error;
     if (corrections.CorrectionsOf(id, &found, &error) && !found.empty()) {
         *text = std::string(found.size() > 1 ? "Do tej faktury wystawiono korekty " : "Do tej faktury wystawiono korektę ") +
-                Numbers(found) + ": nie można jej zmienić ani usunąć — następną zmianę zapisuje się kolejną korektą.";
+                Numbers(found) + ": nie można jej zmienić ani usunąć.";
         return true;
     }
     if (corrections.BuiltOn(id, &found, &error) && !found.empty()) {
-        *text = "Na tej korekcie opiera się późniejsza korekta " + Numbers(found) +
-                ": nie można jej zmienić ani usunąć, dopóki tamtej nie usunięto.";
+        *text = "Na tej korekcie opiera się korekta " + Numbers(found) + ": nie można jej zmienić ani usunąć.";
         return true;
     }
     return false;

@@ -97,11 +97,9 @@ void NewDocumentWindow::Show()
 void NewDocumentWindow::ShowKsefState()
 {
     fReadOnly = FinalInvoice::Check(Db(), IdNumber(), &fKsefText);
-    std::string corrected;
-    if (CorrectionLock::Check(Db(), IdNumber(), &corrected)) {
-        fKsefText += (fKsefText.empty() ? "" : " ") + corrected;
-        fReadOnly = true;
-    }
+    // A final invoice says that already; its corrections are named beside the buttons.
+    if (!fReadOnly)
+        fReadOnly = CorrectionLock::Check(Db(), IdNumber(), &fKsefText);
     if (!fReadOnly) {
         KsefRegister ksef(Db());
         KsefSettings settings;
