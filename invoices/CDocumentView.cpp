@@ -12,6 +12,7 @@
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BAlert.h"
 #include "platform/interface/BButton.h"
+#include "platform/interface/BWindow.h"
 #include "store/AmountRules.h"
 #include "store/DateRules.h"
 #include "store/KsefRegister.h"
@@ -213,6 +214,14 @@ void CDocumentView::UpdateKsefAll()
         item->SetKsef(text, known != ksef.end() && known->second.accepted);
         fList->InvalidateItem(index);
     }
+}
+
+void CDocumentView::AskForCorrection(int64 id)
+{
+    BMessage correct(kMsgCorrectDocument);
+    correct.AddInt64("id", id);
+    if (BWindow* main = Window())
+        main->PostMessage(&correct);
 }
 
 bool CDocumentView::KsefAccepted(int32 index) const

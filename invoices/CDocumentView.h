@@ -43,6 +43,8 @@ public:
     // every row (all: the environment changed).
     void UpdateKsef(int64 id);
     void UpdateKsefAll();
+    // Asks the main window for a new correction of document `id` (kMsgCorrectDocument).
+    void AskForCorrection(int64 id);
     // True when KSeF accepted the invoice of row index.
     bool KsefAccepted(int32 index) const;
     // Deletes the invoice and its lines in one transaction and disables the row

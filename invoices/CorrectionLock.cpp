@@ -22,12 +22,14 @@ bool CorrectionLock::Check(dbSQL& db, int64 id, std::string* text)
     std::vector<DocumentRef> found;
     std::string error;
     if (corrections.CorrectionsOf(id, &found, &error) && !found.empty()) {
-        *text = std::string(found.size() > 1 ? "Do tej faktury wystawiono korekty " : "Do tej faktury wystawiono korektę ") +
+        *text = std::string(found.size() > 1 ? "Do tej faktury wystawiono korekty "
+                                             : "Do tej faktury wystawiono korektę ") +
                 Numbers(found) + ": nie można jej zmienić ani usunąć.";
         return true;
     }
     if (corrections.BuiltOn(id, &found, &error) && !found.empty()) {
-        *text = "Na tej korekcie opiera się korekta " + Numbers(found) + ": nie można jej zmienić ani usunąć.";
+        *text = "Na tej korekcie opiera się korekta " + Numbers(found) +
+                ": nie można jej zmienić ani usunąć.";
         return true;
     }
     return false;

@@ -9,7 +9,8 @@ class dbSQL;
 // correction a later correction of the same invoice builds on. The data file refuses to
 // change or delete it; the windows say so before the user tries (the editors open it
 // read-only, deleting refuses it), naming the corrections.
-class CorrectionLock {
+class CorrectionLock
+{
 public:
     // True when document `id` is such; text then holds the line the windows show.
     static bool Check(dbSQL& db, int64 id, std::string* text);

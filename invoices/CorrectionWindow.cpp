@@ -44,7 +44,7 @@ const BRect kBuyerBox(10, 128, 730, 196);
 const BRect kBeforeFrame(10, 204, 570, 272);
 const BRect kAfterFrame(10, 292, 570, 374);
 const DocumentLineEntry::Frames kLineEntryFrames = {
-    BRect(10, 394, 580, 474), // the box "Dane towaru / usługi"
+    BRect(10, 394, 580, 474),  // the box "Dane towaru / usługi"
     BRect(600, 414, 730, 434), // "Dodaj pozycję"
     BRect(600, 444, 730, 464), // "Usuń pozycję"
 };
@@ -95,8 +95,9 @@ bool SameLines(const std::vector<DocumentLine>& a, const std::vector<DocumentLin
         return false;
     for (size_t i = 0; i < a.size(); i++) {
         const CorrectionLine x = ToStored(a[i]), y = ToStored(b[i]);
-        if (x.nazwa != y.nazwa || x.ilosc != y.ilosc || x.jm != y.jm || x.suma_netto != y.suma_netto ||
-            x.vat != y.vat || x.pkwiu != y.pkwiu || x.netto != y.netto)
+        if (x.nazwa != y.nazwa || x.ilosc != y.ilosc || x.jm != y.jm ||
+            x.suma_netto != y.suma_netto || x.vat != y.vat || x.pkwiu != y.pkwiu ||
+            x.netto != y.netto)
             return false;
     }
     return true;
@@ -124,17 +125,18 @@ CorrectionWindow* CorrectionWindow::ForStored(BRect mainFrame, CDocumentView* vi
     return new CorrectionWindow(mainFrame, view, id, 0);
 }
 
-CorrectionWindow::CorrectionWindow(BRect mainFrame, CDocumentView* view, int64 correctionId, int64 chosen)
+CorrectionWindow::CorrectionWindow(BRect mainFrame, CDocumentView* view, int64 correctionId,
+                                   int64 chosen)
     : BWindow(kFrame, "Faktura korygująca", B_FLOATING_WINDOW, B_NOT_RESIZABLE | B_NOT_ZOOMABLE),
-      fDocumentView(view),
-      fMainFrame(mainFrame)
+      fDocumentView(view), fMainFrame(mainFrame)
 {
     fBackground = new BView(kFrame, "korektadraw", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
     fBackground->SetViewColor(kBackgroundColor);
     const bool loaded = correctionId > 0 ? LoadStored(correctionId) : LoadNew(chosen);
     std::string locked = fLoadError;
-    fReadOnly = !loaded || (fRecord.documentId > 0 && (FinalInvoice::Check(Db(), fRecord.documentId, &locked) ||
-                                                       CorrectionLock::Check(Db(), fRecord.documentId, &locked)));
+    fReadOnly = !loaded || (fRecord.documentId > 0 &&
+                            (FinalInvoice::Check(Db(), fRecord.documentId, &locked) ||
+                             CorrectionLock::Check(Db(), fRecord.documentId, &locked)));
     CreateGUI();
     if (loaded) {
         std::vector<DocumentLine> before;
@@ -172,8 +174,9 @@ bool CorrectionWindow::LoadNew(int64 chosen)
 {
     CorrectionRegister corrections(Db());
     if (!corrections.HasTables()) {
-        fLoadError = "Plik danych nie ma jeszcze tabel faktur korygujących (nie został uaktualniony): "
-                     "korekty nie można wystawić.";
+        fLoadError =
+            "Plik danych nie ma jeszcze tabel faktur korygujących (nie został uaktualniony): "
+            "korekty nie można wystawić.";
         return false;
     }
     if (!corrections.Start(chosen, &fRecord.correctedId, &fRecord.basedOnId, &fLoadError))
@@ -214,9 +217,11 @@ bool CorrectionWindow::LoadStored(int64 id)
 
 bool CorrectionWindow::LoadCorrected()
 {
-    dbResult row = Db().fetch_row("SELECT numer, data_wystawienia FROM documents WHERE id=?", {fRecord.correctedId});
+    dbResult row = Db().fetch_row("SELECT numer, data_wystawienia FROM documents WHERE id=?",
+                                  {fRecord.correctedId});
     if (!row || row.Rows() < 1) {
-        fLoadError = row ? "Nie ma faktury korygowanej (ID " + IdText(fRecord.correctedId) + ")." : Db().LastError();
+        fLoadError = row ? "Nie ma faktury korygowanej (ID " + IdText(fRecord.correctedId) + ")."
+                         : Db().LastError();
         return false;
     }
     fCorrectedNumber = row.Text(1, 0);
@@ -225,13 +230,15 @@ bool CorrectionWindow::LoadCorrected()
     return true;
 }
 
-bool CorrectionWindow::LoadDocument(int64 id, DocumentHeaderFields::Texts* header, DocumentBuyerFields::Typed* buyer,
+bool CorrectionWindow::LoadDocument(int64 id, DocumentHeaderFields::Texts* header,
+                                    DocumentBuyerFields::Typed* buyer,
                                     std::vector<DocumentLine>* lines)
 {
-    dbResult row = Db().fetch_row("SELECT numer, data_wystawienia, data_sprzedazy, miejsce_wystawienia, "
-                                  "forma_platnosci, termin, nabywca_nazwa, nabywca_adres, nabywca_kod, "
-                                  "nabywca_miasto, nabywca_nip, nabywca_imie FROM documents WHERE id=?",
-                                  {id});
+    dbResult row =
+        Db().fetch_row("SELECT numer, data_wystawienia, data_sprzedazy, miejsce_wystawienia, "
+                       "forma_platnosci, termin, nabywca_nazwa, nabywca_adres, nabywca_kod, "
+                       "nabywca_miasto, nabywca_nip, nabywca_imie FROM documents WHERE id=?",
+                       {id});
     dbResult stored = Db().fetch_row("SELECT nazwa, suma_netto, vat, ilosc, pkwiu, jm, netto FROM "
                                      "documents_zamowienie WHERE id_document=? ORDER BY id",
                                      {IdText(id)});
@@ -245,10 +252,12 @@ bool CorrectionWindow::LoadDocument(int64 id, DocumentHeaderFields::Texts* heade
     header->place = row.Text(1, 3);
     header->paymentPosition = row.Text(1, 4);
     header->termPosition = row.Text(1, 5);
-    *buyer = {row.Text(1, 6), row.Text(1, 7), row.Text(1, 8), row.Text(1, 9), row.Text(1, 10), row.Text(1, 11)};
+    *buyer = {row.Text(1, 6), row.Text(1, 7),  row.Text(1, 8),
+              row.Text(1, 9), row.Text(1, 10), row.Text(1, 11)};
     for (int32 line = 1; line <= stored.Rows(); line++)
-        lines->push_back({stored.Text(line, 0), stored.Text(line, 1), stored.Text(line, 2), stored.Text(line, 3),
-                          stored.Text(line, 4), stored.Text(line, 5), stored.Text(line, 6)});
+        lines->push_back({stored.Text(line, 0), stored.Text(line, 1), stored.Text(line, 2),
+                          stored.Text(line, 3), stored.Text(line, 4), stored.Text(line, 5),
+                          stored.Text(line, 6)});
     return true;
 }
 
@@ -274,9 +283,10 @@ std::string CorrectionWindow::KsefText(int64 id)
 
 void CorrectionWindow::CreateGUI()
 {
-    const std::string corrected = fLoadError.empty() ? "Faktura korygowana: " + fCorrectedNumber + " z dnia " +
-                                                           fCorrectedIssued + " · " + fCorrectedKsef
-                                                     : std::string("Faktura korygowana: —");
+    const std::string corrected = fLoadError.empty()
+                                      ? "Faktura korygowana: " + fCorrectedNumber + " z dnia " +
+                                            fCorrectedIssued + " · " + fCorrectedKsef
+                                      : std::string("Faktura korygowana: —");
     fCorrectedLine = new BStringView(BRect(10, 6, 730, 22), "korygowana", corrected.c_str());
     BFont bold(be_bold_font);
     bold.SetSize(11);
@@ -291,12 +301,15 @@ void CorrectionWindow::CreateGUI()
     // The due date is computed once the window runs.
     PostMessage(kMsgTermChanged);
 
-    fBuyerFields = std::make_unique<DocumentBuyerFields>(fBackground, kBuyerBox, "Dane nabywcy po korekcie", Db(),
-                                                         fBuyerAfter);
-    fBefore = std::make_unique<DocumentLineList>(fBackground, kBeforeFrame, Db(), DocumentLineList::kReadOnly);
-    fLines = std::make_unique<DocumentLineList>(fBackground, kAfterFrame, Db(), DocumentLineList::kEditable);
-    for (const auto& [frame, text] : {std::pair<BRect, const char*>{BRect(590, 204, 730, 220), "Przed korektą"},
-                                      {BRect(590, 292, 730, 308), "Po korekcie"}}) {
+    fBuyerFields = std::make_unique<DocumentBuyerFields>(
+        fBackground, kBuyerBox, "Dane nabywcy po korekcie", Db(), fBuyerAfter);
+    fBefore = std::make_unique<DocumentLineList>(fBackground, kBeforeFrame, Db(),
+                                                 DocumentLineList::kReadOnly);
+    fLines = std::make_unique<DocumentLineList>(fBackground, kAfterFrame, Db(),
+                                                DocumentLineList::kEditable);
+    for (const auto& [frame, text] :
+         {std::pair<BRect, const char*>{BRect(590, 204, 730, 220), "Przed korektą"},
+          {BRect(590, 292, 730, 308), "Po korekcie"}}) {
         auto* caption = new BStringView(frame, "", text);
         caption->SetFont(&bold);
         fBackground->AddChild(caption);
@@ -309,33 +322,34 @@ void CorrectionWindow::CreateGUI()
 void CorrectionWindow::CreateCorrectionFields(BView* parent)
 {
     // Left of the sale date and of the payment form, where the invoice editor has its buyer.
-    const FieldSpec reason = {"przyczyna", BRect(10, 50, 380, 70), "Przyczyna korekty: ", "Przyczyna korekty:  ",
-                              0, "", 256};
+    const FieldSpec reason = {
+        "przyczyna", BRect(10, 50, 380, 70), "Przyczyna korekty: ", "Przyczyna korekty:  ", 0, "",
+        256};
     fReason = AddSpecField(parent, reason, fRecord.reason);
     fEffectMenu = new BPopUpMenu("typkorekty");
     for (const char* effect : kEffects)
         fEffectMenu->AddItem(new BMenuItem(effect, nullptr));
     if (BMenuItem* marked = fEffectMenu->ItemAt(ReadWholeNumber(fRecord.effect) - 1))
         marked->SetMarked(true);
-    AddMenuField(parent, "typkorekty", BRect(10, 80, 290, 100), "Skutek: ",
-                 be_plain_font->StringWidth("Skutek:  "), fEffectMenu);
+    AddMenuField(parent, "typkorekty", BRect(10, 80, 290, 100),
+                 "Skutek: ", be_plain_font->StringWidth("Skutek:  "), fEffectMenu);
 }
 
 void CorrectionWindow::CreateButtons()
 {
-    fZeroButton =
-        new BButton(BRect(600, 330, 730, 350), "dozera", "Koryguj do zera", new BMessage(kMsgZeroLines));
+    fZeroButton = new BButton(BRect(600, 330, 730, 350), "dozera", "Koryguj do zera",
+                              new BMessage(kMsgZeroLines));
     fCancelButton = new BButton(BRect(390, kButtonsTop, 490, kButtonsTop + 20), "cancel", "Anuluj",
                                 new BMessage(kMsgCancelDocument));
-    fSaveButton = new BButton(BRect(500, kButtonsTop, 610, kButtonsTop + 20), "save", "Zapisz korektę",
-                              new BMessage(kMsgSaveDocument));
+    fSaveButton = new BButton(BRect(500, kButtonsTop, 610, kButtonsTop + 20), "save",
+                              "Zapisz korektę", new BMessage(kMsgSaveDocument));
     for (BButton* button : {fZeroButton, fCancelButton, fSaveButton})
         fBackground->AddChild(button);
     fSaveButton->SetEnabled(false);
     // A correction that only shows itself can be corrected again.
     if (fReadOnly && fLoadError.empty()) {
-        fAnotherButton = new BButton(BRect(620, kButtonsTop, 730, kButtonsTop + 20), "another", "Wystaw korektę",
-                                     new BMessage(kMsgIssueCorrection));
+        fAnotherButton = new BButton(BRect(620, kButtonsTop, 730, kButtonsTop + 20), "another",
+                                     "Wystaw korektę", new BMessage(kMsgCorrectDocument));
         fBackground->AddChild(fAnotherButton);
     }
 }
@@ -355,11 +369,12 @@ void CorrectionWindow::ShowNote(const std::string& text)
 void CorrectionWindow::MessageReceived(BMessage* message)
 {
     // A correction that only shows itself shows its due date, closes or starts another.
-    if (fReadOnly && message->what != kMsgCancelDocument && message->what != kMsgTermChanged &&
-        message->what != kMsgIssueCorrection) {
+    if (fReadOnly && !TakenWhenReadOnly(message->what)) {
         BWindow::MessageReceived(message);
         return;
     }
+    if (RouteToParts(message->what, *fHeaderFields, *fBuyerFields, *fLineEntry))
+        return;
     switch (message->what) {
     case kMsgAddLine:
         fLineEntry->AddPozycja();
@@ -379,24 +394,6 @@ void CorrectionWindow::MessageReceived(BMessage* message)
     case kMsgNumberChanged:
         NumberChanged();
         break;
-    case kMsgProductNameChanged:
-        fLineEntry->UpdateAddButton();
-        break;
-    case kMsgTermChanged:
-        fHeaderFields->ObliczTermin();
-        break;
-    case kMsgLineInvoked:
-        fLineEntry->LineInvoked();
-        break;
-    case kMsgLineSelected:
-        fLineEntry->LineSelected();
-        break;
-    case kMsgBuyerChosen:
-        fBuyerFields->ClientChosen();
-        break;
-    case kMsgProductChosen:
-        fLineEntry->ProductChosen();
-        break;
     case kMsgCancelDocument:
         PostMessage(B_QUIT_REQUESTED);
         break;
@@ -404,7 +401,7 @@ void CorrectionWindow::MessageReceived(BMessage* message)
         if (SaveCorrection())
             PostMessage(B_QUIT_REQUESTED);
         break;
-    case kMsgIssueCorrection:
+    case kMsgCorrectDocument:
         IssueAnother();
         break;
     default:
@@ -430,10 +427,7 @@ void CorrectionWindow::UpdateSums()
 
 void CorrectionWindow::IssueAnother()
 {
-    BMessage another(kMsgCorrectDocument);
-    another.AddInt64("id", fRecord.correctedId);
-    if (BWindow* main = fDocumentView->Window())
-        main->PostMessage(&another);
+    fDocumentView->AskForCorrection(fRecord.correctedId);
     PostMessage(B_QUIT_REQUESTED);
 }
 
@@ -471,8 +465,9 @@ bool CorrectionWindow::CheckCorrection(DocumentHeader* header, std::vector<Docum
     }
     const CorrectionBuyer after = ToStored(fBuyerFields->Current());
     const CorrectionBuyer& was = fRecord.buyerBefore;
-    const bool sameBuyer = after.nazwa == was.nazwa && after.adres == was.adres && after.kod == was.kod &&
-                           after.miasto == was.miasto && after.nip == was.nip;
+    const bool sameBuyer = after.nazwa == was.nazwa && after.adres == was.adres &&
+                           after.kod == was.kod && after.miasto == was.miasto &&
+                           after.nip == was.nip;
     if (sameBuyer && SameLines(before, *lines)) {
         ShowAlert(kNothingChanged, B_WARNING_ALERT);
         return false;
@@ -488,11 +483,12 @@ bool CorrectionWindow::CheckBuyerId()
     const std::string& was = fRecord.buyerBefore.nip;
     if (Identity(typed) == Identity(was))
         return true;
-    const std::string why = "NIP-u nabywcy nie zmienia się fakturą korygującą: KSeF nie przyjmuje korekty "
-                            "błędnego NIP-u. Przywróć NIP z faktury (" +
-                            (was.empty() ? std::string("pusty") : was) +
-                            "), wystaw korektę do zera („Koryguj do zera”), a potem nową fakturę z właściwym "
-                            "NIP-em.";
+    const std::string why =
+        "NIP-u nabywcy nie zmienia się fakturą korygującą: KSeF nie przyjmuje korekty "
+        "błędnego NIP-u. Przywróć NIP z faktury (" +
+        (was.empty() ? std::string("pusty") : was) +
+        "), wystaw korektę do zera („Koryguj do zera”), a potem nową fakturę z właściwym "
+        "NIP-em.";
     return Refuse(fBuyerFields->NipField(), why);
 }
 
@@ -507,10 +503,12 @@ bool CorrectionWindow::Write(const DocumentHeader& header, const std::vector<Doc
     const DocumentWriter::Outcome outcome =
         writer.Save(header, lines, record.documentId, [&](int64 id, std::string* error) {
             record.documentId = id;
-            // The total of a correction is its difference, signed: what the buyer pays or gets back.
+            // The total of a correction is its difference, signed: what the buyer pays or gets
+            // back.
             const std::string total = Decimal::FromGrosze(difference);
             return CorrectionRegister(Db()).Save(record, error) &&
-                   (Db().exec("UPDATE documents SET suma_brutto=? WHERE id=" + IdText(id), {total}) ||
+                   (Db().exec("UPDATE documents SET suma_brutto=? WHERE id=" + IdText(id),
+                              {total}) ||
                     (*error = Db().LastError(), false));
         });
     BTextControl* number = fHeaderFields->NumberField();

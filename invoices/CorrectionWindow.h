@@ -22,10 +22,10 @@ class DocumentLineList;
 class DocumentSums;
 class dbSQL;
 
-// Command codes of the correction window beyond those of the invoice editor's parts.
+// Command codes of the correction window beyond those of the invoice editor's parts (and
+// kMsgCorrectDocument: "Wystaw korektę" of a correction that only shows itself).
 enum : uint32 {
-    kMsgZeroLines = 'kzer',       // "Koryguj do zera"
-    kMsgIssueCorrection = 'kwys', // "Wystaw korektę" of a correction that only shows
+    kMsgZeroLines = 'kzer', // "Koryguj do zera"
 };
 
 // "Faktura korygująca": a correction invoice of a stored invoice, built from the invoice
@@ -36,7 +36,8 @@ enum : uint32 {
 // after it (changed through the line entry, or all set to zero), and the sums per rate
 // before, after and their difference. Like the invoice editor it has no connection of its
 // own and refills the invoice tab's list after a save.
-class CorrectionWindow : public BWindow {
+class CorrectionWindow : public BWindow
+{
 public:
     // A new correction of the document `chosen`: an invoice, or a correction standing for
     // the invoice it corrects. Its "before" is the invoice's latest correction's after, or
@@ -75,8 +76,8 @@ private:
     bool LoadNew(int64 chosen);
     bool LoadStored(int64 id);
     bool LoadCorrected();
-    bool LoadDocument(int64 id, DocumentHeaderFields::Texts* header, DocumentBuyerFields::Typed* buyer,
-                      std::vector<DocumentLine>* lines);
+    bool LoadDocument(int64 id, DocumentHeaderFields::Texts* header,
+                      DocumentBuyerFields::Typed* buyer, std::vector<DocumentLine>* lines);
     std::string KsefText(int64 id);
 
     void CreateGUI();

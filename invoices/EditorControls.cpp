@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "invoices/CDocumentView.h"
 #include "invoices/DateTextControl.h"
+#include "invoices/DocumentBuyerFields.h"
+#include "invoices/DocumentCommands.h"
+#include "invoices/DocumentHeaderFields.h"
+#include "invoices/DocumentLineEntry.h"
 #include "platform/interface/BControl.h"
 #include "platform/interface/BMenu.h"
 #include "platform/interface/BMenuField.h"
@@ -73,4 +78,35 @@ void DisableControls(BView* parent, std::initializer_list<const BControl*> keep)
         }
         DisableControls(child, keep);
     }
+}
+
+bool RouteToParts(uint32 what, DocumentHeaderFields& header, DocumentBuyerFields& buyer, DocumentLineEntry& entry)
+{
+    switch (what) {
+    case kMsgTermChanged:
+        header.ObliczTermin();
+        return true;
+    case kMsgProductNameChanged:
+        entry.UpdateAddButton();
+        return true;
+    case kMsgLineInvoked:
+        entry.LineInvoked();
+        return true;
+    case kMsgLineSelected:
+        entry.LineSelected();
+        return true;
+    case kMsgBuyerChosen:
+        buyer.ClientChosen();
+        return true;
+    case kMsgProductChosen:
+        entry.ProductChosen();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TakenWhenReadOnly(uint32 what)
+{
+    return what == kMsgCancelDocument || what == kMsgTermChanged || what == kMsgCorrectDocument;
 }

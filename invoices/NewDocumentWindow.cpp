@@ -139,10 +139,7 @@ void NewDocumentWindow::ShowCorrections()
 
 void NewDocumentWindow::IssueCorrection()
 {
-    BMessage correct(kMsgCorrectDocument);
-    correct.AddInt64("id", IdNumber());
-    if (BWindow* main = fDocumentView->Window())
-        main->PostMessage(&correct);
+    fDocumentView->AskForCorrection(IdNumber());
     PostMessage(B_QUIT_REQUESTED);
 }
 
@@ -150,11 +147,12 @@ void NewDocumentWindow::MessageReceived(BMessage* message)
 {
     // A final invoice only shows its due date and closes: no line opens, no button wakes
     // up, nothing saves.
-    if (fReadOnly && message->what != kMsgCancelDocument && message->what != kMsgTermChanged &&
-        message->what != kMsgCorrectDocument) {
+    if (fReadOnly && !TakenWhenReadOnly(message->what)) {
         BWindow::MessageReceived(message);
         return;
     }
+    if (RouteToParts(message->what, *fHeaderFields, *fBuyerFields, *fLineEntry))
+        return;
     switch (message->what) {
     case kMsgAddLine:
         AddPozycja();
@@ -163,23 +161,11 @@ void NewDocumentWindow::MessageReceived(BMessage* message)
     case kMsgNumberChanged:
         NumberChanged();
         break;
-    case kMsgProductNameChanged:
-        fLineEntry->UpdateAddButton();
-        break;
-    case kMsgTermChanged:
-        ObliczTermin();
-        break;
     case kMsgDeleteLine:
         DelPozycja();
         SumaProdukty();
         // The disabled button would pass the focus on to "Anuluj".
         fLineEntry->FocusLineEntry();
-        break;
-    case kMsgLineInvoked:
-        fLineEntry->LineInvoked();
-        break;
-    case kMsgLineSelected:
-        fLineEntry->LineSelected();
         break;
     case kMsgCancelDocument:
         PostMessage(B_QUIT_REQUESTED);
@@ -190,12 +176,6 @@ void NewDocumentWindow::MessageReceived(BMessage* message)
     case kMsgSaveDocument:
         if (SaveDocument())
             PostMessage(B_QUIT_REQUESTED);
-        break;
-    case kMsgBuyerChosen:
-        fBuyerFields->ClientChosen();
-        break;
-    case kMsgProductChosen:
-        fLineEntry->ProductChosen();
         break;
     default:
         BWindow::MessageReceived(message);

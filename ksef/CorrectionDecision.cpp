@@ -24,7 +24,8 @@ std::string IdentityText(const Fa3Party& party)
 // What the correction states of the invoice it corrects.
 bool DecideCorrected(const KsefCorrection& stored, Fa3Correction* correction, std::string* reason)
 {
-    if (!Fa3Builder::CheckedText("przyczyna korekty", stored.reason, 256, &correction->reason, reason) ||
+    if (!Fa3Builder::CheckedText("przyczyna korekty", stored.reason, 256, &correction->reason,
+                                 reason) ||
         !Fa3Builder::CheckedText("numer faktury korygowanej", stored.correctedNumber, 256,
                                  &correction->correctedNumber, reason))
         return false;
@@ -41,7 +42,8 @@ bool DecideCorrected(const KsefCorrection& stored, Fa3Correction* correction, st
         return false;
     }
     if (!Fa3Builder::IsDate(stored.correctedIssued)) {
-        *reason = "nieprawidłowa data wystawienia faktury korygowanej: \"" + stored.correctedIssued + "\"";
+        *reason = "nieprawidłowa data wystawienia faktury korygowanej: \"" +
+                  stored.correctedIssued + "\"";
         return false;
     }
     correction->type = stored.effect;
@@ -73,8 +75,8 @@ KsefInvoice CorrectionDecision::Before(const KsefInvoice& correction)
     return before;
 }
 
-bool CorrectionDecision::Decide(const Fa3Builder& builder, const KsefInvoice& correction, Fa3Document* document,
-                                std::string* reason)
+bool CorrectionDecision::Decide(const Fa3Builder& builder, const KsefInvoice& correction,
+                                Fa3Document* document, std::string* reason)
 {
     Fa3Correction corrected;
     if (!DecideCorrected(correction.correction, &corrected, reason))
@@ -87,9 +89,10 @@ bool CorrectionDecision::Decide(const Fa3Builder& builder, const KsefInvoice& co
     if (!builder.Decide(After(correction), &after, reason))
         return false;
     if (!SameIdentity(before.buyer, after.buyer)) {
-        *reason = "identyfikator nabywcy (" + IdentityText(after.buyer) + ") różni się od tego z faktury korygowanej (" +
-                  IdentityText(before.buyer) +
-                  "): błędnego NIP-u nabywcy nie poprawia się korektą danych — wystaw korektę do zera i nową "
+        *reason = "identyfikator nabywcy (" + IdentityText(after.buyer) +
+                  ") różni się od tego z faktury korygowanej (" + IdentityText(before.buyer) +
+                  "): błędnego NIP-u nabywcy nie poprawia się korektą danych — wystaw korektę do "
+                  "zera i nową "
                   "fakturę z właściwym NIP-em";
         return false;
     }

@@ -18,7 +18,8 @@ size_t FieldPosition(const std::string& field)
 
 } // namespace
 
-CorrectionFigures::CorrectionFigures(const std::vector<Fa3RateSum>& before, const std::vector<Fa3RateSum>& after)
+CorrectionFigures::CorrectionFigures(const std::vector<Fa3RateSum>& before,
+                                     const std::vector<Fa3RateSum>& after)
 {
     for (const Fa3RateSum& sum : before) {
         Row& row = RowFor(sum);
@@ -52,7 +53,8 @@ std::vector<Fa3RateSum> CorrectionFigures::DifferenceSums() const
     sums.reserve(fRows.size());
     for (const Row& row : fRows) {
         const Amounts difference = row.Difference();
-        sums.push_back({row.rate, row.netField, row.vatField, difference.net, difference.vat, difference.Gross()});
+        sums.push_back({row.rate, row.netField, row.vatField, difference.net, difference.vat,
+                        difference.Gross()});
     }
     return sums;
 }

@@ -8,7 +8,8 @@
 // The sums of a correction invoice: per rate the state before, the state after and their
 // signed difference, which is what the correction itself states (P_13_x, P_14_x and P_15
 // of FA(3) KOR, "Do zapłaty" or "Do zwrotu" on the page). Pure.
-class CorrectionFigures {
+class CorrectionFigures
+{
 public:
     struct Amounts {
         int64_t net = 0, vat = 0;

@@ -16,6 +16,22 @@ const char* const kInvoiceColumns =
     "SELECT id, numer, data_wystawienia, data_sprzedazy, miejsce_wystawienia, forma_platnosci, "
     "nabywca_nazwa, nabywca_adres, nabywca_kod, nabywca_miasto, nabywca_nip, termin FROM documents";
 
+// Each invoice by its id, for the rows read after them.
+std::unordered_map<int64_t, KsefInvoice*> ById(std::vector<KsefInvoice>* invoices)
+{
+    std::unordered_map<int64_t, KsefInvoice*> byId;
+    for (KsefInvoice& invoice : *invoices)
+        byId[invoice.id] = &invoice;
+    return byId;
+}
+
+// The line of result row `row` whose columns 1 to 6 are nazwa, ilosc, jm, suma_netto, vat
+// and netto.
+KsefLine LineAt(const dbResult& r, int32 row)
+{
+    return {r.Text(row, 1), r.Text(row, 2), r.Text(row, 3), r.Text(row, 4), r.Text(row, 5), r.Text(row, 6)};
+}
+
 std::string Placeholders(size_t count)
 {
     std::string text;
@@ -112,15 +128,12 @@ bool KsefReader::ReadLines(const std::string& where, const std::vector<dbValue>&
         *error = fDb.LastError();
         return false;
     }
-    std::unordered_map<int64_t, KsefInvoice*> byId;
-    for (KsefInvoice& invoice : *invoices)
-        byId[invoice.id] = &invoice;
+    const std::unordered_map<int64_t, KsefInvoice*> byId = ById(invoices);
     for (int32 row = 1; row <= r.Rows(); row++) {
         auto it = byId.find(ReadId(r.Text(row, 0)));
         if (it == byId.end())
             continue;
-        it->second->lines.push_back({r.Text(row, 1), r.Text(row, 2), r.Text(row, 3),
-                                     r.Text(row, 4), r.Text(row, 5), r.Text(row, 6)});
+        it->second->lines.push_back(LineAt(r, row));
     }
     return true;
 }
@@ -164,9 +177,7 @@ bool KsefReader::ReadCorrections(const std::string& where, const std::vector<dbV
         *error = fDb.LastError();
         return false;
     }
-    std::unordered_map<int64_t, KsefInvoice*> byId;
-    for (KsefInvoice& invoice : *invoices)
-        byId[invoice.id] = &invoice;
+    const std::unordered_map<int64_t, KsefInvoice*> byId = ById(invoices);
     for (int32 row = 1; row <= r.Rows(); row++) {
         auto it = byId.find(ReadId(r.Text(row, 0)));
         if (it == byId.end())
@@ -185,8 +196,7 @@ bool KsefReader::ReadCorrections(const std::string& where, const std::vector<dbV
     for (int32 row = 1; row <= lines.Rows(); row++) {
         auto it = byId.find(ReadId(lines.Text(row, 0)));
         if (it != byId.end())
-            it->second->correction.linesBefore.push_back({lines.Text(row, 1), lines.Text(row, 2), lines.Text(row, 3),
-                                                          lines.Text(row, 4), lines.Text(row, 5), lines.Text(row, 6)});
+            it->second->correction.linesBefore.push_back(LineAt(lines, row));
     }
     return true;
 }

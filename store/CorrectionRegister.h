@@ -20,11 +20,11 @@ struct CorrectionLine {
 // What a correction invoice adds to its own documents row (which holds its number, dates,
 // the buyer and lines after the correction and its signed difference as suma_brutto).
 struct CorrectionRecord {
-    int64 documentId = 0;  // the correction
-    int64 correctedId = 0; // the invoice it corrects
-    int64 basedOnId = 0;   // whose buyer and lines are its "before": the invoice, or the
-                           // previous correction of it
-    std::string reason;    // PrzyczynaKorekty
+    int64 documentId = 0;     // the correction
+    int64 correctedId = 0;    // the invoice it corrects
+    int64 basedOnId = 0;      // whose buyer and lines are its "before": the invoice, or the
+                              // previous correction of it
+    std::string reason;       // PrzyczynaKorekty
     std::string effect = "1"; // TypKorekty: "1", "2" or "3"
     CorrectionBuyer buyerBefore;
     std::vector<CorrectionLine> linesBefore;
@@ -42,7 +42,8 @@ struct DocumentRef {
 // nothing and Save fails saying so. The file keeps what a correction states as "before"
 // unchanged: the corrected invoice, and a correction that a later one builds on, can be
 // neither changed nor deleted (its triggers refuse with their text).
-class CorrectionRegister {
+class CorrectionRegister
+{
 public:
     explicit CorrectionRegister(dbSQL& db) : fDb(db) {}
 
@@ -77,7 +78,8 @@ public:
 private:
     bool Fail(std::string* error);
     // id and number of the corrections matching `where` (two "?", both bound to id).
-    bool ReadRefs(const std::string& where, int64 id, std::vector<DocumentRef>* corrections, std::string* error);
+    bool ReadRefs(const std::string& where, int64 id, std::vector<DocumentRef>* corrections,
+                  std::string* error);
 
     dbSQL& fDb;
 };

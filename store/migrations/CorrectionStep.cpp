@@ -8,9 +8,6 @@ const char* const kCorrected =
 const char* const kBasis =
     "Na tej korekcie opiera się późniejsza korekta tej samej faktury: nie można jej zmienić ani "
     "usunąć, dopóki późniejszej korekty nie usunięto.";
-const char* const kFinal =
-    "Ta faktura została wysłana do KSeF w środowisku produkcyjnym i jest ostateczna: "
-    "nie można jej zmienić ani usunąć. Błąd poprawia się fakturą korygującą.";
 
 using Condition = std::string (*)(const std::string& id);
 
@@ -27,40 +24,33 @@ std::string IsBasis(const std::string& id)
            " AND c.corrected_id <> " + id + ")";
 }
 
-// A correction in KSeF's production register (or on its way) is final, its own rows too.
-std::string IsFinal(const std::string& id)
-{
-    return "EXISTS (SELECT 1 FROM ksef_invoices k WHERE k.document_id = " + id +
-           " AND k.environment = 'prod' AND k.status IN ('sent', 'accepted'))";
-}
-
-std::string Refuse(const std::string& name, const std::string& event, const std::string& when,
-                   const char* text)
-{
-    return "CREATE TRIGGER " + name + " BEFORE " + event + " WHEN " + when +
-           " BEGIN SELECT RAISE(ABORT, '" + text + "'); END;\n";
-}
-
 // Every change of a document's header or lines refused while `is` holds for it.
 std::string KeepDocument(const std::string& prefix, Condition is, const char* text)
 {
     const std::string oldLine = "CAST(OLD.id_document AS INTEGER)";
     const std::string newLine = "CAST(NEW.id_document AS INTEGER)";
-    return Refuse(prefix + "_document_update", "UPDATE ON documents", is("OLD.id"), text) +
-           Refuse(prefix + "_document_delete", "DELETE ON documents", is("OLD.id"), text) +
-           Refuse(prefix + "_line_insert", "INSERT ON documents_zamowienie", is(newLine), text) +
-           Refuse(prefix + "_line_update", "UPDATE ON documents_zamowienie",
-                  is(oldLine) + " OR " + is(newLine), text) +
-           Refuse(prefix + "_line_delete", "DELETE ON documents_zamowienie", is(oldLine), text);
+    return RefusingTrigger(prefix + "_document_update", "UPDATE ON documents", is("OLD.id"), text) +
+           RefusingTrigger(prefix + "_document_delete", "DELETE ON documents", is("OLD.id"), text) +
+           RefusingTrigger(prefix + "_line_insert", "INSERT ON documents_zamowienie", is(newLine),
+                           text) +
+           RefusingTrigger(prefix + "_line_update", "UPDATE ON documents_zamowienie",
+                           is(oldLine) + " OR " + is(newLine), text) +
+           RefusingTrigger(prefix + "_line_delete", "DELETE ON documents_zamowienie", is(oldLine),
+                           text);
 }
 
-// Every change of a correction's own rows in `table` refused once it is final.
+// Every change of a correction's own rows in `table` refused once it is final (in KSeF
+// production, or on its way there), REPLACE included: it inserts.
 std::string KeepFinal(const std::string& table)
 {
-    return Refuse(table + "_final_insert", "INSERT ON " + table, IsFinal("NEW.document_id"), kFinal) +
-           Refuse(table + "_final_update", "UPDATE ON " + table,
-                  IsFinal("OLD.document_id") + " OR " + IsFinal("NEW.document_id"), kFinal) +
-           Refuse(table + "_final_delete", "DELETE ON " + table, IsFinal("OLD.document_id"), kFinal);
+    return RefusingTrigger(table + "_final_insert", "INSERT ON " + table,
+                           IsFinalInProduction("NEW.document_id"), kFinalDocumentText) +
+           RefusingTrigger(table + "_final_update", "UPDATE ON " + table,
+                           IsFinalInProduction("OLD.document_id") + " OR " +
+                               IsFinalInProduction("NEW.document_id"),
+                           kFinalDocumentText) +
+           RefusingTrigger(table + "_final_delete", "DELETE ON " + table,
+                           IsFinalInProduction("OLD.document_id"), kFinalDocumentText);
 }
 
 } // namespace
@@ -91,7 +81,8 @@ std::string CorrectionStep()
         "    document_id INTEGER NOT NULL,\n"
         "    nazwa TEXT, ilosc TEXT, jm TEXT, suma_netto TEXT, vat TEXT, pkwiu TEXT, netto TEXT\n"
         ");\n"
-        "CREATE INDEX document_correction_lines_document ON document_correction_lines(document_id);\n";
+        "CREATE INDEX document_correction_lines_document ON "
+        "document_correction_lines(document_id);\n";
     sql += KeepDocument("correction_corrected", IsCorrected, kCorrected);
     sql += KeepDocument("correction_basis", IsBasis, kBasis);
     sql += KeepFinal("document_corrections");

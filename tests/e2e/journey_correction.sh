@@ -9,16 +9,8 @@ set -euo pipefail
 
 e2e_init journey_correction
 e2e_make_data
-python=/usr/bin/python3
 token='journey-token-0123456789abcdef'
-rm -f "$E2E_DIR/port"
-STANDIN_TOKEN=$token "$python" "$KOLVEX_SOURCE/tests/ksefapi/standin/ksef_standin.py" \
-    --port-file "$E2E_DIR/port" --journal "$E2E_DIR/journal" --max-seconds 170 --fast \
-    >>"$E2E_DIR/standin.log" 2>&1 &
-standin=$!
-trap 'kill "$standin" 2>/dev/null || true; wait "$standin" 2>/dev/null || true; e2e__cleanup' EXIT
-for _ in $(seq 1 300); do [ -s "$E2E_DIR/port" ] && break; sleep 0.05; done
-[ -s "$E2E_DIR/port" ] || e2e_fail "the stand-in did not start"
+trap 'journey_stop_standin; e2e__cleanup' EXIT
 # No keyring on this display: the token stays in the program's memory.
 unset DBUS_SESSION_BUS_ADDRESS
 export XDG_RUNTIME_DIR=$E2E_DIR
@@ -26,24 +18,17 @@ export XDG_RUNTIME_DIR=$E2E_DIR
 year=$(date +%Y)
 e2e_sql "UPDATE config SET firma='Hurtownia Łąka', ulica_nr='ul. Polna 3', kod='60-001', miasto='Poznań',
   nip='779-000-00-08', bank='PKO', nr_konta='11 2222 3333 4444 5555 6666 7777', m_wystawienia='Poznań' WHERE id=1;
-  UPDATE ksef_settings SET api_address='http://127.0.0.1:$(cat "$E2E_DIR/port")/v2';
   INSERT INTO documents VALUES (1, '0001/2026', '123.00', '2026-05-04', '2026-05-04', 'Poznań',
     '1', 'Piekarnia Kłos', 'ul. Krótka 1', '61-001', 'Poznań', '5265877635', 'Jan Kłos', '2');
   INSERT INTO documents_zamowienie (id_document, nazwa, ilosc, jm, suma_netto, vat, pkwiu, netto)
     VALUES (1, 'Mąka żytnia', '40', 'kg', '100.00', '23', '10.61.21', '2.50');"
+journey_start_standin "$token"
 e2e_start
 JOURNEY_MAIN=$(e2e_wait_window "Kolvex - fakturowanie")
 e2e_settle 1
 
 # The token, typed in the settings; then the invoice sent with the list's button.
-e2e_click "$JOURNEY_MAIN" 25 6
-e2e_key Down Down Down Down Down Return
-settings=$(e2e_wait_window "Ustawienia KSeF")
-e2e_settle 0.5
-e2e_click "$settings" 300 264                 # "Zmień"
-e2e_type "$token"
-e2e_click "$settings" 420 374                 # "Zapisz"
-wait_closed "Ustawienia KSeF"
+journey_keep_token "$token"
 e2e_click "$JOURNEY_MAIN" 300 107             # the invoice
 e2e_click "$JOURNEY_MAIN" 218 61              # "Wyślij do KSeF"
 sending=$(e2e_wait_window "Wysyłanie do KSeF")

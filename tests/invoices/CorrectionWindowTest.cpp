@@ -32,7 +32,8 @@ Rows Texts(const ColumnListView* list, int32 first, int32 last)
 }
 
 // Invoice 5 of the editor's fixture: 3 × 2.50 = 7.50 at 22 % (VAT 1.65) and 10.00 zw.
-class CorrectionWindowTest : public EditorFixture {
+class CorrectionWindowTest : public EditorFixture
+{
 protected:
     void SetUp() override
     {
@@ -59,7 +60,10 @@ protected:
 
     // The correction window while one is open, else the invoice editor.
     bool CorrectionOpen() const { return fCorrection && kt::IsLive(fCorrection); }
-    BWindow* Target() const override { return CorrectionOpen() ? fCorrection : EditorFixture::Target(); }
+    BWindow* Target() const override
+    {
+        return CorrectionOpen() ? fCorrection : EditorFixture::Target();
+    }
     ColumnListView* TargetLines() const override
     {
         return CorrectionOpen() ? fCorrection->LineList() : EditorFixture::TargetLines();
@@ -89,7 +93,10 @@ protected:
         return kt::Find<BStringView>(fCorrection, "korygowana")->Text();
     }
 
-    std::string Count(const char* table) { return fData.Value(std::string("SELECT count(*) FROM ") + table); }
+    std::string Count(const char* table)
+    {
+        return fData.Value(std::string("SELECT count(*) FROM ") + table);
+    }
 
     CorrectionWindow* fCorrection = nullptr;
 };
@@ -114,27 +121,38 @@ TEST_F(CorrectionWindowTest, ANewCorrectionStartsFromTheInvoiceAndStoresItsDiffe
     Retype("przyczyna", "Zwrot jednej sztuki");
     ChangeQuantity(0, "2");
     // 22 %: 7.50 / 1.65 before, 5.00 / 1.10 after; zw unchanged.
-    EXPECT_EQ(Texts(fCorrection->Sums().Table(), 0, 9),
-              (Rows{{"22%", "7.50", "1.65", "9.15", "5.00", "1.10", "6.10", "-2.50", "-0.55", "-3.05"},
-                    {"zw", "10.00", "0.00", "10.00", "10.00", "0.00", "10.00", "0.00", "0.00", "0.00"},
-                    {"Razem", "17.50", "1.65", "19.15", "15.00", "1.10", "16.10", "-2.50", "-0.55", "-3.05"}}));
+    EXPECT_EQ(
+        Texts(fCorrection->Sums().Table(), 0, 9),
+        (Rows{{"22%", "7.50", "1.65", "9.15", "5.00", "1.10", "6.10", "-2.50", "-0.55", "-3.05"},
+              {"zw", "10.00", "0.00", "10.00", "10.00", "0.00", "10.00", "0.00", "0.00", "0.00"},
+              {"Razem", "17.50", "1.65", "19.15", "15.00", "1.10", "16.10", "-2.50", "-0.55",
+               "-3.05"}}));
     EXPECT_EQ(Total(), "Do zwrotu: 3.05 zł");
     EXPECT_EQ(Texts(fCorrection->BeforeList(), 2, 5), invoice) << "what was stays";
     Press("save");
     ASSERT_FALSE(kt::IsLive(fCorrection)) << (fAlerts.Count() ? fAlerts.Last().text : "");
 
     const std::string id = fData.Value("SELECT id FROM documents WHERE numer='0001/KOR/2024'");
-    EXPECT_EQ(fData.Query("SELECT suma_brutto, data_wystawienia, data_sprzedazy, forma_platnosci, nabywca_nazwa, "
-                          "nabywca_adres FROM documents WHERE id=" + id),
-              (Rows{{"-3.05", "2024-01-25", "2006-12-20", "0", "Alfa", "Polna 1"}}));
-    EXPECT_EQ(fData.Query("SELECT nazwa, ilosc, suma_netto, vat FROM documents_zamowienie WHERE id_document='" + id +
-                          "' ORDER BY id"),
-              (Rows{{"Śruba M6", "2", "5.00", "22"}, {"Usługa montażu", "1", "10.00", "zw"}}));
-    EXPECT_EQ(fData.Query("SELECT corrected_id, based_on_id, reason, effect, buyer_nazwa, buyer_adres FROM "
-                          "document_corrections WHERE document_id=" + id),
+    EXPECT_EQ(
+        fData.Query(
+            "SELECT suma_brutto, data_wystawienia, data_sprzedazy, forma_platnosci, nabywca_nazwa, "
+            "nabywca_adres FROM documents WHERE id=" +
+            id),
+        (Rows{{"-3.05", "2024-01-25", "2006-12-20", "0", "Alfa", "Polna 1"}}));
+    EXPECT_EQ(
+        fData.Query(
+            "SELECT nazwa, ilosc, suma_netto, vat FROM documents_zamowienie WHERE id_document='" +
+            id + "' ORDER BY id"),
+        (Rows{{"Śruba M6", "2", "5.00", "22"}, {"Usługa montażu", "1", "10.00", "zw"}}));
+    EXPECT_EQ(fData.Query(
+                  "SELECT corrected_id, based_on_id, reason, effect, buyer_nazwa, buyer_adres FROM "
+                  "document_corrections WHERE document_id=" +
+                  id),
               (Rows{{"5", "5", "Zwrot jednej sztuki", "2", "Alfa", "Polna 1"}}));
-    EXPECT_EQ(fData.Query("SELECT nazwa, ilosc, suma_netto, vat, pkwiu, netto FROM document_correction_lines WHERE "
-                          "document_id=" + id + " ORDER BY id"),
+    EXPECT_EQ(fData.Query("SELECT nazwa, ilosc, suma_netto, vat, pkwiu, netto FROM "
+                          "document_correction_lines WHERE "
+                          "document_id=" +
+                          id + " ORDER BY id"),
               (Rows{{"Śruba M6", "3", "7.50", "22", "25.93", "2.50"},
                     {"Usługa montażu", "1", "10.00", "zw", "45.21", "10.00"}}));
     EXPECT_EQ(ListedNumbers(), (std::vector<std::string>{"0007/2005", "0001/KOR/2024"}));
@@ -147,20 +165,25 @@ TEST_F(CorrectionWindowTest, ToZeroEveryLineAfterGoesToNothing)
     Retype("przyczyna", "Faktura wystawiona omyłkowo");
     Press("dozera");
     EXPECT_EQ(Texts(fCorrection->LineList(), 2, 6),
-              (Rows{{"Śruba M6", "0", "0.00", "22%", "0.00"}, {"Usługa montażu", "0", "0.00", "zw", "0.00"}}));
-    EXPECT_EQ(Texts(fCorrection->Sums().Table(), 0, 9),
-              (Rows{{"22%", "7.50", "1.65", "9.15", "0.00", "0.00", "0.00", "-7.50", "-1.65", "-9.15"},
-                    {"zw", "10.00", "0.00", "10.00", "0.00", "0.00", "0.00", "-10.00", "0.00", "-10.00"},
-                    {"Razem", "17.50", "1.65", "19.15", "0.00", "0.00", "0.00", "-17.50", "-1.65", "-19.15"}}));
+              (Rows{{"Śruba M6", "0", "0.00", "22%", "0.00"},
+                    {"Usługa montażu", "0", "0.00", "zw", "0.00"}}));
+    EXPECT_EQ(
+        Texts(fCorrection->Sums().Table(), 0, 9),
+        (Rows{{"22%", "7.50", "1.65", "9.15", "0.00", "0.00", "0.00", "-7.50", "-1.65", "-9.15"},
+              {"zw", "10.00", "0.00", "10.00", "0.00", "0.00", "0.00", "-10.00", "0.00", "-10.00"},
+              {"Razem", "17.50", "1.65", "19.15", "0.00", "0.00", "0.00", "-17.50", "-1.65",
+               "-19.15"}}));
     EXPECT_EQ(Total(), "Do zwrotu: 19.15 zł");
     Press("save");
     ASSERT_FALSE(kt::IsLive(fCorrection));
-    EXPECT_EQ(fData.Value("SELECT suma_brutto FROM documents WHERE numer='0001/KOR/2024'"), "-19.15");
+    EXPECT_EQ(fData.Value("SELECT suma_brutto FROM documents WHERE numer='0001/KOR/2024'"),
+              "-19.15");
 }
 
 TEST_F(CorrectionWindowTest, TheBuyersDataIsCorrectedButNotItsNip)
 {
-    fData.Exec("UPDATE documents SET nabywca_nip='5213012343', nabywca_kod='26-600', nabywca_miasto='Radom' "
+    fData.Exec("UPDATE documents SET nabywca_nip='5213012343', nabywca_kod='26-600', "
+               "nabywca_miasto='Radom' "
                "WHERE id=5");
     OpenNew(5);
     Retype("przyczyna", "Błędny adres nabywcy");
@@ -168,7 +191,8 @@ TEST_F(CorrectionWindowTest, TheBuyersDataIsCorrectedButNotItsNip)
     Press("save");
     ASSERT_TRUE(kt::IsLive(fCorrection));
     ASSERT_EQ(fAlerts.Count(), 1u);
-    EXPECT_NE(fAlerts.Last().text.find("wystaw korektę do zera („Koryguj do zera”)"), std::string::npos)
+    EXPECT_NE(fAlerts.Last().text.find("wystaw korektę do zera („Koryguj do zera”)"),
+              std::string::npos)
         << fAlerts.Last().text;
     EXPECT_EQ(Count("document_corrections"), "0");
 
@@ -177,7 +201,8 @@ TEST_F(CorrectionWindowTest, TheBuyersDataIsCorrectedButNotItsNip)
     Retype("adres", "ul. Polna 10");
     Press("save");
     ASSERT_FALSE(kt::IsLive(fCorrection)) << fAlerts.Last().text;
-    EXPECT_EQ(fData.Query("SELECT d.nabywca_adres, d.nabywca_nip, c.buyer_adres, c.buyer_nip FROM documents d JOIN "
+    EXPECT_EQ(fData.Query("SELECT d.nabywca_adres, d.nabywca_nip, c.buyer_adres, c.buyer_nip FROM "
+                          "documents d JOIN "
                           "document_corrections c ON c.document_id = d.id"),
               (Rows{{"ul. Polna 10", "521-301-23-43", "Polna 1", "5213012343"}}));
     EXPECT_EQ(fData.Value("SELECT suma_brutto FROM documents WHERE numer='0001/KOR/2024'"), "0.00");
@@ -236,7 +261,8 @@ TEST_F(CorrectionWindowTest, ASecondCorrectionBuildsOnTheFirstWhichThenStays)
     Press("save");
     ASSERT_FALSE(kt::IsLive(fCorrection));
     const std::string second = fData.Value("SELECT id FROM documents WHERE numer='0002/KOR/2024'");
-    EXPECT_EQ(fData.Value("SELECT corrected_id || '/' || based_on_id FROM document_corrections WHERE document_id=" +
+    EXPECT_EQ(fData.Value("SELECT corrected_id || '/' || based_on_id FROM document_corrections "
+                          "WHERE document_id=" +
                           second),
               "5/" + first);
 
@@ -268,13 +294,16 @@ TEST_F(CorrectionWindowTest, AStoredCorrectionOpensAsSavedAndSavesInPlace)
     OpenStored(std::stoll(id));
     EXPECT_FALSE(fCorrection->IsReadOnly());
     EXPECT_EQ(Shown("przyczyna"), "Zwrot towaru");
-    EXPECT_EQ(Texts(fCorrection->LineList(), 2, 3), (Rows{{"Śruba M6", "2"}, {"Usługa montażu", "1"}}));
-    EXPECT_EQ(Texts(fCorrection->BeforeList(), 2, 3), (Rows{{"Śruba M6", "3"}, {"Usługa montażu", "1"}}));
+    EXPECT_EQ(Texts(fCorrection->LineList(), 2, 3),
+              (Rows{{"Śruba M6", "2"}, {"Usługa montażu", "1"}}));
+    EXPECT_EQ(Texts(fCorrection->BeforeList(), 2, 3),
+              (Rows{{"Śruba M6", "3"}, {"Usługa montażu", "1"}}));
     Choose("typkorekty", "1 – w dacie ujęcia faktury pierwotnej");
     ChangeQuantity(0, "1");
     Press("save");
     ASSERT_FALSE(kt::IsLive(fCorrection));
-    EXPECT_EQ(fData.Query("SELECT count(*), max(effect) FROM document_corrections"), (Rows{{"1", "1"}}));
+    EXPECT_EQ(fData.Query("SELECT count(*), max(effect) FROM document_corrections"),
+              (Rows{{"1", "1"}}));
     EXPECT_EQ(Count("document_correction_lines"), "2");
     EXPECT_EQ(fData.Value("SELECT suma_brutto FROM documents WHERE id=" + id), "-6.10");
 }

@@ -3,8 +3,6 @@
 // a correction like an invoice.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "KsefTestSupport.h"
+#include "SqlOnFile.h"
 #include "ksef/Fa3Builder.h"
 #include "ksef/KsefExporter.h"
 #include "ksef/KsefReader.h"
@@ -23,7 +22,8 @@
 
 namespace {
 
-class CorrectionMigration : public ::testing::Test {
+class CorrectionMigration : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -31,18 +31,6 @@ protected:
         fData = fDir + "/data.db";
     }
     void TearDown() override { std::system(("rm -rf '" + fDir + "'").c_str()); }
-
-    std::string Sql(const std::string& path, const std::string& statements)
-    {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        char* message = nullptr;
-        const int rc = sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &message);
-        std::string text = rc == SQLITE_OK ? "" : message ? message : sqlite3_errmsg(db);
-        sqlite3_free(message);
-        sqlite3_close(db);
-        return text;
-    }
 
     std::string Value(const std::string& path, const std::string& query)
     {
@@ -54,25 +42,29 @@ protected:
     // two steps, with a few invoices (every rate, an exemption, a buyer from the EU).
     void MakeFileOfTheStepsBefore()
     {
-        ASSERT_EQ(Sql(fData, std::string(DataFileMaker::Schema()) + KsefRegisterStep() + ExemptionBasisStep() +
-                                 "PRAGMA user_version=2;"
-                                 "UPDATE ksef_settings SET zw_basis='art. 43 ust. 1 pkt 37 ustawy o VAT';"
-                                 "UPDATE config SET firma='Sklep Żółw', ulica_nr='ul. Polna 3', kod='60-001', "
-                                 "miasto='Poznań', nip='7790000008' WHERE id=1;"
-                                 "INSERT INTO documents (id, numer, data_wystawienia, data_sprzedazy, "
-                                 "miejsce_wystawienia, forma_platnosci, nabywca_nazwa, nabywca_adres, nabywca_kod, "
-                                 "nabywca_miasto, nabywca_nip, termin) VALUES "
-                                 "(1, '0001/2026', '2026-05-04', '2026-05-03', 'Poznań', '0', 'Piekarnia Kłos', "
-                                 "'ul. Krótka 1', '61-001', 'Poznań', '5265877635', '0'),"
-                                 "(2, '0002/2026', '2026-06-01', '2026-06-01', 'Poznań', '0', 'Möbel GmbH', "
-                                 "'Hauptstraße 1', '10115', 'Berlin', 'DE123456789', '0');"
-                                 "INSERT INTO documents_zamowienie (id_document, nazwa, ilosc, jm, suma_netto, vat, "
-                                 "pkwiu, netto) VALUES ('1', 'Mąka', '10', 'kg', '25.00', '23', '', '2.50'),"
-                                 "('1', 'Chleb', '3', 'szt.', '12.00', '5', '', '4.00'),"
-                                 "('1', 'Kurs', '1', 'usł.', '100.00', 'zw', '', '100.00'),"
-                                 "('1', 'Książka', '1', 'szt.', '40.00', '8', '', '40.00'),"
-                                 "('2', 'Maszyna', '1', 'szt.', '1000.00', '0', '', '1000.00')"),
-                  "");
+        ASSERT_EQ(
+            ExecOnFile(fData,
+                std::string(DataFileMaker::Schema()) + KsefRegisterStep() + ExemptionBasisStep() +
+                    "PRAGMA user_version=2;"
+                    "UPDATE ksef_settings SET zw_basis='art. 43 ust. 1 pkt 37 ustawy o VAT';"
+                    "UPDATE config SET firma='Sklep Żółw', ulica_nr='ul. Polna 3', kod='60-001', "
+                    "miasto='Poznań', nip='7790000008' WHERE id=1;"
+                    "INSERT INTO documents (id, numer, data_wystawienia, data_sprzedazy, "
+                    "miejsce_wystawienia, forma_platnosci, nabywca_nazwa, nabywca_adres, "
+                    "nabywca_kod, "
+                    "nabywca_miasto, nabywca_nip, termin) VALUES "
+                    "(1, '0001/2026', '2026-05-04', '2026-05-03', 'Poznań', '0', 'Piekarnia Kłos', "
+                    "'ul. Krótka 1', '61-001', 'Poznań', '5265877635', '0'),"
+                    "(2, '0002/2026', '2026-06-01', '2026-06-01', 'Poznań', '0', 'Möbel GmbH', "
+                    "'Hauptstraße 1', '10115', 'Berlin', 'DE123456789', '0');"
+                    "INSERT INTO documents_zamowienie (id_document, nazwa, ilosc, jm, suma_netto, "
+                    "vat, "
+                    "pkwiu, netto) VALUES ('1', 'Mąka', '10', 'kg', '25.00', '23', '', '2.50'),"
+                    "('1', 'Chleb', '3', 'szt.', '12.00', '5', '', '4.00'),"
+                    "('1', 'Kurs', '1', 'usł.', '100.00', 'zw', '', '100.00'),"
+                    "('1', 'Książka', '1', 'szt.', '40.00', '8', '', '40.00'),"
+                    "('2', 'Maszyna', '1', 'szt.', '1000.00', '0', '', '1000.00')"),
+            "");
     }
 
     // Every invoice's FA(3) as the export makes it, created at one fixed moment.
@@ -86,7 +78,8 @@ protected:
         std::vector<KsefInvoice> invoices;
         std::vector<int64_t> missing;
         std::string error;
-        EXPECT_TRUE(reader.ReadSeller(&seller, &error) && reader.ReadInvoices(all, &invoices, &missing, &error))
+        EXPECT_TRUE(reader.ReadSeller(&seller, &error) &&
+                    reader.ReadInvoices(all, &invoices, &missing, &error))
             << error;
         Fa3Builder::Options options;
         options.createdAt = "2026-07-15T12:00:00Z";
@@ -111,16 +104,18 @@ TEST_F(CorrectionMigration, TheStepComesOnceAfterTheCopyAndChangesNoInvoicesFile
     std::string error;
     ASSERT_TRUE(DataMigration::Run(fData, "2026-07-15", &error)) << error;
     EXPECT_EQ(Value(fData, "PRAGMA user_version"), std::to_string(DataMigration::Latest()));
-    EXPECT_EQ(Value(fDir + "/backup/data-2026-07-15.db", "PRAGMA user_version"), "2") << "the copy is of the file before";
+    EXPECT_EQ(Value(fDir + "/backup/data-2026-07-15.db", "PRAGMA user_version"), "2")
+        << "the copy is of the file before";
     EXPECT_EQ(Value(fData, "SELECT count(*) FROM document_corrections"), "0");
     EXPECT_EQ(ExportAll(), before) << "byte for byte";
 
     // A new file has the same tables, indexes and triggers.
     const std::string made = fDir + "/new.db";
     ASSERT_TRUE(DataFileMaker::Create(made, &error)) << error;
-    const char* objects = "SELECT group_concat(type || ':' || name || ':' || sql, ';') FROM (SELECT * FROM "
-                          "sqlite_master WHERE tbl_name LIKE 'document_correction%' OR name LIKE 'correction%' "
-                          "OR name LIKE 'document_correction%' ORDER BY name)";
+    const char* objects =
+        "SELECT group_concat(type || ':' || name || ':' || sql, ';') FROM (SELECT * FROM "
+        "sqlite_master WHERE tbl_name LIKE 'document_correction%' OR name LIKE 'correction%' "
+        "OR name LIKE 'document_correction%' ORDER BY name)";
     EXPECT_EQ(Value(made, objects), Value(fData, objects));
     EXPECT_NE(Value(made, objects), "");
 }
@@ -131,27 +126,37 @@ TEST_F(CorrectionMigration, TheExportWritesACorrection)
     MakeFileOfTheStepsBefore();
     std::string error;
     ASSERT_TRUE(DataMigration::Run(fData, "2026-07-15", &error)) << error;
-    ASSERT_EQ(Sql(fData, "INSERT INTO documents (id, numer, data_wystawienia, data_sprzedazy, miejsce_wystawienia, "
-                         "forma_platnosci, nabywca_nazwa, nabywca_adres, nabywca_kod, nabywca_miasto, nabywca_nip, "
-                         "termin) SELECT 3, '0001/KOR/2026', '2026-07-15', data_sprzedazy, miejsce_wystawienia, "
-                         "forma_platnosci, nabywca_nazwa, nabywca_adres, nabywca_kod, nabywca_miasto, nabywca_nip, "
-                         "termin FROM documents WHERE id=2;"
-                         "INSERT INTO documents_zamowienie (id_document, nazwa, ilosc, jm, suma_netto, vat, pkwiu, "
-                         "netto) VALUES ('3', 'Maszyna', '1', 'szt.', '900.00', '0', '', '900.00');"
-                         "INSERT INTO document_corrections (document_id, corrected_id, based_on_id, reason, effect, "
-                         "buyer_nazwa, buyer_adres, buyer_kod, buyer_miasto, buyer_nip) SELECT 3, 2, 2, 'Rabat', '1', "
-                         "nabywca_nazwa, nabywca_adres, nabywca_kod, nabywca_miasto, nabywca_nip FROM documents "
-                         "WHERE id=2;"
-                         "INSERT INTO document_correction_lines (document_id, nazwa, ilosc, jm, suma_netto, vat, "
-                         "pkwiu, netto) VALUES (3, 'Maszyna', '1', 'szt.', '1000.00', '0', '', '1000.00')"),
-              "");
+    ASSERT_EQ(
+        ExecOnFile(fData,
+            "INSERT INTO documents (id, numer, data_wystawienia, data_sprzedazy, "
+            "miejsce_wystawienia, "
+            "forma_platnosci, nabywca_nazwa, nabywca_adres, nabywca_kod, nabywca_miasto, "
+            "nabywca_nip, "
+            "termin) SELECT 3, '0001/KOR/2026', '2026-07-15', data_sprzedazy, miejsce_wystawienia, "
+            "forma_platnosci, nabywca_nazwa, nabywca_adres, nabywca_kod, nabywca_miasto, "
+            "nabywca_nip, "
+            "termin FROM documents WHERE id=2;"
+            "INSERT INTO documents_zamowienie (id_document, nazwa, ilosc, jm, suma_netto, vat, "
+            "pkwiu, "
+            "netto) VALUES ('3', 'Maszyna', '1', 'szt.', '900.00', '0', '', '900.00');"
+            "INSERT INTO document_corrections (document_id, corrected_id, based_on_id, reason, "
+            "effect, "
+            "buyer_nazwa, buyer_adres, buyer_kod, buyer_miasto, buyer_nip) SELECT 3, 2, 2, "
+            "'Rabat', '1', "
+            "nabywca_nazwa, nabywca_adres, nabywca_kod, nabywca_miasto, nabywca_nip FROM documents "
+            "WHERE id=2;"
+            "INSERT INTO document_correction_lines (document_id, nazwa, ilosc, jm, suma_netto, "
+            "vat, "
+            "pkwiu, netto) VALUES (3, 'Maszyna', '1', 'szt.', '1000.00', '0', '', '1000.00')"),
+        "");
     std::tm noon{};
     noon.tm_year = 2026 - 1900;
     noon.tm_mon = 6;
     noon.tm_mday = 15;
     noon.tm_hour = 12;
     FILE* err = tmpfile();
-    EXPECT_EQ(KsefExporter(err, timegm(&noon)).Run({"--data", fData, "--out", fDir + "/out", "3"}), 0);
+    EXPECT_EQ(KsefExporter(err, timegm(&noon)).Run({"--data", fData, "--out", fDir + "/out", "3"}),
+              0);
     std::fclose(err);
     std::ifstream in(fDir + "/out/FA3_0001_KOR_2026.xml");
     std::stringstream text;

@@ -5,12 +5,12 @@
 #include <dirent.h>
 #include <fstream>
 #include <set>
-#include <sqlite3.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "KsefTestSupport.h"
+#include "SqlOnFile.h"
 #include "ksef/Fa3Export.h"
 #include "ksef/KsefExporter.h"
 #include "store/DataFileMaker.h"
@@ -57,16 +57,7 @@ protected:
 
     void TearDown() override { std::system(("rm -rf '" + fDir + "'").c_str()); }
 
-    void Sql(const std::string& statement)
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(fData.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        char* message = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, &message), SQLITE_OK)
-            << (message ? message : "") << " in " << statement;
-        sqlite3_free(message);
-        sqlite3_close(db);
-    }
+    void Sql(const std::string& statement) { EXPECT_EQ(ExecOnFile(fData, statement), "") << statement; }
 
     void AddInvoice(int64_t id, const char* number, const char* issued, const char* form, const char* term)
     {

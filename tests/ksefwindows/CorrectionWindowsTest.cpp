@@ -19,7 +19,8 @@ namespace {
 
 const char kNumber[] = "7790000008-20260504-0100001AF629-AF";
 
-class CorrectionWindowsTest : public KsefWindowsFixture {
+class CorrectionWindowsTest : public KsefWindowsFixture
+{
 protected:
     CorrectionWindow* OpenCorrection() const
     {
@@ -101,7 +102,8 @@ TEST_F(CorrectionWindowsTest, AnyInvoiceIsCorrectedFromTheListOneWindowAtATime)
     kt::RunUntilIdle();
     ASSERT_EQ(fAlerts.Count(), 1u);
     EXPECT_EQ(fAlerts.Last().buttons.size(), 1u);
-    EXPECT_NE(fAlerts.Last().text.find("Do tej faktury wystawiono korektę 0001/KOR/"), std::string::npos)
+    EXPECT_NE(fAlerts.Last().text.find("Do tej faktury wystawiono korektę 0001/KOR/"),
+              std::string::npos)
         << fAlerts.Last().text;
     EXPECT_EQ(fData.Value("SELECT count(*) FROM documents"), "2");
 }
@@ -109,9 +111,10 @@ TEST_F(CorrectionWindowsTest, AnyInvoiceIsCorrectedFromTheListOneWindowAtATime)
 TEST_F(CorrectionWindowsTest, AFinalInvoiceIsCorrectedFromItsReadOnlyEditor)
 {
     fData.AddInvoice(1);
-    ASSERT_TRUE(fData.Sql(std::string("INSERT INTO ksef_invoices (document_id, environment, status, ksef_number) "
-                                      "VALUES (1, 'prod', 'accepted', '") +
-                          kNumber + "')"));
+    ASSERT_TRUE(fData.Sql(
+        std::string("INSERT INTO ksef_invoices (document_id, environment, status, ksef_number) "
+                    "VALUES (1, 'prod', 'accepted', '") +
+        kNumber + "')"));
     SetEnvironment("prod");
     OpenMainWindow();
     SelectInvoice(1);
@@ -125,8 +128,10 @@ TEST_F(CorrectionWindowsTest, AFinalInvoiceIsCorrectedFromItsReadOnlyEditor)
     EXPECT_FALSE(kt::IsLive(editor));
     CorrectionWindow* window = OpenCorrection();
     ASSERT_NE(window, nullptr);
-    EXPECT_STREQ(kt::Find<BStringView>(window, "korygowana")->Text(),
-                 (std::string("Faktura korygowana: 1/2026 z dnia 2026-05-04 · numer KSeF ") + kNumber).c_str());
+    EXPECT_STREQ(
+        kt::Find<BStringView>(window, "korygowana")->Text(),
+        (std::string("Faktura korygowana: 1/2026 z dnia 2026-05-04 · numer KSeF ") + kNumber)
+            .c_str());
     EXPECT_FALSE(window->IsReadOnly()) << "the correction itself is not final yet";
 }
 
