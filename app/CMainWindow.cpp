@@ -288,6 +288,16 @@ void CMainWindow::OpenPrintChoice()
     const std::string id = SelectedId(fDocumentView->fList);
     if (id.empty())
         return;
+    // The page prints an invoice: a correction printed so would state wrong amounts.
+    if (CorrectionRegister(*fDocumentView->fDbSQL).IsCorrection(ReadId(id))) {
+        (new BAlert("Kolvex",
+                    "Tej wersji programu brak jeszcze wydruku faktury korygującej: wydrukowana jak zwykła "
+                    "faktura podałaby błędne kwoty. Korekta jest w pliku FA(3) (kolvex-ksef) i, po wysłaniu, "
+                    "w KSeF.",
+                    "OK", nullptr, nullptr, 0, B_WARNING_ALERT))
+            ->Go();
+        return;
+    }
     fPrintWindow = WindowFactories::PrintChoice(Frame(), ReadId(id));
     if (fPrintWindow)
         fPrintWindow->Show();

@@ -68,6 +68,7 @@ private:
     void OpenSelectedInEditor(WindowSlot& slot, const ColumnListView* list,
                               const EditorFactory& create);
     void OpenSettings(WindowSlot& slot, SettingsFactory create);
+    // The print choice for the selected invoice; a correction is refused (said).
     void OpenPrintChoice();
     // "Usuń dokument": an invoice final in KSeF, or one a correction states as its
     // "before", is refused (said) before the question.

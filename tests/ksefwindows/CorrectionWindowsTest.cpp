@@ -95,6 +95,16 @@ TEST_F(CorrectionWindowsTest, AnyInvoiceIsCorrectedFromTheListOneWindowAtATime)
     kt::CloseWindow(window);
     kt::RunUntilIdle();
 
+    // Its page is not the invoice's: printing it is refused, saying so.
+    fAlerts.Clear();
+    fMain->DocumentView()->fList->Select(1);
+    kt::RunUntilIdle();
+    kt::Click(fMain->DocumentView()->fPrintButton);
+    kt::RunUntilIdle();
+    ASSERT_EQ(fAlerts.Count(), 1u);
+    EXPECT_NE(fAlerts.Last().text.find("wydruku faktury korygującej"), std::string::npos);
+    EXPECT_EQ(kt::FindWindow("Drukuj..."), nullptr);
+
     // The corrected invoice is refused before the delete question, naming the correction.
     fAlerts.Clear();
     SelectInvoice(1);
