@@ -5,13 +5,13 @@
 
 #include "invoices/CDocumentView.h"
 #include "invoices/CorrectionLock.h"
+#include "invoices/CorrectionDraft.h"
 #include "invoices/DocumentCommands.h"
 #include "invoices/DocumentLineEntry.h"
 #include "invoices/DocumentLineList.h"
 #include "invoices/DocumentSums.h"
 #include "invoices/EditorControls.h"
 #include "invoices/FinalInvoice.h"
-#include "invoices/InvoiceNumber.h"
 #include "invoices/LineRules.h"
 #include "ksef/BuyerId.h"
 #include "ksef/Decimal.h"
@@ -27,8 +27,6 @@
 #include "platform/interface/BTextControl.h"
 #include "platform/interface/FieldRefusal.h"
 #include "store/AmountRules.h"
-#include "store/DateRules.h"
-#include "store/KsefRegister.h"
 #include "store/RecordId.h"
 #include "store/dbSQL.h"
 
@@ -74,21 +72,6 @@ std::string TitleFor(const std::string& number, const std::string& series)
     return "Faktura korygująca " + number + " / " + series;
 }
 
-DocumentLine FromStored(const CorrectionLine& line)
-{
-    return {line.nazwa, line.suma_netto, line.vat, line.ilosc, line.pkwiu, line.jm, line.netto};
-}
-
-CorrectionLine ToStored(const DocumentLine& line)
-{
-    return {line.name, line.quantity, line.unit, line.net, line.rate, line.pkwiu, line.unitPrice};
-}
-
-CorrectionBuyer ToStored(const DocumentBuyerFields::Typed& buyer)
-{
-    return {buyer.name, buyer.street, buyer.code, buyer.town, buyer.nip};
-}
-
 bool SameLines(const std::vector<DocumentLine>& a, const std::vector<DocumentLine>& b)
 {
     if (a.size() != b.size())
@@ -132,18 +115,16 @@ CorrectionWindow::CorrectionWindow(BRect mainFrame, CDocumentView* view, int64 c
 {
     fBackground = new BView(kFrame, "korektadraw", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
     fBackground->SetViewColor(kBackgroundColor);
-    const bool loaded = correctionId > 0 ? LoadStored(correctionId) : LoadNew(chosen);
+    const bool loaded = correctionId > 0 ? fDraft.ReadStored(Db(), correctionId, &fLoadError)
+                                         : fDraft.ReadNew(Db(), chosen, &fLoadError);
+    const int64 stored = fDraft.record.documentId;
     std::string locked = fLoadError;
-    fReadOnly = !loaded || (fRecord.documentId > 0 &&
-                            (FinalInvoice::Check(Db(), fRecord.documentId, &locked) ||
-                             CorrectionLock::Check(Db(), fRecord.documentId, &locked)));
+    fReadOnly = !loaded || (stored > 0 && (FinalInvoice::Check(Db(), stored, &locked) ||
+                                           CorrectionLock::Check(Db(), stored, &locked)));
     CreateGUI();
     if (loaded) {
-        std::vector<DocumentLine> before;
-        for (const CorrectionLine& line : fRecord.linesBefore)
-            before.push_back(FromStored(line));
-        fBefore->ListLines(before);
-        fLines->ListLines(fLinesAfter);
+        fBefore->ListLines(fDraft.LinesBefore());
+        fLines->ListLines(fDraft.linesAfter);
         UpdateSums();
         // Sets the title and the save button once the window runs.
         PostMessage(kMsgNumberChanged);
@@ -153,7 +134,7 @@ CorrectionWindow::CorrectionWindow(BRect mainFrame, CDocumentView* view, int64 c
         DisableControls(fBackground, {fCancelButton, fAnotherButton});
     }
     AddChild(fBackground);
-    SetTitle(TitleFor(fHeader.number, fHeader.series).c_str());
+    SetTitle(TitleFor(fDraft.header.number, fDraft.header.series).c_str());
 }
 
 CorrectionWindow::~CorrectionWindow() = default;
@@ -168,124 +149,14 @@ void CorrectionWindow::Show()
     BWindow::Show();
 }
 
-// Loading -------------------------------------------------------------------------------
-
-bool CorrectionWindow::LoadNew(int64 chosen)
-{
-    CorrectionRegister corrections(Db());
-    if (!corrections.HasTables()) {
-        fLoadError =
-            "Plik danych nie ma jeszcze tabel faktur korygujących (nie został uaktualniony): "
-            "korekty nie można wystawić.";
-        return false;
-    }
-    if (!corrections.Start(chosen, &fRecord.correctedId, &fRecord.basedOnId, &fLoadError))
-        return false;
-    DocumentHeaderFields::Texts basisHeader;
-    DocumentBuyerFields::Typed buyer;
-    std::vector<DocumentLine> lines;
-    if (!LoadCorrected() || !LoadDocument(fRecord.basedOnId, &basisHeader, &buyer, &lines))
-        return false;
-    fRecord.buyerBefore = ToStored(buyer);
-    for (const DocumentLine& line : lines)
-        fRecord.linesBefore.push_back(ToStored(line));
-    fRecord.effect = "2";
-    fBuyerAfter = buyer;
-    fLinesAfter = lines;
-    // Its own number, today's date; the sale, payment and term as the invoice had them.
-    fHeader.series = "KOR/" + FirstInvoiceSeries(GetDate());
-    fHeader.number = corrections.NextNumber(fHeader.series);
-    dbResult config = Db().fetch_row("SELECT m_wystawienia FROM config WHERE id=1");
-    fHeader.place = config.Text(1, 0).empty() ? basisHeader.place : config.Text(1, 0);
-    fHeader.issued = GetDate();
-    fHeader.sold = basisHeader.sold;
-    fHeader.paymentPosition = basisHeader.paymentPosition;
-    fHeader.termPosition = basisHeader.termPosition;
-    return true;
-}
-
-bool CorrectionWindow::LoadStored(int64 id)
-{
-    CorrectionRegister corrections(Db());
-    if (!corrections.Find(id, &fRecord, &fLoadError)) {
-        if (fLoadError.empty())
-            fLoadError = "Dokument (ID " + IdText(id) + ") nie jest fakturą korygującą.";
-        return false;
-    }
-    return LoadCorrected() && LoadDocument(id, &fHeader, &fBuyerAfter, &fLinesAfter);
-}
-
-bool CorrectionWindow::LoadCorrected()
-{
-    dbResult row = Db().fetch_row("SELECT numer, data_wystawienia FROM documents WHERE id=?",
-                                  {fRecord.correctedId});
-    if (!row || row.Rows() < 1) {
-        fLoadError = row ? "Nie ma faktury korygowanej (ID " + IdText(fRecord.correctedId) + ")."
-                         : Db().LastError();
-        return false;
-    }
-    fCorrectedNumber = row.Text(1, 0);
-    fCorrectedIssued = row.Text(1, 1);
-    fCorrectedKsef = KsefText(fRecord.correctedId);
-    return true;
-}
-
-bool CorrectionWindow::LoadDocument(int64 id, DocumentHeaderFields::Texts* header,
-                                    DocumentBuyerFields::Typed* buyer,
-                                    std::vector<DocumentLine>* lines)
-{
-    dbResult row =
-        Db().fetch_row("SELECT numer, data_wystawienia, data_sprzedazy, miejsce_wystawienia, "
-                       "forma_platnosci, termin, nabywca_nazwa, nabywca_adres, nabywca_kod, "
-                       "nabywca_miasto, nabywca_nip, nabywca_imie FROM documents WHERE id=?",
-                       {id});
-    dbResult stored = Db().fetch_row("SELECT nazwa, suma_netto, vat, ilosc, pkwiu, jm, netto FROM "
-                                     "documents_zamowienie WHERE id_document=? ORDER BY id",
-                                     {IdText(id)});
-    if (!row || !stored || row.Rows() < 1) {
-        fLoadError = row && stored ? "Nie ma dokumentu (ID " + IdText(id) + ")." : Db().LastError();
-        return false;
-    }
-    SplitInvoiceNumber(row.Cell(1, 0), &header->number, &header->series);
-    header->issued = row.Text(1, 1);
-    header->sold = row.Text(1, 2);
-    header->place = row.Text(1, 3);
-    header->paymentPosition = row.Text(1, 4);
-    header->termPosition = row.Text(1, 5);
-    *buyer = {row.Text(1, 6), row.Text(1, 7),  row.Text(1, 8),
-              row.Text(1, 9), row.Text(1, 10), row.Text(1, 11)};
-    for (int32 line = 1; line <= stored.Rows(); line++)
-        lines->push_back({stored.Text(line, 0), stored.Text(line, 1), stored.Text(line, 2),
-                          stored.Text(line, 3), stored.Text(line, 4), stored.Text(line, 5),
-                          stored.Text(line, 6)});
-    return true;
-}
-
-std::string CorrectionWindow::KsefText(int64 id)
-{
-    KsefRegister ksef(Db());
-    KsefSettings settings;
-    KsefRecord record;
-    std::string error;
-    if (!ksef.HasRegister() || !ksef.ReadSettings(&settings, &error) ||
-        !ksef.Find(id, settings.environment, &record, &error))
-        return "poza KSeF";
-    if (record.status == "accepted")
-        return "numer KSeF " + record.ksefNumber;
-    if (record.status == "sent")
-        return "wysłana do KSeF, bez numeru KSeF";
-    if (record.status == "rejected")
-        return "odrzucona przez KSeF";
-    return "poza KSeF";
-}
-
 // Controls ------------------------------------------------------------------------------
 
 void CorrectionWindow::CreateGUI()
 {
     const std::string corrected = fLoadError.empty()
-                                      ? "Faktura korygowana: " + fCorrectedNumber + " z dnia " +
-                                            fCorrectedIssued + " · " + fCorrectedKsef
+                                      ? "Faktura korygowana: " + fDraft.correctedNumber +
+                                            " z dnia " + fDraft.correctedIssued + " · " +
+                                            fDraft.correctedKsef
                                       : std::string("Faktura korygowana: —");
     fCorrectedLine = new BStringView(BRect(10, 6, 730, 22), "korygowana", corrected.c_str());
     BFont bold(be_bold_font);
@@ -296,13 +167,13 @@ void CorrectionWindow::CreateGUI()
     BView* header = new BView(kHeaderFrame, "naglowek", B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW);
     header->SetViewColor(kBackgroundColor);
     fBackground->AddChild(header);
-    fHeaderFields = std::make_unique<DocumentHeaderFields>(header, *fDocumentView, fHeader);
+    fHeaderFields = std::make_unique<DocumentHeaderFields>(header, *fDocumentView, fDraft.header);
     CreateCorrectionFields(header);
     // The due date is computed once the window runs.
     PostMessage(kMsgTermChanged);
 
     fBuyerFields = std::make_unique<DocumentBuyerFields>(
-        fBackground, kBuyerBox, "Dane nabywcy po korekcie", Db(), fBuyerAfter);
+        fBackground, kBuyerBox, "Dane nabywcy po korekcie", Db(), fDraft.buyerAfter);
     fBefore = std::make_unique<DocumentLineList>(fBackground, kBeforeFrame, Db(),
                                                  DocumentLineList::kReadOnly);
     fLines = std::make_unique<DocumentLineList>(fBackground, kAfterFrame, Db(),
@@ -325,11 +196,11 @@ void CorrectionWindow::CreateCorrectionFields(BView* parent)
     const FieldSpec reason = {
         "przyczyna", BRect(10, 50, 380, 70), "Przyczyna korekty: ", "Przyczyna korekty:  ", 0, "",
         256};
-    fReason = AddSpecField(parent, reason, fRecord.reason);
+    fReason = AddSpecField(parent, reason, fDraft.record.reason);
     fEffectMenu = new BPopUpMenu("typkorekty");
     for (const char* effect : kEffects)
         fEffectMenu->AddItem(new BMenuItem(effect, nullptr));
-    if (BMenuItem* marked = fEffectMenu->ItemAt(ReadWholeNumber(fRecord.effect) - 1))
+    if (BMenuItem* marked = fEffectMenu->ItemAt(ReadWholeNumber(fDraft.record.effect) - 1))
         marked->SetMarked(true);
     AddMenuField(parent, "typkorekty", BRect(10, 80, 290, 100),
                  "Skutek: ", be_plain_font->StringWidth("Skutek:  "), fEffectMenu);
@@ -418,16 +289,14 @@ void CorrectionWindow::NumberChanged()
 
 void CorrectionWindow::UpdateSums()
 {
-    std::vector<DocumentLine> before;
-    for (const CorrectionLine& line : fRecord.linesBefore)
-        before.push_back(FromStored(line));
+    const std::vector<DocumentLine> before = fDraft.LinesBefore();
     std::string reason;
     fSums->ShowCorrection(before, fLines->ReadLines(), &reason);
 }
 
 void CorrectionWindow::IssueAnother()
 {
-    fDocumentView->AskForCorrection(fRecord.correctedId);
+    fDocumentView->AskForCorrection(fDraft.record.correctedId);
     PostMessage(B_QUIT_REQUESTED);
 }
 
@@ -454,9 +323,7 @@ bool CorrectionWindow::CheckCorrection(DocumentHeader* header, std::vector<Docum
         return Refuse(fReason, EmptyFieldText(kReasonName));
     if (!fBuyerFields->CheckBuyer() || !fHeaderFields->CheckDates() || !CheckBuyerId())
         return false;
-    std::vector<DocumentLine> before;
-    for (const CorrectionLine& line : fRecord.linesBefore)
-        before.push_back(FromStored(line));
+    const std::vector<DocumentLine> before = fDraft.LinesBefore();
     *lines = fLines->ReadLines();
     std::string reason;
     if (!fSums->ShowCorrection(before, *lines, &reason)) {
@@ -464,7 +331,7 @@ bool CorrectionWindow::CheckCorrection(DocumentHeader* header, std::vector<Docum
         return false;
     }
     const CorrectionBuyer after = ToStored(fBuyerFields->Current());
-    const CorrectionBuyer& was = fRecord.buyerBefore;
+    const CorrectionBuyer& was = fDraft.record.buyerBefore;
     const bool sameBuyer = after.nazwa == was.nazwa && after.adres == was.adres &&
                            after.kod == was.kod && after.miasto == was.miasto &&
                            after.nip == was.nip;
@@ -480,7 +347,7 @@ bool CorrectionWindow::CheckCorrection(DocumentHeader* header, std::vector<Docum
 bool CorrectionWindow::CheckBuyerId()
 {
     const std::string typed = fBuyerFields->Current().nip;
-    const std::string& was = fRecord.buyerBefore.nip;
+    const std::string& was = fDraft.record.buyerBefore.nip;
     if (Identity(typed) == Identity(was))
         return true;
     const std::string why =
@@ -494,7 +361,7 @@ bool CorrectionWindow::CheckBuyerId()
 
 bool CorrectionWindow::Write(const DocumentHeader& header, const std::vector<DocumentLine>& lines)
 {
-    CorrectionRecord record = fRecord;
+    CorrectionRecord record = fDraft.record;
     record.reason = fReason->Text();
     record.effect = std::to_string(std::max<int32>(fEffectMenu->FindMarkedIndex(), 0) + 1);
     const int64 difference = fSums->Difference();
@@ -524,8 +391,8 @@ bool CorrectionWindow::Write(const DocumentHeader& header, const std::vector<Doc
     case DocumentWriter::kSaved:
         break;
     }
-    fRecord = record;
-    fRecord.documentId = writer.SavedId();
+    fDraft.record = record;
+    fDraft.record.documentId = writer.SavedId();
     fDocumentView->Reload();
     return true;
 }

@@ -3,12 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "invoices/DocumentBuyerFields.h"
-#include "invoices/DocumentHeaderFields.h"
+#include "invoices/CorrectionDraft.h"
 #include "invoices/DocumentWriter.h"
 #include "platform/interface/BRect.h"
 #include "platform/interface/BWindow.h"
-#include "store/CorrectionRegister.h"
 
 class BButton;
 class BMenu;
@@ -62,23 +60,14 @@ public:
     // What keeps the window from working ("" when nothing): the document could not be read.
     const std::string& LoadError() const { return fLoadError; }
     const std::string& Note() const { return fNote; }
-    int64 CorrectionId() const { return fRecord.documentId; }
-    int64 CorrectedId() const { return fRecord.correctedId; }
+    int64 CorrectionId() const { return fDraft.record.documentId; }
+    int64 CorrectedId() const { return fDraft.record.correctedId; }
     ColumnListView* LineList() const;
     ColumnListView* BeforeList() const;
     const DocumentSums& Sums() const { return *fSums; }
 
 private:
     CorrectionWindow(BRect mainFrame, CDocumentView* view, int64 correctionId, int64 chosen);
-
-    // The corrected invoice's header and KSeF number, and the "before" of a new correction
-    // (from `basis`) or of the stored one; false with fLoadError set.
-    bool LoadNew(int64 chosen);
-    bool LoadStored(int64 id);
-    bool LoadCorrected();
-    bool LoadDocument(int64 id, DocumentHeaderFields::Texts* header,
-                      DocumentBuyerFields::Typed* buyer, std::vector<DocumentLine>* lines);
-    std::string KsefText(int64 id);
 
     void CreateGUI();
     void CreateCorrectionFields(BView* parent);
@@ -94,11 +83,7 @@ private:
 
     CDocumentView* fDocumentView;
     BRect fMainFrame;
-    CorrectionRecord fRecord;
-    std::string fCorrectedNumber, fCorrectedIssued, fCorrectedKsef;
-    DocumentHeaderFields::Texts fHeader;
-    DocumentBuyerFields::Typed fBuyerAfter;
-    std::vector<DocumentLine> fLinesAfter;
+    CorrectionDraft fDraft;
     std::string fLoadError;
     std::string fNote;
     bool fReadOnly = false;
