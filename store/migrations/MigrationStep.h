@@ -13,6 +13,7 @@ struct MigrationStep {
 std::string KsefRegisterStep();
 std::string ExemptionBasisStep();
 std::string CorrectionStep();
+std::string ReceivedInvoicesStep();
 
 // What every refused change of a final document says; the editors show it as it is.
 extern const char* const kFinalDocumentText;

@@ -10,7 +10,7 @@ set -euo pipefail
 e2e_init journey_correction
 e2e_make_data
 token='journey-token-0123456789abcdef'
-trap 'journey_stop_standin; e2e__cleanup' EXIT
+trap 'stop_standin; e2e__cleanup' EXIT
 # No keyring on this display: the token stays in the program's memory.
 unset DBUS_SESSION_BUS_ADDRESS
 export XDG_RUNTIME_DIR=$E2E_DIR
@@ -22,7 +22,7 @@ e2e_sql "UPDATE config SET firma='Hurtownia Łąka', ulica_nr='ul. Polna 3', kod
     '1', 'Piekarnia Kłos', 'ul. Krótka 1', '61-001', 'Poznań', '5265877635', 'Jan Kłos', '2');
   INSERT INTO documents_zamowienie (id_document, nazwa, ilosc, jm, suma_netto, vat, pkwiu, netto)
     VALUES (1, 'Mąka żytnia', '40', 'kg', '100.00', '23', '10.61.21', '2.50');"
-journey_start_standin "$token"
+start_standin
 e2e_start
 JOURNEY_MAIN=$(e2e_wait_window "Kolvex - fakturowanie")
 e2e_settle 1

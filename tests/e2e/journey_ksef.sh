@@ -12,7 +12,7 @@ set -euo pipefail
 e2e_init journey_ksef
 e2e_make_data
 token='journey-token-0123456789abcdef'
-trap 'journey_stop_standin; e2e__cleanup' EXIT
+trap 'stop_standin; e2e__cleanup' EXIT
 # No keyring on this display: the token stays in the program's memory.
 unset DBUS_SESSION_BUS_ADDRESS
 export XDG_RUNTIME_DIR=$E2E_DIR
@@ -25,7 +25,7 @@ for id in 1 2 3; do
       INSERT INTO documents_zamowienie (id_document, nazwa, ilosc, jm, suma_netto, vat, pkwiu, netto)
       VALUES ($id, 'Mąka żytnia', '40', 'kg', '100.00', '23', '', '2.50');"
 done
-journey_start_standin "$token" --fault 'reject:^0002/2026$:1'
+start_standin --fault 'reject:^0002/2026$:1'
 e2e_start
 JOURNEY_MAIN=$(e2e_wait_window "Kolvex - fakturowanie")
 e2e_settle 1
@@ -123,7 +123,7 @@ expect_has "$(e2e_sql "SELECT error_code || ' ' || error_text FROM ksef_invoices
 e2e_click "$sending" 500 316
 
 # A SIGTERM while KSeF keeps its answer back: the program ends at once, the register true.
-journey_start_standin "$token" --fault 'hang-after:POST .*/invoices$:2'
+start_standin --fault 'hang-after:POST .*/invoices$:2'
 e2e_click "$JOURNEY_MAIN" 300 139             # the third row
 e2e_click "$JOURNEY_MAIN" 218 61
 e2e_wait_window "Kolvex" >/dev/null

@@ -9,16 +9,15 @@
 #                             dokument", "Drukuj fakturę (Oryginał)", "Drukuj", and in the
 #                             page set-up dialog the PDF file PDF; waits for the file
 #   journey_pdf_text PDF      the PDF's text (pdftotext -layout)
-#   journey_start_standin TOKEN [ARG...]
-#                             the stand-in of KSeF on 127.0.0.1 taking TOKEN, its journal in
-#                             $E2E_DIR/journal, ARG... its own (faults); the data file's
-#                             settings pointed at it; a stand-in running already is stopped
-#   journey_stop_standin      stops it (harmless when none runs); call it on exit
-#   journey_keep_token TOKEN  types TOKEN in "Ustawienia KSeF..." ("Zmień", then "Zapisz"),
-#                             as a run without a keyring keeps it: in memory
 #   expect_eq GOT WANT WHAT   fails the test unless GOT is WANT
 #   expect_has TEXT PART WHAT fails the test unless TEXT contains PART
 #   wait_closed TITLE         waits until no window has that title
+#   start_standin ARGS...     the KSeF stand-in on 127.0.0.1 (its token $token, its journal
+#                             $E2E_DIR/journal), the data file's KSeF settings pointed at it;
+#                             a stand-in started before is stopped first
+#   stop_standin              stops it (also at the test's end)
+#   journey_keep_token TOKEN  types TOKEN in "Ustawienia KSeF..." ("Zmień", then "Zapisz"),
+#                             as a run without a keyring keeps it: in memory
 
 journey_seed() {
     e2e_sql "UPDATE config SET firma='Zakład Stolarski „Dąb”', ulica_nr='ul. Leśna 3',
@@ -122,25 +121,22 @@ journey_keep_pdf() {
     pdftoppm -png -r 60 -singlefile "$1" "$E2E_ARTEFACTS/$E2E_NAME-$2" || true
 }
 
-JOURNEY_STANDIN=""
-journey_stop_standin() {
-    [ -n "$JOURNEY_STANDIN" ] || return 0
-    kill "$JOURNEY_STANDIN" 2>/dev/null || true
-    wait "$JOURNEY_STANDIN" 2>/dev/null || true
-    JOURNEY_STANDIN=""
+standin=""
+stop_standin() {
+    [ -n "$standin" ] || return 0
+    kill "$standin" 2>/dev/null || true
+    wait "$standin" 2>/dev/null || true
+    standin=""
 }
 
-journey_start_standin() {
-    local token=$1
-    shift
-    journey_stop_standin
+start_standin() {
+    stop_standin
     rm -f "$E2E_DIR/port"
     STANDIN_TOKEN=$token /usr/bin/python3 "$KOLVEX_SOURCE/tests/ksefapi/standin/ksef_standin.py" \
         --port-file "$E2E_DIR/port" --journal "$E2E_DIR/journal" --max-seconds 170 --fast "$@" \
         >>"$E2E_DIR/standin.log" 2>&1 &
-    JOURNEY_STANDIN=$!
-    local i
-    for i in $(seq 1 300); do [ -s "$E2E_DIR/port" ] && break; sleep 0.05; done
+    standin=$!
+    for _ in $(seq 1 300); do [ -s "$E2E_DIR/port" ] && break; sleep 0.05; done
     [ -s "$E2E_DIR/port" ] || e2e_fail "the stand-in did not start"
     e2e_sql "UPDATE ksef_settings SET api_address='http://127.0.0.1:$(cat "$E2E_DIR/port")/v2'"
 }

@@ -15,7 +15,7 @@
 #include "store/DataMigration.h"
 #include "store/KsefRegister.h"
 #include "store/dbSQL.h"
-#include "store/migrations/MigrationStep.h"
+#include "store/migrations/MigrationSteps.h"
 
 namespace {
 
@@ -104,11 +104,13 @@ TEST(DataMigration, NewFilesGetTheSameRegister)
 TEST(DataMigration, AFileOfTheFirstStepGetsTheExemptionBasisAndKeepsItsSettings)
 {
     TempFolder folder;
-    // The eight tables and the first step only, whatever later steps add.
-    const std::string path = MakeOldFile(folder);
-    ASSERT_EQ(Exec(path, KsefRegisterStep() + "PRAGMA user_version=1;"
-                         "UPDATE ksef_settings SET environment='prod', context_nip='5265877635';"
-                         "INSERT INTO ksef_invoices (document_id, environment, status) VALUES (1, 'prod', 'accepted')"),
+    std::string path;
+    // The first step alone on a file from before the register, whatever later steps add.
+    path = MakeOldFile(folder);
+    ASSERT_EQ(Exec(path, MigrationSteps().front().sql() +
+                             "PRAGMA user_version=1;"
+                             "UPDATE ksef_settings SET environment='prod', context_nip='5265877635';"
+                             "INSERT INTO ksef_invoices (document_id, environment, status) VALUES (1, 'prod', 'accepted')"),
               "");
     std::string error;
     {
