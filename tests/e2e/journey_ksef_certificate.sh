@@ -97,7 +97,7 @@ expect_eq "$(e2e_sql "SELECT login FROM ksef_settings")" cert "the login"
 
 # Invoice 1 with the list's button (the test environment: nothing asked first).
 e2e_click "$JOURNEY_MAIN" 300 107
-e2e_click "$JOURNEY_MAIN" 270 61              # "Wyślij do KSeF"
+e2e_click "$JOURNEY_MAIN" 218 61              # "Wyślij do KSeF"
 sending=$(e2e_wait_window "Wysyłanie do KSeF")
 wait_sent 1
 e2e_settle 1
@@ -117,7 +117,7 @@ e2e_start
 JOURNEY_MAIN=$(e2e_wait_window "Kolvex - fakturowanie")
 e2e_settle 1
 e2e_click "$JOURNEY_MAIN" 300 123             # the second row
-e2e_click "$JOURNEY_MAIN" 270 61
+e2e_click "$JOURNEY_MAIN" 218 61             # "Wyślij do KSeF"
 asking=$(e2e_wait_window "Hasło klucza certyfikatu")
 e2e_settle 0.5
 e2e_screenshot "$asking" key-password
