@@ -36,6 +36,12 @@ public:
         message.AddBool("final", progress.final);
         fTarget.SendMessage(&message);
     }
+    void Waiting(const std::string& what) const
+    {
+        BMessage message(kMsgKsefWaiting);
+        message.AddString("message", what);
+        fTarget.SendMessage(&message);
+    }
     void Finished(const std::string& error, size_t chosen, size_t accepted) const
     {
         BMessage message(kMsgKsefFinished);
@@ -119,7 +125,9 @@ void Send(const KsefSendRequest& request, const Reporter& report, const std::ato
     KsefSendOptions options;
     options.dataFile = request.dataFile;
     options.environment = request.settings.environment;
-    options.apiAddress = request.settings.apiAddress;
+    // A stand-in only for the test environment, and only when a test points there.
+    if (options.environment == "test")
+        options.apiAddress = KsefEnvironment::TestAddress();
     options.contextNip = ContextNip(db, request.settings);
     options.zwBasis = request.settings.zwBasis;
     options.ids = valid;
@@ -142,6 +150,7 @@ void Send(const KsefSendRequest& request, const Reporter& report, const std::ato
         report.Progress(progress);
     }, &cancel);
     OPENSSL_cleanse(&token[0], token.size());
+    sender.SetNotice([&](const std::string& what) { report.Waiting(what); });
     const bool ran = sender.Run(&error);
     report.Finished(ran ? (cancel ? "przerwano" : "") : error, chosen.size(), sender.GetSummary().accepted);
 }

@@ -261,7 +261,10 @@ TEST_F(KsefSendingTest, AQuitInTheMiddleOfASendEndsItAndTheRegisterStaysTrue)
     EXPECT_EQ(fStandIn->Events("invoice").size(), 1u) << "sent twice";
 }
 
-TEST_F(KsefSendingTest, ProductionIsAskedForFirst)
+// Production is asked for first, naming the host it goes to; the address is the
+// program's own: the variable a test points the test environment with moves nothing
+// else. (No test answers "Wyślij" here: that would go to KSeF itself.)
+TEST_F(KsefSendingTest, ProductionIsAskedForFirstAndNamesItsHost)
 {
     StartStandIn();
     SetEnvironment("prod");
@@ -273,12 +276,11 @@ TEST_F(KsefSendingTest, ProductionIsAskedForFirst)
     kt::Click(SendButton());
     kt::RunUntilIdle();
     ASSERT_EQ(fAlerts.Count(), 1u);
-    EXPECT_NE(fAlerts.Last().text.find("w środowisku produkcyjnym"), std::string::npos);
+    EXPECT_NE(fAlerts.Last().text.find("w środowisku produkcyjnym (api.ksef.mf.gov.pl)"), std::string::npos)
+        << fAlerts.Last().text;
     EXPECT_EQ(kt::WindowWithView("wysylkaksefdraw"), nullptr);
     EXPECT_FALSE(fMain->Sending());
-    kt::Click(SendButton()); // "Wyślij", the default answer
-    ASSERT_NE(WaitForSendingToEnd(), nullptr);
-    EXPECT_EQ(Register(1, "prod").rfind("accepted|", 0), 0u);
+    EXPECT_TRUE(fStandIn->Events("request").empty());
 }
 
 } // namespace

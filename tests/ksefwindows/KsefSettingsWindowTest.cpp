@@ -197,7 +197,7 @@ TEST_F(KsefSettingsWindowTest, TheConnectionCheckSaysWhatKsefAnswered)
         const char* said;
     };
     const Case cases[] = {
-        {StandIn::kToken, "Połączenie z KSeF działa: środowisko testowe (TE), NIP 7790000008."},
+        {StandIn::kToken, "Połączenie z KSeF działa: środowisko testowe (TE), 127.0.0.1:"},
         {"20260501-EC-0000000000-0000000000-00|nip-7790000008|0000", "Nie można połączyć się z KSeF"},
         {nullptr, "Brak tokenu"},
     };
