@@ -55,13 +55,15 @@ private:
     BMessenger fTarget;
 };
 
-// The invoices not accepted in environment yet, in id order.
+// The invoices not accepted in environment yet, or accepted with their UPO still to
+// come, in id order.
 std::vector<int64> NotAccepted(dbSQL& db, const std::string& environment)
 {
     const bool withRegister = KsefRegister(db).HasRegister();
     dbResult rows =
         withRegister ? db.fetch_row("SELECT id FROM documents WHERE id NOT IN (SELECT document_id FROM "
-                                    "ksef_invoices WHERE environment=? AND status='accepted') ORDER BY id",
+                                    "ksef_invoices WHERE environment=? AND status='accepted' AND "
+                                    "COALESCE(upo, '') <> '') ORDER BY id",
                                     {environment})
                      : db.fetch_row("SELECT id FROM documents ORDER BY id");
     std::vector<int64> ids;

@@ -686,6 +686,12 @@ KsefOutcome KsefClient::Revoke()
     return Exchange({"DELETE", "/auth/sessions/current", "", Auth::kAccess}, &response);
 }
 
+KsefOutcome KsefClient::RevokeLogin(const std::string& reference)
+{
+    KsefHttpResponse response;
+    return Exchange({"DELETE", "/auth/sessions/" + Segment(reference), "", Auth::kAccess}, &response);
+}
+
 KsefOutcome KsefClient::CloseSession(const std::string& sessionRef)
 {
     KsefHttpResponse response;

@@ -90,6 +90,8 @@ public:
     KsefOutcome CloseSession(const std::string& sessionRef);
     // Ends the login (DELETE /auth/sessions/current): its refresh token is dead after.
     KsefOutcome Revoke();
+    // Ends another login of this context, by its authentication reference.
+    KsefOutcome RevokeLogin(const std::string& reference);
     // The invoice's UPO XML, checked against the hash KSeF sends with it.
     KsefOutcome FetchUpo(const std::string& sessionRef, const std::string& invoiceRef, std::string* upo);
 

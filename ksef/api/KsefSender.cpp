@@ -468,23 +468,28 @@ void KsefSender::CloseLeftSessions()
 {
     // Sessions and logins a run that was killed (or lost its network) left open: KSeF
     // would keep them for hours.
-    std::vector<std::string> left;
-    std::string error;
-    if (!fRegister->SessionsLeftOpen(fOptions.environment, "online", fContextNip, &left, &error))
-        return;
-    for (const std::string& reference : left) {
-        fClient->StartWork();
-        KsefOutcome closed = fClient->CloseSession(reference);
-        // 21173: KSeF has no such session (any more): nothing left to close.
-        if (closed.ok || closed.code == 21173)
-            fRegister->SessionClosed(fOptions.environment, "online", reference, &error);
+    for (const char* kind : {"online", "auth"}) {
+        const bool online = std::string(kind) == "online";
+        std::vector<std::string> left;
+        std::string error;
+        if (!fRegister->SessionsLeftOpen(fOptions.environment, kind, fContextNip, &left, &error))
+            return;
+        for (const std::string& reference : left) {
+            if (!online && reference == fClient->LoginReference())
+                continue;
+            fClient->StartWork();
+            KsefOutcome closed = online ? fClient->CloseSession(reference) : fClient->RevokeLogin(reference);
+            // 21173 (no such session), 21405 (no such login): nothing left to close.
+            if (closed.ok || closed.code == 21173 || closed.code == 21405)
+                fRegister->SessionClosed(fOptions.environment, kind, reference, &error);
+        }
     }
 }
 
 void KsefSender::Poll()
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(fOptions.policy.pollLimitMs);
-    while (!fPolling.empty() && !fClient->Cancelled()) {
+    while (!fPolling.empty() && !fClient->Cancelled() && fPollingStopped.empty()) {
         // Several invoices of this run's session: one read of its list answers for all,
         // within KSeF's limit for that list; one invoice is asked after itself.
         size_t inSession = 0;
@@ -502,9 +507,9 @@ void KsefSender::Poll()
         if (std::chrono::steady_clock::now() >= end)
             break;
     }
+    const std::string why = fPollingStopped.empty() ? "KSeF jeszcze jej nie sprawdził" : fPollingStopped;
     for (size_t position : fPolling)
-        Finish(fItems[position], "sent",
-               "wysłana; KSeF jeszcze jej nie sprawdził, stan zostanie odczytany przy następnym wysłaniu");
+        Finish(fItems[position], "sent", "wysłana; " + why + ", stan zostanie odczytany przy następnym wysłaniu");
     fPolling.clear();
 }
 
