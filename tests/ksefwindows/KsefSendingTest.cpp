@@ -90,8 +90,8 @@ TEST_F(KsefSendingTest, SendingWhatIsNotAcceptedSaysEachEndAsItComes)
     for (int id = 1; id <= 4; id++)
         fData.AddInvoice(id);
     ASSERT_TRUE(fData.Sql("UPDATE documents_zamowienie SET vat='zw' WHERE id_document=4"));
-    ASSERT_TRUE(fData.Sql("INSERT INTO ksef_invoices (document_id, environment, status, ksef_number) "
-                          "VALUES (1, 'test', 'accepted', '7790000008-20260504-0100001AF629-AF')"));
+    ASSERT_TRUE(fData.Sql("INSERT INTO ksef_invoices (document_id, environment, status, ksef_number, upo) "
+                          "VALUES (1, 'test', 'accepted', '7790000008-20260504-0100001AF629-AF', '<Potwierdzenie/>')"));
     OpenMainWindow();
     Choose("Wyślij niewysłane do KSeF");
     BWindow* window = WaitForSendingToEnd();
@@ -118,6 +118,31 @@ TEST_F(KsefSendingTest, SendingWhatIsNotAcceptedSaysEachEndAsItComes)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->KsefNote().rfind("KSeF odrzucił tę fakturę: kod 450: ", 0), 0u) << editor->KsefNote();
     EXPECT_FALSE(editor->IsReadOnly());
+}
+
+// An acceptance whose UPO was refused (its hash did not match) is not finished: the next
+// "Wyślij niewysłane do KSeF" fetches the UPO, without sending the invoice again.
+TEST_F(KsefSendingTest, AnAcceptanceWithoutItsUpoGetsItFromTheNextSending)
+{
+    StandIn::Options options;
+    options.faults = {"bad-upo:meta-hash"};
+    StartStandIn(options);
+    KeepToken();
+    fData.AddInvoice(1);
+    OpenMainWindow();
+    SelectInvoice(1);
+    kt::Click(SendButton());
+    BWindow* window = WaitForSendingToEnd();
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(std::string(dynamic_cast<CWysylkaKsef*>(window)->Detail()).find("pobierze je następne wysłanie"),
+              std::string::npos)
+        << dynamic_cast<CWysylkaKsef*>(window)->Detail();
+    ASSERT_EQ(fData.Value("SELECT status || '|' || COALESCE(upo, '') FROM ksef_invoices WHERE document_id=1"),
+              "accepted|");
+    Choose("Wyślij niewysłane do KSeF");
+    ASSERT_NE(WaitForSendingToEnd(), nullptr);
+    EXPECT_EQ(fData.Value("SELECT upo <> '' FROM ksef_invoices WHERE document_id=1"), "1");
+    EXPECT_EQ(fStandIn->Events("invoice").size(), 1u) << "sent again";
 }
 
 // The basis typed in "Ustawienia KSeF..." goes out with an invoice that has a "zw" line:
