@@ -30,6 +30,7 @@ KsefRetryPolicy FastPolicy()
 {
     KsefRetryPolicy policy;
     policy.pollIntervalMs = 1;
+    policy.listIntervalMs = 1;
     policy.firstBackoffMs = 10;
     return policy;
 }

@@ -47,6 +47,7 @@ protected:
         options.policy.attempts = 3;
         options.policy.firstBackoffMs = 50;
         options.policy.pollIntervalMs = 50;
+        options.policy.listIntervalMs = 50;
         options.policy.pollLimitMs = 10000;
         options.timeoutMs = 1500;
         return options;

@@ -213,6 +213,7 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--port-file", required=True)
+    parser.add_argument("--port", type=int, default=0, help="the port (default: a free one)")
     parser.add_argument("--journal")
     parser.add_argument("--fault", action="append", default=[])
     parser.add_argument("--max-requests", type=int, default=3000)
@@ -226,7 +227,7 @@ def main():
     parser.add_argument("--tls", action="store_true", help="HTTPS with a self-signed certificate")
     args = parser.parse_args()
     parent = os.getppid()
-    server = Server(("127.0.0.1", 0), Handler)
+    server = Server(("127.0.0.1", args.port), Handler)
     server.state = State(args)
     if args.tls:
         server.socket = tls_context(args.port_file).wrap_socket(server.socket, server_side=True)
