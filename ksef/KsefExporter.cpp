@@ -7,6 +7,7 @@
 #include "store/KsefRegister.h"
 #include "store/QuietStdout.h"
 #include "store/RecordId.h"
+#include "ksef/ToolConnection.h"
 #include "store/dbSQL.h"
 
 namespace {
@@ -125,7 +126,8 @@ int KsefExporter::Run(const std::vector<std::string>& args)
 int KsefExporter::Export(const Arguments& parsed)
 {
     std::string path = parsed.data.empty() ? dbSQL::DataFilePath() : parsed.data;
-    dbSQL db(path, dbSQL::kReadOnly);
+    std::unique_ptr<dbSQL> connection = ToolConnection::Open(path);
+    dbSQL& db = *connection;
     if (!db.IsOpen()) {
         std::fprintf(fErr, "kolvex-ksef: nie można otworzyć pliku danych %s: %s\n", path.c_str(),
                      db.LastError().c_str());

@@ -95,6 +95,12 @@ dbSQL::dbSQL(const std::string& path, Mode mode)
     open(path, mode);
 }
 
+dbSQL::dbSQL(const std::string& path, Mode mode, int busyMilliseconds) : fBusyMs(busyMilliseconds)
+{
+    Register();
+    open(path, mode);
+}
+
 dbSQL::~dbSQL()
 {
     close();
@@ -185,6 +191,8 @@ bool dbSQL::OpenLocked(const std::string& path, Mode mode)
         | SQLITE_OPEN_NOMUTEX;
     sqlite3* handle = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
+    if (rc == SQLITE_OK && fBusyMs > 0)
+        sqlite3_busy_timeout(handle, fBusyMs);
     std::string problem;
     if (rc != SQLITE_OK)
         problem = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
@@ -217,6 +225,7 @@ void dbSQL::CloseLocked()
 void dbSQL::SetBusyTimeout(int milliseconds)
 {
     std::lock_guard<std::recursive_mutex> lock(fLock);
+    fBusyMs = milliseconds;
     if (fHandle != nullptr)
         sqlite3_busy_timeout(fHandle, milliseconds);
 }

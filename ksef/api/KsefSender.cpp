@@ -489,6 +489,7 @@ void KsefSender::CloseLeftSessions()
 void KsefSender::Poll()
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(fOptions.policy.pollLimitMs);
+    bool first = true;
     while (!fPolling.empty() && !fClient->Cancelled() && fPollingStopped.empty()) {
         // Several invoices of this run's session: one read of its list answers for all,
         // within KSeF's limit for that list; one invoice is asked after itself.
@@ -496,9 +497,12 @@ void KsefSender::Poll()
         for (size_t position : fPolling)
             inSession += fItems[position].record.sessionRef == fSession.reference ? 1 : 0;
         const bool byList = inSession > 1;
-        if (!fClient->Wait(byList ? std::max(fOptions.policy.pollIntervalMs, fOptions.policy.listIntervalMs)
-                                  : fOptions.policy.pollIntervalMs))
+        // The first look comes soon (KSeF takes a second or two); the list is read again
+        // no oftener than its limit allows.
+        if (!fClient->Wait(byList && !first ? std::max(fOptions.policy.pollIntervalMs, fOptions.policy.listIntervalMs)
+                                            : fOptions.policy.pollIntervalMs))
             break;
+        first = false;
         fClient->StartWork();
         if (byList)
             PollList();
@@ -605,13 +609,11 @@ bool KsefSender::Run(std::string* error)
         *error = "nie można przygotować pliku danych: " + *error;
         return false;
     }
-    dbSQL db(fOptions.dataFile, dbSQL::kReadWrite);
+    dbSQL db(fOptions.dataFile, dbSQL::kReadWrite, kBusyMs);
     if (!db.IsOpen()) {
         *error = "nie można otworzyć pliku danych " + fOptions.dataFile + ": " + db.LastError();
         return false;
     }
-    // The program's windows write to the same file meanwhile; their writes are short.
-    db.SetBusyTimeout(kBusyMs);
     fRegister.reset(new KsefRegister(db));
     bool ok = Prepare(db, error);
     if (ok && NeedsNetwork()) {

@@ -8,6 +8,7 @@
 #include "ksef/api/KsefEnvironment.h"
 #include "store/DataMigration.h"
 #include "store/DateRules.h"
+#include "ksef/ToolConnection.h"
 #include "store/dbSQL.h"
 
 namespace {
@@ -71,7 +72,8 @@ bool KsefCommandLine::Load(Arguments* arguments, Context* context, FILE* err)
                      error.c_str());
         return false;
     }
-    dbSQL db(arguments->data, dbSQL::kReadOnly);
+    std::unique_ptr<dbSQL> connection = ToolConnection::Open(arguments->data);
+    dbSQL& db = *connection;
     KsefSeller seller;
     if (!db.IsOpen() || !KsefRegister(db).ReadSettings(&context->settings, &error) ||
         !KsefReader(db).ReadSeller(&seller, &error)) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -247,6 +248,46 @@ TEST(KsefCommand, RefusesWhatItCannotDoSafelyBeforeAskingForTheToken)
         EXPECT_NE(tool.Err().find(refusal.said), std::string::npos) << tool.Err();
         EXPECT_EQ(tool.Err().find("Token KSeF"), std::string::npos) << "no token asked for";
     }
+}
+
+} // namespace
+
+namespace {
+
+// Two `kolvex-ksef send --unsent` started together on one data file: the second waits
+// for the first (one lock beside the file), then finds everything sent; KSeF gets each
+// invoice once, and the register ends as KSeF says, in every one of many tries.
+TEST(KsefCommand, TwoSendersStartedTogetherSendEachInvoiceOnce)
+{
+    StandIn::Options options;
+    options.maxRequests = 20000;
+    StandIn standIn(options);
+    ASSERT_TRUE(standIn.Started());
+    const int kRounds = 20, kInvoices = 3;
+    for (int round = 0; round < kRounds; round++) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        KsefDataFile data;
+        for (int id = 1; id <= kInvoices; id++)
+            data.AddInvoice(id, "R" + std::to_string(round) + "/" + std::to_string(id) + "/2026");
+        std::vector<std::unique_ptr<Tool>> senders;
+        for (const char* name : {"a", "b"}) {
+            const std::string folder = data.Folder() + "/" + name;
+            mkdir(folder.c_str(), 0700);
+            senders.push_back(std::make_unique<Tool>(
+                folder,
+                std::vector<std::string>{"send", "--unsent", "--env", "test", "--api", standIn.Address(), "--data",
+                                         data.Path()},
+                Tool::kEnvironment));
+        }
+        for (auto& sender : senders)
+            EXPECT_EQ(sender->Wait(), 0) << sender->Err();
+        EXPECT_EQ(data.Value("SELECT count(*) FROM ksef_invoices WHERE status='accepted' AND upo <> ''"),
+                  std::to_string(kInvoices));
+    }
+    const std::vector<std::string> received = standIn.Events("invoice");
+    EXPECT_EQ(received.size(), size_t(kRounds * kInvoices)) << "an invoice was sent twice";
+    for (const std::string& line : received)
+        EXPECT_EQ(line.find("\"code\": 440"), std::string::npos) << line;
 }
 
 } // namespace
