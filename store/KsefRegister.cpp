@@ -72,7 +72,7 @@ KsefRecord RecordAt(const dbResult& result, int32 row)
 
 bool KsefRegister::Fail(std::string* error)
 {
-    *error = fDb.LastError();
+    *error = fDb.UserError();
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/interface/BAlert.h"
 #include "platform/storage/BEntry.h"
 #include "platform/storage/BPath.h"
+#include "store/EngineMessage.h"
 #include "store/dbLog.h"
 #include "store/dbResultBuilder.h"
 #include "store/dbStatement.h"
@@ -431,6 +432,12 @@ int32 dbSQL::num_columns() const
     return fColumns;
 }
 
+std::string dbSQL::UserError() const
+{
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    return EngineMessage::Polish(fLastCode, fLastError);
+}
+
 std::string dbSQL::LastError() const
 {
     std::lock_guard<std::recursive_mutex> lock(fLock);
@@ -456,6 +463,7 @@ bool dbSQL::rollback()
 bool dbSQL::FailOpen(const std::string& reason)
 {
     fLastError = reason;
+    fLastCode = SQLITE_CANTOPEN;
     dbLog::Write(kErrorLog, fLastError.c_str());
     return false;
 }
@@ -464,13 +472,16 @@ void dbSQL::RollbackKeepingError()
 {
     std::lock_guard<std::recursive_mutex> lock(fLock);
     std::string error = fLastError;
+    const int code = fLastCode;
     ExecLocked("ROLLBACK");
     fLastError = error;
+    fLastCode = code;
 }
 
 void dbSQL::Finish(const char* logPrefix, const std::string& logged, std::string error)
 {
     fLastError = std::move(error);
+    fLastCode = fLastError.empty() || fHandle == nullptr ? SQLITE_OK : sqlite3_extended_errcode(fHandle);
     dbLog::Write(logPrefix, logged.c_str());
     if (!fLastError.empty())
         dbLog::Write(kErrorLog, fLastError.c_str());

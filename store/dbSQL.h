@@ -104,6 +104,9 @@ public:
     // Error text of the latest statement or opening; empty when it succeeded. It stays
     // readable until the next statement starts (it is logged only once).
     std::string LastError() const;
+    // The same, as the user is told it: a Polish sentence with the engine's text below
+    // (EngineMessage). Every alert that shows an engine error shows this.
+    std::string UserError() const;
 
     // Transactions for all-or-nothing saving (logged as statements). Each returns whether
     // the engine accepted it. Prefer dbTransaction, which rolls back unless committed.
@@ -163,6 +166,7 @@ private:
     int fBusyMs = 0;
     sqlite3* fHandle = nullptr;
     std::string fLastError;
+    int fLastCode = 0; // the engine's extended result code of fLastError
     dbStatementCache fCache;
     // Recursive: a fetch_each reader may run statements on the same connection.
     mutable std::recursive_mutex fLock;
