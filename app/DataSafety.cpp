@@ -34,6 +34,7 @@ std::string DamagedText(const std::string& dataFile, const std::string& newestGo
 void DataSafety::AtStart()
 {
     const std::string dataFile = dbSQL::DataFilePath();
+    DataBackup::RemoveLeftovers(dataFile);
     std::string problem;
     switch (DataFileCheck::Check(dataFile, &problem)) {
     case DataFileCheck::kNotOpened:

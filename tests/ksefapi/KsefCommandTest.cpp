@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
@@ -114,6 +115,53 @@ std::string EveryBackup(const std::string& folder)
     return all;
 }
 
+// How many times text is in the memory of process pid (what a core dump would hold).
+size_t CopiesInMemory(pid_t pid, const std::string& text)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    const int mem = open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY);
+    size_t copies = 0;
+    std::string line;
+    while (mem >= 0 && std::getline(maps, line)) {
+        unsigned long from = 0, to = 0;
+        char perms[8] = "";
+        if (std::sscanf(line.c_str(), "%lx-%lx %7s", &from, &to, perms) != 3 || perms[0] != 'r' ||
+            line.find("[vvar]") != std::string::npos || line.find("[vsyscall]") != std::string::npos)
+            continue;
+        std::string bytes(to - from, '\0');
+        const ssize_t got = pread(mem, &bytes[0], bytes.size(), static_cast<off_t>(from));
+        if (got <= 0)
+            continue;
+        bytes.resize(static_cast<size_t>(got));
+        for (size_t at = bytes.find(text); at != std::string::npos; at = bytes.find(text, at + 1))
+            copies++;
+    }
+    if (mem >= 0)
+        close(mem);
+    return copies;
+}
+
+// A sender at work holds the token once, its own copy: none is left in the
+// environment, in stdio's buffer or in a string it outgrew, whichever way it came.
+TEST(KsefCommand, ASenderAtWorkHoldsTheTokenOnce)
+{
+    for (Tool::TokenWay way : {Tool::kEnvironment, Tool::kStandardInput}) {
+        SCOPED_TRACE(way == Tool::kEnvironment ? "environment" : "standard input");
+        StandIn::Options options;
+        options.faults = {"hang-before:POST /sessions/online$:1"};
+        StandIn standIn(options);
+        ASSERT_TRUE(standIn.Started());
+        KsefDataFile data;
+        data.AddInvoice(1);
+        Tool sender(data.Folder(), {"send", "1", "--env", "test", "--api", standIn.Address(), "--data", data.Path()},
+                    way);
+        ASSERT_TRUE(standIn.WaitFor("hang", 30)) << sender.Err();
+        EXPECT_EQ(CopiesInMemory(sender.Pid(), StandIn::kToken), 1u);
+        kill(sender.Pid(), SIGKILL);
+        sender.Wait();
+    }
+}
+
 class KsefKill : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(KsefKill, AResendAfterAKillFindsTheTrueStateAndSendsNothingTwice)
@@ -133,6 +181,8 @@ TEST_P(KsefKill, AResendAfterAKillFindsTheTrueStateAndSendsNothingTwice)
     const std::string cmdline = Slurp("/proc/" + std::to_string(first.Pid()) + "/cmdline");
     EXPECT_NE(cmdline.find("send"), std::string::npos);
     EXPECT_EQ(cmdline.find(StandIn::kToken), std::string::npos);
+    EXPECT_EQ(Slurp("/proc/" + std::to_string(first.Pid()) + "/environ").find(StandIn::kToken), std::string::npos)
+        << "the variable is still in the process's environment";
     kill(first.Pid(), SIGKILL);
     EXPECT_EQ(first.Wait(), 128 + SIGKILL);
     // What the register says of the killed send: sent, KSeF's answer unknown.
