@@ -8,15 +8,11 @@
 #include "ksef/api/KsefEnvironment.h"
 #include "store/DataMigration.h"
 #include "store/DateRules.h"
+#include "store/RecordId.h"
 #include "ksef/ToolConnection.h"
 #include "store/dbSQL.h"
 
 namespace {
-
-bool IsId(const std::string& text)
-{
-    return !text.empty() && text.size() <= 18 && text.find_first_not_of("0123456789") == std::string::npos;
-}
 
 } // namespace
 
@@ -28,8 +24,9 @@ bool KsefCommandLine::Parse(const std::vector<std::string>& args, const std::set
         {"--zw-basis", &Arguments::zwBasis}, {"--out", &Arguments::out}, {"--zero-rate", &Arguments::zeroRate}};
     for (size_t i = 0; i < args.size(); i++) {
         const std::string& arg = args[i];
-        if (IsId(arg)) {
-            parsed->ids.push_back(std::strtoll(arg.c_str(), nullptr, 10));
+        // Ids as the export takes them: digits, 1 to 2^63 - 1.
+        if (ReadId(arg) != 0) {
+            parsed->ids.push_back(ReadId(arg));
             continue;
         }
         if (allowed.count(arg) == 0) {

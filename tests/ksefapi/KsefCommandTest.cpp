@@ -283,6 +283,9 @@ TEST(KsefCommand, RefusesWhatItCannotDoSafelyBeforeAskingForTheToken)
         {{"send", "--env", "demo", "--api", "http://127.0.0.1:9/v2", "1"}, 2, "--api wolno podać tylko z --env test"},
         {{"send", "--env", "test", "--api", "http://10.1.2.3:8080/v2", "1"}, 1, "tylko z tym komputerem"},
         {{"send", "--env", "test", "--token", "x", "1"}, 2, "nieznany argument: --token"},
+        // Ids as the export takes them: never 0, never beyond 2^63 - 1.
+        {{"status", "0"}, 2, "nieznany argument: 0"},
+        {{"send", "--env", "test", "9223372036854775808"}, 2, "nieznany argument: 9223372036854775808"},
         {{"upo", "1"}, 2, "podaj jeden numer ID i --out PLIK"},
         {{"upo", "1", "--out", data.Folder() + "/upo.xml"}, 1, "faktury nie wysłano do KSeF w tym środowisku"},
         {{"status", "9"}, 1, "ID 9: nie ma takiej faktury"},

@@ -163,6 +163,20 @@ TEST(DataMigration, AFailureLeavesTheFileAsItWas)
     EXPECT_EQ(One(path, "SELECT count(*) FROM sqlite_master WHERE name='ksef_settings'"), "0");
 }
 
+// A version no program writes is said, in Polish, and the file is left as it is.
+TEST(DataMigration, ANegativeVersionIsSaidAndNothingChanges)
+{
+    TempFolder folder;
+    const std::string path = MakeOldFile(folder);
+    ASSERT_EQ(Exec(path, "PRAGMA user_version = -5"), "");
+    std::string error;
+    EXPECT_FALSE(DataMigration::Run(path, "2026-05-04", &error));
+    EXPECT_NE(error.find("ma nieprawidłowy numer wersji danych (PRAGMA user_version = -5)"), std::string::npos)
+        << error;
+    EXPECT_EQ(One(path, "SELECT count(*) FROM sqlite_master WHERE name LIKE 'ksef%'"), "0");
+    EXPECT_EQ(DataMigration::RunAtStartup(path, "2026-05-04"), error);
+}
+
 TEST(DataMigration, NoBackupNoMigration)
 {
     TempFolder folder;
