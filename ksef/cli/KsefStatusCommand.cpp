@@ -51,7 +51,9 @@ int KsefStatusCommand::List(KsefCommandLine::Arguments& arguments, std::string* 
     std::map<int64, const KsefRecord*> byId;
     for (const KsefRecord& record : records)
         byId[record.documentId] = &record;
-    *report += std::string("KSeF, środowisko ") + KsefEnvironment::Find(arguments.environment)->label + ":\n";
+    *report += "KSeF, środowisko " +
+               KsefEnvironment::Describe(arguments.environment, KsefEnvironment::AddressFor(arguments.environment)) +
+               ":\n";
     int missing = 0;
     for (int64 id : arguments.ids) {
         bool found = false;

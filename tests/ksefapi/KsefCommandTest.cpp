@@ -34,7 +34,8 @@ class Tool {
 public:
     enum TokenWay { kNoToken, kEnvironment, kStandardInput };
 
-    Tool(const std::string& folder, std::vector<std::string> args, TokenWay way)
+    Tool(const std::string& folder, std::vector<std::string> args, TokenWay way,
+         const char* token = StandIn::kToken)
         : fOut(folder + "/out.txt"), fErr(folder + "/err.txt")
     {
         int input[2];
@@ -52,7 +53,7 @@ public:
             unsetenv("DBUS_SESSION_BUS_ADDRESS");
             setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
             if (way == kEnvironment)
-                setenv("KOLVEX_KSEF_TOKEN", StandIn::kToken, 1);
+                setenv("KOLVEX_KSEF_TOKEN", token, 1);
             else
                 unsetenv("KOLVEX_KSEF_TOKEN");
             args.insert(args.begin(), std::string(KOLVEX_BINARY_DIR) + "/kolvex-ksef");
@@ -65,7 +66,7 @@ public:
         }
         close(input[0]);
         if (way == kStandardInput) {
-            std::string line = std::string(StandIn::kToken) + "\n";
+            std::string line = std::string(token) + "\n";
             ssize_t written = write(input[1], line.data(), line.size());
             (void)written;
         }
@@ -341,6 +342,35 @@ TEST(KsefCommand, TwoSendersStartedTogetherSendEachInvoiceOnce)
     EXPECT_EQ(received.size(), size_t(kRounds * kInvoices)) << "an invoice was sent twice";
     for (const std::string& line : received)
         EXPECT_EQ(line.find("\"code\": 440"), std::string::npos) << line;
+}
+
+// A wrong token is said once, with KSeF's cause; the commands leave no -wal or -shm
+// beside the data file; where the environment is named, so is its host.
+TEST(KsefCommand, AWrongTokenIsSaidOnceAndNothingIsLeftBesideTheFile)
+{
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Started());
+    KsefDataFile data;
+    data.AddInvoice(1);
+    ASSERT_TRUE(data.Sql("PRAGMA journal_mode=WAL"));
+    const std::string folder = data.Folder() + "/run";
+    mkdir(folder.c_str(), 0700);
+    Tool send(folder, {"send", "1", "--env", "test", "--api", standIn.Address(), "--data", data.Path()},
+              Tool::kEnvironment, "not-the-token");
+    EXPECT_EQ(send.Wait(), 1);
+    const std::string said = send.Err();
+    size_t causes = 0;
+    for (size_t at = said.find("Nieprawidłowy token"); at != std::string::npos;
+         at = said.find("Nieprawidłowy token", at + 1))
+        causes++;
+    EXPECT_EQ(causes, 1u) << said;
+    EXPECT_NE(said.find("kod 450"), std::string::npos) << said;
+    Tool status(folder, {"status", "--data", data.Path()}, Tool::kNoToken);
+    EXPECT_EQ(status.Wait(), 0) << status.Err();
+    EXPECT_NE(status.Out().find("KSeF, środowisko testowe (TE), api-test.ksef.mf.gov.pl:"), std::string::npos)
+        << status.Out();
+    for (const char* beside : {"-wal", "-shm"})
+        EXPECT_FALSE(std::ifstream(data.Path() + beside).good()) << beside << " left";
 }
 
 } // namespace
