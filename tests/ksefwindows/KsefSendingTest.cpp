@@ -120,6 +120,27 @@ TEST_F(KsefSendingTest, SendingWhatIsNotAcceptedSaysEachEndAsItComes)
     EXPECT_FALSE(editor->IsReadOnly());
 }
 
+// While KSeF asks to wait, the sending window says so, and how long.
+TEST_F(KsefSendingTest, TheWindowSaysWhatTheSendingWaitsFor)
+{
+    StandIn::Options options;
+    options.faults = {"retry-after:POST /sessions/online$:1"};
+    options.retryAfter = 2;
+    StartStandIn(options);
+    KeepToken();
+    fData.AddInvoice(1);
+    OpenMainWindow();
+    SelectInvoice(1);
+    kt::Click(SendButton());
+    kt::RunUntilIdle();
+    auto* window = dynamic_cast<CWysylkaKsef*>(kt::WindowWithView("wysylkaksefdraw"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return std::string(window->Detail()) == "Czekanie: KSeF prosi o odczekanie 2 s."; }))
+        << window->Detail();
+    ASSERT_NE(WaitForSendingToEnd(), nullptr);
+    EXPECT_EQ(Register(1).rfind("accepted|", 0), 0u) << Register(1);
+}
+
 // An acceptance whose UPO was refused (its hash did not match) is not finished: the next
 // "Wyślij niewysłane do KSeF" fetches the UPO, without sending the invoice again.
 TEST_F(KsefSendingTest, AnAcceptanceWithoutItsUpoGetsItFromTheNextSending)
