@@ -7,6 +7,7 @@
 #include <string>
 
 #include "store/DataBackup.h"
+#include "store/RawSql.h"
 #include "store/dbSQL.h"
 #include "store/migrations/MigrationSteps.h"
 
@@ -14,12 +15,7 @@ namespace {
 
 bool Exec(sqlite3* db, const std::string& sql, std::string* error)
 {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK)
-        return true;
-    *error = message ? message : sqlite3_errmsg(db);
-    sqlite3_free(message);
-    return false;
+    return RawSql::Exec(db, sql, error);
 }
 
 // Why the file's version cannot be worked with: no program writes a negative one.

@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "KsefDataFile.h"
+#include "SenderFixture.h"
 #include "StandIn.h"
 #include "ksef/api/KsefNumber.h"
 #include "ksef/api/KsefSender.h"
@@ -37,53 +38,16 @@ long PeakKilobytes()
     return usage.ru_maxrss;
 }
 
-class KsefHostile : public ::testing::TestWithParam<HostileCase> {
+class KsefHostile : public SenderFixture, public ::testing::WithParamInterface<HostileCase> {
 protected:
     KsefSendOptions Options(const StandIn& standIn, std::vector<int64> ids)
     {
-        KsefSendOptions options;
-        options.dataFile = fData.Path();
-        options.environment = "test";
-        options.apiAddress = standIn.Address();
-        options.ids = std::move(ids);
+        KsefSendOptions options = SenderFixture::Options(standIn, std::move(ids));
         options.policy.attempts = 2;
-        options.policy.firstBackoffMs = 50;
-        options.policy.pollIntervalMs = 50;
-        options.policy.listIntervalMs = 50;
         options.policy.pollLimitMs = 1500;
         options.timeoutMs = 5000;
         return options;
     }
-
-    bool Send(const KsefSendOptions& options, std::string* error)
-    {
-        fReports.clear();
-        fNotices.clear();
-        KsefSender sender(options, StandIn::kToken, [&](const KsefProgress& progress) { fReports.push_back(progress); });
-        sender.SetNotice([&](const std::string& notice) { fNotices.push_back(notice); });
-        return sender.Run(error);
-    }
-
-    std::string FinalMessage(int64 id) const
-    {
-        for (const KsefProgress& progress : fReports)
-            if (progress.documentId == id && progress.final)
-                return progress.message;
-        return "<none>";
-    }
-
-    KsefRecord Record(int64 id)
-    {
-        dbSQL db(fData.Path(), dbSQL::kReadOnly);
-        KsefRecord record;
-        std::string error;
-        KsefRegister(db).Find(id, "test", &record, &error);
-        return record;
-    }
-
-    KsefDataFile fData;
-    std::vector<KsefProgress> fReports;
-    std::vector<std::string> fNotices;
 };
 
 TEST_P(KsefHostile, NothingUncheckedIsKeptAndTheMessageSaysWhy)

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "KsefDataFile.h"
+#include "SenderFixture.h"
 #include "StandIn.h"
 #include "ksef/api/KsefCrypto.h"
 #include "ksef/api/KsefEnvironment.h"
@@ -35,61 +36,7 @@ std::string Validate(const std::string& xml, const std::string& schema, const st
     return status == 0 ? "" : output;
 }
 
-class KsefSend : public ::testing::Test {
-protected:
-    KsefSendOptions Options(const StandIn& standIn, std::vector<int64> ids, const std::string& environment = "test")
-    {
-        KsefSendOptions options;
-        options.dataFile = fData.Path();
-        options.environment = environment;
-        options.apiAddress = standIn.Address();
-        options.ids = std::move(ids);
-        options.policy.attempts = 3;
-        options.policy.firstBackoffMs = 50;
-        options.policy.pollIntervalMs = 50;
-        options.policy.listIntervalMs = 50;
-        options.policy.pollLimitMs = 10000;
-        options.timeoutMs = 1500;
-        return options;
-    }
-
-    // Runs a sender; keeps its reports.
-    bool Send(const KsefSendOptions& options, std::string* error, const std::string& token = StandIn::kToken,
-              const std::atomic<bool>* cancel = nullptr, std::function<void(const KsefProgress&)> also = nullptr)
-    {
-        fReports.clear();
-        KsefSender sender(options, token, [&](const KsefProgress& progress) {
-            fReports.push_back(progress);
-            if (also)
-                also(progress);
-        }, cancel);
-        bool ok = sender.Run(error);
-        fSummary = sender.GetSummary();
-        return ok;
-    }
-
-    KsefRecord Record(int64 id, const std::string& environment = "test")
-    {
-        dbSQL db(fData.Path(), dbSQL::kReadOnly);
-        KsefRecord record;
-        std::string error;
-        KsefRegister(db).Find(id, environment, &record, &error);
-        return record;
-    }
-
-    // The final report of invoice id.
-    std::string FinalMessage(int64 id) const
-    {
-        for (const KsefProgress& progress : fReports)
-            if (progress.documentId == id && progress.final)
-                return progress.message;
-        return "<none>";
-    }
-
-    KsefDataFile fData;
-    std::vector<KsefProgress> fReports;
-    KsefSender::Summary fSummary;
-};
+class KsefSend : public SenderFixture {};
 
 TEST_F(KsefSend, AcceptedInvoicesHaveTheirKsefNumberExactXmlAndUpoInTheRegister)
 {

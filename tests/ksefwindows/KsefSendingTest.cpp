@@ -22,6 +22,19 @@ namespace {
 class KsefSendingTest : public KsefWindowsFixture {
 protected:
     BButton* SendButton() const { return fMain->DocumentView()->fSendButton; }
+    // Invoice 1 sent with the list's button to a stand-in started with options; the
+    // sending window.
+    BWindow* SendFirstInvoice(const StandIn::Options& options)
+    {
+        StartStandIn(options);
+        KeepToken();
+        fData.AddInvoice(1);
+        OpenMainWindow();
+        SelectInvoice(1);
+        kt::Click(SendButton());
+        kt::RunUntilIdle();
+        return kt::WindowWithView("wysylkaksefdraw");
+    }
     std::vector<std::string> Column(int32 column) const
     {
         ColumnListView* list = fMain->DocumentView()->fList;
@@ -126,14 +139,7 @@ TEST_F(KsefSendingTest, TheWindowSaysWhatTheSendingWaitsFor)
     StandIn::Options options;
     options.faults = {"retry-after:POST /sessions/online$:1"};
     options.retryAfter = 2;
-    StartStandIn(options);
-    KeepToken();
-    fData.AddInvoice(1);
-    OpenMainWindow();
-    SelectInvoice(1);
-    kt::Click(SendButton());
-    kt::RunUntilIdle();
-    auto* window = dynamic_cast<CWysylkaKsef*>(kt::WindowWithView("wysylkaksefdraw"));
+    auto* window = dynamic_cast<CWysylkaKsef*>(SendFirstInvoice(options));
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(WaitUntil([&] { return std::string(window->Detail()) == "Czekanie: KSeF prosi o odczekanie 2 s."; }))
         << window->Detail();
@@ -147,12 +153,7 @@ TEST_F(KsefSendingTest, AnAcceptanceWithoutItsUpoGetsItFromTheNextSending)
 {
     StandIn::Options options;
     options.faults = {"bad-upo:meta-hash"};
-    StartStandIn(options);
-    KeepToken();
-    fData.AddInvoice(1);
-    OpenMainWindow();
-    SelectInvoice(1);
-    kt::Click(SendButton());
+    ASSERT_NE(SendFirstInvoice(options), nullptr);
     BWindow* window = WaitForSendingToEnd();
     ASSERT_NE(window, nullptr);
     EXPECT_NE(std::string(dynamic_cast<CWysylkaKsef*>(window)->Detail()).find("pobierze je następne wysłanie"),
@@ -252,14 +253,7 @@ TEST_F(KsefSendingTest, TheWindowClosesWhileTheSendingGoesOn)
     StandIn::Options options;
     options.faults = {"slow:POST .*/invoices$:1"};
     options.slowSeconds = 1;
-    StartStandIn(options);
-    KeepToken();
-    fData.AddInvoice(1);
-    OpenMainWindow();
-    SelectInvoice(1);
-    kt::Click(SendButton());
-    kt::RunUntilIdle();
-    BWindow* window = kt::WindowWithView("wysylkaksefdraw");
+    BWindow* window = SendFirstInvoice(options);
     ASSERT_NE(window, nullptr);
     kt::CloseWindow(window);
     kt::RunUntilIdle();
@@ -283,13 +277,7 @@ TEST_F(KsefSendingTest, AQuitInTheMiddleOfASendEndsItAndTheRegisterStaysTrue)
 {
     StandIn::Options options;
     options.faults = {"hang-after:POST .*/invoices$:1"};
-    StartStandIn(options);
-    KeepToken();
-    fData.AddInvoice(1);
-    OpenMainWindow();
-    SelectInvoice(1);
-    kt::Click(SendButton());
-    kt::RunUntilIdle();
+    SendFirstInvoice(options);
     ASSERT_TRUE(fStandIn->WaitFor("hang", 30));
     const auto start = std::chrono::steady_clock::now();
     Choose("Koniec      SHIFT+W");
