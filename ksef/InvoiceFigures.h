@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ksef/Decimal.h"
+#include "ksef/KsefInvoice.h"
+#include "ksef/VatRate.h"
+
+// The amounts of one stored invoice as FA(3) states them: each line's net, and per rate
+// the net sum with its VAT rounded once on that sum (art. 106e: the VAT of a rate is
+// computed on the rate's net total). The export, the sending and every printed figure
+// take them from here, so the page and the file never differ by a grosz. Pure.
+class InvoiceFigures {
+public:
+    struct Line {
+        const VatRate* rate = nullptr;
+        int64_t net = 0;   // as stored (suma_netto), in grosze
+        int64_t vat = 0;   // the line's own VAT, half-up: what a line of its own would carry
+        int64_t gross = 0; // net + vat
+    };
+    // One row per rate used, in the order FA(3) lists its sums.
+    struct RateSum {
+        const VatRate* rate = nullptr;
+        Decimal::Wide net = 0, vat = 0;
+        Decimal::Wide Gross() const { return net + vat; }
+    };
+
+    // Reads the lines. False with a one-line Polish reason (naming the line or the FA(3)
+    // field, for which the kind of a 0 % sale counts) for a rate FA(3) does not know, a net
+    // that is not a number, or a sum beyond FA(3)'s 16 digits.
+    bool Compute(const KsefInvoice& invoice, ZeroRateKind zero, std::string* reason);
+
+    const std::vector<Line>& Lines() const { return fLines; }
+    const std::vector<RateSum>& Rates() const { return fRates; }
+    // The sums of one FA(3) field pair (VatRate::group 1 to 7).
+    bool GroupUsed(int group) const { return fGroupUsed[group]; }
+    Decimal::Wide GroupNet(int group) const { return fGroupNet[group]; }
+    Decimal::Wide GroupVat(int group) const { return fGroupVat[group]; }
+    // P_15: every rate's net plus its VAT.
+    Decimal::Wide Total() const { return fTotal; }
+    // A "zw" line is on the invoice (FA(3) then needs the basis of the exemption).
+    bool Exempt() const { return fExempt; }
+
+private:
+    std::vector<Line> fLines;
+    std::vector<RateSum> fRates;
+    bool fGroupUsed[8] = {};
+    Decimal::Wide fGroupNet[8] = {}, fGroupVat[8] = {};
+    Decimal::Wide fTotal = 0;
+    bool fExempt = false;
+};
