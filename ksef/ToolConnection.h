@@ -10,6 +10,6 @@ class dbSQL;
 // to kBusyMs for a window's short write instead of failing with "database is locked".
 class ToolConnection {
 public:
-    static const int kBusyMs = 10000;
+    static constexpr int kBusyMs = 10000;
     static std::unique_ptr<dbSQL> Open(const std::string& path);
 };

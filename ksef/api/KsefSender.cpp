@@ -573,7 +573,7 @@ void KsefSender::FetchUpos()
         std::string upo, error, why;
         fClient->StartWork();
         KsefOutcome outcome = fClient->FetchUpo(record.sessionRef, record.invoiceRef, &upo);
-        if (outcome.ok && !KsefUpo::Check(upo, record.ksefNumber, record.xmlSha256, &why)) {
+        if (outcome.ok && !KsefUpo::Check(upo, record.ksefNumber, record.xmlSha256, record.environment, &why)) {
             outcome.ok = false;
             outcome.message = why;
         }

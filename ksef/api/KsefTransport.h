@@ -22,7 +22,7 @@ struct KsefHttpResponse {
     enum Failure { kNone, kNotConnected, kTimeout, kDropped, kRefused, kTooLarge };
     // No answer of KSeF's documentation comes near it: an answer is held in memory only
     // up to this size, so a hostile server cannot make the program hold gigabytes.
-    static const size_t kMaxAnswer = 1024 * 1024;
+    static constexpr size_t kMaxAnswer = 1024 * 1024;
     Failure failure = kNone;
     std::string failureText;
     long status = 0;

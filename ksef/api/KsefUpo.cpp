@@ -50,6 +50,24 @@ std::string TextOf(xmlNode* node, const char* name)
     return std::string();
 }
 
+// The receiver's name as the schema fixes it, where a test environment adds its own.
+void ReceiverAsFixed(xmlNode* root)
+{
+    static const char kFixed[] = "Ministerstwo Finansów";
+    static const char kEnvironment[] = "Ministerstwo Finansów - środowisko ";
+    for (xmlNode* node = root != nullptr ? root->children : nullptr; node != nullptr; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE || xmlStrcmp(node->name, BAD_CAST "NazwaPodmiotuPrzyjmujacego") != 0)
+            continue;
+        xmlChar* content = xmlNodeGetContent(node);
+        const bool named = content != nullptr &&
+                           xmlStrncmp(content, BAD_CAST kEnvironment, static_cast<int>(sizeof kEnvironment - 1)) == 0;
+        xmlFree(content);
+        if (named)
+            xmlNodeSetContent(node, BAD_CAST kFixed);
+        return;
+    }
+}
+
 bool Valid(xmlDoc* doc, std::string* why)
 {
     std::string first;
@@ -75,7 +93,7 @@ bool Valid(xmlDoc* doc, std::string* why)
 } // namespace
 
 bool KsefUpo::Check(const std::string& upo, const std::string& ksefNumber, const std::string& sha256,
-                    std::string* why)
+                    const std::string& environment, std::string* why)
 {
     static std::once_flag initialised;
     std::call_once(initialised, [] { xmlInitParser(); });
@@ -99,9 +117,11 @@ bool KsefUpo::Check(const std::string& upo, const std::string& ksefNumber, const
         *why = "UPO zawiera deklarację DTD, której UPO KSeF nie ma";
         return false;
     }
+    xmlNode* root = xmlDocGetRootElement(doc.get());
+    if (environment != "prod")
+        ReceiverAsFixed(root);
     if (!Valid(doc.get(), why))
         return false;
-    xmlNode* root = xmlDocGetRootElement(doc.get());
     if (TextOf(root, "NumerKSeFDokumentu") != ksefNumber) {
         *why = "UPO dotyczy innej faktury (numer KSeF " + KsefText::Printable(TextOf(root, "NumerKSeFDokumentu"), 40) +
                ", a nie " + ksefNumber + ")";

@@ -165,9 +165,10 @@ TEST_F(BackupWindowTest, TheQuestionSaysWhatStaysFromTodayAndWarnsOfANewerCopy)
     fWindow = OpenMainWindow();
     for (bool newer : {false, true}) {
         SCOPED_TRACE(newer ? "newer" : "same version");
-        if (newer)
+        if (newer) {
             ASSERT_TRUE(dbSQL(copy, dbSQL::kReadWrite)
                             .exec("PRAGMA user_version = " + std::to_string(DataMigration::Latest() + 1)));
+        }
         CKopieZapasowe* window = OpenBackups();
         ASSERT_NE(window, nullptr);
         ChooseRow(window, 0);
@@ -241,8 +242,9 @@ TEST_F(BackupWindowTest, NothingIsRestoredWhenDeclinedBlockedOrTheCopyIsDamaged)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SenderLock sender(fData.Path());
-        if (c.sending)
+        if (c.sending) {
             ASSERT_TRUE(sender.TryTake());
+        }
         if (c.openFirst != 0) {
             fWindow->PostMessage(c.openFirst);
             kt::RunUntilIdle();
