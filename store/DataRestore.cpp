@@ -118,12 +118,11 @@ bool DataRestore::MakeScratch(const std::string& copy, const std::string& dataFi
     }
     if (ok) {
         sqlite3_busy_timeout(target, kBusyMs);
-        const bool damaged = DataFileCheck::Check(dataFile) != DataFileCheck::kGood;
         std::string problem;
         if (!RegisterCarry::Into(target, dataFile, kept, &problem)) {
             // A damaged file keeps what could not be read in its "przed" copy; a good one
             // is never restored without its register.
-            ok = damaged;
+            ok = DataFileCheck::Check(dataFile) != DataFileCheck::kGood;
             kept->readable = false;
             *error = "Nie przeniesiono rejestru KSeF z obecnych danych (" + problem + "); niczego nie zmieniono.";
         }

@@ -408,7 +408,12 @@ KsefOutcome KsefClient::StartTokenAuth(const std::string& contextNip, const std:
     if (!challenge.is_object() || Text(challenge, "challenge").empty() || !challenge.contains("timestampMs") ||
         !challenge["timestampMs"].is_number_integer())
         return Unreadable("challenge");
-    std::string plain = ksefToken + "|" + std::to_string(challenge["timestampMs"].get<long long>());
+    // Built in one buffer of its own: a temporary grown by "+" would leave the token in
+    // freed memory.
+    const std::string stamp = std::to_string(challenge["timestampMs"].get<long long>());
+    std::string plain;
+    plain.reserve(ksefToken.size() + 1 + stamp.size());
+    plain.append(ksefToken).append(1, '|').append(stamp);
     std::string cipher;
     bool encrypted = fTokenKey.Encrypt(plain, &cipher);
     Wipe(&plain);

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <dirent.h>
@@ -126,16 +127,24 @@ size_t CopiesInMemory(pid_t pid, const std::string& text)
     while (mem >= 0 && std::getline(maps, line)) {
         unsigned long from = 0, to = 0;
         char perms[8] = "";
+        // The sanitizers' shadow (terabytes, never written) is no memory a dump holds.
         if (std::sscanf(line.c_str(), "%lx-%lx %7s", &from, &to, perms) != 3 || perms[0] != 'r' ||
-            line.find("[vvar]") != std::string::npos || line.find("[vsyscall]") != std::string::npos)
+            to - from > (1ul << 32) || line.find("[vvar]") != std::string::npos ||
+            line.find("[vsyscall]") != std::string::npos)
             continue;
-        std::string bytes(to - from, '\0');
-        const ssize_t got = pread(mem, &bytes[0], bytes.size(), static_cast<off_t>(from));
-        if (got <= 0)
-            continue;
-        bytes.resize(static_cast<size_t>(got));
-        for (size_t at = bytes.find(text); at != std::string::npos; at = bytes.find(text, at + 1))
-            copies++;
+        // In pieces that overlap by the text's length, so none is missed at a border.
+        const size_t piece = 1 << 20;
+        std::string bytes(piece + text.size(), '\0');
+        for (unsigned long at = from; at < to; at += piece) {
+            const size_t want = std::min<size_t>(bytes.size(), to - at);
+            const ssize_t got = pread(mem, &bytes[0], want, static_cast<off_t>(at));
+            if (got <= 0)
+                continue;
+            const std::string seen(bytes.data(), static_cast<size_t>(got));
+            for (size_t found = seen.find(text); found != std::string::npos && found < piece;
+                 found = seen.find(text, found + 1))
+                copies++;
+        }
     }
     if (mem >= 0)
         close(mem);
@@ -157,7 +166,13 @@ TEST(KsefCommand, ASenderAtWorkHoldsTheTokenOnce)
         Tool sender(data.Folder(), {"send", "1", "--env", "test", "--api", standIn.Address(), "--data", data.Path()},
                     way);
         ASSERT_TRUE(standIn.WaitFor("hang", 30)) << sender.Err();
-        EXPECT_EQ(CopiesInMemory(sender.Pid(), StandIn::kToken), 1u);
+        size_t expected = 1;
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer's runtime keeps its own copy of the starting environment; the
+        // program as shipped has no such copy.
+        expected += way == Tool::kEnvironment ? 1 : 0;
+#endif
+        EXPECT_EQ(CopiesInMemory(sender.Pid(), StandIn::kToken), expected);
         kill(sender.Pid(), SIGKILL);
         sender.Wait();
     }
