@@ -39,7 +39,7 @@ StandIn::Options StandInOptions(bool plain)
 {
     StandIn::Options options;
     options.plain = plain;
-    options.maxRequests = 100000;
+    options.maxRequests = 2000000; // the library runs the floor many hundred times
     return options;
 }
 

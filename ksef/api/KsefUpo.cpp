@@ -26,7 +26,6 @@ struct Freer {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
     void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
     void operator()(xmlSchemaParserCtxt* context) const { xmlSchemaFreeParserCtxt(context); }
-    void operator()(xmlSchema* schema) const { xmlSchemaFree(schema); }
     void operator()(xmlSchemaValidCtxt* context) const { xmlSchemaFreeValidCtxt(context); }
 };
 
@@ -68,15 +67,28 @@ void ReceiverAsFixed(xmlNode* root)
     }
 }
 
+// The schema, parsed once for the process: validation contexts of many threads may share
+// it, each of its own.
+xmlSchema* Schema(std::string* problem)
+{
+    static std::string parseProblem;
+    static xmlSchema* schema = [] {
+        std::unique_ptr<xmlSchemaParserCtxt, Freer> parser(
+            xmlSchemaNewMemParserCtxt(kUpoSchemaText, static_cast<int>(sizeof kUpoSchemaText - 1)));
+        if (!parser)
+            return static_cast<xmlSchema*>(nullptr);
+        xmlSchemaSetParserStructuredErrors(parser.get(), KeepFirst, &parseProblem);
+        return xmlSchemaParse(parser.get());
+    }();
+    *problem = parseProblem;
+    return schema;
+}
+
 bool Valid(xmlDoc* doc, std::string* why)
 {
     std::string first;
-    std::unique_ptr<xmlSchemaParserCtxt, Freer> parser(
-        xmlSchemaNewMemParserCtxt(kUpoSchemaText, static_cast<int>(sizeof kUpoSchemaText - 1)));
-    if (parser)
-        xmlSchemaSetParserStructuredErrors(parser.get(), KeepFirst, &first);
-    std::unique_ptr<xmlSchema, Freer> schema(parser ? xmlSchemaParse(parser.get()) : nullptr);
-    std::unique_ptr<xmlSchemaValidCtxt, Freer> validator(schema ? xmlSchemaNewValidCtxt(schema.get()) : nullptr);
+    xmlSchema* schema = Schema(&first);
+    std::unique_ptr<xmlSchemaValidCtxt, Freer> validator(schema ? xmlSchemaNewValidCtxt(schema) : nullptr);
     if (!validator) {
         *why = "nie można wczytać schematu UPO (" + first + ")";
         return false;
