@@ -7,6 +7,7 @@
 #include "store/DataBackup.h"
 #include "store/DataMigration.h"
 #include "store/EngineMessage.h"
+#include "store/ReceivedRegister.h"
 #include "store/SenderLock.h"
 
 namespace {
@@ -86,6 +87,10 @@ bool DataRestore::Restore(const std::string& dataFile, const std::string& copy,
     if (!ok)
         return false;
     result->keptAs = keptAs;
+    // The invoices received since the copy come back from the copy kept just now.
+    std::string carry;
+    if (!DataMigration::Run(dataFile, today, &carry) || !ReceivedRegister::CarryOver(dataFile, keptAs, &carry))
+        result->receivedProblem = carry;
     result->restored = DataFileCheck::Count(dataFile);
     return true;
 }

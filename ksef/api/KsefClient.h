@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ksef/api/KsefExport.h"
 #include "ksef/api/KsefPublicKey.h"
 #include "ksef/api/KsefTransport.h"
 
@@ -112,6 +113,12 @@ public:
     void SetRelogin(Relogin relogin) { fRelogin = std::move(relogin); }
     // The auth operation's reference of the latest login (for closing it later).
     const std::string& LoginReference() const { return fLoginReference; }
+
+    // Receiving. Starts an export of the invoices query chooses, its package encrypted
+    // with a fresh AES-256 key (key receives it); on ok, reference is the export's number.
+    KsefOutcome StartExport(const KsefExportQuery& query, KsefExportKey* key, std::string* reference);
+    // The export's status and, once ready, its package.
+    KsefOutcome ExportStatus(const std::string& reference, KsefExportStatus* status);
 
 private:
     enum class Auth { kNone, kOperation, kAccess, kRefresh };

@@ -16,7 +16,7 @@
 #include "ksef/api/KsefHttp.h"
 #include "ksef/api/KsefNumber.h"
 #include "ksef/api/KsefText.h"
-#include "ksef/api/KsefTimestamp.h"
+#include "ksef/api/KsefTime.h"
 #include "ksef/api/KsefUpo.h"
 #include "store/DataMigration.h"
 #include "store/DateRules.h"
@@ -55,10 +55,9 @@ std::string Compact(const std::string& date)
 // True when "YYYYMMDD" is a real day.
 bool RealDay(const std::string& day)
 {
-    long long ignored;
+    int64_t ignored;
     return day.size() == 8 &&
-           KsefTimestamp::Parse(day.substr(0, 4) + "-" + day.substr(4, 2) + "-" + day.substr(6, 2) + "T00:00:00Z",
-                                &ignored);
+           KsefTime::PolishMidnight(day.substr(0, 4) + "-" + day.substr(4, 2) + "-" + day.substr(6, 2), &ignored);
 }
 
 const char* const kAskedAgain = "; faktura pozostaje „wysłana”, jej stan zostanie odczytany przy następnym wysłaniu";
@@ -164,6 +163,7 @@ bool KsefSender::Chosen(const KsefRecord& record) const
 bool KsefSender::Prepare(dbSQL& db, std::string* error)
 {
     KsefReader reader(db);
+    reader.SetKsefEnvironment(fOptions.environment);
     KsefReader::Selection selection;
     selection.all = fOptions.unsent;
     selection.ids.assign(fOptions.ids.begin(), fOptions.ids.end());
@@ -191,6 +191,8 @@ bool KsefSender::Prepare(dbSQL& db, std::string* error)
         item.invoice = std::move(invoice);
         fItems.push_back(std::move(item));
     }
+    // Corrections after the invoices, each in id order: an invoice is in KSeF before its correction.
+    std::stable_partition(fItems.begin(), fItems.end(), [](const Item& item) { return !item.invoice.isCorrection; });
     fSummary.chosen = fItems.size() + missing.size();
     size_t index = 0;
     for (Item& item : fItems)
@@ -299,8 +301,8 @@ bool KsefSender::CheckAccepted(const Item& item, const KsefInvoiceState& state, 
         *why = "numer KSeF " + shown + " ma datę wcześniejszą niż data wystawienia faktury albo datę nieistniejącą";
         return false;
     }
-    long long acquired = 0;
-    if (!KsefTimestamp::Parse(state.acquisitionDate, &acquired)) {
+    int64_t acquired = 0;
+    if (!KsefTime::Parse(state.acquisitionDate, &acquired)) {
         *why = "czas przyjęcia „" + KsefText::Printable(state.acquisitionDate, 40) + "” nie jest datą KSeF";
         return false;
     }
@@ -421,10 +423,12 @@ void KsefSender::SendOne(Item& item)
     Finish(item, "unsent", "nie wysłano: " + outcome.message);
 }
 
-void KsefSender::SendAll()
+void KsefSender::SendAll(bool corrections)
 {
     for (Item& item : fItems) {
-        if (item.done || !Resendable(item.record))
+        if (item.done || !Resendable(item.record) || item.invoice.isCorrection != corrections)
+            continue;
+        if (corrections && !CorrectedReady(item))
             continue;
         if (fClient->Cancelled()) {
             Finish(item, "unsent", "nie wysłano: przerwano");
@@ -484,6 +488,43 @@ void KsefSender::CloseLeftSessions()
                 fRegister->SessionClosed(fOptions.environment, kind, reference, &error);
         }
     }
+}
+
+bool KsefSender::CorrectedReady(Item& item)
+{
+    KsefCorrection& correction = item.invoice.correction;
+    const auto inRun = std::find_if(fItems.begin(), fItems.end(), [&](const Item& other) {
+        return other.invoice.id == correction.correctedId && !other.invoice.isCorrection;
+    });
+    KsefRecord corrected;
+    std::string error;
+    const bool known = fRegister->Find(correction.correctedId, fOptions.environment, &corrected, &error);
+    if (!known && !error.empty()) {
+        Finish(item, "unsent", "nie wysłano: nie można odczytać rejestru (" + error + ")");
+        return false;
+    }
+    if (known && corrected.status == "accepted" && !corrected.ksefNumber.empty()) {
+        correction.correctedKsefNumber = corrected.ksefNumber;
+        return true;
+    }
+    // Never handed to KSeF and not now: the invoice was issued outside KSeF.
+    if (!known && inRun == fItems.end()) {
+        correction.correctedKsefNumber.clear();
+        return true;
+    }
+    const std::string invoice = "faktura korygowana " + correction.correctedNumber;
+    std::string why;
+    if (corrected.status == "rejected")
+        why = invoice + " została odrzucona przez KSeF (" + corrected.errorText +
+              "); korekta pójdzie po przyjęciu poprawionej faktury";
+    else if (corrected.status == "sent")
+        why = invoice + " nie ma jeszcze numeru KSeF (KSeF jej nie sprawdził); korekta pójdzie przy następnym "
+                        "wysłaniu";
+    else
+        why = invoice + " nie została wysłana" + (corrected.errorText.empty() ? "" : " (" + corrected.errorText + ")") +
+              "; korekta pójdzie po niej";
+    Finish(item, "unsent", "czeka: " + why);
+    return false;
 }
 
 void KsefSender::Poll()
@@ -625,7 +666,10 @@ bool KsefSender::Run(std::string* error)
                     fClient->StartWork();
                     Resolve(item);
                 }
-            SendAll();
+            // Invoices first; a correction goes once its invoice has its KSeF number.
+            SendAll(false);
+            Poll();
+            SendAll(true);
             Poll();
             CloseSession();
             FetchUpos();

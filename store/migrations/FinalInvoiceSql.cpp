@@ -1,15 +1,13 @@
 #include "store/migrations/FinalInvoiceSql.h"
 
-const char* const FinalInvoiceSql::kFinalInvoice =
-    "Ta faktura została wysłana do KSeF w środowisku produkcyjnym i jest ostateczna: "
-    "nie można jej zmienić ani usunąć. Błąd poprawia się fakturą korygującą.";
+#include "store/migrations/MigrationStep.h"
+
 const char* const FinalInvoiceSql::kFinalRecord =
     "Wpis rejestru KSeF faktury wysłanej w środowisku produkcyjnym jest ostateczny.";
 
 std::string FinalInvoiceSql::IsFinal(const std::string& id)
 {
-    return "EXISTS (SELECT 1 FROM ksef_invoices k WHERE k.document_id = " + id +
-           " AND k.environment = 'prod' AND k.status IN ('sent', 'accepted'))";
+    return IsFinalInProduction(id);
 }
 
 std::string FinalInvoiceSql::IsFinalLine(const std::string& lineId)
@@ -41,6 +39,10 @@ std::string FinalInvoiceSql::Changes(const std::string& row, const std::string& 
 std::string FinalInvoiceSql::Refuse(const std::string& name, const std::string& event, const std::string& when,
                                     const char* text)
 {
+    // RefusingTrigger's own are BEFORE; an id the engine gives is known only AFTER.
+    const std::string after = "AFTER ";
+    if (event.compare(0, after.size(), after) != 0)
+        return RefusingTrigger(name, event.substr(event.find(' ') + 1), when, text);
     return "CREATE TRIGGER " + name + " " + event + " WHEN " + when + " BEGIN SELECT RAISE(ABORT, '" + text +
            "'); END;\n";
 }

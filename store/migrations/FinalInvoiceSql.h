@@ -1,12 +1,11 @@
 #pragma once
 #include <string>
 
-// The pieces of SQL the steps build the production lock from: what makes an invoice
-// final, and a trigger that refuses a statement with the lock's own text.
+// The pieces of SQL the lock's later step builds on the steps' shared ones
+// (MigrationStep.h): a final line, a final record, what a write over a final record may
+// not change, a trigger that refuses after the insert as well as before.
 class FinalInvoiceSql {
 public:
-    // What every refused change of a final invoice says; the editors show it as it is.
-    static const char* const kFinalInvoice;
     // What a refused change of a final record of the register says.
     static const char* const kFinalRecord;
 
@@ -22,8 +21,8 @@ public:
     // says: what identifies the invoice and what was sent never changes; an accepted row
     // keeps its number, its references and, once it has one, its UPO.
     static std::string Changes(const std::string& row, const std::string& next);
-    // CREATE TRIGGER name `when` event (e.g. "BEFORE UPDATE ON documents"), refusing
-    // with text whenever the condition holds.
+    // CREATE TRIGGER name event (e.g. "BEFORE UPDATE ON documents", "AFTER INSERT ON
+    // documents"), refusing with text whenever the condition holds.
     static std::string Refuse(const std::string& name, const std::string& event, const std::string& when,
                               const char* text);
 };

@@ -1,25 +1,18 @@
-#include "store/migrations/FinalInvoiceSql.h"
 #include "store/migrations/MigrationStep.h"
 
 namespace {
 
-std::string Refuse(const std::string& name, const std::string& event, const std::string& when, const char* text)
-{
-    return FinalInvoiceSql::Refuse(name, "BEFORE " + event, when, text);
-}
+// What every refused change of a final invoice says; the editors show it as it is.
+const char* const kFinalInvoice = kFinalDocumentText;
+const char* const kFinalRecord =
+    "Wpis rejestru KSeF faktury wysłanej w środowisku produkcyjnym jest ostateczny.";
 
-std::string IsFinal(const std::string& id)
-{
-    return FinalInvoiceSql::IsFinal(id);
-}
-
-const char* const kFinalInvoice = FinalInvoiceSql::kFinalInvoice;
-const char* const kFinalRecord = FinalInvoiceSql::kFinalRecord;
-
-} // namespace
+const auto IsFinal = IsFinalInProduction;
+const auto Refuse = RefusingTrigger;
 
 // Version 1: the KSeF register and its settings, and the triggers that keep a
 // production invoice final whatever program writes to the file.
+} // namespace
 
 std::string KsefRegisterStep()
 {

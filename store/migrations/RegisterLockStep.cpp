@@ -14,16 +14,16 @@ std::string InvoiceTriggers()
                       "DROP TRIGGER ksef_final_line_insert;\n"
                       "DROP TRIGGER ksef_final_line_update;\n";
     sql += Sql::Refuse("ksef_final_document_update", "BEFORE UPDATE ON documents",
-                       Sql::IsFinal("OLD.id") + " OR " + Sql::IsFinal("NEW.id"), Sql::kFinalInvoice);
+                       Sql::IsFinal("OLD.id") + " OR " + Sql::IsFinal("NEW.id"), kFinalDocumentText);
     // After the insert: an id the engine gives is known only then.
     sql += Sql::Refuse("ksef_final_document_insert", "AFTER INSERT ON documents", Sql::IsFinal("NEW.id"),
-                       Sql::kFinalInvoice);
+                       kFinalDocumentText);
     sql += Sql::Refuse("ksef_final_line_insert", "BEFORE INSERT ON documents_zamowienie",
-                       Sql::IsFinal("NEW.id_document") + " OR " + Sql::IsFinalLine("NEW.id"), Sql::kFinalInvoice);
+                       Sql::IsFinal("NEW.id_document") + " OR " + Sql::IsFinalLine("NEW.id"), kFinalDocumentText);
     sql += Sql::Refuse("ksef_final_line_update", "BEFORE UPDATE ON documents_zamowienie",
                        Sql::IsFinal("OLD.id_document") + " OR " + Sql::IsFinal("NEW.id_document") +
                            " OR (NEW.id IS NOT OLD.id AND " + Sql::IsFinalLine("NEW.id") + ")",
-                       Sql::kFinalInvoice);
+                       kFinalDocumentText);
     return sql;
 }
 

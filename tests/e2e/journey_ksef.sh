@@ -12,30 +12,7 @@ set -euo pipefail
 
 e2e_init journey_ksef
 e2e_make_data
-python=/usr/bin/python3
 token='journey-token-0123456789abcdef'
-standin=""
-stop_standin() {
-    [ -n "$standin" ] || return 0
-    kill "$standin" 2>/dev/null || true
-    wait "$standin" 2>/dev/null || true
-    standin=""
-}
-# The stand-in: one KSeF for the whole journey, started again on the same port (the
-# running program keeps the address it was started with); faults as arguments.
-start_standin() {
-    stop_standin
-    local port=0
-    [ -s "$E2E_DIR/port" ] && port=$(cat "$E2E_DIR/port")
-    rm -f "$E2E_DIR/port"
-    STANDIN_TOKEN=$token "$python" "$KOLVEX_SOURCE/tests/ksefapi/standin/ksef_standin.py" \
-        --port-file "$E2E_DIR/port" --port "$port" --journal "$E2E_DIR/journal" --max-seconds 170 --fast "$@" \
-        >>"$E2E_DIR/standin.log" 2>&1 &
-    standin=$!
-    for _ in $(seq 1 300); do [ -s "$E2E_DIR/port" ] && break; sleep 0.05; done
-    [ -s "$E2E_DIR/port" ] || e2e_fail "the stand-in did not start"
-    export KOLVEX_KSEF_TEST_API="http://127.0.0.1:$(cat "$E2E_DIR/port")/v2"
-}
 trap 'stop_standin; e2e__cleanup' EXIT
 # No keyring on this display: the token stays in the program's memory.
 unset DBUS_SESSION_BUS_ADDRESS
@@ -80,7 +57,7 @@ expect_eq "$(e2e_sql "SELECT environment || '|' || context_nip || '|' || zw_basi
 
 # Invoice 1 sent with the list's button.
 e2e_click "$JOURNEY_MAIN" 300 107             # the first row
-e2e_click "$JOURNEY_MAIN" 270 61              # "Wyślij do KSeF"
+e2e_click "$JOURNEY_MAIN" 218 61              # "Wyślij do KSeF"
 sending=$(e2e_wait_window "Wysyłanie do KSeF")
 for _ in $(seq 1 200); do
     [ "$(e2e_sql "SELECT status FROM ksef_invoices WHERE document_id=1 AND environment='test'")" = accepted ] && break
@@ -97,7 +74,7 @@ e2e_screenshot "$JOURNEY_MAIN" list-accepted
 
 # Invoice 2: the stand-in refuses it, and the window says so with KSeF's code and text.
 e2e_click "$JOURNEY_MAIN" 300 123             # the second row
-e2e_click "$JOURNEY_MAIN" 270 61
+e2e_click "$JOURNEY_MAIN" 218 61
 sending=$(e2e_wait_window "Wysyłanie do KSeF")
 for _ in $(seq 1 200); do
     [ "$(e2e_sql "SELECT status FROM ksef_invoices WHERE document_id=2")" = rejected ] && break
@@ -163,7 +140,7 @@ e2e_sql "UPDATE ksef_settings SET environment='test'"
 # A SIGTERM while KSeF keeps its answer back: the program ends at once, the register true.
 start_standin --fault 'hang-after:POST .*/invoices$:2'
 e2e_click "$JOURNEY_MAIN" 300 139             # the third row
-e2e_click "$JOURNEY_MAIN" 270 61
+e2e_click "$JOURNEY_MAIN" 218 61
 for _ in $(seq 1 200); do grep -q '"event": "hang"' "$E2E_DIR/journal" && break; sleep 0.1; done
 grep -q '"event": "hang"' "$E2E_DIR/journal" || e2e_fail "the send did not start"
 kill -TERM "$E2E_PID"
@@ -182,13 +159,7 @@ e2e_sql "INSERT INTO documents SELECT 4, '0004/2026', suma_brutto, data_wystawie
 e2e_start
 JOURNEY_MAIN=$(e2e_wait_window "Kolvex - fakturowanie")
 e2e_settle 1
-e2e_click "$JOURNEY_MAIN" 25 6
-e2e_key Down Down Down Down Down Return
-settings=$(e2e_wait_window "Ustawienia KSeF")
-e2e_click "$settings" 300 264                 # "Zmień": a new run has no token in memory
-e2e_type "$token"
-e2e_click "$settings" 420 374
-wait_closed "Ustawienia KSeF"
+journey_keep_token "$token"                 # a new run has no token in memory
 e2e_click "$JOURNEY_MAIN" 25 6
 e2e_key Down Down Down Down Down Down Return   # "Wyślij niewysłane do KSeF"
 for _ in $(seq 1 200); do grep -q '"event": "hang"' "$E2E_DIR/journal" && break; sleep 0.1; done

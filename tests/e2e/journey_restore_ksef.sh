@@ -58,7 +58,7 @@ e2e_type "$token"
 e2e_click "$settings" 420 374                 # "Zapisz"
 wait_closed "Ustawienia KSeF"
 e2e_click "$JOURNEY_MAIN" 300 107             # the first row
-e2e_click "$JOURNEY_MAIN" 270 61              # "Wyślij do KSeF"
+e2e_click "$JOURNEY_MAIN" 218 61              # "Wyślij do KSeF"
 sending=$(e2e_wait_window "Wysyłanie do KSeF")
 for _ in $(seq 1 200); do grep -q '"event": "hang"' "$E2E_DIR/journal" 2>/dev/null && break; sleep 0.1; done
 grep -q '"event": "hang"' "$E2E_DIR/journal" || e2e_fail "the send did not start"
