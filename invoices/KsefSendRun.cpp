@@ -9,6 +9,7 @@
 #include "invoices/KsefRunLogin.h"
 #include "invoices/KsefRunReporter.h"
 #include "ksef/Fa3Export.h"
+#include "ksef/api/KsefEnvironment.h"
 #include "ksef/api/KsefSender.h"
 #include "store/CorrectionRegister.h"
 #include "store/dbSQL.h"

@@ -178,7 +178,7 @@ TEST_F(BackupWindowTest, TheQuestionSaysWhatStaysFromTodayAndWarnsOfANewerCopy)
         EXPECT_FALSE(window->Restore());
         ASSERT_EQ(fAlerts.Count(), 1u);
         const std::string& text = fAlerts.Last().text;
-        EXPECT_NE(text.find("W kopii: faktur 3, kontrahentów 4, produktów 4."), std::string::npos) << text;
+        EXPECT_NE(text.find("W kopii: faktur 3, kontrahentów 4, produktów 4"), std::string::npos) << text;
         EXPECT_NE(text.find("Z obecnych danych zostaje rejestr KSeF (wpisów: 2); faktury przyjęte w KSeF "
                             "zostają: 1 (1 z nich, których w kopii nie ma, wróci ze swoimi pozycjami)."),
                   std::string::npos)
