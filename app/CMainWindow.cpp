@@ -92,12 +92,10 @@ void CMainWindow::UpdateStatusLine()
     KsefSettings settings;
     std::string error;
     std::string text = "Gotowy";
-    if (ksef.HasRegister() && ksef.ReadSettings(&settings, &error) && settings.environment != "prod") {
-        const KsefEnvironment* environment = KsefEnvironment::Find(settings.environment);
-        text += std::string("   ·   KSeF: środowisko ") +
-                (environment ? environment->label : settings.environment.c_str()) +
+    if (ksef.HasRegister() && ksef.ReadSettings(&settings, &error) && settings.environment != "prod")
+        text += "   ·   KSeF: środowisko " +
+                KsefEnvironment::Describe(settings.environment, KsefEnvironment::AddressFor(settings.environment)) +
                 " — wysłane faktury nie mają mocy prawnej";
-    }
     const std::string expiry = ksef.HasRegister() ? KsefCertificateBox::ExpiryNotes(*fDocumentView->fDbSQL, true)
                                                   : std::string();
     if (!expiry.empty())
@@ -384,6 +382,7 @@ bool CMainWindow::HandleKsefCommand(BMessage* message)
         return true;
     case kMsgKsefProgress:
     case kMsgKsefFinished:
+    case kMsgKsefWaiting:
         SendingNews(message);
         return true;
     default:
@@ -419,8 +418,9 @@ bool CMainWindow::PrepareSend(bool selectedOnly, KsefSendRequest* request)
     if (request->settings.environment != "prod")
         return true;
     const std::string what = selectedOnly ? "tę fakturę" : "wszystkie faktury jeszcze nieprzyjęte";
-    const std::string question = "Wysłać " + what +
-                                 " do KSeF w środowisku produkcyjnym?\n\nFaktura przyjęta w produkcji "
+    const std::string question = "Wysłać " + what + " do KSeF w środowisku produkcyjnym (" +
+                                 KsefEnvironment::HostOf(KsefEnvironment::AddressFor("prod")) +
+                                 ")?\n\nFaktura przyjęta w produkcji "
                                  "ma moc prawną i jest ostateczna: zmienić ją można tylko fakturą "
                                  "korygującą.";
     return (new BAlert("Kolvex", question.c_str(), "Wyślij", "Anuluj", nullptr, 0, B_WARNING_ALERT))->Go() == 0;

@@ -133,6 +133,9 @@ void CUstawieniaKsef::CreateFirmBox(BView* top)
         new BMenuField(BRect(20, 20, 300, 40), "srodowisko", "Środowisko: ", fEnvironmentMenu);
     field->SetDivider(be_plain_font->StringWidth("NIP firmy w KSeF:   "));
     box->AddChild(field);
+    // Where the chosen environment is: the program's own address, shown, never typed.
+    fEnvironmentHost = new BStringView(BRect(310, 20, 450, 40), "adres", "");
+    box->AddChild(fEnvironmentHost);
     fEnvironmentNote = new BStringView(BRect(20, 44, 450, 60), "uwaga", "");
     box->AddChild(fEnvironmentNote);
     const std::string nip = fSettings.contextNip.empty() ? fCompanyNip : fSettings.contextNip;
@@ -254,7 +257,8 @@ KsefOnlineChoice CUstawieniaKsef::OnlineChoice() const
     KsefOnlineChoice choice;
     choice.options.dataFile = dbSQL::DataFilePath();
     choice.options.environment = ChosenEnvironment();
-    choice.options.apiAddress = fSettings.apiAddress;
+    if (choice.options.environment == "test")
+        choice.options.apiAddress = KsefEnvironment::TestAddress();
     choice.options.timeoutMs = 30000;
     choice.nip = ChosenNip().empty() ? fCompanyNip : ChosenNip();
     choice.way = KsefLoginChoice::WayOf(ChosenLogin());
@@ -283,6 +287,7 @@ void CUstawieniaKsef::ShowEnvironmentNote()
 {
     const int32 marked = fEnvironmentMenu->FindMarkedIndex();
     fEnvironmentNote->SetText(marked >= 0 ? kEnvironments[marked].note : "");
+    fEnvironmentHost->SetText(KsefEnvironment::HostOf(KsefEnvironment::AddressFor(ChosenEnvironment())).c_str());
 }
 
 void CUstawieniaKsef::ShowTokenPlace()

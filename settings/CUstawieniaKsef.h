@@ -32,7 +32,7 @@ enum : uint32 {
 };
 
 // "Ustawienia KSeF": the environment invoices go to (Testowe, Przedprodukcyjne,
-// Produkcyjne), the NIP the firm works in (the company data's unless another is given;
+// Produkcyjne; its host shown beside it, fixed by the program), the NIP the firm works in (the company data's unless another is given;
 // its checksum is checked), how the program logs in ("Logowanie: certyfikatem KSeF /
 // tokenem KSeF"), the legal basis of the VAT exemption that invoices with "zw" lines
 // carry, the firm's KSeF certificates (KsefCertificateBox) and the KSeF token. The
@@ -94,6 +94,7 @@ private:
     BMenu* fLoginMenu = nullptr;
     KsefCertificateBox* fCertificates = nullptr;
     BStringView* fEnvironmentNote = nullptr;
+    BStringView* fEnvironmentHost = nullptr;
     BTextControl* fNip = nullptr;
     BTextControl* fZwBasis = nullptr;
     BTextControl* fToken = nullptr;

@@ -49,7 +49,7 @@ int KsefCertRemoteCommand::Run(const std::string& verb, const KsefCommandLine::A
 {
     KsefSendOptions options;
     options.environment = arguments.environment;
-    options.apiAddress = arguments.api.empty() ? context.settings.apiAddress : arguments.api;
+    options.apiAddress = KsefCommandLine::Address(arguments);
     std::string address, problem, password;
     if (!KsefSender::ResolveAddress(options, &address, &problem)) {
         std::fprintf(fErr, "kolvex-ksef: %s\n", problem.c_str());

@@ -46,6 +46,9 @@ public:
     // the environment from the settings when none was given. False (said on err)
     // otherwise.
     static bool Load(Arguments* arguments, Context* context, FILE* err);
+    // The address that replaces the environment's: --api, or for the test environment the
+    // variable tests set (KsefEnvironment::TestAddress); empty otherwise.
+    static std::string Address(const Arguments& arguments);
     // Keeps the statement log off standard output, unless --verbose asked for it.
     static std::unique_ptr<QuietStdout> QuietUnlessVerbose(const Arguments& arguments);
     // Appends printf-style text to report (what a command writes once the statement log

@@ -38,7 +38,7 @@ bool KsefRegisterUpdate::Run(const KsefCommandLine::Arguments& arguments, const 
         return true;
     options.dataFile = arguments.data;
     options.environment = arguments.environment;
-    options.apiAddress = arguments.api.empty() ? context.settings.apiAddress : arguments.api;
+    options.apiAddress = KsefCommandLine::Address(arguments);
     options.contextNip = context.settings.contextNip;
     options.resolveOnly = true;
     std::string address, problem;

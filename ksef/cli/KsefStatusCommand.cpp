@@ -6,6 +6,7 @@
 #include "ksef/api/KsefEnvironment.h"
 #include "ksef/cli/KsefCommandLine.h"
 #include "ksef/cli/KsefRegisterUpdate.h"
+#include "ksef/ToolConnection.h"
 #include "store/dbSQL.h"
 
 namespace {
@@ -37,7 +38,8 @@ int KsefStatusCommand::List(KsefCommandLine::Arguments& arguments, std::string* 
         return 1;
     // What only KSeF knows yet is asked of it first.
     const bool asked = KsefRegisterUpdate::Run(arguments, context, stdin, fErr);
-    dbSQL db(arguments.data, dbSQL::kReadOnly);
+    std::unique_ptr<dbSQL> connection = ToolConnection::Open(arguments.data);
+    dbSQL& db = *connection;
     std::string sql = "SELECT id, numer FROM documents";
     std::vector<dbValue> values;
     for (size_t i = 0; i < arguments.ids.size(); i++) {
@@ -53,7 +55,9 @@ int KsefStatusCommand::List(KsefCommandLine::Arguments& arguments, std::string* 
     std::map<int64, const KsefRecord*> byId;
     for (const KsefRecord& record : records)
         byId[record.documentId] = &record;
-    *report += std::string("KSeF, środowisko ") + KsefEnvironment::Find(arguments.environment)->label + ":\n";
+    *report += "KSeF, środowisko " +
+               KsefEnvironment::Describe(arguments.environment, KsefEnvironment::AddressFor(arguments.environment)) +
+               ":\n";
     int missing = 0;
     for (int64 id : arguments.ids) {
         bool found = false;

@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +13,8 @@
 namespace {
 
 const char* const kVariable = "KOLVEX_KSEF_TOKEN";
+// Every variable a secret may come in.
+const char* const kVariables[] = {kVariable, "KOLVEX_KSEF_KEY_PASSWORD", "KOLVEX_KSEF_NEW_KEY_PASSWORD"};
 
 void Trim(std::string* text)
 {
@@ -21,6 +24,44 @@ void Trim(std::string* text)
 }
 
 } // namespace
+
+// Bytes of a token line, at most: a KSeF token is some hundred characters.
+const size_t KsefTokenSource::kMaxLine = 1024;
+
+std::string& KsefTokenSource::Taken(const char* variable)
+{
+    static std::string taken[sizeof kVariables / sizeof kVariables[0]];
+    size_t at = 0;
+    while (at + 1 < sizeof kVariables / sizeof kVariables[0] && std::strcmp(kVariables[at], variable) != 0)
+        at++;
+    return taken[at];
+}
+
+void KsefTokenSource::TakeFromEnvironment()
+{
+    for (const char* variable : kVariables) {
+        const char* value = std::getenv(variable);
+        if (value == nullptr)
+            continue;
+        std::string& taken = Taken(variable);
+        taken.reserve(kMaxLine); // no copy left behind by a growing string
+        taken.assign(value, std::min(std::strlen(value), kMaxLine));
+        // The environment's own bytes (what /proc/PID/environ shows) are wiped, then the
+        // variable is gone, so no child inherits it.
+        OPENSSL_cleanse(const_cast<char*>(value), std::strlen(value));
+        unsetenv(variable);
+    }
+}
+
+void KsefTokenSource::Forget()
+{
+    for (const char* variable : kVariables) {
+        std::string& taken = Taken(variable);
+        if (!taken.empty())
+            OPENSSL_cleanse(&taken[0], taken.size());
+        taken.clear();
+    }
+}
 
 bool KsefTokenSource::ReadLine(FILE* in, FILE* err, std::string* line)
 {
@@ -39,11 +80,20 @@ bool KsefTokenSource::ReadLine(FILE* in, FILE* err, const char* prompt, std::str
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         tcsetattr(fd, TCSAFLUSH, &quiet);
     }
-    char buffer[512];
-    bool read = std::fgets(buffer, sizeof buffer, in) != nullptr;
-    if (read)
-        *line = buffer;
-    OPENSSL_cleanse(buffer, sizeof buffer);
+    // Byte by byte from the descriptor, never through stdio's buffer: no copy of the
+    // token is left anywhere but in line, reserved so that it never moves.
+    line->clear();
+    line->reserve(kMaxLine);
+    char byte = 0;
+    bool read = false;
+    ssize_t got;
+    while (line->size() < kMaxLine && (got = ::read(fd, &byte, 1)) == 1) {
+        read = true;
+        if (byte == '\n')
+            break;
+        line->push_back(byte);
+    }
+    OPENSSL_cleanse(&byte, sizeof byte);
     if (terminal) {
         tcsetattr(fd, TCSAFLUSH, &saved);
         std::fputs("\n", err);
@@ -51,25 +101,26 @@ bool KsefTokenSource::ReadLine(FILE* in, FILE* err, const char* prompt, std::str
     return read;
 }
 
-bool KsefTokenSource::ReadSecret(const char* variable, const char* prompt, FILE* in, FILE* err, std::string* secret)
-{
-    if (const char* value = std::getenv(variable)) {
-        *secret = value;
-        OPENSSL_cleanse(const_cast<char*>(value), std::strlen(value));
-        unsetenv(variable);
-    } else if (!ReadLine(in, err, prompt, secret))
-        secret->clear();
-    while (!secret->empty() && (secret->back() == '\n' || secret->back() == '\r'))
-        secret->pop_back();
-    return !secret->empty();
-}
-
 bool KsefTokenSource::Obtain(const std::string& environment, const std::string& nip, FILE* in, FILE* err,
                              std::string* token, std::string* error)
 {
-    if (KsefTokenStore::Lookup(environment, nip, token, error))
+    // Taken out of the environment whatever else supplies the token.
+    TakeFromEnvironment();
+    if (KsefTokenStore::Lookup(environment, nip, token, error)) {
+        std::string& unused = Taken(kVariable);
+        if (!unused.empty())
+            OPENSSL_cleanse(&unused[0], unused.size());
+        unused.clear();
         return true;
-    ReadSecret(kVariable, "Token KSeF (nie będzie widoczny): ", in, err, token);
+    }
+    token->reserve(kMaxLine);
+    std::string& taken = Taken(kVariable);
+    if (!taken.empty()) {
+        token->assign(taken);
+        OPENSSL_cleanse(&taken[0], taken.size());
+        taken.clear();
+    } else if (!ReadLine(in, err, token))
+        token->clear();
     Trim(token);
     if (token->empty()) {
         *error = "brak tokena KSeF: nie ma go w pęku kluczy ani w zmiennej KOLVEX_KSEF_TOKEN, "
@@ -77,4 +128,20 @@ bool KsefTokenSource::Obtain(const std::string& environment, const std::string& 
         return false;
     }
     return true;
+}
+
+bool KsefTokenSource::ReadSecret(const char* variable, const char* prompt, FILE* in, FILE* err, std::string* secret)
+{
+    TakeFromEnvironment();
+    secret->reserve(kMaxLine);
+    std::string& taken = Taken(variable);
+    if (!taken.empty()) {
+        secret->assign(taken);
+        OPENSSL_cleanse(&taken[0], taken.size());
+        taken.clear();
+    } else if (!ReadLine(in, err, prompt, secret))
+        secret->clear();
+    if (!secret->empty() && secret->back() == '\r')
+        secret->pop_back();
+    return !secret->empty();
 }

@@ -3,6 +3,7 @@
 #include "ksef/OutputFolder.h"
 #include "ksef/cli/KsefCommandLine.h"
 #include "ksef/cli/KsefRegisterUpdate.h"
+#include "ksef/ToolConnection.h"
 #include "store/dbSQL.h"
 
 namespace {
@@ -27,7 +28,8 @@ int KsefUpoCommand::Run(const std::vector<std::string>& args)
         return 1;
     // A UPO KSeF has not given yet is fetched first.
     KsefRegisterUpdate::Run(arguments, context, stdin, fErr);
-    dbSQL db(arguments.data, dbSQL::kReadOnly);
+    std::unique_ptr<dbSQL> connection = ToolConnection::Open(arguments.data);
+    dbSQL& db = *connection;
     KsefRecord record;
     const long long id = static_cast<long long>(arguments.ids[0]);
     if (!KsefRegister(db).Find(arguments.ids[0], arguments.environment, &record, &problem)) {

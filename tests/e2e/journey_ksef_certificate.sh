@@ -29,8 +29,9 @@ serial=$("$python" -c 'import json, sys; print(json.load(open(sys.argv[1]))["ser
 standin=$!
 for _ in $(seq 1 300); do [ -s "$E2E_DIR/port" ] && break; sleep 0.05; done
 [ -s "$E2E_DIR/port" ] || e2e_fail "the stand-in did not start"
-e2e_sql "UPDATE ksef_settings SET api_address='http://127.0.0.1:$(cat "$E2E_DIR/port")/v2';
-  UPDATE config SET firma='Hurtownia Łąka', ulica_nr='ul. Polna 3', kod='60-001', miasto='Poznań',
+# The test environment is the stand-in, by the program's own variable for tests.
+export KOLVEX_KSEF_TEST_API="http://127.0.0.1:$(cat "$E2E_DIR/port")/v2"
+e2e_sql "UPDATE config SET firma='Hurtownia Łąka', ulica_nr='ul. Polna 3', kod='60-001', miasto='Poznań',
   nip='779-000-00-08', bank='PKO', nr_konta='11 2222 3333 4444 5555 6666 7777', m_wystawienia='Poznań' WHERE id=1;"
 for id in 1 2; do
     e2e_sql "INSERT INTO documents VALUES ($id, '000$id/2027', '123.00', '2027-01-02', '2027-01-02', 'Poznań',

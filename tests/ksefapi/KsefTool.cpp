@@ -23,12 +23,14 @@ std::string Slurp(const std::string& path)
     return text.str();
 }
 
-Tool::Tool(const std::string& folder, std::vector<std::string> args, TokenWay way)
+Tool::Tool(const std::string& folder, std::vector<std::string> args, TokenWay way, const char* token)
 {
+    if (token == nullptr)
+        token = StandIn::kToken;
     std::map<std::string, std::string> environment;
     if (way == kEnvironment)
-        environment["KOLVEX_KSEF_TOKEN"] = StandIn::kToken;
-    Start(folder, std::move(args), environment, way == kStandardInput ? std::string(StandIn::kToken) + "\n" : "");
+        environment["KOLVEX_KSEF_TOKEN"] = token;
+    Start(folder, std::move(args), environment, way == kStandardInput ? std::string(token) + "\n" : "");
 }
 
 Tool::Tool(const std::string& folder, std::vector<std::string> args,

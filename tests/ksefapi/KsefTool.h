@@ -15,8 +15,8 @@ class Tool {
 public:
     enum TokenWay { kNoToken, kEnvironment, kStandardInput };
 
-    // The stand-in's token the way given.
-    Tool(const std::string& folder, std::vector<std::string> args, TokenWay way);
+    // The token the way given (token: the stand-in's own unless told).
+    Tool(const std::string& folder, std::vector<std::string> args, TokenWay way, const char* token = nullptr);
     // The variables of environment set (after the secrets are cleared), input on standard
     // input.
     Tool(const std::string& folder, std::vector<std::string> args, const std::map<std::string, std::string>& environment,

@@ -52,6 +52,9 @@ StandIn::StandIn(const Options& options)
         args.push_back("--refuse-tokens");
     args.insert(args.end(), {"--ca-dir", options.caDir.empty() ? fFolder + "/ca" : options.caDir,
                              "--certificate-limit", std::to_string(options.certificateLimit)});
+    if (options.limits)
+        args.push_back("--limits");
+    args.insert(args.end(), {"--retry-after", std::to_string(options.retryAfter)});
     fTls = options.tls;
     for (const std::string& fault : options.faults) {
         args.push_back("--fault");

@@ -20,6 +20,8 @@ public:
                                          // empty: one of its own
         bool refuseTokens = false;       // every KSeF token inactive, as from 2027
         int certificateLimit = 2;        // active certificates one owner may hold
+        bool limits = false;    // the documented per-minute limits of the status calls
+        int retryAfter = 300;   // what the retry-after fault asks for
         int received = 0;         // invoices of other sellers the context receives
         int packageLimit = 10000; // invoices in one export package
         int partSize = 0;         // bytes in one part of a package (0: the stand-in's)

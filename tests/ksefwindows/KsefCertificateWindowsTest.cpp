@@ -154,8 +154,10 @@ TEST_F(KsefCertificateWindowsTest, TheCheckAndASendGoThroughTheCertificateItsPas
     CUstawieniaKsef* settings = Settings();
     Press(settings, "sprawdz");
     ASSERT_TRUE(WaitUntil([&] { return !settings->Checking(); }));
-    EXPECT_EQ(Said(settings, "wynik"), "Połączenie z KSeF działa: środowisko testowe (TE), NIP 7790000008. "
-                                       "Logowanie certyfikatem KSeF nr " + made.serial + ".");
+    const std::string said = Said(settings, "wynik");
+    EXPECT_EQ(said.rfind("Połączenie z KSeF działa: środowisko testowe (TE), ", 0), 0u) << said;
+    EXPECT_NE(said.find(", NIP 7790000008. Logowanie certyfikatem KSeF nr " + made.serial + "."), std::string::npos)
+        << said;
     kt::CloseWindow(settings);
     kt::RunUntilIdle();
 
