@@ -39,7 +39,7 @@ void BPrintJob::BeginJob()
     fSpool.reset();
     if (!fSettings && ConfigPage() != B_OK)
         return;
-    fSpool = PrintService::Current()->BeginJob(fName.c_str(), *fSettings);
+    fSpool = PrintService::Current()->BeginJob(fName.c_str(), fDocumentName, *fSettings);
 }
 
 void BPrintJob::DrawView(BView* view, BRect area, BPoint where)
@@ -54,6 +54,17 @@ void BPrintJob::SpoolPage()
         fSpool->SpoolPage();
 }
 
+bool BPrintJob::SpoolPages(BView* view, const std::vector<BRect>& areas)
+{
+    for (const BRect& area : areas) {
+        DrawView(view, area, BPoint(0, 0));
+        SpoolPage();
+        if (!CanContinue())
+            return false;
+    }
+    return CanContinue();
+}
+
 bool BPrintJob::CanContinue() const { return fSpool && fSpool->CanContinue(); }
 
 void BPrintJob::CommitJob()
@@ -61,6 +72,8 @@ void BPrintJob::CommitJob()
     if (!CanContinue())
         return;
     fSpool->Commit();
+    fCommitted = fSpool->Committed();
+    fOutputFile = fSpool->OutputFile();
     fSpool.reset();
 }
 

@@ -116,5 +116,9 @@ void QtPrintSpool::Commit()
         fCommitted = false;
         Fail("Nie można zapisać pliku " + fFile->fileName().toStdString() + ": " +
              fFile->errorString().toStdString());
+        return;
     }
+    if (fFile && painted)
+        fWrote = fFile->fileName().toStdString();
+    fHandedOver = painted;
 }

@@ -49,6 +49,9 @@ public:
         JobRecord().committed = true;
     }
 
+    bool Committed() const override { return fService->fJobs[fJob].committed; }
+    std::string OutputFile() const override { return fService->fJobs[fJob].pdf; }
+
     std::string fPdfPath;
 
 private:
@@ -114,11 +117,12 @@ status_t ScriptedPrintService::ConfigPage(const char* jobName, BMessage* setting
     return B_OK;
 }
 
-std::unique_ptr<PrintSpool> ScriptedPrintService::BeginJob(const char* jobName,
+std::unique_ptr<PrintSpool> ScriptedPrintService::BeginJob(const char* jobName, const std::string& documentName,
                                                            const BMessage& settings)
 {
     Job job;
     job.name = jobName != nullptr ? jobName : "";
+    job.document = documentName;
     job.settings = settings;
     fJobs.push_back(std::move(job));
     const size_t index = fJobs.size() - 1;

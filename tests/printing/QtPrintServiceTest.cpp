@@ -56,7 +56,7 @@ protected:
         BMessage message;
         settings.ToMessage(&message);
         PrintReviewView view(BRect(0, 0, 616, 580), fId, true);
-        std::unique_ptr<PrintSpool> spool = fService.BeginJob("Drukujemy", message);
+        std::unique_ptr<PrintSpool> spool = fService.BeginJob("Drukujemy", "", message);
         if (draw) {
             spool->DrawView(&view, view.PrintArea(), BPoint(0, 0));
             spool->SpoolPage();
