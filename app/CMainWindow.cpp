@@ -18,6 +18,7 @@
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BStringView.h"
+#include "printing/PrintWindow.h"
 #include "store/KsefRegister.h"
 #include "store/RecordId.h"
 #include "store/dbSQL.h"
@@ -104,6 +105,13 @@ void CMainWindow::MessageReceived(BMessage* message)
     case kMsgDataRestored:
         ReloadAfterRestore();
         break;
+    case PrintWindow::kMsgPrinted: {
+        // Where the printed invoice went, until the status line says something else.
+        std::string text;
+        if (message->FindString("text", &text) == B_OK)
+            fStatusLine->SetText(text.c_str());
+        break;
+    }
     default:
         if (!HandleKsefCommand(message) && !HandleListCommand(message->what) &&
             !HandleWindowCommand(message->what))
@@ -283,7 +291,7 @@ void CMainWindow::OpenPrintChoice()
     const std::string id = SelectedId(fDocumentView->fList);
     if (id.empty())
         return;
-    fPrintWindow = WindowFactories::PrintChoice(Frame(), ReadId(id));
+    fPrintWindow = WindowFactories::PrintChoice(Frame(), ReadId(id), this);
     if (fPrintWindow)
         fPrintWindow->Show();
 }

@@ -28,9 +28,9 @@ BWindow* NewProductEditor(BRect mainFrame, CProductView* view, const char* id)
     return new NewProductWindow(mainFrame, view, id);
 }
 
-BWindow* PrintChoice(BRect mainFrame, int64 id)
+BWindow* PrintChoice(BRect mainFrame, int64 id, BLooper* mainWindow)
 {
-    return new PrintWindow(mainFrame, id);
+    return new PrintWindow(mainFrame, id, mainWindow);
 }
 
 BWindow* CompanyData(BRect mainFrame)

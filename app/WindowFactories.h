@@ -18,8 +18,9 @@ namespace WindowFactories {
 BWindow* NewClientEditor(BRect mainFrame, CClientView* view, const char* id);
 BWindow* NewDocumentEditor(BRect mainFrame, CDocumentView* view, const char* id);
 BWindow* NewProductEditor(BRect mainFrame, CProductView* view, const char* id);
-// The print choice for an invoice id, not yet shown.
-BWindow* PrintChoice(BRect mainFrame, int64 id);
+// The print choice for an invoice id, not yet shown; it tells mainWindow where each
+// print went.
+BWindow* PrintChoice(BRect mainFrame, int64 id, BLooper* mainWindow);
 // The settings windows, created and shown with the main frame.
 BWindow* CompanyData(BRect mainFrame);
 BWindow* VatRates(BRect mainFrame);
