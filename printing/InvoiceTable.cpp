@@ -25,8 +25,8 @@ InvoiceTable::InvoiceTable(const Fa3Document& document) : fDocument(document)
 {
     const bool gross = document.grossPrices;
     const Column columns[kFields] = {
-        {"Lp", 20, 46, kRight},
-        {"Nazwa", 46, 224, kLeft},
+        {"Lp", 20, 50, kRight},
+        {"Nazwa", 50, 224, kLeft},
         {"Ilość", 224, 270, kRight},
         {"J.m.", 270, 300, kLeft},
         {gross ? "Cena jedn. brutto" : "Cena jedn. netto", 300, 364, kRight},

@@ -1,0 +1,86 @@
+#include "PdfWords.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "InvoiceFixture.h"
+
+namespace {
+
+// The value of attribute name="..." in the tag text.
+double Attribute(const std::string& tag, const char* name)
+{
+    const std::string key = std::string(name) + "=\"";
+    const size_t at = tag.find(key);
+    return at == std::string::npos ? 0 : std::atof(tag.c_str() + at + key.size());
+}
+
+std::string Unescape(std::string text)
+{
+    const std::pair<const char*, const char*> entities[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
+    for (const auto& [entity, plain] : entities)
+        for (size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
+            text.replace(at, std::string(entity).size(), plain);
+    return text;
+}
+
+} // namespace
+
+std::vector<PdfPage> PdfWords(const std::string& pdf)
+{
+    const std::string html = RunCommand("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
+    std::vector<PdfPage> pages;
+    size_t at = 0;
+    while ((at = html.find('<', at)) != std::string::npos) {
+        const size_t close = html.find('>', at);
+        if (close == std::string::npos)
+            break;
+        const std::string tag = html.substr(at, close - at + 1);
+        if (tag.rfind("<page ", 0) == 0) {
+            pages.push_back({Attribute(tag, "width"), Attribute(tag, "height"), {}});
+        } else if (tag.rfind("<word ", 0) == 0 && !pages.empty()) {
+            const size_t end = html.find("</word>", close);
+            pages.back().words.push_back({Unescape(html.substr(close + 1, end - close - 1)), Attribute(tag, "xMin"),
+                                          Attribute(tag, "yMin"), Attribute(tag, "xMax"), Attribute(tag, "yMax")});
+        }
+        at = close + 1;
+    }
+    return pages;
+}
+
+std::string LineFrom(const PdfPage& page, const std::string& first)
+{
+    const PdfWord* start = FindWord(page, first);
+    return start == nullptr ? "" : LineFrom(page, *start);
+}
+
+std::string LineFrom(const PdfPage& page, const PdfWord& first)
+{
+    const PdfWord* start = &first;
+    std::vector<const PdfWord*> along;
+    for (const PdfWord& word : page.words)
+        if (std::fabs(word.yMax - start->yMax) < 1 && word.xMin >= start->xMin)
+            along.push_back(&word);
+    std::sort(along.begin(), along.end(), [](const PdfWord* a, const PdfWord* b) { return a->xMin < b->xMin; });
+    // A blank is narrower than a third of the words' height; a wider gap ends the text.
+    std::string line = start->text;
+    for (size_t i = 1; i < along.size() && along[i]->xMin - along[i - 1]->xMax < (start->yMax - start->yMin) / 3; i++)
+        line += " " + along[i]->text;
+    return line;
+}
+
+const PdfWord* FindWord(const PdfPage& page, const std::string& text)
+{
+    for (const PdfWord& word : page.words)
+        if (word.text == text)
+            return &word;
+    return nullptr;
+}
+
+bool Overlap(const PdfWord& a, const PdfWord& b)
+{
+    const double kEdge = 0.05;
+    return a.xMin + kEdge < b.xMax && b.xMin + kEdge < a.xMax && a.yMin + kEdge < b.yMax && b.yMin + kEdge < a.yMax;
+}
