@@ -26,12 +26,12 @@ InvoiceTable::InvoiceTable(const Fa3Document& document) : fDocument(document)
     const bool gross = document.grossPrices;
     const Column columns[kFields] = {
         {"Lp", 20, 50, kRight},
-        {"Nazwa", 50, 224, kLeft},
-        {"Ilość", 224, 270, kRight},
-        {"J.m.", 270, 300, kLeft},
-        {gross ? "Cena jedn. brutto" : "Cena jedn. netto", 300, 364, kRight},
-        {gross ? "Wartość brutto" : "Wartość netto", 364, 432, kRight},
-        {"Stawka", 432, 468, kCentre},
+        {"Nazwa", 50, 218, kLeft},
+        {"Ilość", 218, 264, kRight},
+        {"J.m.", 264, 294, kLeft},
+        {gross ? "Cena jedn. brutto" : "Cena jedn. netto", 294, 358, kRight},
+        {gross ? "Wartość brutto" : "Wartość netto", 358, 426, kRight},
+        {"Stawka", 426, 468, kCentre},
         {"Kwota VAT", 468, 530, kRight},
         {gross ? "Wartość netto" : "Wartość brutto", 530, 600, kRight},
     };

@@ -6,18 +6,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 
 #include "FullPagePrinter.h"
 #include "InvoiceFixture.h"
 #include "PdfWords.h"
 #include "printing/PrintReviewView.h"
+#include "printing/QrSymbol.h"
 #include "store/KsefRegister.h"
 
 namespace {
 
 // The line table's column edges, left to right.
-const double kEdges[] = {20, 50, 224, 270, 300, 364, 432, 468, 530, 600};
+const double kEdges[] = {20, 50, 218, 264, 294, 358, 426, 468, 530, 600};
 const double kPageWidth = 616, kPageHeight = 780;
 
 std::string Grosze(int64_t grosze)
@@ -114,7 +116,7 @@ TEST_P(FullPages, EveryLineOnceInItsCellsThePagesNumberedAndTheEndAfterTheLast)
         const PdfPage& page = pages[p];
         ExpectWellPlaced(page);
         EXPECT_EQ(LineFrom(page, "strona"), "strona " + std::to_string(p + 1) + " z " + count);
-        EXPECT_NEAR(FindWord(page, count) != nullptr ? page.words[3].xMax : 0, 600, 0.6) << "the page number at the right";
+        EXPECT_NEAR(LineEnd(page, *FindWord(page, "strona")), 600, 0.6) << "the page number at the right";
         EXPECT_EQ(LineFrom(page, "Faktura"), "Faktura VAT (ORYGINAŁ)");
         EXPECT_EQ(LineFrom(page, "Nr"), "Nr 0007/2024");
         const PdfWord* heads = FindWord(page, "Lp");
@@ -176,10 +178,10 @@ TEST_F(FullPageTest, TheFixedTextsStandInTheirBoxes)
         {"Faktura", kLeft, 20, 30, 18},       {"Nr", kLeft, 20, 48, 13},
         {"Miejsce", kLeft, 360, 30, 10},      {"Data", kLeft, 360, 43, 10},
         {"Sprzedawca:", kLeft, 20, 87, 11},   {"Nabywca:", kLeft, 320, 87, 11},
-        {"Lp", kCentre, 35, 191, 8},          {"Nazwa", kCentre, 137, 191, 8},
-        {"Stawka", kCentre, 450, 191, 8},     {"Usługa", kLeft, 53, 217, 9},
-        {"godz.", kLeft, 273, 217, 9},        {"23%", kCentre, 450, 217, 9},
-        {"Razem", kRight, 361, 232, 9},       {"tym", kRight, 361, 247, 9},
+        {"Lp", kCentre, 35, 191, 8},          {"Nazwa", kCentre, 134, 191, 8},
+        {"Stawka", kCentre, 447, 191, 8},     {"Usługa", kLeft, 53, 217, 9},
+        {"godz.", kLeft, 267, 217, 9},        {"23%", kCentre, 447, 217, 9},
+        {"Razem", kRight, 355, 232, 9},       {"tym", kRight, 355, 247, 9},
         {"Forma", kLeft, 20, 273, 10},        {"Do", kLeft, 20, 339, 12},
         {"Słownie:", kLeft, 20, 352, 10},     {"Imię,", kLeft, 50, 412, 10},
         {"Podpis", kLeft, 400, 412, 10},      {"do", kLeft, 90, 427, 10},
@@ -193,6 +195,258 @@ TEST_F(FullPageTest, TheFixedTextsStandInTheirBoxes)
         // Liberation Sans: 0.905 of the size above the baseline, 0.212 below.
         EXPECT_NEAR(word->yMax - 0.212 * box.size, box.baseline, 0.6) << box.text;
         EXPECT_NEAR(word->yMax - word->yMin, 1.117 * box.size, 0.3) << box.text;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The text starting at a word equal to its first word, or null: its first word.
+const PdfWord* FindText(const PdfPage& page, const std::string& text)
+{
+    const std::string first = text.substr(0, text.find(' '));
+    for (const PdfWord& word : page.words)
+        if (word.text == first && LineFrom(page, word).rfind(text, 0) == 0)
+            return &word;
+    return nullptr;
+}
+
+struct SaleCase {
+    const char* name;
+    const char* nip;
+    const char* rate;
+    std::vector<std::pair<std::string, double>> texts; // and the left edge of the column it stands in
+};
+
+class SalePages : public FullPageTest, public ::testing::WithParamInterface<SaleCase> {};
+
+// What the buyer's number and the line's rate make of a sale, on its page.
+TEST_P(SalePages, TheBuyerTheRateAndTheNoteSayWhatTheSaleIs)
+{
+    const SaleCase& c = GetParam();
+    KsefSettings settings;
+    settings.zwBasis = "art. 43 ust. 1 pkt 29 lit. b ustawy o VAT";
+    std::string error;
+    ASSERT_TRUE(KsefRegister(*fDb).WriteSettings(settings, &error)) << error;
+    InvoiceRow invoice;
+    invoice.nip = c.nip;
+    invoice.adres = "Hauptstraße 1";
+    const std::vector<PdfPage> pages = Print(AddInvoice(invoice, {{"Tokarka", "1", "szt.", "12000.00", c.rate, "12000.00"}}));
+    ASSERT_EQ(pages.size(), 1u);
+    ExpectWellPlaced(pages[0]);
+    for (const auto& [text, column] : c.texts) {
+        const PdfWord* found = FindText(pages[0], text);
+        ASSERT_NE(found, nullptr) << text;
+        EXPECT_GE(found->xMin, column - 0.5) << text;
+    }
+    // The seller's NIP is the only one when the buyer has none of any kind.
+    int nips = 0;
+    for (const PdfWord& word : pages[0].words)
+        nips += word.text == "NIP:";
+    EXPECT_EQ(nips, std::string(c.nip).empty() ? 1 : 1 + (std::string(c.nip).find_first_not_of("0123456789-") == std::string::npos));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sales, SalePages,
+    ::testing::Values(
+        SaleCase{"IntraCommunitySupply", "DE123456789", "0",
+                 {{"NIEMCY", 320}, {"Nr VAT UE: DE123456789", 320}, {"0% WDT", 426}, {"dostawa wewnątrzwspólnotowa", 20}}},
+        SaleCase{"Export", "CHE-123.456.789 MWST", "0",
+                 {{"SZWAJCARIA", 320}, {"Nr identyfikacyjny: CHE-123.456.789 MWST", 320}, {"0% EX", 426}, {"eksport towarów", 20}}},
+        SaleCase{"Consumer", "", "23", {{"Hauptstraße 1", 320}, {"23%", 426}}},
+        SaleCase{"Exempt", "5213012343", "zw",
+                 {{"NIP: 5213012343", 320}, {"zw", 426},
+                  {"Podstawa zwolnienia z VAT: art. 43 ust. 1 pkt 29 lit. b ustawy o VAT", 20}}}),
+    [](const ::testing::TestParamInfo<SaleCase>& p) { return p.param.name; });
+
+// A document as the FA(3) decision leaves it: one 23 % line of 100 zł.
+PrintedInvoice Document()
+{
+    PrintedInvoice invoice;
+    Fa3Document& d = invoice.document;
+    d.number = "0003/2027";
+    d.issued = d.sold = "2027-01-02";
+    d.place = "Gdańsk";
+    d.seller = {"Kolvex Sp. z o.o.", "ul. Długa 5", "80-001 Gdańsk", "PL", Fa3Party::IdKind::kNip, "", "5250000000", false};
+    d.buyer = {"Firma B", "ul. Krótka 1", "80-002 Gdańsk", "PL", Fa3Party::IdKind::kNip, "", "5213012343", false};
+    Fa3Line line;
+    line.number = 1;
+    line.name = "Usługa";
+    line.unit = "usł.";
+    line.quantity = "1";
+    line.unitNet = "100";
+    line.net = 10000;
+    line.vat = 2300;
+    line.gross = 12300;
+    line.rate = "23";
+    d.lines = {line};
+    d.sums = {{"23", "P_13_1", "P_14_1", 10000, 2300, 12300}};
+    d.total = 12300;
+    d.payment.form = "1";
+    return invoice;
+}
+
+const char* const kNotes[] = {
+    "odwrotne obciążenie", "mechanizm podzielonej płatności", "metoda kasowa", "Podstawa zwolnienia z VAT:",
+    "świadczenie usług poza terytorium kraju", "dostawa wewnątrzwspólnotowa", "eksport towarów",
+};
+
+// Each note the law asks for where the document says it applies, and only there; the
+// identification as the document has it; gross prices leading on a gross-priced invoice.
+TEST_F(FullPageTest, EachNoteAndIdentificationAsTheDocumentSays)
+{
+    struct Case {
+        const char* name;
+        void (*change)(Fa3Document*);
+        std::vector<std::pair<std::string, double>> texts; // with the left edge of their column
+    };
+    const Case cases[] = {
+        {"plain", [](Fa3Document*) {}, {{"NIP: 5250000000", 20}, {"NIP: 5213012343", 320}}},
+        {"reverse charge", [](Fa3Document* d) { d->notes.reverseCharge = true; }, {{"odwrotne obciążenie", 20}}},
+        {"split payment", [](Fa3Document* d) { d->notes.splitPayment = true; }, {{"mechanizm podzielonej płatności", 20}}},
+        {"cash accounting", [](Fa3Document* d) { d->notes.cashAccounting = true; }, {{"metoda kasowa", 20}}},
+        {"exemption",
+         [](Fa3Document* d) {
+             d->notes.exempt = true;
+             d->notes.exemptionBasis = "art. 43 ust. 1 pkt 37 ustawy o VAT";
+         },
+         {{"Podstawa zwolnienia z VAT: art. 43 ust. 1 pkt 37 ustawy o VAT", 20}}},
+        {"services abroad",
+         [](Fa3Document* d) {
+             d->lines[0].rate = d->sums[0].rate = "np II";
+             d->lines[0].vat = d->sums[0].vat = 0;
+             d->lines[0].gross = d->sums[0].gross = d->total = 10000;
+             d->seller.idPrefix = "PL";
+         },
+         {{"np", 426}, {"świadczenie usług poza terytorium kraju", 20}, {"NIP: PL5250000000", 20}}},
+        {"private person",
+         [](Fa3Document* d) {
+             d->buyer.idKind = Fa3Party::IdKind::kNone;
+             d->buyer.id.clear();
+             d->buyer.privatePerson = true;
+         },
+         {{"Osoba prywatna", 320}}},
+        {"gross prices",
+         [](Fa3Document* d) {
+             d->grossPrices = true;
+             d->lines[0].unitNet.clear();
+             d->lines[0].unitGross = "123";
+         },
+         {{"Cena jedn.", 294}, {"brutto", 294}, {"Wartość brutto", 358}, {"Wartość netto", 530}, {"123,00", 294}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintedInvoice invoice = Document();
+        c.change(&invoice.document);
+        const std::vector<PdfPage> pages = fPrinter->PrintModel(invoice);
+        ASSERT_EQ(pages.size(), 1u);
+        ExpectWellPlaced(pages[0]);
+        for (const auto& [text, column] : c.texts) {
+            const PdfWord* found = FindText(pages[0], text);
+            ASSERT_NE(found, nullptr) << text;
+            EXPECT_GE(found->xMin, column - 0.5) << text;
+        }
+        // A note where the case has it, and "Uwagi:" over any note.
+        bool anyNote = false;
+        for (const char* note : kNotes) {
+            const bool expected = std::any_of(c.texts.begin(), c.texts.end(),
+                                              [&](const auto& t) { return t.first.rfind(note, 0) == 0; });
+            anyNote = anyNote || expected;
+            EXPECT_EQ(FindText(pages[0], note) != nullptr, expected) << note;
+        }
+        EXPECT_EQ(FindText(pages[0], "Uwagi:") != nullptr, anyNote);
+    }
+}
+
+} // namespace
+
+namespace {
+
+const char kKsefNumber[] = "5265877635-20240125-0100001AF629-AF";
+const char kLinkPath[] = "/invoice/5250000000/25-01-2024/UtQp9Gpc51y-u3xApZjIjgkpZ01js-J8KflSPW8WzIE";
+
+// A grey picture of a PDF's first page, as pdftoppm renders it.
+struct Picture {
+    int width = 0, height = 0;
+    std::string pixels; // one byte a pixel, 0 black
+    int At(int x, int y) const { return static_cast<unsigned char>(pixels[size_t(y) * size_t(width) + size_t(x)]); }
+};
+
+Picture Render(const std::string& pdf, int dpi, const std::string& base)
+{
+    RunCommand("pdftoppm -gray -r " + std::to_string(dpi) + " -singlefile '" + pdf + "' '" + base + "'");
+    const std::string pgm = RunCommand("cat '" + base + ".pgm'");
+    Picture picture;
+    char magic[3] = {};
+    int max = 0, used = 0;
+    if (std::sscanf(pgm.c_str(), "%2s %d %d %d%n", magic, &picture.width, &picture.height, &max, &used) == 4)
+        picture.pixels = pgm.substr(size_t(used) + 1);
+    return picture;
+}
+
+TEST_F(FullPageTest, AnAcceptedInvoicesCodeReadsBackWithItsQuietZoneClear)
+{
+    const std::pair<const char*, const char*> environments[] = {{"test", "https://qr-test.ksef.mf.gov.pl"},
+                                                                {"prod", "https://qr.ksef.mf.gov.pl"}};
+    for (const auto& [environment, host] : environments) {
+        SCOPED_TRACE(environment);
+        const std::string link = std::string(host) + kLinkPath;
+        const int64 id = AddInvoice(InvoiceRow(), Lines(3));
+        KsefRecord record;
+        record.documentId = id;
+        record.environment = environment;
+        record.status = "accepted";
+        record.sellerNip = "5250000000";
+        record.issueDate = "2024-01-25";
+        record.xmlSha256 = "UtQp9Gpc51y+u3xApZjIjgkpZ01js+J8KflSPW8WzIE=";
+        record.ksefNumber = kKsefNumber;
+        std::string error;
+        ASSERT_TRUE(KsefRegister(*fDb).Save(&record, &error)) << error;
+        const std::string pdf = fPrinter->PrintStoredOnA4(id);
+        const std::vector<PdfPage> words = PdfWords(pdf);
+        ASSERT_EQ(words.size(), 1u);
+        const PdfWord* number = FindWord(words[0], kKsefNumber);
+        ASSERT_NE(number, nullptr) << "the KSeF number under the code";
+        EXPECT_EQ(FindText(words[0], "Środowisko testowe KSeF — dokument bez mocy prawnej") != nullptr,
+                  std::string(environment) == "test");
+
+        // Where the code is on the page, in units, from the recorded drawing; the PDF's
+        // scale from two texts 580 units apart (the title's left end, the page number's right).
+        BRect code(1e9f, 1e9f, -1e9f, -1e9f);
+        for (const DrawCall& call : fPrinter->Service().Jobs().back().pages[0].calls)
+            if (call.kind == DrawCall::kFillRect)
+                code = BRect(std::min(code.left, call.rect.left), std::min(code.top, call.rect.top),
+                             std::max(code.right, call.rect.right + 1), std::max(code.bottom, call.rect.bottom + 1));
+        QrSymbol symbol;
+        ASSERT_TRUE(QrSymbol::Encode(link, &symbol));
+        const double quiet = 4 * (code.right - code.left) / symbol.width;
+        const PdfWord* title = FindWord(words[0], "Faktura");
+        const double scale = (LineEnd(words[0], *FindWord(words[0], "strona")) - title->xMin) / 580;
+        const double left = title->xMin - 20 * scale, top = title->yMax - (30 + 0.212 * 18) * scale;
+        for (int dpi : {150, 300}) {
+            SCOPED_TRACE(std::to_string(dpi) + " dpi");
+            const std::string base = File(std::string("page-") + environment + "-" + std::to_string(dpi));
+            RunCommand("pdftoppm -r " + std::to_string(dpi) + " -png -singlefile '" + pdf + "' '" + base + "'");
+            EXPECT_EQ(RunCommand("zbarimg --quiet --raw '" + base + ".png' 2>/dev/null"), link + "\n");
+            const Picture picture = Render(pdf, dpi, base);
+            ASSERT_GT(picture.width, 0);
+            const double px = dpi / 72.0 * scale;
+            auto toX = [&](double unit) { return int((left + unit * scale) * dpi / 72.0); };
+            auto toY = [&](double unit) { return int((top + unit * scale) * dpi / 72.0); };
+            int dark = 0, inZone = 0;
+            for (int y = toY(code.top - quiet); y <= toY(code.bottom + quiet); y++)
+                for (int x = toX(code.left - quiet); x <= toX(code.right + quiet); x++) {
+                    const bool inside = x > toX(code.left) && x < toX(code.right) - 1 && y > toY(code.top) && y < toY(code.bottom) - 1;
+                    const bool ring = x < toX(code.left) - 1 || x > toX(code.right) + 1 || y < toY(code.top) - 1 || y > toY(code.bottom) + 1;
+                    if (picture.At(x, y) < 128) {
+                        dark += inside;
+                        inZone += ring;
+                    }
+                }
+            EXPECT_GT(dark, int(px * px * 100)) << "the code is where it was drawn";
+            EXPECT_EQ(inZone, 0) << "marks in the quiet zone";
+        }
     }
 }
 

@@ -56,20 +56,35 @@ std::string LineFrom(const PdfPage& page, const std::string& first)
     return start == nullptr ? "" : LineFrom(page, *start);
 }
 
-std::string LineFrom(const PdfPage& page, const PdfWord& first)
+namespace {
+
+// The words of the text that starts at first, left to right.
+std::vector<const PdfWord*> TextFrom(const PdfPage& page, const PdfWord& first)
 {
-    const PdfWord* start = &first;
     std::vector<const PdfWord*> along;
     for (const PdfWord& word : page.words)
-        if (std::fabs(word.yMax - start->yMax) < 1 && word.xMin >= start->xMin)
+        if (std::fabs(word.yMax - first.yMax) < 1 && word.xMin >= first.xMin)
             along.push_back(&word);
     std::sort(along.begin(), along.end(), [](const PdfWord* a, const PdfWord* b) { return a->xMin < b->xMin; });
     // A blank is narrower than a third of the words' height; a wider gap ends the text.
-    std::string line = start->text;
-    for (size_t i = 1; i < along.size() && along[i]->xMin - along[i - 1]->xMax < (start->yMax - start->yMin) / 3; i++)
-        line += " " + along[i]->text;
+    size_t end = 1;
+    while (end < along.size() && along[end]->xMin - along[end - 1]->xMax < (first.yMax - first.yMin) / 3)
+        end++;
+    along.resize(std::min(end, along.size()));
+    return along;
+}
+
+} // namespace
+
+std::string LineFrom(const PdfPage& page, const PdfWord& first)
+{
+    std::string line;
+    for (const PdfWord* word : TextFrom(page, first))
+        line += (line.empty() ? "" : " ") + word->text;
     return line;
 }
+
+double LineEnd(const PdfPage& page, const PdfWord& first) { return TextFrom(page, first).back()->xMax; }
 
 const PdfWord* FindWord(const PdfPage& page, const std::string& text)
 {

@@ -22,6 +22,9 @@ std::string LineFrom(const PdfPage& page, const std::string& first);
 // The same from a word of the page.
 std::string LineFrom(const PdfPage& page, const PdfWord& first);
 
+// The right end of that text.
+double LineEnd(const PdfPage& page, const PdfWord& first);
+
 // The first word equal to text, or null.
 const PdfWord* FindWord(const PdfPage& page, const std::string& text);
 
