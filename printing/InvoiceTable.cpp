@@ -37,14 +37,14 @@ InvoiceTable::InvoiceTable(const Fa3Document& document) : fDocument(document)
     };
     std::copy(std::begin(columns), std::end(columns), fColumns);
 
-    const BFont font = PageBand::Font(PageStyle::kHead);
     size_t lines = 1;
     for (int field = 0; field < kFields; field++) {
         const Column& column = fColumns[field];
-        const std::vector<std::string> head = TextWrap::Lines(font, column.head, column.right - column.left - 2 * kPad);
+        std::vector<float> widths;
+        const std::vector<std::string> head = Wrapped(Field(field), PageStyle::kHead, column.head, &widths);
         for (size_t i = 0; i < head.size(); i++)
             fHead.AddCentred((column.left + column.right) / 2, kHeadBaseline + kHeadStep * float(i), PageStyle::kHead,
-                             head[i]);
+                             head[i], widths[i]);
         lines = std::max(lines, head.size());
     }
     fHead.height = kHeadBaseline + kHeadStep * float(lines - 1) + kHeadBottom;
@@ -68,7 +68,8 @@ std::vector<std::string> InvoiceTable::Cells(const Fa3Line& line) const
     };
 }
 
-void InvoiceTable::AddText(PageBand* band, Field field, float dy, PageStyle style, const std::string& text) const
+void InvoiceTable::AddText(PageBand* band, Field field, float dy, PageStyle style, const std::string& text,
+                           float width) const
 {
     const Column& column = fColumns[field];
     switch (column.align) {
@@ -76,12 +77,19 @@ void InvoiceTable::AddText(PageBand* band, Field field, float dy, PageStyle styl
         band->Add(column.left + kPad, dy, style, text);
         break;
     case kRight:
-        band->AddRight(column.right - kPad, dy, style, text);
+        band->AddRight(column.right - kPad, dy, style, text, width);
         break;
     case kCentre:
-        band->AddCentred((column.left + column.right) / 2, dy, style, text);
+        band->AddCentred((column.left + column.right) / 2, dy, style, text, width);
         break;
     }
+}
+
+std::vector<std::string> InvoiceTable::Wrapped(Field field, PageStyle style, const std::string& text,
+                                               std::vector<float>* widths) const
+{
+    const Column& column = fColumns[field];
+    return TextWrap::Lines(PageBand::Font(style), text, column.right - column.left - 2 * kPad, widths);
 }
 
 void InvoiceTable::AddRules(PageBand* band, Field from, bool bottom) const
@@ -95,15 +103,15 @@ void InvoiceTable::AddRules(PageBand* band, Field from, bool bottom) const
 
 void InvoiceTable::AddLines(std::vector<PageBand>* bands, float maxHeight) const
 {
-    const BFont font = PageBand::Font(PageStyle::kCell);
     // A band holds this many text lines at most.
     const size_t most = std::max<size_t>(1, size_t((maxHeight - kRowBaseline - kRowBottom) / kRowStep) + 1);
     for (const Fa3Line& line : fDocument.lines) {
         const std::vector<std::string> cells = Cells(line);
         std::vector<std::vector<std::string>> wrapped(kFields);
+        std::vector<std::vector<float>> widths(kFields);
         size_t lines = 1;
         for (int field = 0; field < kFields; field++) {
-            wrapped[field] = TextWrap::Lines(font, cells[field], fColumns[field].right - fColumns[field].left - 2 * kPad);
+            wrapped[field] = Wrapped(Field(field), PageStyle::kCell, cells[field], &widths[field]);
             lines = std::max(lines, wrapped[field].size());
         }
         for (size_t first = 0; first < lines; first += most) {
@@ -114,7 +122,7 @@ void InvoiceTable::AddLines(std::vector<PageBand>* bands, float maxHeight) const
             for (int field = 0; field < kFields; field++)
                 for (size_t i = first; i < first + count && i < wrapped[field].size(); i++)
                     AddText(&band, Field(field), kRowBaseline + kRowStep * float(i - first), PageStyle::kCell,
-                            wrapped[field][i]);
+                            wrapped[field][i], widths[field][i]);
             AddRules(&band, kNumber, first + count == lines);
             bands->push_back(std::move(band));
         }
@@ -129,7 +137,6 @@ PageBand InvoiceTable::SumRow(const char* label, const std::string& rate, Amount
     PageBand band;
     band.tableHead = true;
     band.keepWithNext = true;
-    const BFont font = PageBand::Font(style);
     const std::string values[] = {
         label,
         PageFormat::Money(gross ? amounts.gross : amounts.net),
@@ -140,10 +147,10 @@ PageBand InvoiceTable::SumRow(const char* label, const std::string& rate, Amount
     // Amounts beyond a column's width go on in further lines, as in the rows.
     size_t lines = 1;
     for (int field = kUnitPrice; field < kFields; field++) {
-        const std::vector<std::string> wrapped = TextWrap::Lines(
-            font, values[field - kUnitPrice], fColumns[field].right - fColumns[field].left - 2 * kPad);
+        std::vector<float> widths;
+        const std::vector<std::string> wrapped = Wrapped(Field(field), style, values[field - kUnitPrice], &widths);
         for (size_t i = 0; i < wrapped.size(); i++)
-            AddText(&band, Field(field), kRowBaseline + kRowStep * float(i), style, wrapped[i]);
+            AddText(&band, Field(field), kRowBaseline + kRowStep * float(i), style, wrapped[i], widths[i]);
         lines = std::max(lines, wrapped.size());
     }
     band.height = kRowBaseline + kRowStep * float(lines - 1) + kRowBottom;

@@ -34,7 +34,10 @@ private:
     };
 
     std::vector<std::string> Cells(const Fa3Line& line) const;
-    void AddText(PageBand* band, Field field, float dy, PageStyle style, const std::string& text) const;
+    // A text in its column, aligned as the column asks (width: the text's, measured).
+    void AddText(PageBand* band, Field field, float dy, PageStyle style, const std::string& text, float width) const;
+    // text broken to its column's width, with the lines' widths.
+    std::vector<std::string> Wrapped(Field field, PageStyle style, const std::string& text, std::vector<float>* widths) const;
     // The column rules of a band from field on, and its bottom rule.
     void AddRules(PageBand* band, Field from, bool bottom) const;
     PageBand SumRow(const char* label, const std::string& rate, Amounts amounts, PageStyle style) const;

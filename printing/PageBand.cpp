@@ -61,14 +61,14 @@ void PageBand::Add(float x, float dy, PageStyle style, const std::string& text)
     texts.push_back({x, dy, style, text});
 }
 
-void PageBand::AddRight(float right, float dy, PageStyle style, const std::string& text)
+void PageBand::AddRight(float right, float dy, PageStyle style, const std::string& text, float width)
 {
-    Add(right - TextWrap::Width(Font(style), text), dy, style, text);
+    Add(right - (width < 0 ? TextWrap::Width(Font(style), text) : width), dy, style, text);
 }
 
-void PageBand::AddCentred(float centre, float dy, PageStyle style, const std::string& text)
+void PageBand::AddCentred(float centre, float dy, PageStyle style, const std::string& text, float width)
 {
-    Add(centre - TextWrap::Width(Font(style), text) / 2, dy, style, text);
+    Add(centre - (width < 0 ? TextWrap::Width(Font(style), text) : width) / 2, dy, style, text);
 }
 
 void PageBand::AddRule(float x1, float dy1, float x2, float dy2) { rules.push_back({x1, dy1, x2, dy2}); }

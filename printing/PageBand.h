@@ -55,10 +55,11 @@ struct PageBand {
     static float Baseline(PageStyle style);
     static float LineHeight(PageStyle style);
 
-    // Texts placed by their left end, right end or centre.
+    // Texts placed by their left end, right end or centre (width: the text's, when the
+    // caller measured it already).
     void Add(float x, float dy, PageStyle style, const std::string& text);
-    void AddRight(float right, float dy, PageStyle style, const std::string& text);
-    void AddCentred(float centre, float dy, PageStyle style, const std::string& text);
+    void AddRight(float right, float dy, PageStyle style, const std::string& text, float width = -1);
+    void AddCentred(float centre, float dy, PageStyle style, const std::string& text, float width = -1);
     void AddRule(float x1, float dy1, float x2, float dy2);
 
     // Draws the band with its top at y.

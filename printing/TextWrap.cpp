@@ -1,14 +1,17 @@
 #include "printing/TextWrap.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/interface/BFont.h"
 
 namespace TextWrap {
 namespace {
 
-// Large enough that hinting rounds no glyph noticeably.
-const float kMeasureSize = 1000;
+// Large enough that hinting rounds no glyph noticeably; widths scale with the size.
+const float kMeasureSize = 100;
+// Texts whose widths are kept, at most.
+const size_t kKnownTexts = 4096;
 
 size_t CharLength(unsigned char lead)
 {
@@ -70,17 +73,37 @@ font_height Height(const BFont& font)
 
 float Width(const BFont& font, const std::string& text)
 {
+    // Shaping a text is the costly part; units, rates, heads and many amounts repeat.
+    thread_local std::unordered_map<std::string, float> known;
+    const std::string key = std::string(font.Family()) + '\0' + std::to_string(font.Face()) + '\0' + text;
+    const auto found = known.find(key);
+    if (found != known.end())
+        return found->second * font.Size();
     BFont large(font);
     large.SetSize(kMeasureSize);
-    return large.StringWidth(text.c_str()) * font.Size() / kMeasureSize;
+    const float perUnit = large.StringWidth(text.c_str()) / kMeasureSize;
+    if (known.size() >= kKnownTexts)
+        known.clear();
+    known.emplace(key, perUnit);
+    return perUnit * font.Size();
 }
 
 float Ascent(const BFont& font) { return Height(font).ascent; }
 
 float Descent(const BFont& font) { return Height(font).descent; }
 
-std::vector<std::string> Lines(const BFont& font, const std::string& text, float width)
+std::vector<std::string> Lines(const BFont& font, const std::string& text, float width, std::vector<float>* widths)
 {
+    // Most texts fit as they are: one measure.
+    if (text.find_first_of("\t\n\r") == std::string::npos && text.find("  ") == std::string::npos &&
+        (text.empty() || (text.front() != ' ' && text.back() != ' '))) {
+        const float whole = Width(font, text);
+        if (whole <= width) {
+            if (widths != nullptr)
+                *widths = {whole};
+            return {text};
+        }
+    }
     std::vector<std::string> lines;
     std::string line;
     for (const std::string& word : Words(text)) {
@@ -102,6 +125,11 @@ std::vector<std::string> Lines(const BFont& font, const std::string& text, float
     }
     if (!line.empty() || lines.empty())
         lines.push_back(std::move(line));
+    if (widths != nullptr) {
+        widths->clear();
+        for (const std::string& each : lines)
+            widths->push_back(Width(font, each));
+    }
     return lines;
 }
 

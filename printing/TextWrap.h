@@ -18,7 +18,8 @@ float Descent(const BFont& font);
 
 // text in lines no wider than width: broken at blanks, and inside a word only where the
 // word alone is wider (between characters, never inside one). Runs of blanks count as
-// one; an empty text is one empty line.
-std::vector<std::string> Lines(const BFont& font, const std::string& text, float width);
+// one; an empty text is one empty line. widths (may be null) gets each line's width.
+std::vector<std::string> Lines(const BFont& font, const std::string& text, float width,
+                               std::vector<float>* widths = nullptr);
 
 } // namespace TextWrap
