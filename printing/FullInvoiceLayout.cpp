@@ -13,8 +13,8 @@ namespace {
 
 const float kLeft = 20, kRight = 600;
 const float kWidth = kRight - kLeft;
-// Nothing of a band reaches lower on a page: room for the last descenders.
-const float kBodyBottom = 770;
+// Room under the lowest band of a page.
+const float kBottomMargin = 10;
 
 const float kTitleBaseline = 30;
 const float kPageNumberBaseline = 14;
@@ -107,7 +107,9 @@ std::vector<std::string> NoteTexts(const Fa3Document& document)
 
 } // namespace
 
-FullInvoiceLayout::FullInvoiceLayout(PrintedInvoice invoice) : fInvoice(std::move(invoice))
+FullInvoiceLayout::FullInvoiceLayout(PrintedInvoice invoice, float pageHeight)
+    : fInvoice(std::move(invoice)), fPageHeight(std::max(pageHeight, kLeastPageHeight)),
+      fBodyBottom(fPageHeight - kBottomMargin)
 {
     fMarkX = kLeft + TextWrap::Width(PageBand::Font(PageStyle::kTitle), "Faktura VAT");
     fFirstHeader = Header(true);
@@ -115,7 +117,7 @@ FullInvoiceLayout::FullInvoiceLayout(PrintedInvoice invoice) : fInvoice(std::mov
     AddParties();
     const InvoiceTable table(fInvoice.document);
     fTableHead = table.Head();
-    table.AddLines(&fBands, kBodyBottom - fNextHeader.height - fTableHead.height);
+    table.AddLines(&fBands, fBodyBottom - fNextHeader.height - fTableHead.height);
     table.AddSums(&fBands);
     AddGap(kSectionGap);
     AddPayment();
@@ -306,7 +308,7 @@ void FullInvoiceLayout::Paginate()
         tableOpen = false;
     };
     newPage();
-    const float room = kBodyBottom - fNextHeader.height;
+    const float room = fBodyBottom - fNextHeader.height;
     for (size_t i = 0; i < fBands.size(); i++) {
         const PageBand& band = fBands[i];
         // The band and those it keeps with, unless together they fill more than a page.
@@ -317,7 +319,7 @@ void FullInvoiceLayout::Paginate()
         if (together + heads > room)
             together = band.height;
         const bool empty = fPages.back().empty();
-        if (!empty && y + (band.tableHead && !tableOpen ? heads : 0) + together > kBodyBottom)
+        if (!empty && y + (band.tableHead && !tableOpen ? heads : 0) + together > fBodyBottom)
             newPage();
         if (band.tableHead && !tableOpen) {
             fPages.back().push_back({kHeads, y});
@@ -334,8 +336,8 @@ void FullInvoiceLayout::Paginate()
 
 BRect FullInvoiceLayout::PageArea(int32 page) const
 {
-    const float top = float(page) * (kPageHeight + kPageGap);
-    return BRect(0, top, kPageWidth, top + kPageHeight);
+    const float top = float(page) * (fPageHeight + kPageGap);
+    return BRect(0, top, kPageWidth, top + fPageHeight - 1);
 }
 
 float FullInvoiceLayout::Bottom() const { return PageArea(CountPages() - 1).bottom; }

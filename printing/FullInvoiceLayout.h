@@ -10,8 +10,8 @@
 class BView;
 
 // The full layout ("Pełny") of an invoice: what art. 106e asks, with the FA(3)'s figures,
-// on as many pages as its lines need. A page is 616 × 780 units, the printed area of the
-// classic page; on screen the pages stand one under another, kPageGap apart. Every page
+// on as many pages as its lines need. A page is 616 units wide and as tall as the paper
+// lets it be at that width; on screen the pages stand one under another, kPageGap apart. Every page
 // repeats the header (number, "strona n z m") and, while the table goes on, its column
 // heads; the sums, payment, words, notes, codes and signatures follow the last line.
 // Everything is measured, broken into lines and put on its page once, when the layout is
@@ -19,13 +19,16 @@ class BView;
 class FullInvoiceLayout {
 public:
     static constexpr float kPageWidth = 616;
-    static constexpr float kPageHeight = 780;
+    // The shortest page laid out: the header, the parties, the heads and some lines.
+    static constexpr float kLeastPageHeight = 400;
     static constexpr float kPageGap = 20;
 
-    explicit FullInvoiceLayout(PrintedInvoice invoice);
+    // pageHeight: the units a page has from top to bottom (at least kLeastPageHeight).
+    FullInvoiceLayout(PrintedInvoice invoice, float pageHeight);
 
     int32 CountPages() const { return int32(fPages.size()); }
-    // A page (from 0) as an area of the drawing: (0, top)-(616, top + 780).
+    float PageHeight() const { return fPageHeight; }
+    // A page (from 0) as an area of the drawing: (0, top)-(616, top + height - 1).
     BRect PageArea(int32 page) const;
     // The lowest point of the drawing: the last page's bottom.
     float Bottom() const;
@@ -56,6 +59,8 @@ private:
     void DrawPage(BView* view, int32 page) const;
 
     PrintedInvoice fInvoice;
+    float fPageHeight;
+    float fBodyBottom; // nothing of a band lower on a page
     float fMarkX = 0; // where " (ORYGINAŁ)" follows the title
     PageBand fFirstHeader, fNextHeader;
     PageBand fTableHead;

@@ -80,6 +80,11 @@ const Heading kHeadings[] = {
 
 std::string Cell(const dbResult& result, int32 column) { return result.Text(1, column); }
 
+const float kPageWidth = FullInvoiceLayout::kPageWidth;
+
+// The units a page has from top to bottom, from the area it shows (inclusive).
+float PageHeightFor(BRect area) { return area.IsValid() ? area.Height() + 1 : 0; }
+
 // The page's note on amounts FA(3) could not compute, above the seller.
 const BPoint kNoteAt(30, 57);
 const float kNoteSize = 9;
@@ -111,7 +116,8 @@ PrintReviewView::PrintReviewView(BRect frame, int64 id, bool original, InvoiceLa
     if (!InvoiceLoader(fDb).Load(fId, &invoice, &reason))
         return;
     invoice.original = fOriginal;
-    fFull = std::make_unique<FullInvoiceLayout>(std::move(invoice));
+    // Pages as tall as A4 allows at the default set-up; a print lays them out anew for its paper.
+    fFull = std::make_unique<FullInvoiceLayout>(std::move(invoice), PageHeightFor(BPrintJob::PageAreaFor(nullptr, kPageWidth)));
 }
 
 PrintReviewView::~PrintReviewView() = default;
@@ -429,10 +435,14 @@ void PrintReviewView::Print(const std::vector<bool>& marks)
     job.SetSettings(new BMessage(*fSettings));
     job.SetDocumentName(DocumentName(marks));
     const int32 firstPage = job.FirstPage() > 0 ? job.FirstPage() : 1;
+    job.BeginJob();
+    // The full layout fills the pages of the paper and margins chosen.
+    const float height = PageHeightFor(job.PageArea(kPageWidth));
+    if (fFull && height > 0 && height != fFull->PageHeight())
+        fFull = std::make_unique<FullInvoiceLayout>(fFull->Invoice(), height);
     std::vector<BRect> pages;
     for (int32 page = firstPage; page <= CountPages(); page++)
         pages.push_back(PageArea(page - 1));
-    job.BeginJob();
     const bool shown = fOriginal;
     bool spooled = true;
     for (size_t i = 0; i < marks.size() && spooled; i++) {

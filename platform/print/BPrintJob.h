@@ -58,6 +58,13 @@ public:
     // Each area of the view on a page of its own, at the page's origin: DrawView and
     // SpoolPage for each, stopping at once when the job cannot continue (then false).
     bool SpoolPages(BView* view, const std::vector<BRect>& areas);
+    // What one page shows of a drawing `width` units wide at the job's scale: (0, 0)-
+    // (width, height) in the drawing's units, the printer's margins counted. Once the
+    // job began; invalid before, and when it cannot continue.
+    BRect PageArea(float width) const;
+    // The same for settings (null: the defaults) on paper without a printer's margins:
+    // what to lay a drawing out for before a job begins.
+    static BRect PageAreaFor(const BMessage* settings, float width);
     // False before BeginJob, after a failure or a cancellation, and after commit.
     bool CanContinue() const;
     // Hands the job to the print service.

@@ -23,6 +23,8 @@ public:
     virtual bool CanContinue() const = 0;
     // Hands the finished pages over (printer queue or file). An empty job sends nothing.
     virtual void Commit() = 0;
+    // The printable part of a page in points, from (0, 0), as the device lays it out.
+    virtual BRect PrintableRect() const = 0;
     // After a commit that handed pages over: true, and the file they were written to
     // (empty for a printer). False and empty before, after a failure, for an empty job.
     virtual bool Committed() const = 0;

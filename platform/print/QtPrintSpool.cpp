@@ -1,5 +1,6 @@
 #include "platform/print/QtPrintSpool.h"
 
+#include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -64,6 +65,14 @@ std::unique_ptr<QtPrintSpool> QtPrintSpool::ToPrinter(const char* jobName,
     spool->fPainter = std::make_unique<PagePainter>(printer.get(), settings);
     spool->fDevice = std::move(printer);
     return spool;
+}
+
+BRect QtPrintSpool::PrintableRect() const
+{
+    if (!fDevice)
+        return BRect();
+    const QSizeF size = fDevice->pageLayout().paintRect(QPageLayout::Point).size();
+    return BRect(0, 0, float(size.width()), float(size.height()));
 }
 
 void QtPrintSpool::SetReportErrors(bool report)

@@ -27,6 +27,7 @@ public:
     bool CanContinue() const override { return fError.empty() && !fCommitted; }
     void Commit() override;
     bool Committed() const override { return fHandedOver; }
+    BRect PrintableRect() const override;
     std::string OutputFile() const override { return fWrote; }
 
     // Why the job failed, or empty.

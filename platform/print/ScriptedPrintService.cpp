@@ -1,5 +1,6 @@
 #include "platform/print/ScriptedPrintService.h"
 
+#include "platform/print/PagePainter.h"
 #include "platform/print/PrintSettings.h"
 #include "platform/print/QtPrintSpool.h"
 
@@ -50,6 +51,12 @@ public:
     }
 
     bool Committed() const override { return fService->fJobs[fJob].committed; }
+    BRect PrintableRect() const override
+    {
+        // As the PDF device would lay the page out (a PDF has no printer's margins).
+        const QSizeF size = PagePainter::PrintableSize(PrintSettings::FromMessage(fService->fJobs[fJob].settings));
+        return BRect(0, 0, float(size.width()), float(size.height()));
+    }
     std::string OutputFile() const override { return fService->fJobs[fJob].pdf; }
 
     std::string fPdfPath;

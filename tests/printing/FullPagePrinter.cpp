@@ -12,8 +12,8 @@ namespace {
 // A view that shows a layout made from a model.
 class LayoutView : public BView {
 public:
-    explicit LayoutView(const PrintedInvoice& invoice)
-        : BView(BRect(0, 0, 616, 780), "layout", B_FOLLOW_NONE, B_WILL_DRAW), fLayout(invoice)
+    LayoutView(const PrintedInvoice& invoice, float pageHeight)
+        : BView(BRect(0, 0, 616, 780), "layout", B_FOLLOW_NONE, B_WILL_DRAW), fLayout(invoice, pageHeight)
     {
     }
     void Draw(BRect update) override { fLayout.Draw(this, update); }
@@ -31,7 +31,7 @@ FullPagePrinter::FullPagePrinter(const std::string& folder)
     fService.CapturePdfIn(folder);
 }
 
-void FullPagePrinter::QueueUnitScale()
+BMessage FullPagePrinter::UnitScale()
 {
     PrintSettings settings;
     settings.paper = "A3";
@@ -39,7 +39,13 @@ void FullPagePrinter::QueueUnitScale()
     settings.margin = 0;
     BMessage message;
     settings.ToMessage(&message);
-    fService.QueueConfirm(&message);
+    return message;
+}
+
+void FullPagePrinter::QueueUnitScale()
+{
+    const BMessage settings = UnitScale();
+    fService.QueueConfirm(&settings);
 }
 
 std::vector<PdfPage> FullPagePrinter::PrintStored(int64_t id)
@@ -56,10 +62,18 @@ std::string FullPagePrinter::PrintStoredOnA4(int64_t id)
     return fService.Jobs().empty() ? "" : fService.Jobs().back().pdf;
 }
 
+std::string FullPagePrinter::PrintStoredWith(int64_t id, const BMessage& settings)
+{
+    fService.QueueConfirm(&settings);
+    PrintReviewView(BRect(0, 0, 616, 580), id, true, InvoiceLayout::kFull).Print();
+    return fService.Jobs().empty() ? "" : fService.Jobs().back().pdf;
+}
+
 std::vector<PdfPage> FullPagePrinter::PrintModel(const PrintedInvoice& invoice)
 {
     QueueUnitScale();
-    LayoutView view(invoice);
+    const BMessage settings = UnitScale();
+    LayoutView view(invoice, BPrintJob::PageAreaFor(&settings, 616).Height() + 1);
     BPrintJob job("Drukujemy");
     job.BeginJob();
     std::vector<BRect> pages;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PdfWords.h"
+#include "platform/app/BMessage.h"
 #include "platform/print/ScriptedPrintService.h"
 #include "printing/PrintedInvoice.h"
 
@@ -20,10 +21,13 @@ public:
     std::vector<PdfPage> PrintModel(const PrintedInvoice& invoice);
     // The stored invoice on A4 fitted to the width, as a user prints it: the PDF's path.
     std::string PrintStoredOnA4(int64_t id);
+    // The stored invoice with these page set-up choices: the PDF's path.
+    std::string PrintStoredWith(int64_t id, const BMessage& settings);
 
     ScriptedPrintService& Service() { return fService; }
 
 private:
+    static BMessage UnitScale();
     void QueueUnitScale();
 
     ScriptedPrintService fService;

@@ -12,6 +12,8 @@
 #include "FullPagePrinter.h"
 #include "InvoiceFixture.h"
 #include "PdfWords.h"
+#include "platform/app/BMessage.h"
+#include "platform/print/PrintSettings.h"
 #include "printing/PrintReviewView.h"
 #include "printing/QrSymbol.h"
 #include "store/KsefRegister.h"
@@ -20,7 +22,7 @@ namespace {
 
 // The line table's column edges, left to right.
 const double kEdges[] = {20, 50, 218, 264, 294, 358, 426, 468, 530, 600};
-const double kPageWidth = 616, kPageHeight = 780;
+const double kPageWidth = 616;
 
 std::string Grosze(int64_t grosze)
 {
@@ -80,7 +82,7 @@ void ExpectWellPlaced(const PdfPage& page)
 {
     for (size_t i = 0; i < page.words.size(); i++) {
         const PdfWord& w = page.words[i];
-        EXPECT_TRUE(w.xMin >= 0 && w.xMax <= kPageWidth && w.yMin >= 0 && w.yMax <= kPageHeight)
+        EXPECT_TRUE(w.xMin >= 0 && w.xMax <= kPageWidth && w.yMin >= 0 && w.yMax <= page.height)
             << "\"" << w.text << "\" off the page at " << w.xMin << "," << w.yMin;
         for (size_t j = i + 1; j < page.words.size(); j++)
             EXPECT_FALSE(Overlap(w, page.words[j])) << "\"" << w.text << "\" over \"" << page.words[j].text << "\"";
@@ -89,7 +91,7 @@ void ExpectWellPlaced(const PdfPage& page)
     if (heads == nullptr)
         return;
     const PdfWord* payment = FindWord(page, "Forma");
-    const double bottom = payment != nullptr ? payment->yMin : kPageHeight;
+    const double bottom = payment != nullptr ? payment->yMin : page.height;
     for (const PdfWord& w : page.words) {
         if (!Between(w, heads->yMin, bottom))
             continue;
@@ -159,6 +161,49 @@ TEST_P(FullPages, EveryLineOnceInItsCellsThePagesNumberedAndTheEndAfterTheLast)
 
 INSTANTIATE_TEST_SUITE_P(Lines, FullPages, ::testing::Values(0, 1, 20, 40, 200, 1000),
                          [](const ::testing::TestParamInfo<int>& p) { return std::to_string(p.param); });
+
+// The pages fill the paper chosen and end above its printable bottom, whatever its size.
+TEST_F(FullPageTest, EveryPaperGetsWholePages)
+{
+    const std::vector<LineRow> lines = Lines(60);
+    const int64 id = AddInvoice(InvoiceRow(), lines);
+    struct Paper {
+        const char* name;
+        int32 orientation, margin;
+    };
+    const Paper papers[] = {{"A4", PrintSettings::kPortrait, 10}, {"A5", PrintSettings::kPortrait, 10},
+                            {"Letter", PrintSettings::kPortrait, 0}, {"B5", PrintSettings::kPortrait, 25},
+                            {"A4", PrintSettings::kLandscape, 10}};
+    size_t a4Pages = 0;
+    for (const Paper& paper : papers) {
+        SCOPED_TRACE(std::string(paper.name) + (paper.orientation == PrintSettings::kLandscape ? " landscape" : ""));
+        PrintSettings settings;
+        settings.paper = paper.name;
+        settings.orientation = paper.orientation;
+        settings.margin = paper.margin;
+        BMessage message;
+        settings.ToMessage(&message);
+        const std::vector<PdfPage> pages = PdfWords(fPrinter->PrintStoredWith(id, message));
+        ASSERT_FALSE(pages.empty());
+        const double margin = paper.margin * 72 / 25.4;
+        int numbers = 0;
+        for (const PdfPage& page : pages) {
+            for (const PdfWord& w : page.words) {
+                EXPECT_GE(w.yMin, margin - 0.5) << w.text;
+                EXPECT_LE(w.yMax, page.height - margin + 0.5) << w.text;
+                EXPECT_LE(w.xMax, page.width - margin + 0.5) << w.text;
+            }
+            numbers += LineFrom(page, "strona").empty() ? 0 : 1;
+        }
+        EXPECT_EQ(numbers, int(pages.size()));
+        if (a4Pages == 0)
+            a4Pages = pages.size();
+        // A shorter page holds fewer lines.
+        if (std::string(paper.name) == "A4" && paper.orientation == PrintSettings::kLandscape) {
+            EXPECT_GT(pages.size(), a4Pages);
+        }
+    }
+}
 
 // The fixed texts of a one-line invoice where the layout puts them: by their left end,
 // centre or right end, and their baseline.

@@ -11,6 +11,7 @@
 #include "ksef/Decimal.h"
 #include "ksef/Fa3Export.h"
 #include "ksef/Fa3Writer.h"
+#include "platform/print/BPrintJob.h"
 #include "printing/FullInvoiceLayout.h"
 #include "printing/PrintReviewView.h"
 #include "store/KsefRegister.h"
@@ -228,7 +229,7 @@ TEST_F(PrintedSumsTest, BothLayoutsPrintTheFa3Sums)
             document.total += gross;
         }
         const std::string written = Fa3Writer::Write(document, "");
-        FullInvoiceLayout layout(printed);
+        FullInvoiceLayout layout(printed, BPrintJob::PageAreaFor(nullptr, 616).Height() + 1);
         struct LayoutView : BView {
             explicit LayoutView(const FullInvoiceLayout& l) : BView(BRect(0, 0, 616, 780), "", 0, B_WILL_DRAW), fLayout(l) {}
             void Draw(BRect update) override { fLayout.Draw(this, update); }
