@@ -121,10 +121,15 @@ FullInvoiceLayout::FullInvoiceLayout(PrintedInvoice invoice, float pageHeight)
     table.AddSums(&fBands);
     AddGap(kSectionGap);
     AddPayment();
+    // From the amount due to the signatures the end of the invoice stays on one page
+    // where it fits: no page of signatures alone.
+    const size_t end = fBands.size();
     AddAmountDue();
     AddNotes();
     AddCodes();
     AddSignatures();
+    for (size_t i = end; i + 1 < fBands.size(); i++)
+        fBands[i].keepWithNext = true;
     Paginate();
 }
 

@@ -157,6 +157,8 @@ TEST_P(FullPages, EveryLineOnceInItsCellsThePagesNumberedAndTheEndAfterTheLast)
         EXPECT_GT(seen[0], previous) << end;
         previous = seen[0];
     }
+    // The amount due goes with the signatures: no page of signatures alone.
+    EXPECT_NE(FindWord(pages.back(), "zapłaty:"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, FullPages, ::testing::Values(0, 1, 20, 40, 200, 1000),
