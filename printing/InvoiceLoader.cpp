@@ -1,7 +1,6 @@
 #include "printing/InvoiceLoader.h"
 
 #include <ctime>
-#include <vector>
 
 #include "ksef/Fa3Builder.h"
 #include "ksef/KsefReader.h"
@@ -11,18 +10,10 @@
 
 bool InvoiceLoader::Load(int64 id, PrintedInvoice* invoice, std::string* reason)
 {
-    KsefReader reader(fDb);
     KsefSeller seller;
-    KsefReader::Selection selection;
-    selection.ids = {id};
-    std::vector<KsefInvoice> invoices;
-    std::vector<int64_t> missing;
-    if (!reader.ReadSeller(&seller, reason) || !reader.ReadInvoices(selection, &invoices, &missing, reason))
+    KsefInvoice stored;
+    if (!KsefReader(fDb).ReadOne(id, &seller, &stored, reason))
         return false;
-    if (invoices.empty()) {
-        *reason = "nie ma takiej faktury (ID " + std::to_string(id) + ")";
-        return false;
-    }
 
     Fa3Builder::Options options = Fa3Builder::Options::At(std::time(nullptr));
     options.printing = true;
@@ -32,7 +23,7 @@ bool InvoiceLoader::Load(int64 id, PrintedInvoice* invoice, std::string* reason)
     if (ksef.HasRegister() && ksef.ReadSettings(&settings, &unread))
         options.zwBasis = settings.zwBasis;
     PrintedInvoice printed;
-    if (!Fa3Builder(seller, options).Decide(invoices.front(), &printed.document, reason))
+    if (!Fa3Builder(seller, options).Decide(stored, &printed.document, reason))
         return false;
 
     VerificationCode code;

@@ -130,6 +130,14 @@ void SetUpPdf(QPdfWriter* writer)
     PagePainter::ApplyLayout(writer, PrintSettings());
 }
 
+// Device pixels per page unit, as the print service scales the page to the paper's width.
+double FloorUnit(const QPdfWriter& writer)
+{
+    return PagePainter::Scale(PrintSettings(), writer.pageLayout().paintRect(QPageLayout::Point).width(), kPrintArea,
+                              BPoint(0, 0)) *
+           writer.logicalDpiX() / 72.0;
+}
+
 void BM_Recorder_Page(benchmark::State& state)
 {
     Data();
@@ -214,10 +222,7 @@ void BM_Pdf_FullLayout1000LinesFloor(benchmark::State& state)
         QPdfWriter writer(&buffer);
         SetUpPdf(&writer);
         QPainter painter(&writer);
-        const double unit = PagePainter::Scale(PrintSettings(),
-                                               writer.pageLayout().paintRect(QPageLayout::Point).width(),
-                                               kPrintArea, BPoint(0, 0)) *
-                            writer.logicalDpiX() / 72.0;
+        const double unit = FloorUnit(writer);
         for (size_t page = 0; page < pages.size(); page++) {
             if (page > 0)
                 writer.newPage();
@@ -240,10 +245,7 @@ void BM_Pdf_QPainterFloor(benchmark::State& state)
         QPdfWriter writer(&buffer);
         SetUpPdf(&writer);
         QPainter painter(&writer);
-        const double unit = PagePainter::Scale(PrintSettings(),
-                                               writer.pageLayout().paintRect(QPageLayout::Point).width(),
-                                               kPrintArea, BPoint(0, 0)) *
-                            writer.logicalDpiX() / 72.0;
+        const double unit = FloorUnit(writer);
         painter.scale(unit, unit);
         painter.setClipRect(QRectF(0, 0, 617, 781));
         DrawFloor(&painter, calls);

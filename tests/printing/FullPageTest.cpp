@@ -259,6 +259,16 @@ const PdfWord* FindText(const PdfPage& page, const std::string& text)
     return nullptr;
 }
 
+// Each text on the page, starting at or right of the left edge of its column.
+void ExpectInColumns(const PdfPage& page, const std::vector<std::pair<std::string, double>>& texts)
+{
+    for (const auto& [text, column] : texts) {
+        const PdfWord* found = FindText(page, text);
+        ASSERT_NE(found, nullptr) << text;
+        EXPECT_GE(found->xMin, column - 0.5) << text;
+    }
+}
+
 struct SaleCase {
     const char* name;
     const char* nip;
@@ -282,11 +292,7 @@ TEST_P(SalePages, TheBuyerTheRateAndTheNoteSayWhatTheSaleIs)
     const std::vector<PdfPage> pages = Print(AddInvoice(invoice, {{"Tokarka", "1", "szt.", "12000.00", c.rate, "12000.00"}}));
     ASSERT_EQ(pages.size(), 1u);
     ExpectWellPlaced(pages[0]);
-    for (const auto& [text, column] : c.texts) {
-        const PdfWord* found = FindText(pages[0], text);
-        ASSERT_NE(found, nullptr) << text;
-        EXPECT_GE(found->xMin, column - 0.5) << text;
-    }
+    ExpectInColumns(pages[0], c.texts);
     // The seller's NIP is the only one when the buyer has none of any kind.
     int nips = 0;
     for (const PdfWord& word : pages[0].words)
@@ -389,11 +395,7 @@ TEST_F(FullPageTest, EachNoteAndIdentificationAsTheDocumentSays)
         const std::vector<PdfPage> pages = fPrinter->PrintModel(invoice);
         ASSERT_EQ(pages.size(), 1u);
         ExpectWellPlaced(pages[0]);
-        for (const auto& [text, column] : c.texts) {
-            const PdfWord* found = FindText(pages[0], text);
-            ASSERT_NE(found, nullptr) << text;
-            EXPECT_GE(found->xMin, column - 0.5) << text;
-        }
+        ExpectInColumns(pages[0], c.texts);
         // A note where the case has it, and "Uwagi:" over any note.
         bool anyNote = false;
         for (const char* note : kNotes) {
