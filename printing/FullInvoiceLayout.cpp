@@ -102,6 +102,8 @@ std::vector<std::string> NoteTexts(const Fa3Document& document)
         if (used)
             texts.push_back(text);
     }
+    // What the issuer added (DodatkowyOpis, Stopka), as written.
+    texts.insert(texts.end(), document.remarks.begin(), document.remarks.end());
     return texts;
 }
 
@@ -150,7 +152,10 @@ PageBand FullInvoiceLayout::Header(bool first) const
         const std::string texts[] = {
             document.place.empty() ? "" : "Miejsce wystawienia: " + document.place,
             "Data wystawienia: " + document.issued,
-            "Data sprzedaży: " + (document.sold.empty() ? document.issued : document.sold),
+            // A sale over a period (OkresFa) says the period instead of a day.
+            document.soldFrom.empty() && document.soldTo.empty()
+                ? "Data sprzedaży: " + (document.sold.empty() ? document.issued : document.sold)
+                : "Okres sprzedaży: " + document.soldFrom + " – " + document.soldTo,
         };
         float y = kTitleBaseline;
         for (const std::string& text : texts) {
@@ -226,6 +231,8 @@ void FullInvoiceLayout::AddPayment()
         AddWrapped(kLeft, kWidth, PageStyle::kBody, "Numer rachunku: " + PageFormat::Account(payment.account));
     if (!payment.bank.empty())
         AddWrapped(kLeft, kWidth, PageStyle::kBody, "Bank: " + payment.bank);
+    if (!payment.description.empty())
+        AddWrapped(kLeft, kWidth, PageStyle::kBody, "Opis płatności: " + payment.description);
     if (payment.paid)
         AddWrapped(kLeft, kWidth, PageStyle::kBody, "Zapłacono" + (payment.paidOn.empty() ? "" : ": " + payment.paidOn));
     AddGap(kSectionGap);

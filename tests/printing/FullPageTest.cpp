@@ -343,6 +343,7 @@ PrintedInvoice Document()
 const char* const kNotes[] = {
     "odwrotne obciążenie", "mechanizm podzielonej płatności", "metoda kasowa", "Podstawa zwolnienia z VAT:",
     "świadczenie usług poza terytorium kraju", "dostawa wewnątrzwspólnotowa", "eksport towarów",
+    "Nr zamówienia: 17/2026",
 };
 
 // Each note the law asks for where the document says it applies, and only there; the
@@ -380,6 +381,14 @@ TEST_F(FullPageTest, EachNoteAndIdentificationAsTheDocumentSays)
              d->buyer.privatePerson = true;
          },
          {{"Osoba prywatna", 320}}},
+        {"a period, remarks and a payment described",
+         [](Fa3Document* d) {
+             d->soldFrom = "2026-12-01";
+             d->soldTo = "2026-12-31";
+             d->remarks = {"Nr zamówienia: 17/2026"};
+             d->payment.description = "kompensata";
+         },
+         {{"Okres sprzedaży: 2026-12-01 – 2026-12-31", 360}, {"Nr zamówienia: 17/2026", 20}, {"Opis płatności: kompensata", 20}}},
         {"gross prices",
          [](Fa3Document* d) {
              d->grossPrices = true;
