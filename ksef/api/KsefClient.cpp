@@ -132,6 +132,8 @@ KsefInvoiceState StateFrom(const json& item)
     state.invoiceNumber = Text(item, "invoiceNumber");
     state.invoiceHash = Text(item, "invoiceHash");
     state.acquisitionDate = Text(item, "acquisitionDate");
+    state.invoicingDate = Text(item, "invoicingDate");
+    state.invoicingMode = Text(item, "invoicingMode");
     auto status = item.find("status");
     if (status != item.end() && status->is_object()) {
         state.code = Number(*status, "code");
@@ -306,6 +308,7 @@ KsefOutcome KsefClient::Exchange(const Call& call, KsefHttpResponse* response)
                                       ? Fail("brak odpowiedzi KSeF: " + response->failureText)
                                       : Failure(*response);
             outcome.maybeDelivered = true;
+            outcome.unreachable = true;
             return outcome;
         }
         if (unsure) {
@@ -313,6 +316,7 @@ KsefOutcome KsefClient::Exchange(const Call& call, KsefHttpResponse* response)
                 response->failure != KsefHttpResponse::kNone
                     ? Fail("KSeF nie odpowiada (" + response->failureText + "), prób: " + std::to_string(tries + 1))
                     : Failure(*response);
+            outcome.unreachable = true;
             if (++tries >= fPolicy.attempts) {
                 outcome.maybeDelivered = response->failure != KsefHttpResponse::kNotConnected;
                 return outcome;
@@ -322,6 +326,7 @@ KsefOutcome KsefClient::Exchange(const Call& call, KsefHttpResponse* response)
                                               std::to_string((backoff + 999) / 1000) + " s",
                                  &stopped)) {
                 stopped.maybeDelivered = response->failure != KsefHttpResponse::kNotConnected;
+                stopped.unreachable = !stopped.cancelled;
                 return stopped;
             }
             backoff *= 2;
@@ -658,7 +663,8 @@ KsefOutcome KsefClient::OpenSession(KsefSession* session)
     return session->reference.empty() ? Unreadable("otwarcie sesji") : Ok();
 }
 
-KsefOutcome KsefClient::SendInvoice(const KsefSession& session, const std::string& xml, std::string* reference)
+KsefOutcome KsefClient::SendInvoice(const KsefSession& session, const std::string& xml, std::string* reference,
+                                    const KsefInvoiceMode& mode)
 {
     std::string cipher;
     if (!KsefCrypto::AesCbcEncrypt(session.key, session.iv, xml, &cipher))
@@ -668,7 +674,9 @@ KsefOutcome KsefClient::SendInvoice(const KsefSession& session, const std::strin
                     {"encryptedInvoiceHash", KsefCrypto::Base64(KsefCrypto::Sha256(cipher))},
                     {"encryptedInvoiceSize", cipher.size()},
                     {"encryptedInvoiceContent", KsefCrypto::Base64(cipher)},
-                    {"offlineMode", false}};
+                    {"offlineMode", mode.offline}};
+    if (!mode.correctedSha256.empty())
+        request["hashOfCorrectedInvoice"] = mode.correctedSha256;
     Call call{"POST", "/sessions/online/" + Segment(session.reference) + "/invoices", request.dump(), Auth::kAccess};
     call.repeatWhenUnsure = false;
     KsefHttpResponse response;
