@@ -5,7 +5,7 @@
 #include "ksef/Fa3Builder.h"
 #include "ksef/KsefReader.h"
 #include "printing/PrintedInvoice.h"
-#include "printing/VerificationCode.h"
+#include "printing/InvoiceCodes.h"
 #include "store/KsefRegister.h"
 
 bool InvoiceLoader::Load(int64 id, PrintedInvoice* invoice, std::string* reason)
@@ -26,11 +26,11 @@ bool InvoiceLoader::Load(int64 id, PrintedInvoice* invoice, std::string* reason)
     if (!Fa3Builder(seller, options).Decide(stored, &printed.document, reason))
         return false;
 
-    VerificationCode code;
-    if (VerificationCode::Find(fDb, id, &code)) {
-        printed.document.ksefNumber = code.ksefNumber;
-        printed.codes.push_back({code.symbol, code.ksefNumber});
-        printed.testEnvironment = code.environment != "prod";
+    InvoiceCodes codes;
+    if (InvoiceCodes::Find(fDb, id, &codes)) {
+        printed.document.ksefNumber = codes.first.ksefNumber;
+        printed.codes = std::move(codes.codes);
+        printed.testEnvironment = codes.first.environment != "prod";
     }
     *invoice = std::move(printed);
     return true;

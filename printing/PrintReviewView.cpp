@@ -10,6 +10,7 @@
 #include "platform/print/BPrintJob.h"
 #include "platform/print/PrintSettings.h"
 #include "printing/FullInvoiceLayout.h"
+#include "printing/InvoiceCodes.h"
 #include "printing/InvoiceLoader.h"
 #include "printing/SpellAmount.h"
 #include "store/AmountRules.h"
@@ -36,6 +37,8 @@ const float kQuietModules = 4;
 const float kCodeRight = 590;
 const float kCodeMaxSide = 80;
 const float kLabelSize = 8;
+// Between two codes of a row, beyond the quiet zone of each.
+const float kCodeGap = 8;
 
 // Columns of the invoice row.
 enum {
@@ -107,7 +110,7 @@ PrintReviewView::PrintReviewView(BRect frame, int64 id, bool original, InvoiceLa
 {
     fPrintArea = Bounds();
     fPrintArea.bottom += kPrintExtra;
-    fHasCode = VerificationCode::Find(fDb, fId, &fCode);
+    fHasCode = InvoiceCodes::Find(fDb, fId, &fCodes);
     if (layout != InvoiceLayout::kFull)
         return;
     PrintedInvoice invoice;
@@ -340,33 +343,48 @@ float PrintReviewView::DrawDoZaplaty(float y, const Amount& gross)
 
 void PrintReviewView::DrawKodWeryfikacyjny(float y, const Amount& gross)
 {
-    // A longer link gives more modules: they shrink so the code keeps its size.
-    const QrSymbol& symbol = fCode.symbol;
-    const float module = std::min(kModule, kCodeMaxSide / float(symbol.width));
-    const float side = symbol.Side(module);
-    const float quiet = kQuietModules * module;
+    // The codes stand in a row whose last one ends at kCodeRight. A longer link gives more
+    // modules: they shrink so a code keeps its size.
     UseFont(&fFontP, kLabelSize, B_REGULAR_FACE);
     font_height label;
     fFontP.GetHeight(&label);
-    const float labelWidth = StringWidth(fCode.ksefNumber.c_str());
-    const float block = std::max(side, labelWidth);
-    const float centre = kCodeRight - block / 2;
-    const float left = centre - side / 2;
+    struct Placed {
+        const PrintedCode* code;
+        float module, side, quiet, labelWidth, centre, left;
+    };
+    std::vector<Placed> row;
+    float right = kCodeRight;
+    for (auto code = fCodes.codes.rbegin(); code != fCodes.codes.rend(); ++code) {
+        Placed placed{&*code, std::min(kModule, kCodeMaxSide / float(code->symbol.width)), 0, 0, 0, 0, 0};
+        placed.side = code->symbol.Side(placed.module);
+        placed.quiet = kQuietModules * placed.module;
+        placed.labelWidth = StringWidth(code->label.c_str());
+        placed.centre = right - std::max(placed.side, placed.labelWidth) / 2;
+        placed.left = placed.centre - placed.side / 2;
+        // The next one keeps out of this one's quiet zone and label, with its own zone.
+        right = std::min(placed.left - placed.quiet, placed.centre - placed.labelWidth / 2) - kCodeGap;
+        row.insert(row.begin(), placed);
+    }
 
     // Right of "Do zapłaty" and the words (baselines y + 80 and y + 100) when they end
-    // short of it; else below the words, above the signature line (y + 210).
+    // short of the row; else below the words, above the signature line (y + 210).
     BFont due(be_plain_font);
     due.SetSize(12);
     due.SetFace(B_BOLD_FACE);
     const float textEnd =
         50 + std::max(due.StringWidth(("Do zapłaty: " + gross.Text(7) + " zł").c_str()),
                       due.StringWidth(SpellAmountDigits(gross.Text(7)).c_str()));
-    const bool beside = textEnd + quiet <= std::min(left - quiet, centre - labelWidth / 2);
+    const Placed& first = row.front();
+    const bool beside =
+        textEnd + first.quiet <= std::min(first.left - first.quiet, first.centre - first.labelWidth / 2);
     const float top = beside ? y + 38 : y + 111;
 
-    symbol.Draw(this, BPoint(left, top), module);
-    // The label starts a unit below the quiet zone, which no mark enters.
-    DrawString(fCode.ksefNumber.c_str(), BPoint(centre - labelWidth / 2, top + side + quiet + 1 + label.ascent));
+    for (const Placed& placed : row) {
+        placed.code->symbol.Draw(this, BPoint(placed.left, top), placed.module);
+        // The label starts a unit below the quiet zone, which no mark enters.
+        DrawString(placed.code->label.c_str(), BPoint(placed.centre - placed.labelWidth / 2,
+                                                      top + placed.side + placed.quiet + 1 + label.ascent));
+    }
 }
 
 float PrintReviewView::DrawPodpisy(float y)

@@ -5,7 +5,7 @@
 
 #include "platform/interface/BFont.h"
 #include "platform/interface/BView.h"
-#include "printing/VerificationCode.h"
+#include "printing/InvoiceCodes.h"
 #include "store/dbSQL.h"
 
 class BMessage;
@@ -22,7 +22,8 @@ enum class InvoiceLayout { kFull, kClassic };
 // Classic: every Draw reads the invoice, the seller, the payment term and the lines again
 // from the view's own connection; an invoice KSeF accepted also carries its verification
 // code (KOD I) with its KSeF number in the free space right of the amount due, read once
-// when the view is made. Lines whose figures FA(3) cannot compute (a rate it does not
+// when the view is made (with "OFFLINE" under it while KSeF has given no number, and KOD II
+// beside it for an invoice issued offline). Lines whose figures FA(3) cannot compute (a rate it does not
 // know) are summed as of old, and the page says so.
 //
 // Full: the invoice is read once, when the view is made, through the FA(3) decision, and
@@ -65,8 +66,10 @@ public:
     BRect PrintArea() const;
     int32 CountPages() const;
     BRect PageArea(int32 page) const;
-    // The verification code the page carries, or null for an invoice never accepted.
-    const VerificationCode* Code() const { return fHasCode ? &fCode : nullptr; }
+    // The verification code (KOD I) the page carries, or null for an invoice that has none.
+    const VerificationCode* Code() const { return fHasCode ? &fCodes.first : nullptr; }
+    // Every code the page carries, left to right (KOD I, and KOD II of an offline invoice).
+    const std::vector<PrintedCode>& Codes() const { return fCodes.codes; }
     // The held settings, or null.
     const BMessage* Settings() const { return fSettings.get(); }
 
@@ -114,7 +117,7 @@ private:
     BFont fFontP;
     BFont fFontS;
     BFont fFontF;
-    VerificationCode fCode;
+    InvoiceCodes fCodes;
     bool fHasCode = false;
     std::unique_ptr<FullInvoiceLayout> fFull;
     std::string fNote;        // why the classic page's amounts are not the FA(3)'s
