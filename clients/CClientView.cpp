@@ -50,6 +50,7 @@ void CClientView::CreateGUI(BRect /*frame*/)
         kMsgEditClient,
         nullptr,
         nullptr,
+        nullptr,
     };
     BButton* buttons[3];
     BView* container = nullptr;

@@ -137,6 +137,7 @@ void CDocumentView::CreateGUI()
         kMsgEditDocument,
         DocumentItem::MyCompare,
         DocumentItem::SortNumber,
+        ColumnListView::CompareEmptyFirst,
     };
     BButton* buttons[5];
     BView* container = nullptr;

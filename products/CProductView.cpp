@@ -39,6 +39,7 @@ CProductView::CProductView(BRect frame)
         kMsgEditProduct,
         ProductItem::MyCompare,
         ProductItem::SortNumber,
+        ColumnListView::CompareEmptyFirst,
     };
     BButton* buttons[3];
     BView* container = nullptr;

@@ -36,10 +36,8 @@ public:
 
 private:
     friend class ColumnListView;
-    friend class CLVSortKeys;
     uint32 fLevel;
     float fMinHeight;
-    uint32 fSortSlot = 0; // the row's place in the list while it is being sorted
     bool fSuperItem;
     bool fExpanded;
     bool fSelected = false;

@@ -1,7 +1,6 @@
 #include "platform/columnlist/CLVListModel.h"
 
 #include <QMetaObject>
-#include <unordered_map>
 
 CLVListModel::CLVListModel(const std::vector<CLVColumn*>& columns) : fColumns(columns) {}
 
@@ -33,15 +32,16 @@ void CLVListModel::Flush()
     endInsertRows();
 }
 
-void CLVListModel::Reorder(std::vector<CLVListItem*> order)
+void CLVListModel::Reorder(const std::vector<uint32>& order)
 {
     Flush();
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<CLVListItem*> before;
-    if (!persistentIndexList().isEmpty())
-        before = fItems;
-    fItems = std::move(order);
-    MovePersistentIndexes(before);
+    std::vector<CLVListItem*> sorted;
+    sorted.reserve(order.size());
+    for (uint32 place : order)
+        sorted.push_back(fItems[place]);
+    fItems = std::move(sorted);
+    MovePersistentIndexes(order);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
@@ -75,23 +75,18 @@ std::vector<CLVListItem*> CLVListModel::TakeAll()
     return items;
 }
 
-void CLVListModel::MovePersistentIndexes(const std::vector<CLVListItem*>& before)
+void CLVListModel::MovePersistentIndexes(const std::vector<uint32>& order)
 {
     const QModelIndexList from = persistentIndexList();
     if (from.isEmpty())
         return;
-    std::unordered_map<const CLVListItem*, int> newRow;
-    for (const QModelIndex& index : from)
-        newRow.emplace(before[static_cast<size_t>(index.row())], -1);
-    for (size_t row = 0; row < fItems.size(); row++) {
-        auto found = newRow.find(fItems[row]);
-        if (found != newRow.end())
-            found->second = static_cast<int>(row);
-    }
+    std::vector<int> newRow(order.size());
+    for (size_t row = 0; row < order.size(); row++)
+        newRow[order[row]] = static_cast<int>(row);
     QModelIndexList to;
     to.reserve(from.size());
     for (const QModelIndex& index : from)
-        to.append(createIndex(newRow[before[static_cast<size_t>(index.row())]], index.column()));
+        to.append(createIndex(newRow[static_cast<size_t>(index.row())], index.column()));
     changePersistentIndexList(from, to);
 }
 

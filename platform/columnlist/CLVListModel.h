@@ -24,8 +24,9 @@ public:
     CLVListItem* Take(int32 index);
     // Forgets every row and returns them.
     std::vector<CLVListItem*> TakeAll();
-    // The same rows in a new order; rows on the view's persistent indexes follow.
-    void Reorder(std::vector<CLVListItem*> order);
+    // The same rows in a new order (order[i]: the place of the row that goes to i); rows on
+    // the view's persistent indexes follow.
+    void Reorder(const std::vector<uint32>& order);
     void RowChanged(int32 index);
     void ColumnAppended();
     void HeaderChanged(int32 column);
@@ -41,7 +42,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    void MovePersistentIndexes(const std::vector<CLVListItem*>& before);
+    void MovePersistentIndexes(const std::vector<uint32>& order);
 
     const std::vector<CLVColumn*>& fColumns;
     std::vector<CLVListItem*> fItems;

@@ -40,7 +40,7 @@ ColumnListView* CLVListTab::Build(BView* view, const Layout& layout, BButton** b
     list->AddColumns(layout.columns, layout.columnCount);
     list->SetSelectionMessage(new BMessage(layout.selectionCode));
     list->SetInvocationMessage(new BMessage(layout.invocationCode));
-    list->SetSortFunction(layout.compare, layout.sortNumber);
+    list->SetSortFunction(layout.compare, layout.sortNumber, layout.textOrder);
     list->SetFontSize(kRowFontSize);
     return list;
 }

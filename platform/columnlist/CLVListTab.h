@@ -31,6 +31,7 @@ public:
         uint32 invocationCode;
         CLVCompareFuncPtr compare;         // null: the kit's text comparison
         CLVSortNumberFuncPtr sortNumber;   // may be null
+        CLVCompareFuncPtr textOrder;       // the kit's comparison compare gives for texts
     };
 
     // Builds the page in `view`: its colour (216, 216, 216); the buttons, in table order,

@@ -81,7 +81,8 @@ ColumnListView::ColumnListView(BRect frame, BView** containerView, const char* n
             new CLVTreeView(this)),
       fTree(static_cast<CLVTreeView*>(Peer())),
       fModel(std::make_unique<CLVListModel>(fColumns)),
-      fCompare(DefaultCompare)
+      fCompare(DefaultCompare),
+      fTextOrder(DefaultCompare)
 {
     SyncScope scope(fSyncing);
     fTree->setModel(fModel.get());
@@ -407,10 +408,13 @@ status_t ColumnListView::Post(const BMessage* message)
 
 // Sorting -------------------------------------------------------------------
 
-void ColumnListView::SetSortFunction(CLVCompareFuncPtr compare, CLVSortNumberFuncPtr number)
+void ColumnListView::SetSortFunction(CLVCompareFuncPtr compare, CLVSortNumberFuncPtr number,
+                                     CLVCompareFuncPtr textOrder)
 {
     fCompare = compare != nullptr ? compare : DefaultCompare;
     fSortNumber = number;
+    const bool kitOrder = fCompare == DefaultCompare || fCompare == CompareEmptyFirst;
+    fTextOrder = kitOrder ? fCompare : textOrder;
 }
 
 void ColumnListView::SetSortKey(int32 column, bool ascending)
@@ -426,65 +430,44 @@ void ColumnListView::SortItems()
     if (fSortKey < 0 || fSortKey >= CountColumns())
         return;
     fModel->Flush();
-    CLVListItem* selected = ItemAt(fSelected);
-    std::vector<CLVListItem*> sorted;
-    if (!SortedByNumber(&sorted))
-        SortedByCompare(&sorted);
-    {
-        SyncScope scope(fSyncing);
-        fModel->Reorder(std::move(sorted));
+    std::vector<uint32> order;
+    if (SortedOrder(&order)) {
+        CLVListItem* selected = ItemAt(fSelected);
+        {
+            SyncScope scope(fSyncing);
+            fModel->Reorder(order);
+        }
+        fSelected = selected != nullptr ? IndexOf(selected) : -1;
+        ShowSelectionInPeer();
     }
-    fSelected = selected != nullptr ? IndexOf(selected) : -1;
-    ShowSelectionInPeer();
     fSorted = true;
     ShowSortIndicator();
 }
 
-bool ColumnListView::SortedByNumber(std::vector<CLVListItem*>* sorted) const
+bool ColumnListView::SortedOrder(std::vector<uint32>* order) const
 {
     const std::vector<CLVListItem*>& items = fModel->Items();
-    if (fSortNumber == nullptr || items.empty())
+    if (items.empty())
         return false;
-    // The numbers in one array beside the rows' places: the sort moves 4-byte places.
-    std::vector<double> numbers(items.size());
-    for (size_t place = 0; place < items.size(); place++) {
-        if (!fSortNumber(items[place], fSortKey, &numbers[place]))
-            return false;
+    double number = 0;
+    if (fSortNumber != nullptr && fSortNumber(items.front(), fSortKey, &number))
+        return CLVSortKeys::ByNumber(items, fSortKey, fSortNumber, fSortAscending, order);
+    if (fTextOrder == DefaultCompare || fTextOrder == CompareEmptyFirst) {
+        const CLVSortKeys::EmptyText empty = fTextOrder == DefaultCompare
+                                                 ? CLVSortKeys::kEmptyEqualsAny
+                                                 : CLVSortKeys::kEmptyFirst;
+        return CLVSortKeys::ByText(items, fSortKey, empty, fSortAscending, order);
     }
-    std::vector<uint32> order(items.size());
-    std::iota(order.begin(), order.end(), 0u);
-    const double* number = numbers.data();
-    if (fSortAscending) {
-        std::stable_sort(order.begin(), order.end(),
-                         [number](uint32 a, uint32 b) { return number[a] < number[b]; });
-    } else {
-        std::stable_sort(order.begin(), order.end(),
-                         [number](uint32 a, uint32 b) { return number[b] < number[a]; });
-    }
-    sorted->reserve(items.size());
-    for (uint32 place : order)
-        sorted->push_back(items[place]);
-    return true;
-}
-
-void ColumnListView::SortedByCompare(std::vector<CLVListItem*>* sorted) const
-{
-    *sorted = fModel->Items();
+    // A sort function of the caller's own: every comparison asks it.
+    order->resize(items.size());
+    std::iota(order->begin(), order->end(), 0u);
     const CLVCompareFuncPtr compare = fCompare;
     const int32 key = fSortKey;
-    // DefaultCompare finds the rows' collation keys here, made once per row.
-    CLVSortKeys keys(*sorted, key);
-    if (fSortAscending) {
-        std::stable_sort(sorted->begin(), sorted->end(),
-                         [compare, key](const CLVListItem* a, const CLVListItem* b) {
-                             return compare(a, b, key) < 0;
-                         });
-    } else {
-        std::stable_sort(sorted->begin(), sorted->end(),
-                         [compare, key](const CLVListItem* a, const CLVListItem* b) {
-                             return compare(b, a, key) < 0;
-                         });
-    }
+    const int sign = fSortAscending ? 1 : -1;
+    std::stable_sort(order->begin(), order->end(), [&](uint32 a, uint32 b) {
+        return sign * compare(items[a], items[b], key) < 0;
+    });
+    return true;
 }
 
 void ColumnListView::PeerHeaderClicked(int32 index)
@@ -518,10 +501,6 @@ void ColumnListView::ShowSortIndicator()
 
 int ColumnListView::DefaultCompare(const CLVListItem* a, const CLVListItem* b, int32 column)
 {
-    if (CLVSortKeys* keys = CLVSortKeys::Current(column)) {
-        bool empty = false;
-        return keys->Compare(a, b, &empty);
-    }
     const char* textA = a->ColumnText(column);
     const char* textB = b->ColumnText(column);
     if (*textA == '\0' || *textB == '\0')
@@ -531,12 +510,6 @@ int ColumnListView::DefaultCompare(const CLVListItem* a, const CLVListItem* b, i
 
 int ColumnListView::CompareEmptyFirst(const CLVListItem* a, const CLVListItem* b, int32 column)
 {
-    if (CLVSortKeys* keys = CLVSortKeys::Current(column)) {
-        bool empty = false;
-        const int order = keys->Compare(a, b, &empty);
-        if (!empty)
-            return order;
-    }
     const bool hasA = *a->ColumnText(column) != '\0';
     const bool hasB = *b->ColumnText(column) != '\0';
     if (!hasA || !hasB)

@@ -120,8 +120,13 @@ public:
     // null restores the default: DefaultCompare. number (may be null) gives the number
     // of a row in the columns that compare orders by number: those columns are sorted
     // by the numbers directly, in the order compare gives (smaller first, equal numbers
-    // keeping their order).
-    void SetSortFunction(CLVCompareFuncPtr compare, CLVSortNumberFuncPtr number = nullptr);
+    // keeping their order). textOrder (may be null): the kit's comparison (DefaultCompare
+    // or CompareEmptyFirst) that compare gives for every other column. The kit's
+    // comparisons, and the columns a textOrder covers, sort by collation keys made once per
+    // row, side by side in one array; a column whose rows are all equal is not sorted at
+    // all. Any other column asks compare for every comparison.
+    void SetSortFunction(CLVCompareFuncPtr compare, CLVSortNumberFuncPtr number = nullptr,
+                         CLVCompareFuncPtr textOrder = nullptr);
     // Chooses the column to sort by (-1: none) and the direction; does not sort.
     void SetSortKey(int32 column, bool ascending = true);
     int32 SortKey() const { return fSortKey; }
@@ -153,9 +158,8 @@ private:
     void ShowSelectionInPeer();
     void MarkUnsorted();
     void ShowSortIndicator();
-    // The rows in sorted order, by the number function; false when it gives none.
-    bool SortedByNumber(std::vector<CLVListItem*>* sorted) const;
-    void SortedByCompare(std::vector<CLVListItem*>* sorted) const;
+    // The rows' places in sorted order; false when no row would move.
+    bool SortedOrder(std::vector<uint32>* order) const;
     // Shows the rows appended so far (the end of a fill).
     void ShowAppended();
     status_t Post(const BMessage* message);
@@ -170,6 +174,7 @@ private:
     BHandler* fTarget = nullptr;
     CLVCompareFuncPtr fCompare;
     CLVSortNumberFuncPtr fSortNumber = nullptr;
+    CLVCompareFuncPtr fTextOrder;
     int32 fSortKey = -1;
     bool fSortAscending = true;
     bool fSorted = false;
