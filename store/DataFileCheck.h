@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <string>
 
 #include "platform/app/SupportDefs.h"
@@ -12,10 +13,15 @@ public:
         kNotOpened, // missing, not a database, or a table missing
         kDamaged,   // opens, but quick_check finds damage
         kGood,
+        kStopped, // CheckOpenFile only: asked to stop before the check ended
     };
 
     // The state of path; problem (when given) receives why it is not good.
     static State Check(const std::string& path, std::string* problem = nullptr);
+    // As Check, on a read-only connection of its own, for a file the program holds open (so
+    // nothing is left beside it): kStopped as soon as *stop is set (from any thread).
+    static State CheckOpenFile(const std::string& path, const std::atomic<bool>* stop,
+                               std::string* problem);
 
     // How many records a data file holds; valid false when it cannot be read.
     struct Contents {

@@ -31,6 +31,9 @@ public:
     // damaged (opened read-only), is left alone.
     static void RunAtStartup(const std::string& dataFile, const std::string& today);
 
+    // True when the data file opens and a step is pending for it.
+    static bool Pending(const std::string& dataFile);
+
     // The file's user_version, or -1 when it cannot be read.
     static int Version(sqlite3* db);
 };

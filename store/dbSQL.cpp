@@ -11,6 +11,7 @@
 #include "platform/interface/BAlert.h"
 #include "platform/storage/BEntry.h"
 #include "platform/storage/BPath.h"
+#include "store/DataFileGate.h"
 #include "store/dbLog.h"
 #include "store/dbResultBuilder.h"
 #include "store/dbStatement.h"
@@ -50,6 +51,38 @@ int CountCommit(void*)
 {
     sWriteCount++;
     return 0; // let it commit
+}
+
+// Asks the data file's gate before any statement that would change the file is prepared.
+int AuthorizeWrite(void*, int action, const char*, const char* value, const char*, const char*)
+{
+    bool writes = false;
+    switch (action) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_REINDEX:
+    case SQLITE_ANALYZE:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_VTABLE:
+        writes = true;
+        break;
+    case SQLITE_PRAGMA:
+        writes = value != nullptr; // "PRAGMA name = value" may set something in the file
+        break;
+    default:
+        // The codes from CREATE INDEX to DROP VIEW make or drop objects.
+        writes = action >= SQLITE_CREATE_INDEX && action <= SQLITE_DROP_VIEW;
+        break;
+    }
+    return !writes || DataFileGate::MayWrite() ? SQLITE_OK : SQLITE_DENY;
+}
+
+// Stops a long statement (a check) when the flag is set.
+int StopWhenAsked(void* flag)
+{
+    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
 }
 
 std::string Lower(std::string text)
@@ -194,9 +227,12 @@ bool dbSQL::OpenLocked(const std::string& path, Mode mode)
         sqlite3_close(handle);
         return FailOpen(path + ": " + problem);
     }
-    if (mode == kReadWrite)
+    if (mode == kReadWrite) {
         sqlite3_commit_hook(handle, CountCommit, nullptr);
+        sqlite3_set_authorizer(handle, AuthorizeWrite, nullptr);
+    }
     fHandle = handle;
+    fDataFile = path == DataFilePath();
     return true;
 }
 
@@ -210,6 +246,9 @@ void dbSQL::CloseLocked()
 {
     // Kept statements go first; every other is finalized before its call returns.
     fCache.Clear();
+    // Closing folds the WAL into the file: not before the file passed its check.
+    if (fHandle != nullptr && fDataFile && DataFileGate::Current() != DataFileGate::kOpen)
+        sqlite3_db_config(fHandle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_close(fHandle);
     fHandle = nullptr;
 }
@@ -219,6 +258,14 @@ void dbSQL::SetBusyTimeout(int milliseconds)
     std::lock_guard<std::recursive_mutex> lock(fLock);
     if (fHandle != nullptr)
         sqlite3_busy_timeout(fHandle, milliseconds);
+}
+
+void dbSQL::StopWhen(const std::atomic<bool>* flag)
+{
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    if (fHandle != nullptr)
+        sqlite3_progress_handler(fHandle, flag != nullptr ? 1000 : 0, StopWhenAsked,
+                                 const_cast<std::atomic<bool>*>(flag));
 }
 
 bool dbSQL::IsOpen() const
@@ -461,6 +508,10 @@ void dbSQL::RollbackKeepingError()
 
 void dbSQL::Finish(const char* logPrefix, const std::string& logged, std::string error)
 {
+    // A write the gate refused says why in words the user can act on.
+    if (!error.empty() && fHandle != nullptr && sqlite3_errcode(fHandle) == SQLITE_AUTH &&
+        DataFileGate::Current() == DataFileGate::kRefused)
+        error = DataFileGate::RefusalText();
     fLastError = std::move(error);
     dbLog::Write(logPrefix, logged.c_str());
     if (!fLastError.empty())

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -20,6 +21,9 @@ class dbResultBuilder;
 // filled in), followed by "DB ERROR: %s\n" when the engine reported an error (dbLog: buffered).
 // Statements of one instance run one at a time, from any thread; a statement run again is
 // taken from the connection's cache of prepared statements, reset and bound anew.
+//
+// Read-write connections ask DataFileGate before preparing a statement that would write: such
+// a statement waits while the file's check runs and fails once the check has failed.
 //
 // Opening never creates a file. A file that is missing, is not a database or lacks one of
 // the eight tables counts as not opened; statements on an instance that is not open log
@@ -64,6 +68,9 @@ public:
     // with "database is locked" (0: it fails at once, as every connection does unless
     // told). For a worker's connection, so a window's short write never fails it.
     void SetBusyTimeout(int milliseconds);
+    // While *flag is true (set from any thread), a statement under way on this connection
+    // stops with an error ("interrupted"). Null: statements run to their end.
+    void StopWhen(const std::atomic<bool>* flag);
 
     // Runs the statement text exactly as given (nothing in it is expanded; it may hold
     // several statements). Returns true when the engine reported no error.
@@ -157,6 +164,7 @@ private:
     int32 fColumns = 0;
     int32 fRows = 0;
     sqlite3* fHandle = nullptr;
+    bool fDataFile = false; // the program's data file (not a copy or another file)
     std::string fLastError;
     dbStatementCache fCache;
     // Recursive: a fetch_each reader may run statements on the same connection.
