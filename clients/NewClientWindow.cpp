@@ -241,20 +241,27 @@ bool NewClientWindow::WriteRow()
 {
     dbSQL& db = *fClientView->fDbSQL;
     std::vector<dbValue> values(fTexts.begin(), fTexts.end());
-    if (!fHasId)
-        return db.exec(kInsertRow, values);
     // A client deleted while its editor was open is stored again, as a new row:
     // what the user typed is never dropped without a word.
-    return db.exec(kUpdateRow + IdText(ReadId(fId)), values) &&
-           (db.changes() > 0 || db.exec(kInsertRow, values));
+    if (fHasId) {
+        if (!db.exec(kUpdateRow + IdText(ReadId(fId)), values))
+            return false;
+        if (db.changes() > 0) {
+            fSavedId = ReadId(fId);
+            return true;
+        }
+    }
+    if (!db.exec(kInsertRow, values))
+        return false;
+    fSavedId = db.insert_id();
+    return true;
 }
 
 void NewClientWindow::ReloadList()
 {
     BWindow* owner = fClientView->Window();
     bool locked = owner && owner->Lock();
-    fClientView->fList->MakeEmpty();
-    fClientView->LoadData();
+    fClientView->ShowSaved(fSavedId, fHasId ? ReadId(fId) : 0);
     if (locked)
         owner->Unlock();
 }

@@ -73,6 +73,10 @@ std::unordered_map<int64, KsefCell> ReadKsef(dbSQL& db, const std::string& where
 const char* const kListQuery =
     "SELECT id, numer, data_wystawienia, suma_brutto, nabywca_nazwa, termin "
     "FROM documents ORDER BY id";
+const char* const kRowQuery =
+    "SELECT id, numer, data_wystawienia, suma_brutto, nabywca_nazwa, termin "
+    "FROM documents WHERE id=?";
+constexpr int32 kIdColumn = 1;
 
 // What one load of the register works out once instead of once per invoice: the days of
 // each payment term (its query runs the first time the term is met) and the due date of
@@ -103,6 +107,28 @@ private:
     std::unordered_map<int64, int32> fDays;
     std::unordered_map<std::string, std::string> fDue;
 };
+
+// The row of one invoice of the list query (kListQuery's columns); its texts go to arena.
+DocumentItem* MakeItem(const dbRow& row, LoadMemo& memo,
+                       const std::unordered_map<int64, KsefCell>& ksef, CLVTextArena* arena)
+{
+    const char* issued = row.Cell(2);
+    const char* total = row.Cell(3);
+    // A row without a date or a total shows those cells (and the due date) empty.
+    std::string due;
+    if (issued && *issued)
+        due = memo.DueDate(issued, ReadWholeNumber(row.Cell(5)));
+    std::string value = total ? std::string(total) + "zł" : std::string();
+    auto* item = new DocumentItem(0, row.Cell(0), row.Cell(1), issued, value.c_str(), row.Cell(4),
+                                  due.c_str(), arena);
+    const char* id = row.Cell(0);
+    if (!ksef.empty() && id != nullptr) {
+        auto known = ksef.find(std::strtoll(id, nullptr, 10));
+        if (known != ksef.end())
+            item->SetKsef(known->second.text.c_str(), known->second.accepted);
+    }
+    return item;
+}
 
 } // namespace
 
@@ -156,23 +182,27 @@ void CDocumentView::LoadDocuments()
     CLVListFill fill(fList);
     LoadMemo memo(this);
     fDbSQL->fetch_each(kListQuery, [&fill, &memo, &ksef](const dbRow& row) {
-        const char* issued = row.Cell(2);
-        const char* total = row.Cell(3);
-        // A row without a date or a total shows those cells (and the due date) empty.
-        std::string due;
-        if (issued && *issued)
-            due = memo.DueDate(issued, ReadWholeNumber(row.Cell(5)));
-        std::string value = total ? std::string(total) + "zł" : std::string();
-        auto* item = new DocumentItem(0, row.Cell(0), row.Cell(1), issued, value.c_str(), row.Cell(4),
-                                      due.c_str(), fill.Arena());
-        const char* id = row.Cell(0);
-        if (!ksef.empty() && id != nullptr) {
-            auto known = ksef.find(std::strtoll(id, nullptr, 10));
-            if (known != ksef.end())
-                item->SetKsef(known->second.text.c_str(), known->second.accepted);
-        }
-        fill.Add(item);
+        fill.Add(MakeItem(row, memo, ksef, fill.Arena()));
     });
+}
+
+void CDocumentView::ShowSaved(int64 id, int64 replaced)
+{
+    if (replaced != 0 && replaced != id)
+        RemoveRow(IdText(replaced).c_str());
+    const std::unordered_map<int64, KsefCell> ksef = ReadKsef(*fDbSQL, " AND document_id=?", {id});
+    LoadMemo memo(this);
+    DocumentItem* item = nullptr;
+    fDbSQL->fetch_each(kRowQuery, {dbValue(id)}, [&item, &memo, &ksef](const dbRow& row) {
+        item = MakeItem(row, memo, ksef, nullptr);
+    });
+    if (item != nullptr)
+        fList->PutItem(item, kIdColumn);
+}
+
+void CDocumentView::RemoveRow(const char* id)
+{
+    delete fList->RemoveItem(fList->FindItem(kIdColumn, id));
 }
 
 void CDocumentView::UpdateKsef(int64 id)

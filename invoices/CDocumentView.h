@@ -19,8 +19,8 @@ enum : uint32 {
 };
 
 // The "Dokumenty" tab: the register of invoices with its buttons. It owns its
-// connection, which the invoice editor also uses; the editor reloads the list
-// (MakeEmpty, then LoadDocuments) while holding the list's looper lock.
+// connection, which the invoice editor also uses; after a save the editor shows the one
+// row (ShowSaved) while holding the list's looper lock.
 class CDocumentView : public BView {
 public:
     // Opens the connection, builds the controls and loads the list.
@@ -33,6 +33,12 @@ public:
     // it in the environment invoices go to now (read with one query). Does not empty the
     // list.
     void LoadDocuments();
+    // Shows invoice id as it is stored now, without reading the rest: its row (or a new
+    // one) takes the stored texts at the place the list's sort gives, selected and in view.
+    // replaced: the id the record had before, when the save stored it anew (0: none).
+    void ShowSaved(int64 id, int64 replaced = 0);
+    // Takes the row of invoice id (its text) out of the list, after a deletion.
+    void RemoveRow(const char* id);
     // The KSeF column of invoice id again from the register (after a send's news), or of
     // every row (all: the environment changed).
     void UpdateKsef(int64 id);

@@ -331,23 +331,36 @@ bool NewProductWindow::StoreRow(std::string* error)
     };
     dbSQL& db = *fProductView->fDbSQL;
     dbTransaction transaction(db);
-    // A product deleted while its editor was open is stored again, as a new row:
-    // what the user typed is never dropped without a word.
-    bool written = fHasId ? db.exec(kUpdateRow + IdText(ReadId(fId)), values) &&
-                                (db.changes() > 0 || db.exec(kInsertRow, values))
-                          : db.exec(kInsertRow, values);
-    if (transaction.IsActive() && written && transaction.Commit())
+    if (transaction.IsActive() && WriteRow(values) && transaction.Commit())
         return true;
     *error = db.LastError();
     return false; // the transaction rolls back as it ends
+}
+
+bool NewProductWindow::WriteRow(const std::vector<dbValue>& values)
+{
+    dbSQL& db = *fProductView->fDbSQL;
+    // A product deleted while its editor was open is stored again, as a new row:
+    // what the user typed is never dropped without a word.
+    if (fHasId) {
+        if (!db.exec(kUpdateRow + IdText(ReadId(fId)), values))
+            return false;
+        if (db.changes() > 0) {
+            fSavedId = ReadId(fId);
+            return true;
+        }
+    }
+    if (!db.exec(kInsertRow, values))
+        return false;
+    fSavedId = db.insert_id();
+    return true;
 }
 
 void NewProductWindow::ReloadList()
 {
     BWindow* owner = fProductView->Window();
     bool locked = owner && owner->Lock();
-    fProductView->fList->MakeEmpty();
-    fProductView->LoadProducts();
+    fProductView->ShowSaved(fSavedId, fHasId ? ReadId(fId) : 0);
     if (locked)
         owner->Unlock();
 }

@@ -4,6 +4,7 @@
 #include <QItemSelectionModel>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "platform/columnlist/CLVCollator.h"
@@ -222,6 +223,50 @@ bool ColumnListView::AddItem(CLVListItem* item, int32 index)
     ShowSelectionInPeer();
     MarkUnsorted();
     return true;
+}
+
+int32 ColumnListView::PutItem(CLVListItem* item, int32 keyColumn)
+{
+    if (item == nullptr)
+        return -1;
+    const int32 old = FindItem(keyColumn, item->ColumnText(keyColumn));
+    if (old >= 0)
+        delete RemoveItem(old);
+    const int32 index = SortedPlace(item);
+    const bool sorted = fSorted;
+    AddItem(item, index);
+    fSorted = sorted;
+    ShowSortIndicator();
+    Select(index);
+    ScrollToSelection();
+    return index;
+}
+
+int32 ColumnListView::FindItem(int32 column, const char* text) const
+{
+    const std::vector<CLVListItem*>& items = fModel->Items();
+    auto same = [column, text](const CLVListItem* row) {
+        return std::strcmp(row->ColumnText(column), text) == 0;
+    };
+    if (fSelected >= 0 && same(items[static_cast<size_t>(fSelected)]))
+        return fSelected;
+    auto found = std::find_if(items.begin(), items.end(), same);
+    return found == items.end() ? -1 : static_cast<int32>(found - items.begin());
+}
+
+int32 ColumnListView::SortedPlace(const CLVListItem* item) const
+{
+    const std::vector<CLVListItem*>& items = fModel->Items();
+    if (!fSorted || fSortKey < 0)
+        return static_cast<int32>(items.size());
+    const CLVCompareFuncPtr compare = fCompare;
+    const int32 key = fSortKey;
+    const int sign = fSortAscending ? 1 : -1;
+    auto place = std::upper_bound(items.begin(), items.end(), item,
+                                  [&](const CLVListItem* a, const CLVListItem* b) {
+                                      return sign * compare(a, b, key) < 0;
+                                  });
+    return static_cast<int32>(place - items.begin());
 }
 
 bool ColumnListView::RemoveItem(CLVListItem* item)

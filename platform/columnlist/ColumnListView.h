@@ -76,6 +76,14 @@ public:
     bool AddItem(CLVListItem* item);
     // Inserts a row at index (0..CountItems()). False for null or a bad index.
     bool AddItem(CLVListItem* item, int32 index);
+    // Puts item in the place of the row whose text in keyColumn is the same (that row is
+    // destroyed), or adds it: where the current sort puts it (the rows stay sorted), at the
+    // end while they are not sorted. The row is then selected and scrolled into view.
+    // Returns its index; -1 for null.
+    int32 PutItem(CLVListItem* item, int32 keyColumn);
+    // The index of a row whose text in column is text (the selected row is looked at
+    // first), or -1.
+    int32 FindItem(int32 column, const char* text) const;
     // Takes the row out of the list; the caller owns (and destroys) it.
     // False when the row is not in the list.
     bool RemoveItem(CLVListItem* item);
@@ -158,6 +166,8 @@ private:
     void ShowSelectionInPeer();
     void MarkUnsorted();
     void ShowSortIndicator();
+    // Where the current sort puts item: after the rows it equals.
+    int32 SortedPlace(const CLVListItem* item) const;
     // The rows' places in sorted order; false when no row would move.
     bool SortedOrder(std::vector<uint32>* order) const;
     // Shows the rows appended so far (the end of a fill).

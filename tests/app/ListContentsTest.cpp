@@ -7,6 +7,7 @@
 #include "invoices/CDocumentView.h"
 #include "invoices/DocumentItem.h"
 #include "platform/columnlist/ColumnListView.h"
+#include "platform/interface/BButton.h"
 #include "products/CProductView.h"
 #include "products/ProductItem.h"
 #include "tests/app/ShellTest.h"
@@ -179,14 +180,43 @@ TEST_F(ListContentsTest, ALoadOfTheRegisterAsksForEachPaymentTermOnce)
                                              "2007-01-27", "2007-01-21", "2007-01-27"}));
 }
 
-TEST_F(ListContentsTest, ReloadAfterDeleteComesBackInStorageOrder)
+TEST_F(ListContentsTest, ADeletionTakesOnlyItsRowAndTheSortStays)
 {
     ColumnListView* list = fWindow->ClientView()->fList;
-    SortedBy(list, 3, 1);
-    SelectId(list, "2");
+    EXPECT_EQ(SortedBy(list, 3, 1), (Texts{"2", "3", "4", "1"}));
+    SelectId(list, "3");
     fWindow->PostMessage(kMsgDeleteClient);
     kt::RunUntilIdle();
-    EXPECT_EQ(Column(list, 1), (Texts{"1", "3", "4"}));
+    EXPECT_EQ(Column(list, 1), (Texts{"2", "4", "1"}));
+    EXPECT_EQ(list->CurrentSelection(), -1);
+    EXPECT_FALSE(fWindow->ClientView()->fDeleteButton->IsEnabled());
+}
+
+TEST_F(ListContentsTest, ASavedInvoiceShowsAloneAtItsSortedPlaceWithItsCells)
+{
+    CDocumentView* view = fWindow->DocumentView();
+    ColumnListView* list = view->fList;
+    SortedBy(list, 5, 1); // "Klient": "" "Łódź Handel Sp. z o.o." "Żabka"
+    const Texts before = Column(list, 1);
+    fData.Exec("INSERT INTO documents (id, numer, suma_brutto, data_wystawienia, nabywca_nazwa,"
+               " termin) VALUES (7, '0011/2006', '12.5', '2006-12-25', 'Mazur', '2')");
+    testing::internal::CaptureStdout();
+    view->ShowSaved(7);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log.find("ORDER BY id"), std::string::npos) << "the whole list was read again";
+    EXPECT_EQ(Column(list, 5), (Texts{"", "Łódź Handel Sp. z o.o.", "Mazur", "Żabka"}));
+    ASSERT_EQ(list->CurrentSelection(), 2);
+    const CLVListItem* saved = list->ItemAt(2);
+    EXPECT_STREQ(saved->ColumnText(4), "12.5zł");
+    EXPECT_STREQ(saved->ColumnText(6), "2007-01-08") << "14 days after 25 December 2006";
+    EXPECT_EQ(list->SortKey(), 5) << "still sorted";
+
+    // An invoice changed: its one row moves to its new place.
+    fData.Exec("UPDATE documents SET nabywca_nazwa='Adam' WHERE id=7");
+    view->ShowSaved(7);
+    EXPECT_EQ(Column(list, 5), (Texts{"", "Adam", "Łódź Handel Sp. z o.o.", "Żabka"}));
+    EXPECT_EQ(list->CurrentSelection(), 1);
+    EXPECT_EQ(list->CountItems(), 4);
 }
 
 // The compare functions themselves, over pairs of cell texts.
