@@ -376,10 +376,9 @@ bool NewDocumentWindow::ReadHeader(DocumentHeader* header)
 
 void NewDocumentWindow::ReloadDocumentList()
 {
-    // The list belongs to the main window: refill it under that window's lock.
+    // The list belongs to the main window: its one row changes under that window's lock.
     const bool locked = fDocumentView->LockLooper();
-    fDocumentView->fList->MakeEmpty();
-    fDocumentView->LoadDocuments();
+    fDocumentView->ShowSaved(IdNumber());
     if (locked)
         fDocumentView->UnlockLooper();
 }

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "EditorFixture.h"
+#include "invoices/CDocumentView.h"
 #include "invoices/NewDocumentWindow.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BTextControl.h"
@@ -251,6 +252,7 @@ TEST_F(SaveTest, TakenNumberIsRefusedMarkedRedAndThenCorrected)
 {
     // The last saved invoice is 0007/2005, but 0008/2005 exists already.
     fData.Exec("INSERT INTO documents (id, numer) VALUES (1, '0008/2005'), (2, '0007/2005')");
+    fView->LoadDocuments(); // the list as a start shows it
     Open();
     ASSERT_EQ(Shown("numer"), "0008");
     Choose("fnabywca", "Alfa");
