@@ -54,10 +54,12 @@ void CClientView::CreateGUI(BRect /*frame*/)
         nullptr,
         nullptr,
         nullptr,
+        {3, 2, 5}, // name, symbol, NIP
+        -1,
     };
     BButton* buttons[3];
     BView* container = nullptr;
-    fList = CLVListTab::Build(this, layout, buttons, &container);
+    fList = CLVListTab::Build(this, layout, buttons, &container, &fSearch);
     fAddButton = buttons[0];
     fEditButton = buttons[1];
     fDeleteButton = buttons[2];

@@ -5,6 +5,7 @@
 #include "platform/interface/BView.h"
 
 class BButton;
+class CLVSearchBar;
 class ColumnListView;
 class dbSQL;
 
@@ -44,4 +45,5 @@ public:
     BButton* fEditButton = nullptr;
     BButton* fDeleteButton = nullptr;
     ColumnListView* fList = nullptr;
+    CLVSearchBar* fSearch = nullptr; // "Szukaj:" above the list
 };

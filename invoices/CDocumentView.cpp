@@ -3,12 +3,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <set>
 #include <string>
 #include <unordered_map>
 
 #include "invoices/DocumentItem.h"
 #include "platform/columnlist/CLVListFill.h"
 #include "platform/columnlist/CLVListTab.h"
+#include "platform/columnlist/CLVSearchBar.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BAlert.h"
 #include "platform/interface/BButton.h"
@@ -97,8 +99,13 @@ public:
         std::string date = fView->GetDateSet(issued, days->second);
         if (fDue.size() < kRemembered)
             fDue.emplace(std::move(key), date);
+        // Every issue date passes here once at least: its month has invoices.
+        fMonths.insert(std::string(issued).substr(0, 7));
         return date;
     }
+
+    // The months ("YYYY-MM") of the issue dates met.
+    std::vector<std::string> Months() const { return {fMonths.begin(), fMonths.end()}; }
 
 private:
     static constexpr size_t kRemembered = 4096;
@@ -106,6 +113,7 @@ private:
     CDocumentView* fView;
     std::unordered_map<int64, int32> fDays;
     std::unordered_map<std::string, std::string> fDue;
+    std::set<std::string> fMonths;
 };
 
 // The row of one invoice of the list query (kListQuery's columns); its texts go to arena.
@@ -164,10 +172,12 @@ void CDocumentView::CreateGUI()
         DocumentItem::MyCompare,
         DocumentItem::SortNumber,
         ColumnListView::CompareEmptyFirst,
+        {2, 5, DocumentItem::kKsefColumn}, // number, buyer, KSeF number
+        3,                                 // the months of the date of issue
     };
     BButton* buttons[5];
     BView* container = nullptr;
-    fList = CLVListTab::Build(this, layout, buttons, &container);
+    fList = CLVListTab::Build(this, layout, buttons, &container, &fSearch);
     fNewButton = buttons[0];
     fEditButton = buttons[1];
     fDeleteButton = buttons[2];
@@ -184,6 +194,7 @@ void CDocumentView::LoadDocuments()
     fDbSQL->fetch_each(kListQuery, [&fill, &memo, &ksef](const dbRow& row) {
         fill.Add(MakeItem(row, memo, ksef, fill.Arena()));
     });
+    fSearch->SetMonths(memo.Months());
 }
 
 void CDocumentView::ShowSaved(int64 id, int64 replaced)
@@ -196,8 +207,10 @@ void CDocumentView::ShowSaved(int64 id, int64 replaced)
     fDbSQL->fetch_each(kRowQuery, {dbValue(id)}, [&item, &memo, &ksef](const dbRow& row) {
         item = MakeItem(row, memo, ksef, nullptr);
     });
-    if (item != nullptr)
-        fList->PutItem(item, kIdColumn);
+    if (item == nullptr)
+        return;
+    fSearch->AddMonth(std::string(item->ColumnText(3)).substr(0, 7));
+    fList->PutItem(item, kIdColumn);
 }
 
 void CDocumentView::RemoveRow(const char* id)

@@ -5,6 +5,7 @@
 #include "platform/interface/BView.h"
 
 class BButton;
+class CLVSearchBar;
 class ColumnListView;
 class dbSQL;
 
@@ -57,6 +58,7 @@ public:
     // Members the main window and the invoice editor use directly.
     std::unique_ptr<dbSQL> fDbSQL;
     ColumnListView* fList = nullptr;
+    CLVSearchBar* fSearch = nullptr; // "Szukaj:" above the list
     BButton* fNewButton = nullptr;
     BButton* fDeleteButton = nullptr;
     BButton* fPrintButton = nullptr;

@@ -47,10 +47,12 @@ CProductView::CProductView(BRect frame)
         ProductItem::MyCompare,
         ProductItem::SortNumber,
         ColumnListView::CompareEmptyFirst,
+        {3, 2}, // name, code
+        -1,
     };
     BButton* buttons[3];
     BView* container = nullptr;
-    fList = CLVListTab::Build(this, layout, buttons, &container);
+    fList = CLVListTab::Build(this, layout, buttons, &container, &fSearch);
     fAddButton = buttons[0];
     fEditButton = buttons[1];
     fDeleteButton = buttons[2];

@@ -94,7 +94,7 @@ shot_refusal() {
     e2e_settle 0.5
     shot "$wid" "$name-refused"
 }
-row() { echo $((111 + 16 * ($1 - 1))); } # the y of a main-window list row (1 = first)
+row() { echo $((136 + 16 * ($1 - 1))); } # the y of a main-window list row (1 = first)
 
 e2e_start
 main=$(e2e_wait_window "Kolvex - fakturowanie")

@@ -36,8 +36,10 @@ public:
 
 private:
     friend class ColumnListView;
+    friend class CLVListFilter;
     uint32 fLevel;
     float fMinHeight;
+    uint32 fFilterSlot = 0xffffffffu; // the row's entry in its list's filter
     bool fSuperItem;
     bool fExpanded;
     bool fSelected = false;

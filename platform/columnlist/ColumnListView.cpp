@@ -9,6 +9,7 @@
 
 #include "platform/columnlist/CLVCollator.h"
 #include "platform/columnlist/CLVItemDelegate.h"
+#include "platform/columnlist/CLVListFilter.h"
 #include "platform/columnlist/CLVListModel.h"
 #include "platform/columnlist/CLVSortKeys.h"
 #include "platform/columnlist/CLVTreeView.h"
@@ -309,6 +310,13 @@ void ColumnListView::MakeEmpty()
     fSelected = -1;
     for (CLVListItem* item : items)
         delete item;
+    // What the filter searched in was of the rows gone: a reload is searched anew.
+    if (fFilter != nullptr) {
+        SyncScope scope(fSyncing);
+        fFilter = std::make_unique<CLVListFilter>(fFilterColumns, fPrefixColumn);
+        fFilter->Search(fFilterText.c_str(), fFilterPrefix.c_str());
+        fModel->SetFilter(fFiltering ? fFilter.get() : nullptr);
+    }
     MarkUnsorted();
     if (hadSelection)
         Post(fSelectionMessage.get());
@@ -373,7 +381,9 @@ void ColumnListView::ScrollToSelection()
     if (fSelected < 0)
         return;
     fModel->Flush();
-    fTree->scrollTo(fModel->index(fSelected, 0));
+    const int row = fModel->RowOf(fSelected);
+    if (row >= 0)
+        fTree->scrollTo(fModel->index(row, 0));
 }
 
 void ColumnListView::SetSelected(int32 index, bool notify)
@@ -400,7 +410,12 @@ void ColumnListView::ShowSelectionInPeer()
         return;
     }
     fModel->Flush();
-    selection->setCurrentIndex(fModel->index(fSelected, 0),
+    const int row = fModel->RowOf(fSelected);
+    if (row < 0) {
+        selection->clearSelection();
+        return;
+    }
+    selection->setCurrentIndex(fModel->index(row, 0),
                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
@@ -410,7 +425,64 @@ void ColumnListView::PeerSelectionChanged()
         return;
     const QModelIndexList rows = fTree->selectionModel()->selectedRows();
     SyncScope scope(fSyncing); // the peer shows it already
-    SetSelected(rows.isEmpty() ? -1 : rows.first().row(), true);
+    SetSelected(rows.isEmpty() ? -1 : fModel->ItemOf(rows.first().row()), true);
+}
+
+// Filtering -----------------------------------------------------------------
+
+void ColumnListView::SetFilterColumns(const std::vector<int32>& textColumns, int32 prefixColumn)
+{
+    SetFilter(nullptr, nullptr);
+    fFilter.reset();
+    fFilterColumns = textColumns;
+    fPrefixColumn = prefixColumn;
+}
+
+void ColumnListView::PrepareFilter()
+{
+    if (fFilter != nullptr)
+        return;
+    fModel->Flush();
+    fFilter = std::make_unique<CLVListFilter>(fFilterColumns, fPrefixColumn);
+    for (CLVListItem* item : fModel->Items())
+        fFilter->Slot(item);
+}
+
+void ColumnListView::SetFilter(const char* text, const char* prefix)
+{
+    const bool any = (text != nullptr && *text != '\0') || (prefix != nullptr && *prefix != '\0');
+    if (!any && !fFiltering)
+        return;
+    fFilterText = text != nullptr ? text : "";
+    fFilterPrefix = prefix != nullptr ? prefix : "";
+    {
+        SyncScope scope(fSyncing);
+        if (any) {
+            PrepareFilter();
+            fFilter->Search(text, prefix);
+            fModel->SetFilter(fFilter.get());
+        } else {
+            fModel->SetFilter(nullptr);
+        }
+    }
+    fFiltering = any;
+    if (fSelected >= 0 && !IsShown(fSelected))
+        SetSelected(-1, true);
+    else
+        ShowSelectionInPeer();
+    ScrollToSelection();
+}
+
+int32 ColumnListView::CountShown() const
+{
+    fModel->Flush();
+    return fModel->rowCount();
+}
+
+bool ColumnListView::IsShown(int32 index) const
+{
+    fModel->Flush();
+    return fModel->RowOf(index) >= 0;
 }
 
 // Messages ------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/app/BMessage.h"
@@ -7,6 +8,7 @@
 #include "platform/columnlist/CLVListItem.h"
 #include "platform/interface/BView.h"
 
+class CLVListFilter;
 class CLVListModel;
 class CLVTreeView;
 
@@ -124,6 +126,26 @@ public:
     // Posts the invocation message (or message) with the selected position.
     status_t Invoke(const BMessage* message = nullptr);
 
+    // Filtering -------------------------------------------------------------
+    // Indexes (ItemAt, CountItems, the selection, the messages' "index") always count
+    // every row; a filter only hides rows from the view.
+    //
+    // The columns a filter searches in, and the column whose text a prefix is compared
+    // with (-1: none). Ends any filter.
+    void SetFilterColumns(const std::vector<int32>& textColumns, int32 prefixColumn = -1);
+    // Shows only the rows whose texts in the search columns contain text, without regard
+    // to case or accents ("laka" finds "Łąka"), and whose prefix column starts with
+    // prefix; empty or null: no condition. Both empty: every row. A selected row that is
+    // hidden is deselected (and said).
+    void SetFilter(const char* text, const char* prefix = nullptr);
+    // Makes what a filter searches in now, so that the first keystroke finds it made.
+    void PrepareFilter();
+    bool IsFiltered() const { return fFilter != nullptr && fFiltering; }
+    // The rows the view shows.
+    int32 CountShown() const;
+    // Whether the view shows the row at index.
+    bool IsShown(int32 index) const;
+
     // Sorting ---------------------------------------------------------------
     // null restores the default: DefaultCompare. number (may be null) gives the number
     // of a row in the columns that compare orders by number: those columns are sorted
@@ -176,6 +198,12 @@ private:
 
     CLVTreeView* fTree;
     std::unique_ptr<CLVListModel> fModel;
+    std::vector<int32> fFilterColumns;
+    int32 fPrefixColumn = -1;
+    std::unique_ptr<CLVListFilter> fFilter; // what the filter searches, once made
+    bool fFiltering = false;
+    std::string fFilterText;
+    std::string fFilterPrefix;
     std::vector<CLVColumn*> fColumns;
     int32 fSelected = -1;
     bool fSyncing = false;

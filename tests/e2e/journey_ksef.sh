@@ -77,7 +77,7 @@ expect_eq "$(e2e_sql "SELECT environment || '|' || context_nip || '|' || zw_basi
 e2e_screenshot "$JOURNEY_MAIN" main-production
 
 # Invoice 1 sent with the list's button, production asked for first.
-e2e_click "$JOURNEY_MAIN" 300 107             # the first row
+e2e_click "$JOURNEY_MAIN" 300 132             # the first row
 e2e_click "$JOURNEY_MAIN" 270 61              # "Wyślij do KSeF"
 alert=$(e2e_wait_window "Kolvex")
 e2e_settle 0.5
@@ -94,11 +94,11 @@ number=$(e2e_sql "SELECT ksef_number FROM ksef_invoices WHERE document_id=1 AND 
 case "$number" in 7790000008-20*) ;; *) e2e_fail "no KSeF number: '$number'" ;; esac
 e2e_click "$sending" 500 316             # "Zamknij"
 wait_closed "Wysyłanie do KSeF"
-e2e_click "$JOURNEY_MAIN" 300 107
+e2e_click "$JOURNEY_MAIN" 300 132
 e2e_screenshot "$JOURNEY_MAIN" list-accepted
 
 # The accepted invoice: the editor read-only, deletion refused.
-e2e_click "$JOURNEY_MAIN" 300 107 1 2
+e2e_click "$JOURNEY_MAIN" 300 132 1 2
 editor=$(e2e_wait_window "Faktura 0001 / 2026")
 e2e_settle 0.5
 e2e_screenshot "$editor" editor-final
@@ -126,7 +126,7 @@ pdftoppm -r 150 -png -singlefile "$pdf" "$E2E_DIR/page"
 expect_eq "$(zbarimg --quiet --raw "$E2E_DIR/page.png" 2>/dev/null)" "$link" "the decoded code"
 
 # Invoice 2: the stand-in refuses it, and the window says so with KSeF's code and text.
-e2e_click "$JOURNEY_MAIN" 300 123             # the second row
+e2e_click "$JOURNEY_MAIN" 300 148             # the second row
 e2e_click "$JOURNEY_MAIN" 270 61
 alert=$(e2e_wait_window "Kolvex")
 e2e_key Left Return
@@ -144,7 +144,7 @@ e2e_click "$sending" 500 316
 
 # A SIGTERM while KSeF keeps its answer back: the program ends at once, the register true.
 start_standin --fault 'hang-after:POST .*/invoices$:2'
-e2e_click "$JOURNEY_MAIN" 300 139             # the third row
+e2e_click "$JOURNEY_MAIN" 300 164             # the third row
 e2e_click "$JOURNEY_MAIN" 270 61
 e2e_wait_window "Kolvex" >/dev/null
 e2e_key Left Return
