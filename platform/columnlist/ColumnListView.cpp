@@ -238,8 +238,11 @@ int32 ColumnListView::PutItem(CLVListItem* item, int32 keyColumn)
     AddItem(item, index);
     fSorted = sorted;
     ShowSortIndicator();
-    Select(index);
-    ScrollToSelection();
+    // A row the filter hides is not selected: nothing unseen is acted on.
+    if (IsShown(index)) {
+        Select(index);
+        ScrollToSelection();
+    }
     return index;
 }
 

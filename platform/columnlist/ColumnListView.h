@@ -80,7 +80,8 @@ public:
     bool AddItem(CLVListItem* item, int32 index);
     // Puts item in the place of the row whose text in keyColumn is the same (that row is
     // destroyed), or adds it: where the current sort puts it (the rows stay sorted), at the
-    // end while they are not sorted. The row is then selected and scrolled into view.
+    // end while they are not sorted. The row is then selected and scrolled into view,
+    // unless a filter hides it.
     // Returns its index; -1 for null.
     int32 PutItem(CLVListItem* item, int32 keyColumn);
     // The index of a row whose text in column is text (the selected row is looked at

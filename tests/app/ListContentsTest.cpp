@@ -7,7 +7,12 @@
 #include "invoices/CDocumentView.h"
 #include "invoices/DocumentItem.h"
 #include "platform/columnlist/ColumnListView.h"
+#include "platform/columnlist/CLVSearchBar.h"
 #include "platform/interface/BButton.h"
+#include "platform/interface/BMenu.h"
+#include "platform/interface/BMenuField.h"
+#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BTextControl.h"
 #include "products/CProductView.h"
 #include "products/ProductItem.h"
 #include "tests/app/ShellTest.h"
@@ -217,6 +222,79 @@ TEST_F(ListContentsTest, ASavedInvoiceShowsAloneAtItsSortedPlaceWithItsCells)
     EXPECT_EQ(Column(list, 5), (Texts{"", "Adam", "Łódź Handel Sp. z o.o.", "Żabka"}));
     EXPECT_EQ(list->CurrentSelection(), 1);
     EXPECT_EQ(list->CountItems(), 4);
+}
+
+// The ids of the rows a list shows.
+Texts ShownIds(const ColumnListView* list)
+{
+    Texts ids;
+    for (int32 i = 0; i < list->CountItems(); i++) {
+        if (list->IsShown(i))
+            ids.push_back(list->ItemAt(i)->ColumnText(1));
+    }
+    return ids;
+}
+
+TEST_F(ListContentsTest, EachTabFindsItsRecordsAsTheUserTypes)
+{
+    struct Case {
+        int tab; // 0 invoices, 1 clients, 2 products
+        const char* typed;
+        Texts shown;
+    };
+    const Case cases[] = {
+        {0, "łódź", {"1"}},   // buyer
+        {0, "LODZ HANDEL", {"1"}},
+        {0, "0010", {"2"}},   // number
+        {0, "żab", {"3"}},
+        {0, "/2006", {"1", "2", "3"}},
+        {1, "łąka", {"1"}},   // firma
+        {1, "abd", {"2"}},    // symbol
+        {1, "777", {"4"}},    // NIP
+        {1, "krak", {}},      // the town is not searched
+        {2, "sruba", {"1"}},  // name
+        {2, "P2", {"2"}},     // code
+        {2, "25.94", {}},     // PKWiU is not searched
+    };
+    CLVSearchBar* bars[] = {fWindow->DocumentView()->fSearch, fWindow->ClientView()->fSearch,
+                            fWindow->ProductView()->fSearch};
+    ColumnListView* lists[] = {fWindow->DocumentView()->fList, fWindow->ClientView()->fList,
+                               fWindow->ProductView()->fList};
+    for (const Case& c : cases) {
+        BTextControl* field = bars[c.tab]->SearchField();
+        kt::ClearText(field);
+        kt::Type(field, c.typed);
+        kt::RunUntilIdle();
+        EXPECT_EQ(ShownIds(lists[c.tab]), c.shown) << "typed: " << c.typed;
+    }
+}
+
+TEST_F(ListContentsTest, TheInvoiceMonthMenuOffersTheMonthsWithInvoices)
+{
+    CLVSearchBar* bar = fWindow->DocumentView()->fSearch;
+    ASSERT_NE(bar->MonthField(), nullptr);
+    EXPECT_EQ(fWindow->ClientView()->fSearch->MonthField(), nullptr);
+    BMenu* menu = bar->MonthField()->Menu();
+    // "2007-1-5" is no date of a month: shown under "Wszystkie" only.
+    ASSERT_EQ(menu->CountItems(), 2);
+    EXPECT_STREQ(menu->ItemAt(1)->Label(), "grudzień 2006");
+    kt::Choose(menu->ItemAt(1));
+    kt::RunUntilIdle();
+    ColumnListView* list = fWindow->DocumentView()->fList;
+    EXPECT_EQ(ShownIds(list), (Texts{"1", "2"}));
+
+    // A saved invoice of a new month comes into the menu; the chosen month stays.
+    fData.Exec("INSERT INTO documents (id, numer, suma_brutto, data_wystawienia, termin)"
+               " VALUES (4, '0001/2007', '1.00', '2007-02-01', '2')");
+    fWindow->DocumentView()->ShowSaved(4);
+    ASSERT_EQ(menu->CountItems(), 3);
+    EXPECT_STREQ(menu->ItemAt(1)->Label(), "luty 2007");
+    EXPECT_STREQ(bar->MonthField()->ButtonLabel(), "grudzień 2006");
+    EXPECT_EQ(ShownIds(list), (Texts{"1", "2"}));
+    EXPECT_EQ(list->CurrentSelection(), -1) << "a hidden row is not selected";
+    kt::Choose(menu->ItemAt(0));
+    kt::RunUntilIdle();
+    EXPECT_EQ(ShownIds(list), (Texts{"1", "2", "3", "4"}));
 }
 
 // The compare functions themselves, over pairs of cell texts.
