@@ -1,10 +1,12 @@
-// lists_bench: a click on a column header of each list tab, 100,000 rows each, timed from
-// the sort until the view has laid out the new order, beside the floor in the same run: the
-// bare Qt list (a plain model under a shown QTreeView) with the same texts sorting them
-// stable, ascending, by a key per row: the number parsed once per row when the list was
-// read ("Wartość", "Cena netto"), or a QCollator sort key (Polish, without case) made for
-// the sort. Every sort starts from the order the rows were read in; medians of 7 runs, the
-// floor's time and the ratio as counters.
+// lists_bench: a click on a column header of each list tab, timed from the sort until the
+// view has laid out the new order, beside the floor in the same run: the bare Qt list (a
+// plain model under a shown QTreeView) with the same texts sorting them stable, ascending,
+// by a key per row: the number parsed once per row when the list was read ("Wartość",
+// "Cena netto"), or a QCollator sort key (Polish, without case) made for the sort.
+//  - BM_SortColumn: 100,000 rows each, every sort from the order the rows were read in;
+//  - BM_SortAfter: 100,000 and 1,000,000 rows each, every sort from the order the previous
+//    sortable column's sort left (both sides), as a user clicking one header after another.
+// Medians of 7 runs (5 at 1,000,000), the floor's time and the ratio as counters.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -27,25 +29,23 @@
 
 namespace {
 
-constexpr int kRows = 100000;
-
-const std::string& Path()
+const std::string& Path(int rows)
 {
     BigDataSize size;
-    size.invoices = kRows;
+    size.invoices = rows;
     size.linesPerInvoice = 1;
-    size.clients = kRows;
-    size.products = kRows;
+    size.clients = rows;
+    size.products = rows;
     return BigDataFile(size).Path();
 }
 
 // The three tabs, each in a host window the size of the main window, shown.
 class Tabs {
 public:
-    Tabs()
+    explicit Tabs(int rows) : fRows(rows)
     {
         QuietStdout quiet;
-        dbSQL::SetDataFileForTests(Path());
+        dbSQL::SetDataFileForTests(Path(rows));
         const BRect frame(10, 30, 750, 580);
         fDocuments = Host(new CDocumentView(Bounds(frame)));
         fClients = Host(new CClientView(Bounds(frame)));
@@ -90,28 +90,37 @@ private:
         return view;
     }
 
+public:
+    const int fRows;
+
+private:
     std::vector<BWindow*> fHosts;
     CDocumentView* fDocuments;
     CClientView* fClients;
     CProductView* fProducts;
 };
 
-// Made on first use, destroyed before the application.
+// Made on first use (again for another size), destroyed before the application.
 std::unique_ptr<Tabs> gTabs;
 std::unique_ptr<ListFloor> gFloor;
+int gFloorRows = 0;
 
-Tabs& TheTabs()
+Tabs& TheTabs(int rows)
 {
-    if (!gTabs)
-        gTabs = std::make_unique<Tabs>();
+    if (!gTabs || gTabs->fRows != rows) {
+        gTabs.reset();
+        gTabs = std::make_unique<Tabs>(rows);
+    }
     return *gTabs;
 }
 
-PlainTableModel& FloorList(int tab)
+PlainTableModel& FloorList(int tab, int rows)
 {
-    if (!gFloor) {
+    if (!gFloor || gFloorRows != rows) {
+        gFloor.reset();
         gFloor = std::make_unique<ListFloor>();
-        gFloor->Load(Path());
+        gFloor->Load(Path(rows));
+        gFloorRows = rows;
     }
     gFloor->ShowTab(tab);
     return tab == 0 ? gFloor->Invoices() : tab == 1 ? gFloor->Clients() : gFloor->Products();
@@ -129,11 +138,12 @@ void BM_SortColumn(benchmark::State& state)
 {
     const int tab = int(state.range(0));
     const int column = int(state.range(1));
-    ColumnListView* list = TheTabs().List(tab);
-    PlainTableModel& floor = FloorList(tab);
+    constexpr int kRows = 100000;
+    ColumnListView* list = TheTabs(kRows).List(tab);
+    PlainTableModel& floor = FloorList(tab, kRows);
     double listMs = 0, floorMs = 0;
     for (auto _ : state) {
-        TheTabs().Reload(tab);
+        TheTabs(kRows).Reload(tab);
         auto start = std::chrono::steady_clock::now();
         list->SetSortKey(column);
         list->SortItems();
@@ -152,10 +162,44 @@ void BM_SortColumn(benchmark::State& state)
     state.counters["ratio"] = listMs / floorMs;
 }
 
-// Every sortable column: invoices 2-6, clients 2-5, products 2-6.
+// The sortable columns of each tab: invoices 2-7, clients 2-5, products 2-6.
+const int kLastColumn[] = {7, 5, 6};
+
+// The sort of `column` from the order the sort of the sortable column before it left.
+void BM_SortAfter(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    const int tab = int(state.range(1));
+    const int column = int(state.range(2));
+    const int previous = column > 2 ? column - 1 : kLastColumn[tab];
+    ColumnListView* list = TheTabs(rows).List(tab);
+    PlainTableModel& floor = FloorList(tab, rows);
+    double listMs = 0, floorMs = 0;
+    for (auto _ : state) {
+        list->SetSortKey(previous);
+        list->SortItems();
+        SettleQt();
+        auto start = std::chrono::steady_clock::now();
+        list->SetSortKey(column);
+        list->SortItems();
+        SettleQt();
+        listMs = Milliseconds(start);
+        state.SetIterationTime(listMs / 1000.0);
+
+        floor.Sort(previous);
+        SettleQt();
+        start = std::chrono::steady_clock::now();
+        floor.Sort(column);
+        SettleQt();
+        floorMs = Milliseconds(start);
+    }
+    state.counters["floor_ms"] = floorMs;
+    state.counters["ratio"] = listMs / floorMs;
+}
+
 void RegisterColumns()
 {
-    const int lastColumn[] = {6, 5, 6};
+    const int* lastColumn = kLastColumn;
     for (int tab = 0; tab < 3; tab++) {
         for (int column = 2; column <= lastColumn[tab]; column++) {
             benchmark::RegisterBenchmark("BM_SortColumn", BM_SortColumn)
@@ -166,6 +210,20 @@ void RegisterColumns()
                 ->Iterations(1)
                 ->Repetitions(7)
                 ->ReportAggregatesOnly(true);
+        }
+    }
+    for (int rows : {100000, 1000000}) {
+        for (int tab = 0; tab < 3; tab++) {
+            for (int column = 2; column <= lastColumn[tab]; column++) {
+                benchmark::RegisterBenchmark("BM_SortAfter", BM_SortAfter)
+                    ->ArgNames({"rows", "tab", "column"})
+                    ->Args({rows, tab, column})
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(1)
+                    ->Repetitions(rows > 100000 ? 5 : 7)
+                    ->ReportAggregatesOnly(true);
+            }
         }
     }
 }
