@@ -58,6 +58,7 @@ void CKolvex::MessageReceived(BMessage* message)
 
 bool CKolvex::QuitRequested()
 {
+    DataSafety::StopChecking();
     BApplication::QuitRequested();
     // Every window was asked to close, and none writes on closing: the file now holds
     // all the work the user stored.

@@ -24,6 +24,9 @@ public:
     // The verdict of StartChecking, on the application's thread: a damaged file is said as
     // AtStart says it and opened read-only from then on; a failed copy is said.
     static void Checked(const BMessage* message);
+    // Ends a check still under way (at the end, before the windows close their connections,
+    // so that the last connection to close is one that may fold the file's WAL).
+    static void StopChecking();
     // At a clean end: the end-of-work copy when anything was written since the last
     // copy; a failure is said on standard error (the program is going away).
     static void AtEnd();
@@ -40,8 +43,6 @@ public:
 private:
     static void SayDamaged(const std::string& dataFile, const std::string& problem);
     static void SayBackupFailed(const std::string& error);
-    // Ends a check still under way (its verdict no longer matters).
-    static void StopChecking();
 
     static uint64_t sWritesAtLastCopy;
     static DataCheckRun* sRun;

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdio>
 #include <set>
+#include <sys/stat.h>
 
 #include "platform/interface/BAlert.h"
 #include "platform/storage/BEntry.h"
@@ -77,6 +78,22 @@ int AuthorizeWrite(void*, int action, const char*, const char* value, const char
         break;
     }
     return !writes || DataFileGate::MayWrite() ? SQLITE_OK : SQLITE_DENY;
+}
+
+// Whether closing the data file may fold its WAL into it, as the last connection's close
+// does: not into a file the check refused, nor before the check's verdict when the WAL holds
+// anything (the frames of a session that ended without closing). An empty WAL folds to
+// nothing and goes away.
+bool MayFoldLog(sqlite3* handle)
+{
+    const DataFileGate::State gate = DataFileGate::Current();
+    if (gate == DataFileGate::kOpen)
+        return true;
+    if (gate == DataFileGate::kRefused)
+        return false;
+    const char* file = sqlite3_db_filename(handle, "main");
+    struct stat info;
+    return file != nullptr && (stat((std::string(file) + "-wal").c_str(), &info) != 0 || info.st_size == 0);
 }
 
 // Stops a long statement (a check) when the flag is set.
@@ -246,8 +263,7 @@ void dbSQL::CloseLocked()
 {
     // Kept statements go first; every other is finalized before its call returns.
     fCache.Clear();
-    // Closing folds the WAL into the file: not before the file passed its check.
-    if (fHandle != nullptr && fDataFile && DataFileGate::Current() != DataFileGate::kOpen)
+    if (fHandle != nullptr && fDataFile && !MayFoldLog(fHandle))
         sqlite3_db_config(fHandle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_close(fHandle);
     fHandle = nullptr;

@@ -110,6 +110,28 @@ e2e_click "$main" 218 31
 e2e_click "$main" 300 "$(row 4)"
 shot "$main" main-products
 e2e_click "$main" 50 31
+# Finding as you type: a client by a name typed without its Polish letters, the invoices of
+# one month from the month menu, and a buyer typed with them.
+e2e_click "$main" 123 31
+e2e_click "$main" 170 91
+e2e_type "laka"
+e2e_settle 0.5
+shot "$main" main-clients-search
+e2e_key ctrl+a BackSpace
+e2e_click "$main" 50 31
+e2e_click "$main" 170 91
+e2e_type "Żuraw"
+e2e_settle 0.5
+shot "$main" main-invoices-search
+e2e_key ctrl+a BackSpace
+e2e_click "$main" 400 90
+shot_around "$main" main-invoices-month-menu 0 0
+e2e_key Down Down Return
+e2e_settle 0.5
+shot "$main" main-invoices-month
+e2e_click "$main" 400 90
+e2e_key Up Up Return
+e2e_settle 0.5
 for menu in "25 main-menu" "87 main-reports-menu" "152 main-help-menu"; do
     set -- $menu
     e2e_click "$main" "$1" 6
