@@ -3,9 +3,7 @@
 #include "invoices/DocumentCommands.h"
 #include "invoices/DocumentWriter.h"
 #include "invoices/EditorControls.h"
-#include "platform/interface/BMenu.h"
-#include "platform/interface/BMenuField.h"
-#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BChooserField.h"
 #include "platform/interface/BTextControl.h"
 #include "platform/interface/FieldRefusal.h"
 #include "store/dbSQL.h"
@@ -14,6 +12,9 @@ namespace {
 
 const char* const kNoBuyerText =
     "Pole „Nabywca” nie może być puste: wybierz kontrahenta przyciskiem obok.";
+
+// The clients to choose from (the chooser puts them in Polish collation).
+const char* const kClientQuery = "SELECT firma FROM clients ORDER BY id";
 
 const FieldSpec kBuyerField = {"nabywca", BRect(10, 50, 340, 70), "Nabywca: ", "Nabywca: ", 0,
                                "", 0};
@@ -29,10 +30,8 @@ DocumentBuyerFields::DocumentBuyerFields(BView* parent, dbSQL& db, const std::st
     fBuyer = AddSpecField(parent, kBuyerField, buyer);
     fBuyer->SetEnabled(false);
 
-    fClientMenu = new BMenu("", B_ITEMS_IN_COLUMN);
-    fClientMenu->SetRadioMode(true);
-    GetFirmy();
-    fClientField = AddMenuField(parent, "fnabywca", BRect(343, 49, 353, 69), "", 0, fClientMenu);
+    fClientField = AddChooser(parent, "fnabywca", BRect(343, 49, 353, 69), "", kMsgBuyerChosen, fDb,
+                              kClientQuery);
 
     fAddress = AddSpecField(parent, kAddressField, address);
     fAddress->SetEnabled(false);
@@ -40,8 +39,9 @@ DocumentBuyerFields::DocumentBuyerFields(BView* parent, dbSQL& db, const std::st
 
 void DocumentBuyerFields::GetFirmy()
 {
-    FillMenu(fDb, fClientMenu, "SELECT id, firma FROM clients ORDER BY firma", 1, "",
-             kMsgBuyerChosen);
+    std::vector<std::pair<std::string, std::string>> choices;
+    fDb.fetch_each(kClientQuery, [&choices](const dbRow& row) { choices.emplace_back(row.Text(0), ""); });
+    fClientField->SetChoices(choices);
 }
 
 void DocumentBuyerFields::GetNabywca(const char* firma)
@@ -56,8 +56,8 @@ void DocumentBuyerFields::GetNabywca(const char* firma)
 
 void DocumentBuyerFields::ClientChosen()
 {
-    if (BMenuItem* client = fClientMenu->FindMarked())
-        GetNabywca(client->Label());
+    if (fClientField->Marked() >= 0)
+        GetNabywca(fClientField->MarkedLabel());
 }
 
 void DocumentBuyerFields::PrepareRead()

@@ -1,23 +1,22 @@
 #pragma once
 #include <string>
 
-class BMenu;
-class BMenuField;
+class BChooserField;
 class BTextControl;
 class BView;
 struct DocumentHeader;
 class dbSQL;
 
 // The buyer of an invoice editor: the buyer and address fields, which only the client
-// picker fills, and the picker itself (a small menu button right of the buyer, whose items
-// send 'sefi' to the window).
+// picker fills, and the picker itself (a small chooser button right of the buyer, whose
+// choice sends 'sefi' to the window).
 class DocumentBuyerFields {
 public:
     // Builds the fields and the picker on parent at their places.
     DocumentBuyerFields(BView* parent, dbSQL& db, const std::string& buyer,
                         const std::string& address);
 
-    // Fills the client menu from the client catalogue.
+    // Fills the client chooser from the client catalogue.
     void GetFirmy();
     // Buyer and address of the first client named `firma`; no match changes nothing.
     void GetNabywca(const char* firma);
@@ -34,6 +33,5 @@ private:
     dbSQL& fDb;
     BTextControl* fBuyer = nullptr;
     BTextControl* fAddress = nullptr;
-    BMenu* fClientMenu = nullptr;
-    BMenuField* fClientField = nullptr;
+    BChooserField* fClientField = nullptr;
 };
