@@ -154,6 +154,19 @@ void PlainTableModel::Unsort()
     Reorder(std::move(order));
 }
 
+void PlainTableModel::AppendRow(const std::vector<QString>& cells)
+{
+    const int row = int(fOrder.size());
+    beginInsertRows(QModelIndex(), row, row);
+    const int filled = int(fCells.size()) / fColumns;
+    for (int column = 0; column < fColumns; column++)
+        fCells.push_back(column < int(cells.size()) ? cells[size_t(column)] : QString());
+    fOrder.push_back(filled);
+    if (fNumericColumn >= 0)
+        fNumbers.push_back(0);
+    endInsertRows();
+}
+
 void PlainTableModel::ShowRows(const std::function<bool(int filledRow)>& keep)
 {
     std::vector<int> shown;

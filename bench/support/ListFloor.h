@@ -27,6 +27,8 @@ public:
     void Sort(int column);
     // Back to the order the rows were filled in.
     void Unsort();
+    // One row more at the end (cells: one per column), shown at once.
+    void AppendRow(const std::vector<QString>& cells);
     // Shows the filled rows `keep` keeps, in filled order.
     void ShowRows(const std::function<bool(int filledRow)>& keep);
     const QString& Cell(int row, int column) const;
