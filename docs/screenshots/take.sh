@@ -152,11 +152,15 @@ editor=$(e2e_wait_window "Faktura 0007 / 2025")
 e2e_settle 0.5
 shot "$editor" invoice-editor-new
 e2e_click "$editor" 348 59
-shot_around "$editor" invoice-editor-client-menu 120
+shot_around "$editor" invoice-editor-client-menu 140
 e2e_key Down Return
 e2e_click "$editor" 32 330
-shot_around "$editor" invoice-editor-code-menu 0 120
-e2e_key Down Down Down Down Return
+shot_around "$editor" invoice-editor-code-menu 0 200
+# Typing finds a product by its code or its name, Polish letters or not.
+e2e_type "lacz"
+e2e_settle 0.3
+shot_around "$editor" invoice-editor-code-search 0 200
+e2e_key Return
 e2e_click "$editor" 455 90
 shot_around "$editor" invoice-editor-term-menu 0 0
 e2e_key Escape
