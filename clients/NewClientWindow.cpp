@@ -18,6 +18,7 @@
 #include "platform/interface/FieldRefusal.h"
 #include "platform/interface/InitTextControl.h"
 #include "store/RecordId.h"
+#include "store/RecordWrite.h"
 #include "store/dbSQL.h"
 #include "store/dbTransaction.h"
 
@@ -240,21 +241,8 @@ bool NewClientWindow::IsTakenName(bool* failed)
 bool NewClientWindow::WriteRow()
 {
     dbSQL& db = *fClientView->fDbSQL;
-    std::vector<dbValue> values(fTexts.begin(), fTexts.end());
-    // A client deleted while its editor was open is stored again, as a new row:
-    // what the user typed is never dropped without a word.
-    if (fHasId) {
-        if (!db.exec(kUpdateRow + IdText(ReadId(fId)), values))
-            return false;
-        if (db.changes() > 0) {
-            fSavedId = ReadId(fId);
-            return true;
-        }
-    }
-    if (!db.exec(kInsertRow, values))
-        return false;
-    fSavedId = db.insert_id();
-    return true;
+    const std::vector<dbValue> values(fTexts.begin(), fTexts.end());
+    return UpdateOrInsert(db, kUpdateRow, kInsertRow, values, fHasId ? ReadId(fId) : 0, &fSavedId);
 }
 
 void NewClientWindow::ReloadList()

@@ -197,10 +197,8 @@ void CDocumentView::LoadDocuments()
     fSearch->SetMonths(memo.Months());
 }
 
-void CDocumentView::ShowSaved(int64 id, int64 replaced)
+void CDocumentView::ShowSaved(int64 id, bool isNew)
 {
-    if (replaced != 0 && replaced != id)
-        RemoveRow(IdText(replaced).c_str());
     const std::unordered_map<int64, KsefCell> ksef = ReadKsef(*fDbSQL, " AND document_id=?", {id});
     LoadMemo memo(this);
     DocumentItem* item = nullptr;
@@ -210,7 +208,7 @@ void CDocumentView::ShowSaved(int64 id, int64 replaced)
     if (item == nullptr)
         return;
     fSearch->AddMonth(std::string(item->ColumnText(3)).substr(0, 7));
-    fList->PutItem(item, kIdColumn);
+    fList->PutItem(item, kIdColumn, isNew);
 }
 
 void CDocumentView::RemoveRow(const char* id)

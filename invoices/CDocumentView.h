@@ -36,8 +36,8 @@ public:
     void LoadDocuments();
     // Shows invoice id as it is stored now, without reading the rest: its row (or a new
     // one) takes the stored texts at the place the list's sort gives, selected and in view.
-    // replaced: the id the record had before, when the save stored it anew (0: none).
-    void ShowSaved(int64 id, int64 replaced = 0);
+    // isNew: a new invoice (no row of it yet).
+    void ShowSaved(int64 id, bool isNew = false);
     // Takes the row of invoice id (its text) out of the list, after a deletion.
     void RemoveRow(const char* id);
     // The KSeF column of invoice id again from the register (after a send's news), or of

@@ -357,7 +357,7 @@ bool NewDocumentWindow::SaveDocument()
     }
     // From now on this window holds the stored invoice: saving again updates it.
     fId = IdText(writer.SavedId());
-    ReloadDocumentList();
+    ReloadDocumentList(isNew);
     return true;
 }
 
@@ -374,11 +374,11 @@ bool NewDocumentWindow::ReadHeader(DocumentHeader* header)
     return true;
 }
 
-void NewDocumentWindow::ReloadDocumentList()
+void NewDocumentWindow::ReloadDocumentList(bool isNew)
 {
     // The list belongs to the main window: its one row changes under that window's lock.
     const bool locked = fDocumentView->LockLooper();
-    fDocumentView->ShowSaved(IdNumber());
+    fDocumentView->ShowSaved(IdNumber(), isNew);
     if (locked)
         fDocumentView->UnlockLooper();
 }

@@ -23,6 +23,7 @@
 #include "products/CProductView.h"
 #include "store/AmountRules.h"
 #include "store/RecordId.h"
+#include "store/RecordWrite.h"
 #include "store/dbSQL.h"
 #include "store/dbTransaction.h"
 
@@ -339,21 +340,8 @@ bool NewProductWindow::StoreRow(std::string* error)
 
 bool NewProductWindow::WriteRow(const std::vector<dbValue>& values)
 {
-    dbSQL& db = *fProductView->fDbSQL;
-    // A product deleted while its editor was open is stored again, as a new row:
-    // what the user typed is never dropped without a word.
-    if (fHasId) {
-        if (!db.exec(kUpdateRow + IdText(ReadId(fId)), values))
-            return false;
-        if (db.changes() > 0) {
-            fSavedId = ReadId(fId);
-            return true;
-        }
-    }
-    if (!db.exec(kInsertRow, values))
-        return false;
-    fSavedId = db.insert_id();
-    return true;
+    return UpdateOrInsert(*fProductView->fDbSQL, kUpdateRow, kInsertRow, values,
+                          fHasId ? ReadId(fId) : 0, &fSavedId);
 }
 
 void NewProductWindow::ReloadList()

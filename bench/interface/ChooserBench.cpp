@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/GuiBenchMain.h"
 #include "platform/app/BApplication.h"
 #include "platform/interface/BChooserField.h"
 #include "platform/interface/BWindow.h"
@@ -109,23 +110,15 @@ void BM_ChooserOpen(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    std::string signature = "application/x-vnd.kolvex-chooser-bench-" + std::to_string(getpid());
-    auto application = std::make_unique<BApplication>(signature.c_str());
-    benchmark::RegisterBenchmark("BM_ChooserOpen", BM_ChooserOpen)
-        ->ArgName("choices")
-        ->Arg(40000)
-        ->Arg(200000)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1)
-        ->Repetitions(9)
-        ->ReportAggregatesOnly(true);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    application.reset();
-    return 0;
+    return RunGuiBenchmarks(argc, argv, "chooser-bench", [] {
+        benchmark::RegisterBenchmark("BM_ChooserOpen", BM_ChooserOpen)
+            ->ArgName("choices")
+            ->Arg(40000)
+            ->Arg(200000)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(9)
+            ->ReportAggregatesOnly(true);
+    });
 }

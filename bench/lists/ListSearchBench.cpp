@@ -17,6 +17,7 @@
 #include <string>
 
 #include "bench/support/BenchDataFile.h"
+#include "bench/support/GuiBenchMain.h"
 #include "bench/support/BigData.h"
 #include "bench/support/ListFloor.h"
 #include "bench/support/QuietStdout.h"
@@ -141,24 +142,17 @@ void BM_Keystroke(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    std::string signature = "application/x-vnd.kolvex-search-bench-" + std::to_string(getpid());
-    auto application = std::make_unique<BApplication>(signature.c_str());
-    benchmark::RegisterBenchmark("BM_FirstKey", BM_FirstKey)
-        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
-        ->ReportAggregatesOnly(true);
-    for (int keys = 2; keys <= 7; keys++) {
-        benchmark::RegisterBenchmark("BM_Keystroke", BM_Keystroke)
-            ->ArgName("keys")->Arg(keys)->UseManualTime()->Unit(benchmark::kMillisecond)
-            ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    gTab.reset();
-    gFloor.reset();
-    application.reset();
-    return 0;
+    return RunGuiBenchmarks(argc, argv, "search-bench", [] {
+        benchmark::RegisterBenchmark("BM_FirstKey", BM_FirstKey)
+            ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+        for (int keys = 2; keys <= 7; keys++) {
+            benchmark::RegisterBenchmark("BM_Keystroke", BM_Keystroke)
+                ->ArgName("keys")->Arg(keys)->UseManualTime()->Unit(benchmark::kMillisecond)
+                ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+        }
+    }, [] {
+        gTab.reset();
+        gFloor.reset();
+    });
 }

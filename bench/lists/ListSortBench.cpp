@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bench/support/BenchDataFile.h"
+#include "bench/support/GuiBenchMain.h"
 #include "bench/support/BigData.h"
 #include "bench/support/ListFloor.h"
 #include "bench/support/QuietStdout.h"
@@ -132,18 +133,28 @@ double Milliseconds(std::chrono::steady_clock::time_point start)
         .count();
 }
 
+// The sortable columns of each tab: invoices 2-7, clients 2-5, products 2-6.
+const int kLastColumn[] = {7, 5, 6};
+
 // One sort of the list and one of its floor in each run, so that both meet the same load on
-// the machine: the list's time is the benchmark's, the floor's and the ratio are counters.
-void BM_SortColumn(benchmark::State& state)
+// the machine, each from the order the rows were read in (previous -1) or from the order a
+// sort by `previous` left: the list's time is the benchmark's, the floor's and the ratio
+// are counters.
+void TimeSorts(benchmark::State& state, int rows, int tab, int column, int previous)
 {
-    const int tab = int(state.range(0));
-    const int column = int(state.range(1));
-    constexpr int kRows = 100000;
-    ColumnListView* list = TheTabs(kRows).List(tab);
-    PlainTableModel& floor = FloorList(tab, kRows);
+    ColumnListView* list = TheTabs(rows).List(tab);
+    PlainTableModel& floor = FloorList(tab, rows);
     double listMs = 0, floorMs = 0;
     for (auto _ : state) {
-        TheTabs(kRows).Reload(tab);
+        if (previous < 0) {
+            TheTabs(rows).Reload(tab);
+            floor.Unsort();
+        } else {
+            list->SetSortKey(previous);
+            list->SortItems();
+            floor.Sort(previous);
+        }
+        SettleQt();
         auto start = std::chrono::steady_clock::now();
         list->SetSortKey(column);
         list->SortItems();
@@ -151,8 +162,6 @@ void BM_SortColumn(benchmark::State& state)
         listMs = Milliseconds(start);
         state.SetIterationTime(listMs / 1000.0);
 
-        floor.Unsort();
-        SettleQt();
         start = std::chrono::steady_clock::now();
         floor.Sort(column);
         SettleQt();
@@ -162,39 +171,17 @@ void BM_SortColumn(benchmark::State& state)
     state.counters["ratio"] = listMs / floorMs;
 }
 
-// The sortable columns of each tab: invoices 2-7, clients 2-5, products 2-6.
-const int kLastColumn[] = {7, 5, 6};
+void BM_SortColumn(benchmark::State& state)
+{
+    TimeSorts(state, 100000, int(state.range(0)), int(state.range(1)), -1);
+}
 
 // The sort of `column` from the order the sort of the sortable column before it left.
 void BM_SortAfter(benchmark::State& state)
 {
-    const int rows = int(state.range(0));
     const int tab = int(state.range(1));
     const int column = int(state.range(2));
-    const int previous = column > 2 ? column - 1 : kLastColumn[tab];
-    ColumnListView* list = TheTabs(rows).List(tab);
-    PlainTableModel& floor = FloorList(tab, rows);
-    double listMs = 0, floorMs = 0;
-    for (auto _ : state) {
-        list->SetSortKey(previous);
-        list->SortItems();
-        SettleQt();
-        auto start = std::chrono::steady_clock::now();
-        list->SetSortKey(column);
-        list->SortItems();
-        SettleQt();
-        listMs = Milliseconds(start);
-        state.SetIterationTime(listMs / 1000.0);
-
-        floor.Sort(previous);
-        SettleQt();
-        start = std::chrono::steady_clock::now();
-        floor.Sort(column);
-        SettleQt();
-        floorMs = Milliseconds(start);
-    }
-    state.counters["floor_ms"] = floorMs;
-    state.counters["ratio"] = listMs / floorMs;
+    TimeSorts(state, int(state.range(0)), tab, column, column > 2 ? column - 1 : kLastColumn[tab]);
 }
 
 void RegisterColumns()
@@ -232,17 +219,8 @@ void RegisterColumns()
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    std::string signature = "application/x-vnd.kolvex-lists-bench-" + std::to_string(getpid());
-    auto application = std::make_unique<BApplication>(signature.c_str());
-    RegisterColumns();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    gTabs.reset();
-    gFloor.reset();
-    application.reset();
-    return 0;
+    return RunGuiBenchmarks(argc, argv, "lists-bench", RegisterColumns, [] {
+        gTabs.reset();
+        gFloor.reset();
+    });
 }

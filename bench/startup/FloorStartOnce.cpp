@@ -1,9 +1,6 @@
 // startup_floor DATAFILE [--cold]: the floor of the start in a process of its own: a bare Qt
 // window with three plain-model lists, each read with one query (ListFloor), shown until
 // laid out, then the end. --cold as for kolvex_start_once.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +8,7 @@
 #include <string>
 
 #include "bench/support/ListFloor.h"
+#include "bench/support/PageCache.h"
 
 int main(int argc, char** argv)
 {
@@ -20,16 +18,8 @@ int main(int argc, char** argv)
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const std::string path = argv[1];
-    if (argc > 2 && std::strcmp(argv[2], "--cold") == 0) {
-        for (const char* suffix : {"", "-wal"}) {
-            const int fd = open((path + suffix).c_str(), O_RDONLY);
-            if (fd < 0)
-                continue;
-            fdatasync(fd);
-            posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-            close(fd);
-        }
-    }
+    if (argc > 2 && std::strcmp(argv[2], "--cold") == 0)
+        DropFromPageCache(path);
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     ListFloor floor;

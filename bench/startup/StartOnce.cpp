@@ -3,33 +3,18 @@
 // data file's check, the day's copy, the update of the file), the main window shown with
 // its lists filled, then a quit as "Koniec" does it. --cold first drops the data file's
 // pages from the page cache, as after a reboot. The whole-process start of startup_bench.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "app/CKolvex.h"
+#include "bench/support/PageCache.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/BMessage.h"
 #include "store/dbSQL.h"
 
 namespace {
-
-// Asks the kernel to forget the file's cached pages (it keeps none that are dirty).
-void DropFromCache(const std::string& path)
-{
-    for (const char* suffix : {"", "-wal"}) {
-        const int fd = open((path + suffix).c_str(), O_RDONLY);
-        if (fd < 0)
-            continue;
-        fdatasync(fd);
-        posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-        close(fd);
-    }
-}
 
 // The program's application object, quitting once its main window has been shown and the
 // event loop has nothing more to do for it.
@@ -54,7 +39,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     dbSQL::SetDataFileForTests(argv[1]);
     if (argc > 2 && std::strcmp(argv[2], "--cold") == 0)
-        DropFromCache(argv[1]);
+        DropFromPageCache(argv[1]);
     // The statement log goes where the program's would: here nowhere.
     if (std::freopen("/dev/null", "w", stdout) == nullptr)
         return 1;

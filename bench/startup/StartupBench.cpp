@@ -35,6 +35,7 @@
 
 #include "app/CMainWindow.h"
 #include "bench/support/BenchDataFile.h"
+#include "bench/support/GuiBenchMain.h"
 #include "bench/support/BigData.h"
 #include "bench/support/ListFloor.h"
 #include "bench/support/MemoryProbe.h"
@@ -315,15 +316,5 @@ void RegisterSizes()
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    std::string signature = "application/x-vnd.kolvex-startup-bench-" + std::to_string(getpid());
-    auto application = std::make_unique<BApplication>(signature.c_str());
-    RegisterSizes();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    application.reset();
-    return 0;
+    return RunGuiBenchmarks(argc, argv, "startup-bench", RegisterSizes);
 }

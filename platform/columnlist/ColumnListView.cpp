@@ -226,11 +226,11 @@ bool ColumnListView::AddItem(CLVListItem* item, int32 index)
     return true;
 }
 
-int32 ColumnListView::PutItem(CLVListItem* item, int32 keyColumn)
+int32 ColumnListView::PutItem(CLVListItem* item, int32 keyColumn, bool isNew)
 {
     if (item == nullptr)
         return -1;
-    const int32 old = FindItem(keyColumn, item->ColumnText(keyColumn));
+    const int32 old = isNew ? -1 : FindItem(keyColumn, item->ColumnText(keyColumn));
     if (old >= 0)
         delete RemoveItem(old);
     const int32 index = SortedPlace(item);

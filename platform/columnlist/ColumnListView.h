@@ -82,8 +82,8 @@ public:
     // destroyed), or adds it: where the current sort puts it (the rows stay sorted), at the
     // end while they are not sorted. The row is then selected and scrolled into view,
     // unless a filter hides it.
-    // Returns its index; -1 for null.
-    int32 PutItem(CLVListItem* item, int32 keyColumn);
+    // Returns its index; -1 for null. isNew: no row has its key yet (none is looked for).
+    int32 PutItem(CLVListItem* item, int32 keyColumn, bool isNew = false);
     // The index of a row whose text in column is text (the selected row is looked at
     // first), or -1.
     int32 FindItem(int32 column, const char* text) const;
