@@ -21,14 +21,35 @@ DataCheckRun::~DataCheckRun()
 void DataCheckRun::Stop()
 {
     fStop = true;
+    {
+        // quick_check is one long statement: it stops at once when interrupted.
+        std::lock_guard<std::mutex> lock(fCheckerLock);
+        if (fChecker)
+            fChecker->Interrupt();
+    }
     if (fThread.joinable())
         fThread.join();
+}
+
+DataFileCheck::State DataCheckRun::Check(std::string* problem)
+{
+    {
+        std::lock_guard<std::mutex> lock(fCheckerLock);
+        if (fStop)
+            return DataFileCheck::kStopped;
+        // Read-only: the program holds the file open, so nothing is left beside it.
+        fChecker = std::make_unique<dbSQL>(fDataFile, dbSQL::kReadOnly);
+    }
+    const DataFileCheck::State state = DataFileCheck::CheckOn(*fChecker, problem);
+    std::lock_guard<std::mutex> lock(fCheckerLock);
+    fChecker.reset();
+    return fStop ? DataFileCheck::kStopped : state;
 }
 
 void DataCheckRun::Run()
 {
     std::string problem;
-    const DataFileCheck::State state = DataFileCheck::CheckOpenFile(fDataFile, &fStop, &problem);
+    const DataFileCheck::State state = Check(&problem);
     if (state == DataFileCheck::kStopped)
         return;
     // At once, from here: a write waiting for the verdict goes on or fails now.

@@ -1,10 +1,15 @@
 #pragma once
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
 #include "platform/app/BMessenger.h"
 #include "platform/app/SupportDefs.h"
+#include "store/DataFileCheck.h"
+
+class dbSQL;
 
 // What a run posts to its target when it ends: "state" (int32, a DataFileCheck::State),
 // "problem" (why the file is not good) and "backup_error" (empty when the day's copy exists).
@@ -30,11 +35,15 @@ public:
 
 private:
     void Run();
+    // quick_check on a connection of its own, which Stop interrupts.
+    DataFileCheck::State Check(std::string* problem);
 
     std::string fDataFile;
     std::string fToday;
     BMessenger fTarget;
     std::atomic<bool> fStop{false};
+    std::mutex fCheckerLock;
+    std::unique_ptr<dbSQL> fChecker; // the check's connection, while it is open
     std::atomic<uint64_t> fWritesAtCopy{0};
     std::thread fThread;
 };

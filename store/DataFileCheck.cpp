@@ -32,18 +32,14 @@ DataFileCheck::State DataFileCheck::Check(const std::string& path, std::string* 
     return QuickCheck(db, problem);
 }
 
-DataFileCheck::State DataFileCheck::CheckOpenFile(const std::string& path,
-                                                  const std::atomic<bool>* stop,
-                                                  std::string* problem)
+DataFileCheck::State DataFileCheck::CheckOn(dbSQL& db, std::string* problem)
 {
-    dbSQL db(path, dbSQL::kReadOnly);
     if (!db.IsOpen()) {
         *problem = db.LastError();
-        return stop->load() ? kStopped : kNotOpened;
+        return kNotOpened;
     }
-    db.StopWhen(stop);
     const State state = QuickCheck(db, problem);
-    return stop->load() ? kStopped : state;
+    return state == kDamaged && db.LastError() == "interrupted" ? kStopped : state;
 }
 
 DataFileCheck::Contents DataFileCheck::Count(const std::string& path)

@@ -1,8 +1,9 @@
 #pragma once
-#include <atomic>
 #include <string>
 
 #include "platform/app/SupportDefs.h"
+
+class dbSQL;
 
 // Whether a file holds good data: it opens as a data file (every table there) and
 // passes PRAGMA quick_check. Reads only; closing folds the file's -wal into it, as any
@@ -13,15 +14,14 @@ public:
         kNotOpened, // missing, not a database, or a table missing
         kDamaged,   // opens, but quick_check finds damage
         kGood,
-        kStopped, // CheckOpenFile only: asked to stop before the check ended
+        kStopped, // CheckOn only: interrupted before the check ended
     };
 
     // The state of path; problem (when given) receives why it is not good.
     static State Check(const std::string& path, std::string* problem = nullptr);
-    // As Check, on a read-only connection of its own, for a file the program holds open (so
-    // nothing is left beside it): kStopped as soon as *stop is set (from any thread).
-    static State CheckOpenFile(const std::string& path, const std::atomic<bool>* stop,
-                               std::string* problem);
+    // As Check, on a connection the caller opened (a read-only one, for a file the program
+    // holds open): kStopped when dbSQL::Interrupt stopped it.
+    static State CheckOn(dbSQL& db, std::string* problem);
 
     // How many records a data file holds; valid false when it cannot be read.
     struct Contents {

@@ -96,12 +96,6 @@ bool MayFoldLog(sqlite3* handle)
     return file != nullptr && (stat((std::string(file) + "-wal").c_str(), &info) != 0 || info.st_size == 0);
 }
 
-// Stops a long statement (a check) when the flag is set.
-int StopWhenAsked(void* flag)
-{
-    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
-}
-
 std::string Lower(std::string text)
 {
     for (char& c : text)
@@ -248,7 +242,10 @@ bool dbSQL::OpenLocked(const std::string& path, Mode mode)
         sqlite3_commit_hook(handle, CountCommit, nullptr);
         sqlite3_set_authorizer(handle, AuthorizeWrite, nullptr);
     }
-    fHandle = handle;
+    {
+        std::lock_guard<std::mutex> lock(fHandleLock);
+        fHandle = handle;
+    }
     fDataFile = path == DataFilePath();
     return true;
 }
@@ -265,6 +262,7 @@ void dbSQL::CloseLocked()
     fCache.Clear();
     if (fHandle != nullptr && fDataFile && !MayFoldLog(fHandle))
         sqlite3_db_config(fHandle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    std::lock_guard<std::mutex> lock(fHandleLock);
     sqlite3_close(fHandle);
     fHandle = nullptr;
 }
@@ -276,12 +274,11 @@ void dbSQL::SetBusyTimeout(int milliseconds)
         sqlite3_busy_timeout(fHandle, milliseconds);
 }
 
-void dbSQL::StopWhen(const std::atomic<bool>* flag)
+void dbSQL::Interrupt()
 {
-    std::lock_guard<std::recursive_mutex> lock(fLock);
+    std::lock_guard<std::mutex> lock(fHandleLock);
     if (fHandle != nullptr)
-        sqlite3_progress_handler(fHandle, flag != nullptr ? 1000 : 0, StopWhenAsked,
-                                 const_cast<std::atomic<bool>*>(flag));
+        sqlite3_interrupt(fHandle);
 }
 
 bool dbSQL::IsOpen() const

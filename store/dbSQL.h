@@ -1,5 +1,4 @@
 #pragma once
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -68,9 +67,9 @@ public:
     // with "database is locked" (0: it fails at once, as every connection does unless
     // told). For a worker's connection, so a window's short write never fails it.
     void SetBusyTimeout(int milliseconds);
-    // While *flag is true (set from any thread), a statement under way on this connection
-    // stops with an error ("interrupted"). Null: statements run to their end.
-    void StopWhen(const std::atomic<bool>* flag);
+    // Stops the statement under way on this connection with the error "interrupted" (a
+    // long check, at the end of the program); from any thread, harmless when none runs.
+    void Interrupt();
 
     // Runs the statement text exactly as given (nothing in it is expanded; it may hold
     // several statements). Returns true when the engine reported no error.
@@ -169,4 +168,7 @@ private:
     dbStatementCache fCache;
     // Recursive: a fetch_each reader may run statements on the same connection.
     mutable std::recursive_mutex fLock;
+    // Held while the handle opens or closes, so Interrupt (from another thread, while a
+    // statement holds fLock) never reaches a closed connection.
+    std::mutex fHandleLock;
 };
