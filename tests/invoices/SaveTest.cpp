@@ -7,6 +7,7 @@
 #include "EditorFixture.h"
 #include "invoices/CDocumentView.h"
 #include "invoices/NewDocumentWindow.h"
+#include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BTextControl.h"
 #include "platform/interface/BTextView.h"
@@ -235,6 +236,25 @@ TEST_F(SaveTest, NewInvoiceIsWrittenWithItsLinesAndTotalAndTheListReloads)
               (Rows{{"Śruba M6", "7.50", "22", "3", "25.93", "szt.", "2.50", id},
                     {"Usługa montażu", "20.00", "zw", "2", "45.21", "usł.", "10.00", id}}));
     EXPECT_EQ(ListedNumbers(), (std::vector<std::string>{"0001/2024"}));
+}
+
+TEST_F(SaveTest, ASavedInvoiceTakesItsPlaceInTheSortedRegisterSelected)
+{
+    fData.Exec("INSERT INTO documents (id, numer, nabywca_nazwa) VALUES (1, '0001/2005', 'Żabka'),"
+               " (2, '0002/2005', 'Bartek'), (3, '0003/2005', 'Łukasz')");
+    fView->LoadDocuments();
+    fView->fList->SetSortKey(5, false); // "Klient", Ż to A
+    fView->fList->SortItems();
+    ASSERT_EQ(ListedNumbers(), (std::vector<std::string>{"0001/2005", "0003/2005", "0002/2005"}));
+    Open();
+    Choose("fnabywca", "Kowalski i S-ka");
+    Press("save");
+    ASSERT_FALSE(kt::IsLive(fEditor));
+    // K stands between Ł and B going down; the three others did not move.
+    EXPECT_EQ(ListedNumbers(),
+              (std::vector<std::string>{"0001/2005", "0003/2005", "0004/2005", "0002/2005"}));
+    EXPECT_EQ(fView->fList->CurrentSelection(), 2);
+    EXPECT_EQ(fView->fList->SortKey(), 5);
 }
 
 TEST_F(SaveTest, DefaultsStoreTransferAndSecondTerm)
