@@ -21,6 +21,9 @@ public:
     uint32 Slot(CLVListItem* row);
     // A new entry for a row whose texts changed.
     uint32 Refold(CLVListItem* row);
+    // Entries for many rows new to the filter at once (the first search of a list), folded
+    // on a few threads: the rows are only read meanwhile.
+    void AddRows(const std::vector<CLVListItem*>& rows);
 
     // The rows to show from now: those whose search texts contain the query (folded; empty:
     // every row) and whose prefix column starts with prefix (empty: every row).
@@ -29,6 +32,8 @@ public:
     bool Matches(uint32 slot) const { return slot < fMatch.size() && fMatch[slot] != 0; }
 
 private:
+    // The entry of a row, appended to bytes; its prefix text's and folded texts' starts.
+    void Fold(const CLVListItem* row, std::string* bytes, uint32* start, uint32* texts) const;
     uint32 Make(CLVListItem* row);
     bool MatchesNow(uint32 slot) const;
 

@@ -69,9 +69,8 @@ const std::string& Folded(UChar32 c)
 {
     if (c >= 0 && c < kTabled)
         return Table()[static_cast<size_t>(c)];
-    static std::mutex lock;
-    static std::unordered_map<UChar32, std::string> others;
-    std::lock_guard<std::mutex> guard(lock);
+    // Each thread its own: a list folded on several threads never waits here.
+    thread_local std::unordered_map<UChar32, std::string> others;
     auto found = others.find(c);
     if (found == others.end())
         found = others.emplace(c, FoldOne(c)).first;
@@ -85,15 +84,17 @@ void CLVTextFold::Append(const char* text, std::string* out)
     const std::array<std::string, kTabled>& table = Table();
     const auto* bytes = reinterpret_cast<const uint8_t*>(text);
     const int32_t length = static_cast<int32_t>(std::strlen(text));
+    // Written in place: room for the text twice over (a character folds to a few bytes at
+    // most), grown in the rare case that is not enough.
+    size_t written = out->size();
+    out->resize(written + 2 * static_cast<size_t>(length) + 8);
     for (int32_t i = 0; i < length;) {
         const uint8_t byte = bytes[i];
-        if (byte >= 'a' && byte <= 'z') {
-            out->push_back(static_cast<char>(byte)); // most of every text
-            i++;
-            continue;
-        }
         if (byte < 0x80) {
-            out->append(table[byte]);
+            char c = static_cast<char>(byte);
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+            (*out)[written++] = c;
             i++;
             continue;
         }
@@ -101,8 +102,13 @@ void CLVTextFold::Append(const char* text, std::string* out)
         U8_NEXT(bytes, i, length, c);
         if (c < 0)
             continue; // a byte that is no character matches nothing
-        out->append(Folded(c));
+        const std::string& folded = c < kTabled ? table[static_cast<size_t>(c)] : Folded(c);
+        if (written + folded.size() + static_cast<size_t>(length - i) > out->size())
+            out->resize(written + folded.size() + 2 * static_cast<size_t>(length - i) + 8);
+        std::memcpy(&(*out)[written], folded.data(), folded.size());
+        written += folded.size();
     }
+    out->resize(written);
 }
 
 std::string CLVTextFold::Fold(const char* text)

@@ -447,8 +447,7 @@ void ColumnListView::PrepareFilter()
         return;
     fModel->Flush();
     fFilter = std::make_unique<CLVListFilter>(fFilterColumns, fPrefixColumn);
-    for (CLVListItem* item : fModel->Items())
-        fFilter->Slot(item);
+    fFilter->AddRows(fModel->Items());
 }
 
 void ColumnListView::SetFilter(const char* text, const char* prefix)

@@ -132,4 +132,27 @@ TEST_F(Searching, RowsAddedRemovedAndSortedWhileFilteredKeepTheFilter)
     EXPECT_EQ(ShownTexts(kNameColumn), (Names{"Zenit 2"}));
 }
 
+TEST_F(Searching, AListOfManyRowsIsSearchedAsAFewOnes)
+{
+    // Large enough to be made ready in several parts at once.
+    fList->MakeEmpty();
+    constexpr int kRows = 160000;
+    for (int i = 0; i < kRows; i++) {
+        const std::string name = (i % 1000 == 7 ? "Spółdzielnia Łąka " : "Hurtownia ") + std::to_string(i);
+        fList->AddItem(new CountedItem(&fDestroyed, std::to_string(i + 1).c_str(), name.c_str(),
+                                       "2026-01-01"));
+    }
+    kt::RunUntilIdle();
+    TypeQuery("łąka 150007");
+    ASSERT_EQ(fList->CountShown(), 1);
+    int32 shown = -1;
+    for (int32 i = 0; i < fList->CountItems() && shown < 0; i++)
+        shown = fList->IsShown(i) ? i : -1;
+    EXPECT_STREQ(fList->ItemAt(shown)->ColumnText(kNameColumn), "Spółdzielnia Łąka 150007");
+    TypeQuery("laka");
+    EXPECT_EQ(fList->CountShown(), kRows / 1000);
+    TypeQuery("hurtownia 159999");
+    EXPECT_EQ(ShownTexts(kNameColumn), (Names{"Hurtownia 159999"}));
+}
+
 } // namespace
