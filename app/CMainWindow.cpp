@@ -6,6 +6,7 @@
 #include "app/CommandCodes.h"
 #include "app/DeleteConfirmation.h"
 #include "app/ETab.h"
+#include "app/PurchaseCommands.h"
 #include "app/WindowFactories.h"
 #include "invoices/FinalInvoice.h"
 #include "invoices/KsefSendRun.h"
@@ -18,6 +19,7 @@
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BStringView.h"
+#include "purchases/CPurchaseView.h"
 #include "store/KsefRegister.h"
 #include "store/RecordId.h"
 #include "store/dbSQL.h"
@@ -58,10 +60,13 @@ void CMainWindow::BuildTabs()
     fDocumentView = new CDocumentView(viewFrame);
     fClientView = new CClientView(viewFrame);
     fProductView = new CProductView(viewFrame);
+    fPurchaseView = new CPurchaseView(viewFrame);
+    fPurchases = std::make_unique<PurchaseCommands>(this, fPurchaseView);
     // A tab's label is its view's name.
     fTabView->AddTab(fDocumentView);
     fTabView->AddTab(fClientView);
     fTabView->AddTab(fProductView);
+    fTabView->AddTab(fPurchaseView);
     AddChild(fTabView);
 }
 
@@ -105,7 +110,7 @@ void CMainWindow::MessageReceived(BMessage* message)
         ReloadAfterRestore();
         break;
     default:
-        if (!HandleKsefCommand(message) && !HandleListCommand(message->what) &&
+        if (!fPurchases->Handle(message) && !HandleKsefCommand(message) && !HandleListCommand(message->what) &&
             !HandleWindowCommand(message->what))
             BWindow::MessageReceived(message);
         break;
@@ -118,6 +123,7 @@ bool CMainWindow::QuitRequested()
     // outlives the program's end.
     if (fSendRun)
         fSendRun->Stop();
+    fPurchases->Stop();
     be_app->PostMessage(B_QUIT_REQUESTED);
     return true;
 }
@@ -316,6 +322,7 @@ bool CMainWindow::HandleKsefCommand(BMessage* message)
         UpdateStatusLine();
         fDocumentView->UpdateKsefAll();
         UpdateSendButton();
+        fPurchases->Reload(false);
         return true;
     case kMsgSendDocument:
         SendToKsef(true);
@@ -425,6 +432,7 @@ void CMainWindow::ReloadAfterRestore()
     clients->LoadData();
     products->fList->MakeEmpty();
     products->LoadProducts();
+    fPurchases->Reload(true);
     UpdateStatusLine();
     // Emptying a list with a selected row posts its selection code, which disables
     // that tab's row buttons.

@@ -13,12 +13,14 @@ class BStringView;
 class CClientView;
 class CDocumentView;
 class CProductView;
+class CPurchaseView;
 class ColumnListView;
 class ETab;
 class KsefSendRun;
+class PurchaseCommands;
 struct KsefSendRequest;
 
-// The main window: menu bar, the three list tabs and the status line. Every menu item,
+// The main window: menu bar, the four list tabs and the status line. Every menu item,
 // tab button and list selection arrives here as a command code (CommandCodes.h); it
 // opens the other windows (editors and settings windows at most one of a kind), keeps
 // the row buttons in step with the selection and runs the deletions.
@@ -35,6 +37,7 @@ public:
     CDocumentView* DocumentView() const { return fDocumentView; }
     CClientView* ClientView() const { return fClientView; }
     CProductView* ProductView() const { return fProductView; }
+    CPurchaseView* PurchaseView() const { return fPurchaseView; }
     ETab* TabView() const { return fTabView; }
     BStringView* StatusLine() const { return fStatusLine; }
     // True while a sending to KSeF runs.
@@ -103,6 +106,8 @@ private:
     WindowSlot fKsefSettings{"ustawieniaksefdraw"};
     WindowSlot fKsefSending{"wysylkaksefdraw"};
     std::unique_ptr<KsefSendRun> fSendRun;
+    CPurchaseView* fPurchaseView = nullptr;
+    std::unique_ptr<PurchaseCommands> fPurchases;
     BStringView* fStatusLine = nullptr;
     // The last print choice opened; never looked at again (they are not single).
     BWindow* fPrintWindow = nullptr;

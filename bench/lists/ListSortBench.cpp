@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -20,6 +19,7 @@
 #include "bench/support/BigData.h"
 #include "bench/support/ListFloor.h"
 #include "bench/support/QuietStdout.h"
+#include "bench/support/SortBesideFloor.h"
 #include "clients/CClientView.h"
 #include "invoices/CDocumentView.h"
 #include "platform/app/BApplication.h"
@@ -127,61 +127,25 @@ PlainTableModel& FloorList(int tab, int rows)
     return tab == 0 ? gFloor->Invoices() : tab == 1 ? gFloor->Clients() : gFloor->Products();
 }
 
-double Milliseconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
 // The sortable columns of each tab: invoices 2-7, clients 2-5, products 2-6.
 const int kLastColumn[] = {7, 5, 6};
 
-// One sort of the list and one of its floor in each run, so that both meet the same load on
-// the machine, each from the order the rows were read in (previous -1) or from the order a
-// sort by `previous` left: the list's time is the benchmark's, the floor's and the ratio
-// are counters.
-void TimeSorts(benchmark::State& state, int rows, int tab, int column, int previous)
-{
-    ColumnListView* list = TheTabs(rows).List(tab);
-    PlainTableModel& floor = FloorList(tab, rows);
-    double listMs = 0, floorMs = 0;
-    for (auto _ : state) {
-        if (previous < 0) {
-            TheTabs(rows).Reload(tab);
-            floor.Unsort();
-        } else {
-            list->SetSortKey(previous);
-            list->SortItems();
-            floor.Sort(previous);
-        }
-        SettleQt();
-        auto start = std::chrono::steady_clock::now();
-        list->SetSortKey(column);
-        list->SortItems();
-        SettleQt();
-        listMs = Milliseconds(start);
-        state.SetIterationTime(listMs / 1000.0);
-
-        start = std::chrono::steady_clock::now();
-        floor.Sort(column);
-        SettleQt();
-        floorMs = Milliseconds(start);
-    }
-    state.counters["floor_ms"] = floorMs;
-    state.counters["ratio"] = listMs / floorMs;
-}
-
 void BM_SortColumn(benchmark::State& state)
 {
-    TimeSorts(state, 100000, int(state.range(0)), int(state.range(1)), -1);
+    constexpr int kRows = 100000;
+    const int tab = int(state.range(0));
+    SortBesideFloor(state, TheTabs(kRows).List(tab), [tab] { TheTabs(kRows).Reload(tab); },
+                    FloorList(tab, kRows), int(state.range(1)));
 }
 
 // The sort of `column` from the order the sort of the sortable column before it left.
 void BM_SortAfter(benchmark::State& state)
 {
+    const int rows = int(state.range(0));
     const int tab = int(state.range(1));
     const int column = int(state.range(2));
-    TimeSorts(state, int(state.range(0)), tab, column, column > 2 ? column - 1 : kLastColumn[tab]);
+    SortBesideFloor(state, TheTabs(rows).List(tab), [] {}, FloorList(tab, rows), column,
+                    column > 2 ? column - 1 : kLastColumn[tab]);
 }
 
 void RegisterColumns()

@@ -11,27 +11,7 @@ set -euo pipefail
 
 e2e_init journey_ksef
 e2e_make_data
-python=/usr/bin/python3
 token='journey-token-0123456789abcdef'
-standin=""
-stop_standin() {
-    [ -n "$standin" ] || return 0
-    kill "$standin" 2>/dev/null || true
-    wait "$standin" 2>/dev/null || true
-    standin=""
-}
-# The stand-in: one KSeF for the whole journey; faults as arguments.
-start_standin() {
-    stop_standin
-    rm -f "$E2E_DIR/port"
-    STANDIN_TOKEN=$token "$python" "$KOLVEX_SOURCE/tests/ksefapi/standin/ksef_standin.py" \
-        --port-file "$E2E_DIR/port" --journal "$E2E_DIR/journal" --max-seconds 170 --fast "$@" \
-        >>"$E2E_DIR/standin.log" 2>&1 &
-    standin=$!
-    for _ in $(seq 1 300); do [ -s "$E2E_DIR/port" ] && break; sleep 0.05; done
-    [ -s "$E2E_DIR/port" ] || e2e_fail "the stand-in did not start"
-    e2e_sql "UPDATE ksef_settings SET api_address='http://127.0.0.1:$(cat "$E2E_DIR/port")/v2'"
-}
 trap 'stop_standin; e2e__cleanup' EXIT
 # No keyring on this display: the token stays in the program's memory.
 unset DBUS_SESSION_BUS_ADDRESS

@@ -14,6 +14,7 @@
 #include "store/DataMigration.h"
 #include "store/KsefRegister.h"
 #include "store/dbSQL.h"
+#include "store/migrations/MigrationSteps.h"
 
 namespace {
 
@@ -129,12 +130,12 @@ TEST(DataMigration, AFileOfTheFirstStepGetsTheExemptionBasisAndKeepsItsSettings)
 {
     TempFolder folder;
     std::string path;
-    ASSERT_EQ(NewFile(folder,
-                      "ALTER TABLE ksef_settings DROP COLUMN zw_basis; PRAGMA user_version=1;"
-                      "UPDATE ksef_settings SET environment='prod', context_nip='5265877635';"
-                      "INSERT INTO documents (id, numer) VALUES (1, '1/2026');"
-                      "INSERT INTO ksef_invoices (document_id, environment, status) VALUES (1, 'prod', 'accepted')",
-                      &path),
+    // The first step alone on a file from before the register, whatever later steps add.
+    path = MakeOldFile(folder);
+    ASSERT_EQ(Exec(path, MigrationSteps().front().sql() +
+                             "PRAGMA user_version=1;"
+                             "UPDATE ksef_settings SET environment='prod', context_nip='5265877635';"
+                             "INSERT INTO ksef_invoices (document_id, environment, status) VALUES (1, 'prod', 'accepted')"),
               "");
     std::string error;
     {
