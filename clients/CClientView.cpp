@@ -53,6 +53,7 @@ void CClientView::CreateGUI(BRect /*frame*/)
         kMsgEditClient,
         nullptr,
         nullptr,
+        false,
         nullptr,
         {3, 2, 5}, // name, symbol, NIP
         -1,

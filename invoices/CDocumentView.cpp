@@ -171,6 +171,7 @@ void CDocumentView::CreateGUI()
         kMsgEditDocument,
         DocumentItem::MyCompare,
         DocumentItem::SortNumber,
+        false,
         ColumnListView::CompareEmptyFirst,
         {2, 5, DocumentItem::kKsefColumn}, // number, buyer, KSeF number
         3,                                 // the months of the date of issue

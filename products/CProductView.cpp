@@ -46,6 +46,7 @@ CProductView::CProductView(BRect frame)
         kMsgEditProduct,
         ProductItem::MyCompare,
         ProductItem::SortNumber,
+        false,
         ColumnListView::CompareEmptyFirst,
         {3, 2}, // name, code
         -1,
