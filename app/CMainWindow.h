@@ -72,9 +72,16 @@ private:
     void OpenSelectedInEditor(WindowSlot& slot, const ColumnListView* list,
                               const EditorFactory& create);
     void OpenSettings(WindowSlot& slot, SettingsFactory create);
+    // The print choice for the selected invoice; a correction is refused (said).
     void OpenPrintChoice();
-    // "Usuń dokument": an invoice final in KSeF is refused (said) before the question.
+    // "Usuń dokument": an invoice final in KSeF, or one a correction states as its
+    // "before", is refused (said) before the question.
     void DeleteDocument();
+    // "Edytuj dokument": the invoice editor, or for a correction its own window.
+    void EditDocument();
+    // "Koryguj dokument" (or "Wystaw korektę" of a window, naming the document in "id"):
+    // a new correction of that document, when no correction window is open.
+    void CorrectDocument(BMessage* message);
 
     // KSeF: the settings, sending, and the news of a sending run.
     bool HandleKsefCommand(BMessage* message);
@@ -99,6 +106,7 @@ private:
     WindowSlot fProductEditor{"newproductdraw"};
     WindowSlot fClientEditor{"newclientdraw"};
     WindowSlot fDocumentEditor{"newdocumentdraw"};
+    WindowSlot fCorrectionEditor{"korektadraw"};
     WindowSlot fCompanyData{"preffirmadraw"};
     WindowSlot fVatRates{"stawkivatdraw"};
     WindowSlot fUnits{"jednostkidraw"};

@@ -14,6 +14,7 @@
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BAlert.h"
 #include "platform/interface/BButton.h"
+#include "platform/interface/BWindow.h"
 #include "store/AmountRules.h"
 #include "store/DateRules.h"
 #include "store/KsefRegister.h"
@@ -163,7 +164,8 @@ void CDocumentView::CreateGUI()
          {BRect(380, 0, 480, 25), "bdel", "Usuń dokument", kMsgDeleteDocument, false},
          {BRect(20, 0, 160, 25), "bprn", "Drukuj dokument", kMsgPrintDocument, false},
          // In the free space between printing and deleting.
-         {BRect(200, 0, 340, 25), "bksef", "Wyślij do KSeF", kMsgSendDocument, false}},
+         {BRect(166, 0, 266, 25), "bksef", "Wyślij do KSeF", kMsgSendDocument, false},
+         {BRect(272, 0, 374, 25), "bkor", "Koryguj dokument", kMsgCorrectDocument, false}},
         B_FOLLOW_RIGHT | B_FOLLOW_TOP,
         kColumns,
         static_cast<int32>(std::size(kColumns)),
@@ -176,7 +178,7 @@ void CDocumentView::CreateGUI()
         {2, 5, DocumentItem::kKsefColumn}, // number, buyer, KSeF number
         3,                                 // the months of the date of issue
     };
-    BButton* buttons[5];
+    BButton* buttons[6];
     BView* container = nullptr;
     fList = CLVListTab::Build(this, layout, buttons, &container, &fSearch);
     fNewButton = buttons[0];
@@ -184,7 +186,17 @@ void CDocumentView::CreateGUI()
     fDeleteButton = buttons[2];
     fPrintButton = buttons[3];
     fSendButton = buttons[4];
+    fCorrectButton = buttons[5];
     AddChild(container);
+}
+
+void CDocumentView::Reload()
+{
+    const bool locked = LockLooper();
+    fList->MakeEmpty();
+    LoadDocuments();
+    if (locked)
+        UnlockLooper();
 }
 
 void CDocumentView::LoadDocuments()
@@ -247,6 +259,14 @@ void CDocumentView::UpdateKsefAll()
     }
 }
 
+void CDocumentView::AskForCorrection(int64 id)
+{
+    BMessage correct(kMsgCorrectDocument);
+    correct.AddInt64("id", id);
+    if (BWindow* main = Window())
+        main->PostMessage(&correct);
+}
+
 bool CDocumentView::KsefAccepted(int32 index) const
 {
     const CLVListItem* item = fList->ItemAt(index);
@@ -274,7 +294,7 @@ bool CDocumentView::DelDocument(const char* id)
                 ->Go();
         }
     }
-    for (BButton* button : {fDeleteButton, fPrintButton, fEditButton, fSendButton})
+    for (BButton* button : {fDeleteButton, fPrintButton, fEditButton, fSendButton, fCorrectButton})
         button->SetEnabled(false);
     return deleted;
 }

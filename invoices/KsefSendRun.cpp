@@ -2,12 +2,15 @@
 
 #include <openssl/crypto.h>
 
+#include <algorithm>
 #include <ctime>
+#include <set>
 
 #include "invoices/KsefRunLogin.h"
 #include "invoices/KsefRunReporter.h"
 #include "ksef/Fa3Export.h"
 #include "ksef/api/KsefSender.h"
+#include "store/CorrectionRegister.h"
 #include "store/dbSQL.h"
 
 namespace {
@@ -69,25 +72,45 @@ void Send(const KsefSendRequest& request, const Reporter& report, const std::ato
     checks.missingZwBasis = kMissingZwBasis;
     const Fa3Export exporter(db, checks);
     std::vector<int64> valid;
+    std::set<int64> refusedIds;
     size_t refused = 0;
-    for (int64 id : chosen) {
-        if (cancel)
-            break;
-        std::string xml, reason;
-        if (exporter.Build(id, &xml, &reason)) {
-            valid.push_back(id);
-            continue;
-        }
+    const auto refuse = [&](int64 id, const std::string& message) {
+        refusedIds.insert(id);
         KsefProgress progress;
         progress.index = ++refused;
         progress.total = chosen.size();
         progress.documentId = id;
         progress.number = db.fetch_row("SELECT numer FROM documents WHERE id=?", {id}).Text(1, 0);
         progress.status = "refused";
-        progress.message = "nie wysłano: " + reason;
+        progress.message = message;
         progress.final = true;
         report.Progress(progress);
+    };
+    for (int64 id : chosen) {
+        if (cancel)
+            break;
+        std::string xml, reason;
+        if (exporter.Build(id, &xml, &reason))
+            valid.push_back(id);
+        else
+            refuse(id, "nie wysłano: " + reason);
     }
+    // A correction of an invoice that cannot go now waits for it.
+    CorrectionRegister corrections(db);
+    valid.erase(std::remove_if(valid.begin(), valid.end(),
+                               [&](int64 id) {
+                                   CorrectionRecord record;
+                                   std::string error;
+                                   if (!corrections.Find(id, &record, &error) || !refusedIds.count(record.correctedId))
+                                       return false;
+                                   const std::string number =
+                                       db.fetch_row("SELECT numer FROM documents WHERE id=?", {record.correctedId})
+                                           .Text(1, 0);
+                                   refuse(id, "czeka: faktura korygowana " + number +
+                                                  " nie może być wysłana (powód wyżej); korekta pójdzie po niej");
+                                   return true;
+                               }),
+                valid.end());
     if (valid.empty() || cancel) {
         report.Finished(cancel ? "przerwano" : "", chosen.size(), 0);
         return;

@@ -76,6 +76,10 @@ struct Fa3Correction {
     std::string correctedKsefNumber; // NrKSeFFaKorygowanej (empty: outside KSeF)
     bool hasBuyerBefore = false;
     Fa3Party buyerBefore;        // Podmiot2K
+    // The two states the correction compares, for the page: the sums per rate and P_15
+    // before and after it (the document's own sums and total are their differences).
+    std::vector<Fa3RateSum> sumsBefore, sumsAfter;
+    int64_t totalBefore = 0, totalAfter = 0;
 };
 
 struct Fa3Document {

@@ -313,7 +313,7 @@ shot "$settings" ksef-settings
 e2e_click "$settings" 420 374
 send_row() {
     e2e_click "$main" 300 "$(row "$1")"
-    e2e_click "$main" 270 61
+    e2e_click "$main" 218 61
     e2e_wait_window "Kolvex" >/dev/null
     e2e_settle 0.5
     e2e_key Left Return
@@ -375,6 +375,47 @@ e2e_key Escape
 e2e_click "$main" 50 31
 e2e_settle 0.5
 kill "$standin" 2>/dev/null || true
+
+# A correction of the invoice KSeF accepted: new, a line changed, the buyer's NIP refused,
+# saved; the invoice then read-only naming it; another one to zero.
+e2e_click "$main" 300 "$(row 1)"
+e2e_click "$main" 325 61
+correction=$(e2e_wait_window "Faktura korygująca 0001 / KOR/$(date +%Y)")
+e2e_settle 0.5
+shot "$correction" correction-new
+e2e_click "$correction" 250 82
+e2e_type "Zwrot 10 szt. gniazd – reklamacja"
+e2e_click "$correction" 200 318 1 2
+e2e_click "$correction" 540 424
+e2e_key ctrl+a BackSpace
+e2e_type "30"
+e2e_click "$correction" 665 424
+e2e_settle 0.5
+shot "$correction" correction-changed
+e2e_click "$correction" 620 156
+e2e_key ctrl+a BackSpace
+e2e_type "584-111-09-87"
+e2e_click "$correction" 555 586
+shot_refusal "$correction" correction-nip
+e2e_key ctrl+a BackSpace
+e2e_type "526-587-76-35"
+e2e_click "$correction" 555 586
+e2e_settle 1
+e2e_click "$main" 300 "$(row 7)"
+shot "$main" correction-list
+e2e_click "$main" 300 "$(row 1)" 1 2
+editor=$(e2e_wait_window "Faktura 0001 / 2025")
+e2e_settle 0.5
+shot "$editor" correction-invoice-editor
+e2e_click "$editor" 80 445
+e2e_click "$main" 300 "$(row 1)"
+e2e_click "$main" 325 61
+correction=$(e2e_wait_window "Faktura korygująca 0002 / KOR/$(date +%Y)")
+e2e_settle 0.5
+e2e_click "$correction" 665 340
+e2e_settle 0.5
+shot "$correction" correction-to-zero
+e2e_click "$correction" 440 586
 
 # The two dictionaries, each with a row selected (they open at one place: one moves away).
 e2e_click "$main" 25 6

@@ -83,7 +83,7 @@ TEST_F(WholeTextsTest, TheThreeTabsButtonsShareOneFont)
                 buttons.push_back(button);
         }
     }
-    ASSERT_EQ(buttons.size(), 11u);
+    ASSERT_EQ(buttons.size(), 12u);
     for (BButton* button : buttons) {
         EXPECT_EQ(button->Peer()->font(), buttons.front()->Peer()->font()) << button->Label();
     }

@@ -58,7 +58,7 @@ e2e_screenshot "$JOURNEY_MAIN" main-production
 
 # Invoice 1 sent with the list's button, production asked for first.
 e2e_click "$JOURNEY_MAIN" 300 132             # the first row
-e2e_click "$JOURNEY_MAIN" 270 61              # "Wyślij do KSeF"
+e2e_click "$JOURNEY_MAIN" 218 61              # "Wyślij do KSeF"
 alert=$(e2e_wait_window "Kolvex")
 e2e_settle 0.5
 e2e_screenshot "$alert" production-question
@@ -107,7 +107,7 @@ expect_eq "$(zbarimg --quiet --raw "$E2E_DIR/page.png" 2>/dev/null)" "$link" "th
 
 # Invoice 2: the stand-in refuses it, and the window says so with KSeF's code and text.
 e2e_click "$JOURNEY_MAIN" 300 148             # the second row
-e2e_click "$JOURNEY_MAIN" 270 61
+e2e_click "$JOURNEY_MAIN" 218 61
 alert=$(e2e_wait_window "Kolvex")
 e2e_key Left Return
 sending=$(e2e_wait_window "Wysyłanie do KSeF")
@@ -125,7 +125,7 @@ e2e_click "$sending" 500 316
 # A SIGTERM while KSeF keeps its answer back: the program ends at once, the register true.
 start_standin --fault 'hang-after:POST .*/invoices$:2'
 e2e_click "$JOURNEY_MAIN" 300 164             # the third row
-e2e_click "$JOURNEY_MAIN" 270 61
+e2e_click "$JOURNEY_MAIN" 218 61
 e2e_wait_window "Kolvex" >/dev/null
 e2e_key Left Return
 for _ in $(seq 1 200); do grep -q '"event": "hang"' "$E2E_DIR/journal" && break; sleep 0.1; done
@@ -146,13 +146,7 @@ e2e_sql "INSERT INTO documents SELECT 4, '0004/2026', suma_brutto, data_wystawie
 e2e_start
 JOURNEY_MAIN=$(e2e_wait_window "Kolvex - fakturowanie")
 e2e_settle 1
-e2e_click "$JOURNEY_MAIN" 25 6
-e2e_key Down Down Down Down Down Return
-settings=$(e2e_wait_window "Ustawienia KSeF")
-e2e_click "$settings" 300 264                 # "Zmień": a new run has no token in memory
-e2e_type "$token"
-e2e_click "$settings" 420 374
-wait_closed "Ustawienia KSeF"
+journey_keep_token "$token"                 # a new run has no token in memory
 e2e_click "$JOURNEY_MAIN" 25 6
 e2e_key Down Down Down Down Down Down Return   # "Wyślij niewysłane do KSeF"
 e2e_wait_window "Kolvex" >/dev/null

@@ -27,14 +27,7 @@ JOURNEY_MAIN=$(e2e_wait_window "Kolvex - fakturowanie")
 e2e_settle 1
 
 # The token, typed hidden in "Ustawienia KSeF...".
-e2e_click "$JOURNEY_MAIN" 25 6
-e2e_key Down Down Down Down Down Return
-settings=$(e2e_wait_window "Ustawienia KSeF")
-e2e_settle 0.5
-e2e_click "$settings" 300 264                 # "Zmień"
-e2e_type "$token"
-e2e_click "$settings" 420 374                 # "Zapisz"
-wait_closed "Ustawienia KSeF"
+journey_keep_token "$token"
 
 # "Zakupy", "Pobierz z KSeF": the first fetch asks from which day.
 e2e_click "$JOURNEY_MAIN" 303 31

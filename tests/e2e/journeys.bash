@@ -16,6 +16,8 @@
 #                             $E2E_DIR/journal), the data file's KSeF settings pointed at it;
 #                             a stand-in started before is stopped first
 #   stop_standin              stops it (also at the test's end)
+#   journey_keep_token TOKEN  types TOKEN in "Ustawienia KSeF..." ("Zmień", then "Zapisz"),
+#                             as a run without a keyring keeps it: in memory
 
 journey_seed() {
     e2e_sql "UPDATE config SET firma='Zakład Stolarski „Dąb”', ulica_nr='ul. Leśna 3',
@@ -137,4 +139,16 @@ start_standin() {
     for _ in $(seq 1 300); do [ -s "$E2E_DIR/port" ] && break; sleep 0.05; done
     [ -s "$E2E_DIR/port" ] || e2e_fail "the stand-in did not start"
     e2e_sql "UPDATE ksef_settings SET api_address='http://127.0.0.1:$(cat "$E2E_DIR/port")/v2'"
+}
+
+journey_keep_token() {
+    local settings
+    e2e_click "$JOURNEY_MAIN" 25 6
+    e2e_key Down Down Down Down Down Return
+    settings=$(e2e_wait_window "Ustawienia KSeF")
+    e2e_settle 0.5
+    e2e_click "$settings" 300 264         # "Zmień"
+    e2e_type "$1"
+    e2e_click "$settings" 420 374         # "Zapisz"
+    wait_closed "Ustawienia KSeF"
 }
