@@ -35,7 +35,7 @@ void CKolvex::MessageReceived(BMessage* message)
         const bool update = DataMigration::Pending(dataFile);
         if (update) {
             DataSafety::AtStart();
-            DataMigration::RunAtStartup(dataFile, GetDate());
+            DataSafety::SayUpdateFailure(DataMigration::RunAtStartup(dataFile, GetDate()));
         } else {
             // Writes wait from here; the check starts once the window has shown.
             DataFileGate::Hold();

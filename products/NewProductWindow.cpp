@@ -334,7 +334,7 @@ bool NewProductWindow::StoreRow(std::string* error)
     dbTransaction transaction(db);
     if (transaction.IsActive() && WriteRow(values) && transaction.Commit())
         return true;
-    *error = db.LastError();
+    *error = db.UserError();
     return false; // the transaction rolls back as it ends
 }
 

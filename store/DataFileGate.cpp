@@ -52,6 +52,6 @@ bool DataFileGate::MayWrite()
 
 const char* DataFileGate::RefusalText()
 {
-    return "Plik danych jest uszkodzony: Kolvex nie zapisze w nim żadnej zmiany. "
-           "Przywróć dobrą kopię w „Menu” → „Kopie zapasowe...”.";
+    return "plik nie przeszedł sprawdzenia przy starcie programu, więc Kolvex nie zapisuje w "
+           "nim żadnej zmiany (dobrą kopię przywraca „Menu” → „Kopie zapasowe...”)";
 }

@@ -21,6 +21,7 @@ public:
     // For a statement that would write: waits while the check runs; true when the write may
     // go on, false when it is refused.
     static bool MayWrite();
-    // The text a refused write fails with.
+    // The text a refused write fails with (the engine's text of it; the user is told the
+    // file is damaged, with this below).
     static const char* RefusalText();
 };

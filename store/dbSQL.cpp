@@ -13,6 +13,7 @@
 #include "platform/storage/BEntry.h"
 #include "platform/storage/BPath.h"
 #include "store/DataFileGate.h"
+#include "store/EngineMessage.h"
 #include "store/dbLog.h"
 #include "store/dbResultBuilder.h"
 #include "store/dbStatement.h"
@@ -139,6 +140,12 @@ dbSQL::dbSQL(const std::string& path, Mode mode)
     open(path, mode);
 }
 
+dbSQL::dbSQL(const std::string& path, Mode mode, int busyMilliseconds) : fBusyMs(busyMilliseconds)
+{
+    Register();
+    open(path, mode);
+}
+
 dbSQL::~dbSQL()
 {
     close();
@@ -229,6 +236,8 @@ bool dbSQL::OpenLocked(const std::string& path, Mode mode)
         | SQLITE_OPEN_NOMUTEX;
     sqlite3* handle = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
+    if (rc == SQLITE_OK && fBusyMs > 0)
+        sqlite3_busy_timeout(handle, fBusyMs);
     std::string problem;
     if (rc != SQLITE_OK)
         problem = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
@@ -270,6 +279,7 @@ void dbSQL::CloseLocked()
 void dbSQL::SetBusyTimeout(int milliseconds)
 {
     std::lock_guard<std::recursive_mutex> lock(fLock);
+    fBusyMs = milliseconds;
     if (fHandle != nullptr)
         sqlite3_busy_timeout(fHandle, milliseconds);
 }
@@ -482,6 +492,12 @@ int32 dbSQL::num_columns() const
     return fColumns;
 }
 
+std::string dbSQL::UserError() const
+{
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    return EngineMessage::Polish(fLastCode, fLastError);
+}
+
 std::string dbSQL::LastError() const
 {
     std::lock_guard<std::recursive_mutex> lock(fLock);
@@ -507,6 +523,7 @@ bool dbSQL::rollback()
 bool dbSQL::FailOpen(const std::string& reason)
 {
     fLastError = reason;
+    fLastCode = SQLITE_CANTOPEN;
     dbLog::Write(kErrorLog, fLastError.c_str());
     return false;
 }
@@ -515,16 +532,20 @@ void dbSQL::RollbackKeepingError()
 {
     std::lock_guard<std::recursive_mutex> lock(fLock);
     std::string error = fLastError;
+    const int code = fLastCode;
     ExecLocked("ROLLBACK");
     fLastError = error;
+    fLastCode = code;
 }
 
 void dbSQL::Finish(const char* logPrefix, const std::string& logged, std::string error)
 {
-    // A write the gate refused says why in words the user can act on.
-    if (!error.empty() && fHandle != nullptr && sqlite3_errcode(fHandle) == SQLITE_AUTH &&
-        DataFileGate::Current() == DataFileGate::kRefused)
+    fLastCode = error.empty() || fHandle == nullptr ? SQLITE_OK : sqlite3_extended_errcode(fHandle);
+    // A write the gate refused is one into a file found damaged: said so, and why.
+    if (fLastCode == SQLITE_AUTH && DataFileGate::Current() == DataFileGate::kRefused) {
         error = DataFileGate::RefusalText();
+        fLastCode = SQLITE_CORRUPT;
+    }
     fLastError = std::move(error);
     dbLog::Write(logPrefix, logged.c_str());
     if (!fLastError.empty())
