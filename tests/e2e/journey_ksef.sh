@@ -134,27 +134,8 @@ link="https://qr.ksef.mf.gov.pl/invoice/$nip/${issued:8:2}-${issued:5:2}-${issue
 pdftoppm -r 150 -png -singlefile "$pdf" "$E2E_DIR/page"
 expect_eq "$(zbarimg --quiet --raw "$E2E_DIR/page.png" 2>/dev/null)" "$link" "the decoded code"
 
-<<<<<<< HEAD
-# Invoice 2: the stand-in refuses it, and the window says so with KSeF's code and text.
-e2e_click "$JOURNEY_MAIN" 300 148             # the second row
-e2e_click "$JOURNEY_MAIN" 218 61
-alert=$(e2e_wait_window "Kolvex")
-e2e_key Left Return
-sending=$(e2e_wait_window "Wysyłanie do KSeF")
-for _ in $(seq 1 200); do
-    [ "$(e2e_sql "SELECT status FROM ksef_invoices WHERE document_id=2")" = rejected ] && break
-    sleep 0.1
-done
-e2e_settle 1
-e2e_click "$sending" 200 101                  # its row: the whole refusal below the list
-e2e_screenshot "$sending" sending-refused
-expect_has "$(e2e_sql "SELECT error_code || ' ' || error_text FROM ksef_invoices WHERE document_id=2")" \
-    "450 kod 450:" "the refusal"
-e2e_click "$sending" 500 316
-=======
 # Back to the test environment for the rest.
 e2e_sql "UPDATE ksef_settings SET environment='test'"
->>>>>>> main
 
 # A SIGTERM while KSeF keeps its answer back: the program ends at once, the register true.
 start_standin --fault 'hang-after:POST .*/invoices$:2'
