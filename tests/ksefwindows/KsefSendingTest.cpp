@@ -76,7 +76,9 @@ TEST_F(KsefSendingTest, TheListButtonSendsTheSelectedInvoice)
     const std::string number = state.substr(state.find('|') + 1);
     const std::vector<std::string> results = Results(window);
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0], "1/2026: przyjęta, numer KSeF " + number);
+    // Dated 2026-05-04 and sent today: KSeF takes it as offline, and the window says why.
+    EXPECT_EQ(results[0], "1/2026: przyjęta, numer KSeF " + number +
+                              "; KSeF przyjął ją jako fakturę offline: wysłano ją po dniu jej wystawienia (2026-05-04)");
     auto* progress = dynamic_cast<CWysylkaKsef*>(window)->Progress();
     EXPECT_FLOAT_EQ(progress->CurrentValue(), progress->MaxValue());
     EXPECT_STREQ(progress->Label(), "Zakończono: przyjęte przez KSeF 1 z 1.");

@@ -107,17 +107,28 @@ void ExpectClear(const DrawRecorder& page, const std::string& label, int modules
     EXPECT_LE(TextBox(*under).right, 600);
 }
 
-TEST_F(VerificationCodeTest, NeverAcceptedPagesDrawNoCode)
+TEST_F(VerificationCodeTest, RefusedAndUnsentPagesDrawNoCode)
 {
-    const int64 id = AddInvoice(InvoiceRow(), Rows(2));
-    Accept(id, "test", "sent");
     const int64 rejected = AddInvoice(InvoiceRow(), Rows(1));
     Accept(rejected, "test", "rejected");
-    for (int64 shown : {id, rejected, AddInvoice(InvoiceRow(), Rows(1))}) {
+    for (int64 shown : {rejected, AddInvoice(InvoiceRow(), Rows(1))}) {
         PrintReviewView view(BRect(0, 0, 616, 580), shown, true);
         EXPECT_EQ(view.Code(), nullptr);
         EXPECT_TRUE(kt::Record(&view).CallsOf(DrawCall::kFillRect).empty());
     }
+}
+
+// Sent but not numbered yet: KOD I of the bytes sent, "OFFLINE" under it.
+TEST_F(VerificationCodeTest, ASentInvoiceWithoutItsNumberPrintsOffline)
+{
+    const int64 id = AddInvoice(InvoiceRow(), Rows(2));
+    Accept(id, "test", "sent");
+    PrintReviewView view(BRect(0, 0, 616, 580), id, true);
+    ASSERT_NE(view.Code(), nullptr);
+    EXPECT_EQ(view.Code()->Label(), "OFFLINE");
+    ASSERT_EQ(view.Codes().size(), 1u);
+    EXPECT_EQ(view.Codes()[0].label, "OFFLINE");
+    EXPECT_NE(kt::Record(&view).FindString("OFFLINE"), nullptr);
 }
 
 // Production's acceptance is always the one shown; another environment's only while
