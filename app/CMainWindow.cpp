@@ -6,9 +6,11 @@
 #include "app/CommandCodes.h"
 #include "app/DeleteConfirmation.h"
 #include "app/ETab.h"
+#include "app/OfflineCommands.h"
 #include "app/PurchaseCommands.h"
 #include "app/WindowFactories.h"
 #include "invoices/CorrectionLock.h"
+#include "invoices/CWystawOffline.h"
 #include "invoices/FinalInvoice.h"
 #include "invoices/KsefSendRun.h"
 #include "ksef/api/KsefEnvironment.h"
@@ -46,6 +48,8 @@ CMainWindow::CMainWindow()
     BuildTabs();
     BuildStatusLine();
     UpdateStatusLine();
+    // Invoices issued offline go to KSeF as soon as the program runs.
+    PostMessage(kMsgKsefSendOffline);
 }
 
 // The tabs and their views belong to the view tree, which BWindow destroys; a sending
@@ -67,6 +71,7 @@ void CMainWindow::BuildTabs()
     fProductView = new CProductView(viewFrame);
     fPurchaseView = new CPurchaseView(viewFrame);
     fPurchases = std::make_unique<PurchaseCommands>(this, fPurchaseView);
+    fOffline = std::make_unique<OfflineCommands>(this, fDocumentView);
     // A tab's label is its view's name.
     fTabView->AddTab(fDocumentView);
     fTabView->AddTab(fClientView);
@@ -101,6 +106,12 @@ void CMainWindow::UpdateStatusLine()
                                                   : std::string();
     if (!expiry.empty())
         text += "   ·   " + expiry.substr(0, expiry.find('\n'));
+    bool late = false;
+    const std::string offline = ksef.HasRegister() ? fOffline->StatusNote(&late) : std::string();
+    if (!offline.empty())
+        text += "   ·   " + offline;
+    // Red once an offline invoice is past its deadline.
+    fStatusLine->SetHighColor(late ? make_color(200, 0, 0) : make_color(0, 0, 0));
     fStatusLine->SetText(text.c_str());
 }
 
@@ -127,7 +138,7 @@ void CMainWindow::MessageReceived(BMessage* message)
         CorrectDocument(message);
         break;
     default:
-        if (!fPurchases->Handle(message) && !HandleKsefCommand(message) && !HandleListCommand(message->what) &&
+        if (!fPurchases->Handle(message) && !fOffline->Handle(message) && !HandleKsefCommand(message) && !HandleListCommand(message->what) &&
             !HandleWindowCommand(message->what))
             BWindow::MessageReceived(message);
         break;
@@ -388,6 +399,13 @@ bool CMainWindow::HandleKsefCommand(BMessage* message)
     case kMsgKsefSendUnsent:
         SendToKsef(false);
         return true;
+    case kMsgKsefSendOffline:
+        SendOffline();
+        return true;
+    case kMsgOfflineIssued:
+        UpdateStatusLine();
+        UpdateSendButton();
+        return true;
     case kMsgKsefProgress:
     case kMsgKsefFinished:
     case kMsgKsefWaiting:
@@ -443,9 +461,31 @@ void CMainWindow::SendToKsef(bool selectedOnly)
     KsefSendRequest request;
     if (!PrepareSend(selectedOnly, &request))
         return;
+    StartSending(request);
+}
+
+void CMainWindow::StartSending(const KsefSendRequest& request)
+{
     fSendRun.reset(); // the last run has ended; its thread is joined here
     fSendRun = std::make_unique<KsefSendRun>(request, BMessenger(this));
     ShowSending();
+}
+
+void CMainWindow::SendOffline()
+{
+    bool late = false;
+    if (Sending() || fOffline->StatusNote(&late).empty())
+        return;
+    // Only the offline invoices waiting: every run takes them first, so no choice is made.
+    KsefSendRequest request;
+    KsefRegister ksef(*fDocumentView->fDbSQL);
+    std::string error;
+    if (!ksef.ReadSettings(&request.settings, &error))
+        return;
+    request.dataFile = dbSQL::DataFilePath();
+    if (KsefLoginPrompt::ReadyForRun(request.dataFile, request.settings, this, new BMessage(kMsgKsefSendOffline),
+                                     "Faktur wystawionych offline nie wysłano", &request.login))
+        StartSending(request);
 }
 
 void CMainWindow::ShowSending()
@@ -473,6 +513,8 @@ void CMainWindow::SendingNews(BMessage* message)
         fDocumentView->UpdateKsef(id);
     if (message->what == kMsgKsefFinished || final)
         UpdateSendButton();
+    if (message->what == kMsgKsefFinished)
+        UpdateStatusLine();
 }
 
 void CMainWindow::UpdateSendButton()

@@ -22,6 +22,7 @@ const MenuRow kMenuRows[] = {
     {"Menu", "Kopie zapasowe...", kMsgBackups},
     {"Menu", "Ustawienia KSeF...", kMsgKsefSettings},
     {"Menu", "Wyślij niewysłane do KSeF", kMsgKsefSendUnsent},
+    {"Menu", "Wystaw offline...", kMsgIssueOffline},
     {"Menu", "Koniec      SHIFT+W", kMsgQuit},
     {"Zestawienia", "Lista faktur", kMsgReportNothing},
     {"Zestawienia", "Lista niezapłaconych faktur", kMsgReportNothing},

@@ -13,6 +13,8 @@ enum : uint32 {
     kMsgBackups = 'msbk',       // "Kopie zapasowe..."
     kMsgKsefSettings = 'mske',  // "Ustawienia KSeF..."
     kMsgKsefSendUnsent = 'msks', // "Wyślij niewysłane do KSeF"
+    kMsgKsefSendOffline = 'msko', // the offline invoices waiting (at start-up)
+    kMsgIssueOffline = 'msof',  // "Wystaw offline...": the selected invoice, or "id" (int64)
     kMsgQuit = 'quit',          // "Koniec      SHIFT+W"
     kMsgShowAbout = 'shab',     // "O programie..."
     kMsgReportNothing = 0,      // the "Zestawienia" items: nothing handles it

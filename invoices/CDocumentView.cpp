@@ -18,6 +18,7 @@
 #include "store/AmountRules.h"
 #include "store/DateRules.h"
 #include "store/KsefRegister.h"
+#include "store/OfflineRegister.h"
 #include "store/RecordId.h"
 #include "store/dbSQL.h"
 #include "store/dbTransaction.h"
@@ -43,6 +44,12 @@ const CLVColumnEntry kColumns[] = {
 const char* const kKsefQuery =
     "SELECT document_id, status, ksef_number FROM ksef_invoices "
     "WHERE environment=(SELECT environment FROM ksef_settings WHERE id=1)";
+
+// The offline invoices of the environment invoices go to now that KSeF has not accepted there.
+const char* const kOfflineQuery =
+    "SELECT document_id, state, deadline FROM ksef_offline o "
+    "WHERE environment=(SELECT environment FROM ksef_settings WHERE id=1) AND NOT EXISTS (SELECT 1 FROM "
+    "ksef_invoices k WHERE k.document_id=o.document_id AND k.environment=o.environment AND k.status='accepted')";
 
 // What the "KSeF" column shows of a register row: the KSeF number of an accepted invoice,
 // else the status's word.
@@ -70,6 +77,15 @@ std::unordered_map<int64, KsefCell> ReadKsef(dbSQL& db, const std::string& where
         return cells;
     db.fetch_each(kKsefQuery + where, values,
                   [&cells](const dbRow& row) { cells[std::strtoll(row.Text(0).c_str(), nullptr, 10)] = CellOf(row); });
+    if (!OfflineRegister(db).HasTables())
+        return cells;
+    // An offline invoice not accepted yet shows its send-by date (or that it waits for its
+    // technical correction) in place of the register's word.
+    db.fetch_each(kOfflineQuery + where, values, [&cells](const dbRow& row) {
+        KsefCell& cell = cells[std::strtoll(row.Text(0).c_str(), nullptr, 10)];
+        cell.accepted = false;
+        cell.text = row.Text(1) == "correcting" ? "offline — do korekty technicznej" : "offline — wyślij do " + row.Text(2);
+    });
     return cells;
 }
 

@@ -130,6 +130,7 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsWithoutShortcuts)
           {"Kopie zapasowe...", 'msbk'},
           {"Ustawienia KSeF...", 'mske'},
           {"Wyślij niewysłane do KSeF", 'msks'},
+          {"Wystaw offline...", 'msof'},
           {"Koniec      SHIFT+W", 'quit'}}},
         {"Zestawienia",
          {{"Lista faktur", 0},
