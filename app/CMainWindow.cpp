@@ -492,7 +492,7 @@ void CMainWindow::ShowSending()
 {
     if (BWindow* open = fKsefSending.Window())
         open->PostMessage(B_QUIT_REQUESTED);
-    BWindow* window = WindowFactories::KsefSending(Frame(), fSendRun->Environment());
+    BWindow* window = WindowFactories::KsefSending(Frame(), fSendRun->Environment(), this);
     fKsefSending.Remember(window);
     for (const BMessage& said : fSendRun->Kept())
         window->PostMessage(const_cast<BMessage*>(&said));

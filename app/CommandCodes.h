@@ -3,6 +3,7 @@
 // that send them; the menu codes are here.
 #include "clients/CClientView.h"
 #include "invoices/CDocumentView.h"
+#include "invoices/CWystawOffline.h" // kMsgIssueOffline, "Wystaw offline..."
 #include "products/CProductView.h"
 #include "purchases/CPurchaseView.h"
 
@@ -14,7 +15,6 @@ enum : uint32 {
     kMsgKsefSettings = 'mske',  // "Ustawienia KSeF..."
     kMsgKsefSendUnsent = 'msks', // "Wyślij niewysłane do KSeF"
     kMsgKsefSendOffline = 'msko', // the offline invoices waiting (at start-up)
-    kMsgIssueOffline = 'msof',  // "Wystaw offline...": the selected invoice, or "id" (int64)
     kMsgQuit = 'quit',          // "Koniec      SHIFT+W"
     kMsgShowAbout = 'shab',     // "O programie..."
     kMsgReportNothing = 0,      // the "Zestawienia" items: nothing handles it

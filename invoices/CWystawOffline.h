@@ -14,6 +14,8 @@ enum : uint32 {
     kMsgOfflineIssue = 'ofis',      // "Wystaw", Enter in the date field
     kMsgOfflineClose = 'ofan',      // "Anuluj", Escape
     kMsgOfflineIssued = 'ofok',     // to the target: "id" (int64) was issued offline
+    // To the main window: "Wystaw offline..." for the selected invoice, or "id" (int64).
+    kMsgIssueOffline = 'msof',
 };
 
 // "Wystaw offline": the mode (offline24 preselected; offline and awaryjny with the end
