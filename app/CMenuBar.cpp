@@ -23,6 +23,7 @@ const MenuRow kMenuRows[] = {
     {"Menu", "Ustawienia KSeF...", kMsgKsefSettings},
     {"Menu", "Wyślij niewysłane do KSeF", kMsgKsefSendUnsent},
     {"Menu", "Wystaw offline...", kMsgIssueOffline},
+    {"Menu", "Korekta techniczna", kMsgTechnicalCorrection},
     {"Menu", "Koniec      SHIFT+W", kMsgQuit},
     {"Zestawienia", "Lista faktur", kMsgReportNothing},
     {"Zestawienia", "Lista niezapłaconych faktur", kMsgReportNothing},

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
+#include <memory>
 
 #include "app/CommandCodes.h"
 #include "platform/columnlist/ColumnListView.h"
@@ -40,20 +42,33 @@ std::string NumberOf(dbSQL& db, int64 id)
 
 } // namespace
 
+int64 OfflineCommands::Chosen(BMessage* message, const char* what) const
+{
+    int64 id = 0;
+    if (message->FindInt64("id", &id) == B_OK)
+        return id;
+    const int32 index = fView->fList->CurrentSelection();
+    if (index < 0) {
+        Say(std::string("Wybierz na liście fakturę, ") + what + ".");
+        return 0;
+    }
+    return std::strtoll(fView->fList->ItemAt(index)->ColumnText(1), nullptr, 10);
+}
+
 bool OfflineCommands::Handle(BMessage* message)
 {
     int64 id = 0;
     switch (message->what) {
     case kMsgIssueOffline:
-        if (message->FindInt64("id", &id) != B_OK) {
-            const int32 index = fView->fList->CurrentSelection();
-            if (index < 0) {
-                Say("Wybierz na liście fakturę, którą chcesz wystawić offline.");
-                return true;
-            }
-            id = std::strtoll(fView->fList->ItemAt(index)->ColumnText(1), nullptr, 10);
+        if ((id = Chosen(message, "którą chcesz wystawić offline")) > 0)
+            Offer(id);
+        return true;
+    case kMsgTechnicalCorrection:
+        if ((id = Chosen(message, "którą chcesz poprawić korektą techniczną")) > 0) {
+            bool saved = false;
+            message->FindBool("saved", &saved);
+            Correct(id, saved);
         }
-        Offer(id);
         return true;
     case kMsgOfflineIssued:
         if (message->FindInt64("id", &id) == B_OK)
@@ -76,22 +91,87 @@ void OfflineCommands::Offer(int64 id)
         Say("Nie wystawiono offline: " + refused + ".");
         return;
     }
-    KsefHeldCertificate held;
-    std::string error;
-    if (!KsefCertificateStore(db).Find(KsefCertificateType::kOffline, &held, &error)) {
-        Say(error.empty() ? kNoCertificate : "Nie wystawiono offline: " + error + ".");
+    BMessage* again = new BMessage(kMsgIssueOffline);
+    again->AddInt64("id", id);
+    KsefCredential offline;
+    if (!OpenKey(again, &offline))
         return;
-    }
-    if (KsefCertificateStore::NeedsPassword(held)) {
-        // Asked once per run; then the same command comes again.
-        BMessage* again = new BMessage(kMsgIssueOffline);
-        again->AddInt64("id", id);
-        (new CHasloKlucza(fMain->Frame(), KsefCertificateType::kOffline, BMessenger(fMain), again))->Show();
-        return;
-    }
+    // The window opens the key again when it freezes: the password is held for the run.
     BWindow* window = new CWystawOffline(fMain->Frame(), id, NumberOf(db, id), BMessenger(fMain));
     fWindow.Remember(window);
     window->Show();
+}
+
+bool OfflineCommands::OpenKey(BMessage* again, KsefCredential* credential)
+{
+    std::unique_ptr<BMessage> then(again);
+    dbSQL& db = *fView->fDbSQL;
+    KsefCertificateStore store(db);
+    KsefHeldCertificate held;
+    std::string error;
+    if (!store.Find(KsefCertificateType::kOffline, &held, &error)) {
+        Say(error.empty() ? kNoCertificate : "Nie wystawiono offline: " + error + ".");
+        return false;
+    }
+    if (KsefCertificateStore::NeedsPassword(held)) {
+        // Asked once per run; then the same command comes again.
+        (new CHasloKlucza(fMain->Frame(), KsefCertificateType::kOffline, BMessenger(fMain), then.release()))->Show();
+        return false;
+    }
+    if (!store.Open(KsefCertificateType::kOffline, "", credential, &error)) {
+        Say("Nie można użyć certyfikatu KSeF typu Offline: " + error + ".");
+        return false;
+    }
+    return true;
+}
+
+void OfflineCommands::Correct(int64 id, bool saved)
+{
+    dbSQL& db = *fView->fDbSQL;
+    OfflineRegister offline(db);
+    OfflineRecord record;
+    std::string error;
+    if (!offline.HasTables() || !offline.Find(id, &record, &error)) {
+        if (!saved)
+            Say("Korekta techniczna dotyczy tylko faktury wystawionej offline, której plik KSeF odrzucił z przyczyn "
+                "technicznych. Inną fakturę poprawia się fakturą korygującą („Koryguj dokument”).");
+        return;
+    }
+    if (record.state == "correcting") {
+        FreezeCorrection(id, saved);
+        return;
+    }
+    if (!offline.StartCorrection(id, &error)) {
+        Say("Nie otwarto korekty technicznej: KSeF nie odrzucił pliku tej faktury offline z przyczyn technicznych "
+            "(" + error + "). Błąd w treści faktury poprawia się fakturą korygującą.");
+        return;
+    }
+    fView->UpdateKsef(id);
+    Say("Faktura jest otwarta do korekty technicznej. Popraw ją w oknie, które się otworzy, i zapisz: zostanie "
+        "wystawiona ponownie (z nowymi kodami na wydruku) i wysłana do KSeF jako korekta odrzuconego pliku.");
+    fMain->PostMessage(kMsgEditDocument);
+}
+
+void OfflineCommands::FreezeCorrection(int64 id, bool saved)
+{
+    BMessage* again = new BMessage(kMsgTechnicalCorrection);
+    again->AddInt64("id", id);
+    again->AddBool("saved", saved);
+    KsefCredential credential;
+    if (!OpenKey(again, &credential))
+        return;
+    OfflineRecord frozen;
+    std::string error;
+    if (!KsefOfflineIssue(*fView->fDbSQL).FreezeCorrection(id, credential, std::time(nullptr), &frozen, &error)) {
+        Say("Nie zamknięto korekty technicznej: " + error + ". Faktura pozostaje otwarta do korekty.");
+        return;
+    }
+    fView->UpdateKsef(id);
+    BMessage issued(kMsgOfflineIssued);
+    issued.AddInt64("id", id);
+    fMain->PostMessage(&issued);
+    Say("Korekta techniczna zapisana: faktura ma nowy plik FA(3) i nowe kody. Wydrukuj ją ponownie i przekaż "
+        "nabywcy; zostanie wysłana do KSeF (termin " + frozen.deadline + ").");
 }
 
 std::string OfflineCommands::StatusNote(bool* late) const

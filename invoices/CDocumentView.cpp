@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "invoices/CWystawOffline.h"
 #include "invoices/DocumentItem.h"
 #include "platform/columnlist/CLVListFill.h"
 #include "platform/columnlist/CLVListTab.h"
@@ -238,6 +239,16 @@ void CDocumentView::ShowSaved(int64 id, bool isNew)
         return;
     fSearch->AddMonth(std::string(item->ColumnText(3)).substr(0, 7));
     fList->PutItem(item, kIdColumn, isNew);
+    // An invoice open for its technical correction is frozen anew once saved.
+    OfflineRecord offline;
+    std::string error;
+    if (!isNew && OfflineRegister(*fDbSQL).HasTables() && OfflineRegister(*fDbSQL).Find(id, &offline, &error) &&
+        offline.state == "correcting" && Window() != nullptr) {
+        BMessage saved(kMsgTechnicalCorrection);
+        saved.AddInt64("id", id);
+        saved.AddBool("saved", true);
+        Window()->PostMessage(&saved);
+    }
 }
 
 void CDocumentView::RemoveRow(const char* id)

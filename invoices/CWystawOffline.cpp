@@ -88,6 +88,8 @@ int32 CWystawOffline::Mode() const
     return marked < 0 ? 0 : marked;
 }
 
+const char* CWystawOffline::Problem() const { return fProblem->Text(); }
+
 void CWystawOffline::MessageReceived(BMessage* message)
 {
     switch (message->what) {

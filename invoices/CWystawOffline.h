@@ -16,6 +16,9 @@ enum : uint32 {
     kMsgOfflineIssued = 'ofok',     // to the target: "id" (int64) was issued offline
     // To the main window: "Wystaw offline..." for the selected invoice, or "id" (int64).
     kMsgIssueOffline = 'msof',
+    // To the main window: "Korekta techniczna" of the selected invoice, or of "id" (int64);
+    // with "saved" (bool) after its editor saved it: frozen anew.
+    kMsgTechnicalCorrection = 'mskt',
 };
 
 // "Wystaw offline": the mode (offline24 preselected; offline and awaryjny with the end
@@ -31,6 +34,10 @@ public:
 
     // The mode chosen: 0 offline24, 1 offline, 2 awaryjny (OfflineMode::Mode).
     int32 Mode() const;
+    BMenuField* ModeField() const { return fMode; }
+    BTextControl* EndField() const { return fEnd; }
+    // Why the last "Wystaw" froze nothing, or empty.
+    const char* Problem() const;
 
 private:
     void ModeChanged();

@@ -224,7 +224,7 @@ void KsefSender::HoldOffline(Item& item)
                    ? "czeka na korektę techniczną: popraw fakturę w jej oknie i zapisz ją — zostanie wystawiona "
                      "ponownie i wysłana"
                    : "czeka na korektę techniczną: KSeF odrzucił plik tej faktury offline (" + item.record.errorText +
-                         "); wybierz ją i naciśnij „Korekta techniczna”");
+                         "); wybierz ją na liście i wybierz „Korekta techniczna” w menu");
     }
 }
 
@@ -371,7 +371,7 @@ void KsefSender::Apply(Item& item, const KsefInvoiceState& state)
     item.technicalRefusal = item.isOffline && TechnicalRefusal(record.errorCode);
     Finish(item, "rejected",
            "odrzucona przez KSeF: " + why + record.errorText + ")" +
-               (item.technicalRefusal ? "; to faktura offline: wybierz ją i naciśnij „Korekta techniczna”" : ""));
+               (item.technicalRefusal ? "; to faktura offline: wybierz ją na liście i wybierz „Korekta techniczna” w menu" : ""));
 }
 
 void KsefSender::NoteTakenOffline(Item& item, const KsefInvoiceState& state)

@@ -131,6 +131,7 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsWithoutShortcuts)
           {"Ustawienia KSeF...", 'mske'},
           {"Wyślij niewysłane do KSeF", 'msks'},
           {"Wystaw offline...", 'msof'},
+          {"Korekta techniczna", 'mskt'},
           {"Koniec      SHIFT+W", 'quit'}}},
         {"Zestawienia",
          {{"Lista faktur", 0},
