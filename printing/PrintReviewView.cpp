@@ -379,11 +379,13 @@ void PrintReviewView::DrawKodWeryfikacyjny(float y, const Amount& gross)
         textEnd + first.quiet <= std::min(first.left - first.quiet, first.centre - first.labelWidth / 2);
     const float top = beside ? y + 38 : y + 111;
 
+    // The labels start a unit below the lowest quiet zone, which no mark enters, on one line.
+    float baseline = 0;
+    for (const Placed& placed : row)
+        baseline = std::max(baseline, top + placed.side + placed.quiet + 1 + label.ascent);
     for (const Placed& placed : row) {
         placed.code->symbol.Draw(this, BPoint(placed.left, top), placed.module);
-        // The label starts a unit below the quiet zone, which no mark enters.
-        DrawString(placed.code->label.c_str(), BPoint(placed.centre - placed.labelWidth / 2,
-                                                      top + placed.side + placed.quiet + 1 + label.ascent));
+        DrawString(placed.code->label.c_str(), BPoint(placed.centre - placed.labelWidth / 2, baseline));
     }
 }
 
