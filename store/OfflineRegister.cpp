@@ -104,6 +104,20 @@ bool OfflineRegister::Waiting(const std::string& environment, std::vector<Offlin
                   {environment}, false, records, error);
 }
 
+bool OfflineRegister::Unnumbered(const std::string& environment, std::set<int64>* ids, std::string* error)
+{
+    dbResult result = fDb.fetch_row("SELECT o.document_id FROM ksef_offline o WHERE o.environment=? AND NOT EXISTS "
+                                    "(SELECT 1 FROM ksef_invoices k WHERE k.document_id=o.document_id AND "
+                                    "k.environment=o.environment AND k.status='accepted')",
+                                    {environment});
+    if (!result)
+        return Fail(error);
+    ids->clear();
+    for (int32 row = 1; row <= result.Rows(); row++)
+        ids->insert(std::strtoll(result.Text(row, 0).c_str(), nullptr, 10));
+    return true;
+}
+
 bool OfflineRegister::Freeze(const OfflineRecord& record, std::string* error)
 {
     std::string names = "document_id, state", marks = "?, 'frozen'";

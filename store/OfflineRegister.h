@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,10 @@ public:
     // The frozen invoices of environment KSeF has not accepted there yet, oldest issue
     // first, without the xml.
     bool Waiting(const std::string& environment, std::vector<OfflineRecord>* records, std::string* error);
+
+    // The invoices issued offline for environment, in any state, that have no KSeF number
+    // there yet: what a report marks as offline ("OFF" in JPK).
+    bool Unnumbered(const std::string& environment, std::set<int64>* ids, std::string* error);
 
     // Keeps a newly frozen invoice (state "frozen").
     bool Freeze(const OfflineRecord& record, std::string* error);

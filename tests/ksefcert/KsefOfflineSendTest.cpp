@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 
 #include "KsefDataFile.h"
 #include "SenderFixture.h"
@@ -95,6 +96,12 @@ TEST_F(KsefOfflineSend, OfflineInvoicesGoFirstOldestFirstDeclaredOfflineWithThei
     StandIn standIn(Known());
     ASSERT_TRUE(standIn.Started());
     std::string error;
+    std::set<int64> unnumbered;
+    {
+        dbSQL db(fData.Path(), dbSQL::kReadOnly);
+        ASSERT_TRUE(OfflineRegister(db).Unnumbered("test", &unnumbered, &error)) << error;
+        EXPECT_EQ(unnumbered, (std::set<int64>{2, 3}));
+    }
     // Only invoice 1 chosen: the waiting offline ones go too, before it.
     ASSERT_TRUE(Send(Options(standIn, {1}), &error)) << error;
     const std::vector<std::string> received = standIn.Events("invoice");
@@ -116,6 +123,11 @@ TEST_F(KsefOfflineSend, OfflineInvoicesGoFirstOldestFirstDeclaredOfflineWithThei
         EXPECT_EQ(Record(id).status, "accepted") << id;
     EXPECT_EQ(Record(2).xml, fData.Value("SELECT xml FROM ksef_offline WHERE document_id=2"));
     EXPECT_NE(FinalMessage(2).find("(wysłana jako faktura offline)"), std::string::npos) << FinalMessage(2);
+    {
+        dbSQL db(fData.Path(), dbSQL::kReadOnly);
+        ASSERT_TRUE(OfflineRegister(db).Unnumbered("test", &unnumbered, &error)) << error;
+        EXPECT_TRUE(unnumbered.empty()) << "numbered once accepted";
+    }
     // Sent online a day late: KSeF took it as offline, and the register and the run say so.
     EXPECT_EQ(fData.Value("SELECT issue_date FROM ksef_taken_offline WHERE document_id=1"), "2026-05-04");
     EXPECT_EQ(fData.Value("SELECT count(*) FROM ksef_taken_offline WHERE document_id IN (2, 3)"), "0");
