@@ -67,13 +67,19 @@ expect_eq "$(e2e_sql "SELECT mode || '|' || state || '|' || certificate_serial F
 e2e_settle 0.5
 e2e_screenshot "$JOURNEY_MAIN" list-offline
 
+# Invoice 1 printed to NAME.pdf ($pdf): KOD I with LABEL under it, KOD II with "CERTYFIKAT".
+print_codes() {
+    pdf="$E2E_DIR/$1.pdf"
+    journey_print_pdf 1 "$pdf"
+    journey_keep_pdf "$pdf" "page-$1"
+    local text
+    text=$(journey_pdf_text "$pdf")
+    expect_has "$text" "$2" "the label under KOD I"
+    expect_has "$text" "CERTYFIKAT" "KOD II's label"
+}
+
 # The page: both codes, each link as it must be.
-pdf="$E2E_DIR/offline.pdf"
-journey_print_pdf 1 "$pdf"
-journey_keep_pdf "$pdf" page-offline
-text=$(journey_pdf_text "$pdf")
-expect_has "$text" "OFFLINE" "KOD I's label"
-expect_has "$text" "CERTYFIKAT" "KOD II's label"
+print_codes offline OFFLINE
 e2e_sql "SELECT xml FROM ksef_offline WHERE document_id=1" | head -c -1 >"$E2E_DIR/stored.xml"
 sha=$(openssl dgst -sha256 -binary "$E2E_DIR/stored.xml" | base64 -w0 | tr '+/' '-_' | tr -d '=')
 link1="https://qr-test.ksef.mf.gov.pl/invoice/7790000008/${today:8:2}-${today:5:2}-${today:0:4}/$sha"
@@ -128,12 +134,7 @@ e2e_settle 0.5
 e2e_screenshot "$JOURNEY_MAIN" list-accepted
 
 # The reprint: the KSeF number under KOD I, KOD II still there.
-pdf="$E2E_DIR/accepted.pdf"
-journey_print_pdf 1 "$pdf"
-journey_keep_pdf "$pdf" page-accepted
-text=$(journey_pdf_text "$pdf")
-expect_has "$text" "$number" "the KSeF number under KOD I"
-expect_has "$text" "CERTYFIKAT" "KOD II on the reprint"
+print_codes accepted "$number"
 grep -q "DB ERROR" "$E2E_LOG" && e2e_fail "a statement failed"
 grep -qF "$password" "$E2E_LOG" "$E2E_DB"* && e2e_fail "the password was left behind"
 echo "ok: issued offline with KSeF down, both codes checked, sent at the next start, its number on the reprint"
