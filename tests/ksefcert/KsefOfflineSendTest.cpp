@@ -1,14 +1,16 @@
 // Offline invoices going to the stand-in of KSeF: first and oldest first, declared offline
 // with their frozen bytes; an online one sent after its issue day taken as offline and
-// recorded so; a stop mid-send that sends nothing twice; a technically broken file refused
+// recorded so; a kill mid-send that sends nothing twice; a technically broken file refused
 // and its technical correction accepted, both files kept; KOD II checked at the stand-in
 // against the Offline certificate it issued.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <set>
 
 #include "KsefDataFile.h"
+#include "KsefTool.h"
 #include "SenderFixture.h"
 #include "StandIn.h"
 #include "TestCertificates.h"
@@ -157,35 +159,34 @@ TEST_F(KsefOfflineSend, TheStandInVerifiesRsaSignaturesToo)
     EXPECT_NE(answer.find(fMade.serial), std::string::npos) << answer;
 }
 
-// A stop after the first offline invoice went: the next run (--unsent, as the command
-// line sends) resolves it and sends the rest, each once.
-TEST_F(KsefOfflineSend, AStopMidSendSendsNothingTwice)
+// kolvex-ksef send --unsent killed while KSeF holds back its answer to the first offline
+// invoice: the next run finds that one by its hash and sends the other, each once.
+TEST_F(KsefOfflineSend, AKillMidSendSendsNothingTwice)
 {
     const KsefCredential offline = Offline();
-    for (int id = 1; id <= 3; id++) {
+    for (int id = 1; id <= 2; id++) {
         fData.AddInvoice(id);
         Freeze(id, offline);
     }
-    StandIn standIn(Known());
+    StandIn standIn(Known({"hang-after:POST .*/invoices$:1"}));
     ASSERT_TRUE(standIn.Started());
-    std::atomic<bool> cancel{false};
-    std::string error;
-    KsefSendOptions options = Options(standIn, {});
-    options.unsent = true;
-    Send(options, &error, StandIn::kToken, &cancel, [&](const KsefProgress& progress) {
-        if (progress.status == "sent")
-            cancel = true;
-    });
-    EXPECT_EQ(standIn.Events("invoice").size(), 1u);
-    ASSERT_TRUE(Send(options, &error)) << error;
-    EXPECT_TRUE(fSummary.AllAccepted());
+    const std::vector<std::string> args = {"send", "--unsent", "--env", "test", "--api", standIn.Address(),
+                                           "--data", fData.Path()};
+    Tool first(fData.Folder(), args, Tool::kEnvironment);
+    ASSERT_TRUE(standIn.WaitFor("hang", 30)) << first.Err();
+    kill(first.Pid(), SIGKILL);
+    EXPECT_EQ(first.Wait(), 128 + SIGKILL);
+    EXPECT_EQ(fData.Value("SELECT group_concat(document_id || ':' || status) FROM ksef_invoices"), "1:sent");
+
+    Tool second(fData.Folder(), args, Tool::kEnvironment);
+    EXPECT_EQ(second.Wait(), 0) << second.Err();
+    EXPECT_EQ(fData.Value("SELECT group_concat(status) FROM ksef_invoices ORDER BY document_id"), "accepted,accepted");
     const std::vector<std::string> received = standIn.Events("invoice");
-    ASSERT_EQ(received.size(), 3u) << "one invoice sent twice";
+    ASSERT_EQ(received.size(), 2u) << "one invoice sent twice";
+    EXPECT_EQ(Field(received[0], "number"), "1/2026");
+    EXPECT_EQ(Field(received[1], "number"), "2/2026");
     for (const std::string& line : received)
         EXPECT_EQ(Field(line, "offlineMode"), "true");
-    ASSERT_TRUE(Send(options, &error)) << error;
-    EXPECT_EQ(fSummary.chosen, 0u);
-    EXPECT_EQ(standIn.Events("invoice").size(), 3u);
 }
 
 // A technically broken offline file is refused (430); it waits for its technical
