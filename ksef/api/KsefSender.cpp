@@ -137,7 +137,8 @@ void KsefSender::Report(Item& item, const std::string& message, bool final)
     progress.status = item.record.status;
     progress.message = message;
     progress.final = final;
-    progress.unreachable = item.unreachable;
+    // One issued offline already needs no offer to be issued offline.
+    progress.unreachable = item.unreachable && !item.isOffline;
     progress.technicalRefusal = item.technicalRefusal;
     fProgress(progress);
 }

@@ -43,7 +43,8 @@ struct KsefProgress {
     std::string status;          // register status code after this step
     std::string message;         // Polish, for the user
     bool final = false;          // nothing more will be said of this invoice in this run
-    bool unreachable = false;    // not sent: KSeF could not be reached (not a refusal)
+    bool unreachable = false;    // not sent: KSeF could not be reached (not a refusal); never
+                                 // said of an invoice issued offline already
     bool technicalRefusal = false; // an offline invoice KSeF refused for a technical
                                  // reason: it waits for its technical correction
 };
