@@ -49,7 +49,10 @@ private:
     PageBand Header(bool first) const;
     void AddWrapped(float x, float width, PageStyle style, const std::string& text);
     void AddGap(float height);
+    void AddWarning();
     void AddParties();
+    void AddCorrection();
+    void AddCurrency();
     void AddPayment();
     void AddAmountDue();
     void AddNotes();
