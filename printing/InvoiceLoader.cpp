@@ -66,7 +66,8 @@ bool InvoiceLoader::Load(int64 id, PrintedInvoice* invoice, std::string* reason)
     std::string why;
     const bool haveDecided = Decide(id, &decided, &why);
     KsefRecord sent;
-    if (!VerificationCode::Shown(fDb, id, &sent) || !ReadSent(sent, haveDecided ? &decided : nullptr, &printed.document)) {
+    const bool shown = VerificationCode::Shown(fDb, id, &sent);
+    if (!shown || !ReadSent(sent, haveDecided ? &decided : nullptr, &printed.document)) {
         if (!haveDecided) {
             *reason = why;
             return false;
@@ -74,7 +75,7 @@ bool InvoiceLoader::Load(int64 id, PrintedInvoice* invoice, std::string* reason)
         printed.document = std::move(decided);
     }
     VerificationCode code;
-    if (VerificationCode::Find(fDb, id, &code)) {
+    if (shown && VerificationCode::Of(sent, &code)) {
         printed.document.ksefNumber = code.ksefNumber;
         printed.codes.push_back({code.symbol, code.ksefNumber});
         printed.testEnvironment = code.environment != "prod";

@@ -18,7 +18,12 @@ bool VerificationCode::Shown(dbSQL& db, int64 id, KsefRecord* record)
 bool VerificationCode::Find(dbSQL& db, int64 id, VerificationCode* code)
 {
     KsefRecord record;
-    return Shown(db, id, &record) && record.status == "accepted" &&
+    return Shown(db, id, &record) && Of(record, code);
+}
+
+bool VerificationCode::Of(const KsefRecord& record, VerificationCode* code)
+{
+    return record.status == "accepted" &&
            Make(record.environment, record.sellerNip, record.issueDate, record.xmlSha256, record.ksefNumber, code);
 }
 

@@ -23,6 +23,8 @@ struct VerificationCode {
     static bool Shown(dbSQL& db, int64 id, KsefRecord* record);
     // The code of the acceptance Shown finds; false when the invoice was never accepted.
     static bool Find(dbSQL& db, int64 id, VerificationCode* code);
+    // The code of a record; false unless it is an acceptance.
+    static bool Of(const KsefRecord& record, VerificationCode* code);
     // The code of an invoice KSeF accepted in environment, as named; false for an
     // environment the program does not know or a link that cannot be encoded.
     static bool Make(const std::string& environment, const std::string& sellerNip, const std::string& issueDate,
