@@ -110,9 +110,12 @@ std::string RateText(const std::string& p12)
     return PageFormat::Rate(p12);
 }
 
+// The party's number as the page's "NIP:" shows a stored one: an EU number with its
+// country's prefix, any other as it is.
 ClassicSheet::Party PartyOf(const Fa3Party& party)
 {
-    return {party.name, party.addressLine1, party.addressLine2, party.idPrefix + party.id};
+    const std::string number = party.idKind == Fa3Party::IdKind::kVatUe ? party.idPrefix + party.id : party.id;
+    return {party.name, party.addressLine1, party.addressLine2, number};
 }
 
 void AddRows(const Fa3Document& document, ClassicSheet* sheet)
