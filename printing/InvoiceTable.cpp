@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ksef/Decimal.h"
 #include "ksef/Fa3Document.h"
 #include "printing/PageFormat.h"
 #include "printing/TextWrap.h"
@@ -158,6 +159,9 @@ PageBand InvoiceTable::SumRow(const std::string& title, const char* label, const
     PageBand band;
     band.tableHead = true;
     band.keepWithNext = true;
+    // Whose sums these are (a correction's state), left of them where the lines' names stand.
+    if (!title.empty())
+        band.Add(fColumns[kName].left + kPad, kRowBaseline, PageStyle::kCellBold, title);
     const std::string values[] = {
         label,
         PageFormat::Money(gross ? amounts.gross : amounts.net),
@@ -174,9 +178,6 @@ PageBand InvoiceTable::SumRow(const std::string& title, const char* label, const
             AddText(&band, Field(field), kRowBaseline + kRowStep * float(i), style, wrapped[i], widths[i]);
         lines = std::max(lines, wrapped.size());
     }
-    // Whose sums these are (a correction's state), left of them where the lines' names stand.
-    if (!title.empty())
-        band.Add(fColumns[kName].left + kPad, kRowBaseline, PageStyle::kCellBold, title);
     band.height = kRowBaseline + kRowStep * float(lines - 1) + kRowBottom;
     AddRules(&band, kUnitPrice, true);
     return band;
@@ -185,11 +186,13 @@ PageBand InvoiceTable::SumRow(const std::string& title, const char* label, const
 void InvoiceTable::AddGroup(std::vector<PageBand>* bands, const std::string& title, const std::vector<Fa3RateSum>& sums,
                             int64_t total) const
 {
-    Amounts all{0, 0, total};
+    Decimal::Wide net = 0, vat = 0;
     for (const Fa3RateSum& sum : sums) {
-        all.net += sum.net;
-        all.vat += sum.vat;
+        net += sum.net;
+        vat += sum.vat;
     }
+    // A received file's fields may add up past 64 bits.
+    const Amounts all{Decimal::Saturated(net), Decimal::Saturated(vat), total};
     bands->push_back(SumRow(title, "Razem", "", all, PageStyle::kCellBold));
     const char* label = "w tym";
     for (const Fa3RateSum& sum : sums) {
