@@ -46,18 +46,8 @@ wait_closed "Wysyłanie do KSeF"
 
 # The firm's name and account changed after the invoice went to KSeF: its printout stays
 # what KSeF holds, with KOD I and the KSeF number.
-e2e_click "$JOURNEY_MAIN" 24 8                # "Menu"
-e2e_key Down Return                           # "Dane firmy..."
-company=$(e2e_wait_window "Ustawienia")
-e2e_settle 0.5
-e2e_click "$company" 300 40                   # "Nazwa firmy"
-e2e_key ctrl+a BackSpace
-e2e_type "Hurtownia Łąka i Syn"
-e2e_click "$company" 300 260                  # "Numer rachunku 1"
-e2e_key ctrl+a BackSpace
-e2e_type "61 1090 1014 0000 0712 1981 2874"
-e2e_click "$company" 320 330                  # "Zapisz"
-wait_closed "Ustawienia"
+# "Nazwa firmy" and "Numer rachunku 1".
+journey_company "300 40 Hurtownia Łąka i Syn" "300 260 61 1090 1014 0000 0712 1981 2874"
 expect_eq "$(e2e_sql "SELECT firma || '|' || nr_konta FROM config WHERE id=1")" \
     "Hurtownia Łąka i Syn|61 1090 1014 0000 0712 1981 2874" "the company data changed"
 journey_print_pdf 1 "$E2E_DIR/faktura.pdf"

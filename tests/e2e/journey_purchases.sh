@@ -59,13 +59,7 @@ invoice=$(e2e_wait_window "Faktura zakupu FV/2026/0060")
 e2e_settle 0.5
 e2e_screenshot "$invoice" purchase-invoice
 e2e_click "$invoice" 365 570                  # "Drukuj"
-setup=$(e2e_wait_window "Faktura setting...")
-e2e_settle 0.5
-e2e_key Tab                                   # from the printer list to the PDF file
-e2e_key ctrl+a BackSpace
-e2e_type "$E2E_DIR/zakup.pdf"
-e2e_key Return
-wait_file "$E2E_DIR/zakup.pdf"
+journey_pdf_setup "$E2E_DIR/zakup.pdf"
 journey_keep_pdf "$E2E_DIR/zakup.pdf" purchase-page
 text=$(journey_pdf_text "$E2E_DIR/zakup.pdf")
 IFS='|' read -r seller ksef gross <<<"$(e2e_sql "SELECT seller_name, ksef_number, gross

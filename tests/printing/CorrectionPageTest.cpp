@@ -14,11 +14,8 @@
 #include "PageChecks.h"
 #include "PdfWords.h"
 #include "PrintedAmounts.h"
-#include "ksef/Fa3Export.h"
-#include "ksef/api/KsefCrypto.h"
 #include "printing/InvoiceLoader.h"
 #include "printing/PrintedInvoice.h"
-#include "store/KsefRegister.h"
 #include "tests/support/CorrectionCases.h"
 
 namespace {
@@ -144,35 +141,7 @@ protected:
     {
         InvoiceFixture::SetUp();
         fPrinter = std::make_unique<FullPagePrinter>(fFolder);
-        KsefSettings settings;
-        settings.zwBasis = kZwBasis;
-        std::string error;
-        ASSERT_TRUE(KsefRegister(*fDb).WriteSettings(settings, &error)) << error;
-    }
-
-    std::string Export(int64 id)
-    {
-        Fa3Builder::Options options = Fa3Builder::Options::At(std::time(nullptr));
-        options.zwBasis = kZwBasis;
-        std::string xml, reason;
-        EXPECT_TRUE(Fa3Export(*fDb, options).Build(id, &xml, &reason)) << reason;
-        return xml;
-    }
-
-    // Records id as KSeF's test environment accepted it, with the file sent.
-    void Accept(int64 id, const std::string& xml)
-    {
-        KsefRecord record;
-        record.documentId = id;
-        record.environment = "test";
-        record.status = "accepted";
-        record.sellerNip = "7790000008";
-        record.issueDate = "2027-01-02";
-        record.xml = xml;
-        record.xmlSha256 = KsefCrypto::Base64(KsefCrypto::Sha256(xml));
-        record.ksefNumber = kCorrectionKsefNumber;
-        std::string error;
-        ASSERT_TRUE(KsefRegister(*fDb).Save(&record, &error)) << error;
+        SetKsef("test", kZwBasis);
     }
 
     // What both layouts print alike: the title, what is corrected, the buyer before, the
@@ -267,12 +236,12 @@ TEST_P(CorrectionPageTest, PrintsTheFa3sFiguresBeforeAndAfterItIsSent)
         EXPECT_NE(reason.find(c.refusal), std::string::npos) << reason;
         return;
     }
-    const std::string xml = Export(id), invoiceXml = Export(1);
+    const std::string xml = ExportFa3(id, kZwBasis), invoiceXml = ExportFa3(1, kZwBasis);
     {
         SCOPED_TRACE("from the data file");
         ExpectPages(id, c, xml, invoiceXml);
     }
-    Accept(id, xml);
+    RecordSent(id, "test", "accepted", xml, kCorrectionKsefNumber, "7790000008", "2027-01-02");
     SCOPED_TRACE("as sent");
     ExpectPages(id, c, xml, invoiceXml);
     for (InvoiceLayout layout : {InvoiceLayout::kFull, InvoiceLayout::kClassic}) {

@@ -4,14 +4,9 @@
 // prints as it stands. And nothing the page shows is lost by reading the file sent.
 #include <gtest/gtest.h>
 
-#include <ctime>
-
 #include "FullPagePrinter.h"
 #include "InvoiceFixture.h"
-#include "ksef/Fa3Export.h"
-#include "ksef/api/KsefCrypto.h"
 #include "printing/PrintReviewView.h"
-#include "store/KsefRegister.h"
 
 namespace {
 
@@ -45,41 +40,8 @@ protected:
     {
         InvoiceFixture::SetUp();
         fPrinter = std::make_unique<FullPagePrinter>(fFolder);
-        KsefSettings settings;
-        settings.zwBasis = kZwBasis;
-        Write(settings);
+        SetKsef("test", kZwBasis);
         SetSeller(OldSeller());
-    }
-    void Write(const KsefSettings& settings)
-    {
-        std::string error;
-        ASSERT_TRUE(KsefRegister(*fDb).WriteSettings(settings, &error)) << error;
-    }
-
-    std::string Export(int64 id)
-    {
-        Fa3Builder::Options options = Fa3Builder::Options::At(std::time(nullptr));
-        options.zwBasis = kZwBasis;
-        std::string xml, reason;
-        EXPECT_TRUE(Fa3Export(*fDb, options).Build(id, &xml, &reason)) << reason;
-        return xml;
-    }
-
-    // The register's record of id in environment, with the file sent.
-    void Record(int64 id, const std::string& environment, const std::string& status, const std::string& xml)
-    {
-        KsefRecord record;
-        record.documentId = id;
-        record.environment = environment;
-        record.status = status;
-        record.sellerNip = "7790000008";
-        record.issueDate = "2024-01-25";
-        record.xml = xml;
-        record.xmlSha256 = KsefCrypto::Base64(KsefCrypto::Sha256(xml));
-        if (status == "accepted")
-            record.ksefNumber = kKsefNumber;
-        std::string error;
-        ASSERT_TRUE(KsefRegister(*fDb).Save(&record, &error)) << error;
     }
 
     // What a layout prints of id, as pdftotext reads it.
@@ -114,16 +76,13 @@ TEST_F(SentInvoicePageTest, AnInvoiceKsefHoldsPrintsAsSentAfterTheCompanyDataCha
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetSeller(OldSeller());
-        KsefSettings settings;
-        settings.environment = c.environment;
-        settings.zwBasis = kZwBasis;
-        Write(settings);
+        SetKsef(c.environment, kZwBasis);
         InvoiceRow row;
         row.nazwa = "Meble Kowalski sp. z o.o.";
         row.nip = "5213012343";
         const int64 id = AddInvoice(row, {{"Stół dębowy", "2", "szt.", "1500.00", "23", "750.00"}});
         if (c.status)
-            Record(id, c.environment, c.status, Export(id));
+            RecordSent(id, c.environment, c.status, ExportFa3(id, kZwBasis), kKsefNumber, "7790000008", "2024-01-25");
         SetSeller(NewSeller());
         // Outside production the invoice itself may change after it was sent.
         if (std::string(c.environment) != "prod") {
@@ -185,7 +144,7 @@ TEST_F(SentInvoicePageTest, TheFileSentPrintsWhatTheDataFilePrints)
             PrintReviewView before(BRect(0, 0, 616, 580), id, true, layout);
             const std::vector<DrawCall> drawn = kt::Record(&before).CallsOf(DrawCall::kDrawString);
             // Sent to production, the answer still out: printed from the file, with no code yet.
-            Record(id, "prod", "sent", Export(id));
+            RecordSent(id, "prod", "sent", ExportFa3(id, kZwBasis), kKsefNumber, "7790000008", "2024-01-25");
             PrintReviewView sent(BRect(0, 0, 616, 580), id, true, layout);
             const std::vector<DrawCall> printed = kt::Record(&sent).CallsOf(DrawCall::kDrawString);
             ASSERT_EQ(printed.size(), drawn.size());
