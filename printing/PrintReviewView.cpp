@@ -109,5 +109,9 @@ std::string PrintReviewView::DocumentName(const std::vector<bool>& marks)
 
 std::string PrintReviewView::WhatPrinted(const std::vector<bool>& marks) const
 {
+    if (fCorrection)
+        return marks.size() > 1 ? "Fakturę korygującą (oryginał i kopię)"
+               : marks[0]       ? "Fakturę korygującą"
+                                : "Kopię faktury korygującej";
     return marks.size() > 1 ? "Fakturę (oryginał i kopię)" : marks[0] ? "Fakturę" : "Kopię faktury";
 }

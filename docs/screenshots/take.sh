@@ -402,7 +402,7 @@ shot "$invoice" purchases-invoice
 print_at "$invoice" 365 570 "$E2E_DIR/purchase.pdf"
 shot "$invoice" purchases-invoice-printed
 pdf_pictures "$E2E_DIR/purchase.pdf" purchases-invoice-page
-e2e_key Escape
+e2e_click "$invoice" 575 570
 e2e_click "$main" 50 31
 e2e_settle 0.5
 kill "$standin" 2>/dev/null || true
