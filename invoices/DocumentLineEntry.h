@@ -3,8 +3,7 @@
 #include "platform/interface/BRect.h"
 
 class BButton;
-class BMenu;
-class BMenuField;
+class BChooserField;
 class BTextControl;
 class BView;
 class DocumentLineList;
@@ -26,7 +25,7 @@ public:
     // Builds the box on parent, then the two buttons (disabled).
     DocumentLineEntry(BView* parent, const Frames& frames, DocumentLineList& lines, dbSQL& db);
 
-    // Fills the product-code menu from the product catalogue.
+    // Fills the product-code chooser from the product catalogue (each code with its name).
     void GetProdukty();
     // The product fields from the first product with code `kod` (quantity "1").
     void ShowProdukt(const char* kod);
@@ -66,8 +65,7 @@ private:
     DocumentLineList& fLines;
     dbSQL& fDb;
     int32 fChangePosition = -1;
-    BMenu* fProductMenu = nullptr;
-    BMenuField* fProductField = nullptr;
+    BChooserField* fProductField = nullptr;
     BTextControl* fName = nullptr;
     BTextControl* fQuantity = nullptr;
     BTextControl* fUnitPrice = nullptr;
