@@ -160,8 +160,9 @@ protected:
             EXPECT_NE(FindText(page, fact), nullptr) << fact;
         const bool moved = std::string(c.invoice.buyer.street) != c.corrections.back().buyer.street;
         EXPECT_EQ(FindText(page, "Nabywca przed korektą:") != nullptr, moved);
-        if (moved)
+        if (moved) {
             EXPECT_NE(FindText(page, "ul. Długa 5"), nullptr) << "the buyer's street before";
+        }
         const std::string due = TextFrom(page, "Do");
         const std::string label = file.total < 0 ? "Do zwrotu: " : "Do zapłaty: ";
         ASSERT_EQ(due.rfind(label, 0), 0u) << due;

@@ -358,10 +358,12 @@ TEST_F(PurchaseTabTest, AnyFileIsDrawnAndOneThatDoesNotReadSaysWhy)
                   !file.reads)
             << drawn.substr(0, 400);
         // What KSeF's list knows stands in for what the file could not say.
-        if (!file.reads)
+        if (!file.reads) {
             EXPECT_NE(drawn.find("brutto 516,38 PLN"), std::string::npos);
-        if (document.seller.name.empty())
+        }
+        if (document.seller.name.empty()) {
             EXPECT_NE(drawn.find("Młyn Kłos S.A."), std::string::npos);
+        }
     }
 }
 
