@@ -14,7 +14,10 @@
 #include "platform/interface/BButton.h"
 #include "store/AmountRules.h"
 #include "store/DateRules.h"
+#include "store/InvoicePayments.h"
 #include "store/KsefRegister.h"
+#include "store/KsefState.h"
+#include "store/PaymentStatus.h"
 #include "store/RecordId.h"
 #include "store/dbSQL.h"
 #include "store/dbTransaction.h"
@@ -29,20 +32,21 @@ const CLVColumnEntry kColumns[] = {
     {"Nr.faktury", 75, kFixedSortable | CLV_TELL_ITEMS_WIDTH, 20},
     {"Wystawiono", 68, kFixedSortable, 20},
     {"Wartość", 80, kFixedSortable, 20},
-    // "Klient" gives the room of the last column: a KSeF number is 35 characters long,
-    // shown whole beside the scroll bar.
+    // "Klient" gave the room of "KSeF": a KSeF number is 35 characters long. With
+    // "Zapłata" the row is wider than the list: it scrolls sideways to the whole number,
+    // while the state words ("wysłana", "błąd wysyłki") stay in sight.
     {"Klient", 165, kFixedSortable, 20},
     {"Termin", 69, kFixedSortable, 20},
+    {"Zapłata", 118, kFixedSortable, 20},
     {"KSeF", 235, kFixedSortable, 20},
 };
 
 // The register's word for each invoice, in the environment invoices go to now.
 const char* const kKsefQuery =
-    "SELECT document_id, status, ksef_number FROM ksef_invoices "
+    "SELECT document_id, status, ksef_number, error_text FROM ksef_invoices "
     "WHERE environment=(SELECT environment FROM ksef_settings WHERE id=1)";
 
-// What the "KSeF" column shows of a register row: the KSeF number of an accepted invoice,
-// else the status's word.
+// What the "KSeF" column shows of a register row.
 struct KsefCell {
     std::string text;
     bool accepted = false;
@@ -50,10 +54,10 @@ struct KsefCell {
 
 KsefCell CellOf(const dbRow& row)
 {
+    const KsefState state = KsefState::Of(row.Text(1), row.Text(2), row.Text(3));
     KsefCell cell;
-    const std::string status = row.Text(1);
-    cell.accepted = status == "accepted";
-    cell.text = cell.accepted && !row.Text(2).empty() ? row.Text(2) : KsefRegister::StatusLabel(status);
+    cell.accepted = state.kind == KsefState::kAccepted;
+    cell.text = state.ListText();
     return cell;
 }
 
@@ -71,8 +75,14 @@ std::unordered_map<int64, KsefCell> ReadKsef(dbSQL& db, const std::string& where
 }
 
 const char* const kListQuery =
-    "SELECT id, numer, data_wystawienia, suma_brutto, nabywca_nazwa, termin "
+    "SELECT id, numer, data_wystawienia, suma_brutto, nabywca_nazwa, termin, forma_platnosci "
     "FROM documents ORDER BY id";
+
+// Cash is the form of payment 0.
+bool IsCash(const char* form)
+{
+    return form != nullptr && std::strcmp(form, "0") == 0;
+}
 
 // What one load of the register works out once instead of once per invoice: the days of
 // each payment term (its query runs the first time the term is met) and the due date of
@@ -137,6 +147,8 @@ void CDocumentView::CreateGUI()
         kMsgEditDocument,
         DocumentItem::MyCompare,
         DocumentItem::SortNumber,
+        true, // several invoices are marked paid at once
+        true,
     };
     BButton* buttons[5];
     BView* container = nullptr;
@@ -152,9 +164,11 @@ void CDocumentView::CreateGUI()
 void CDocumentView::LoadDocuments()
 {
     const std::unordered_map<int64, KsefCell> ksef = ReadKsef(*fDbSQL);
+    const std::unordered_map<int64, PaymentMark> marks = InvoicePayments(*fDbSQL).ReadAll();
+    const std::string today = ::GetDate();
     CLVListFill fill(fList);
     LoadMemo memo(this);
-    fDbSQL->fetch_each(kListQuery, [&fill, &memo, &ksef](const dbRow& row) {
+    fDbSQL->fetch_each(kListQuery, [&fill, &memo, &ksef, &marks, &today](const dbRow& row) {
         const char* issued = row.Cell(2);
         const char* total = row.Cell(3);
         // A row without a date or a total shows those cells (and the due date) empty.
@@ -165,13 +179,40 @@ void CDocumentView::LoadDocuments()
         auto* item = new DocumentItem(0, row.Cell(0), row.Cell(1), issued, value.c_str(), row.Cell(4),
                                       due.c_str(), fill.Arena());
         const char* id = row.Cell(0);
+        const int64 key = id != nullptr ? std::strtoll(id, nullptr, 10) : 0;
+        auto mark = marks.find(key);
+        item->SetPayment(PaymentStatus::Of(mark != marks.end() ? mark->second : PaymentMark(),
+                                           IsCash(row.Cell(6)), issued ? issued : "", due, today)
+                             .Text()
+                             .c_str());
         if (!ksef.empty() && id != nullptr) {
-            auto known = ksef.find(std::strtoll(id, nullptr, 10));
+            auto known = ksef.find(key);
             if (known != ksef.end())
                 item->SetKsef(known->second.text.c_str(), known->second.accepted);
         }
         fill.Add(item);
     });
+}
+
+void CDocumentView::UpdatePayments(const std::vector<int64>& ids)
+{
+    std::unordered_map<std::string, int64> wanted;
+    for (int64 id : ids)
+        wanted[IdText(id)] = id;
+    InvoicePayments payments(*fDbSQL);
+    const std::string today = ::GetDate();
+    for (int32 index = 0; index < fList->CountItems() && !wanted.empty(); index++) {
+        auto* item = static_cast<DocumentItem*>(fList->ItemAt(index));
+        auto found = wanted.find(item->ColumnText(1));
+        if (found == wanted.end())
+            continue;
+        dbResult form = fDbSQL->fetch_row("SELECT forma_platnosci FROM documents WHERE id=?", {found->second});
+        const PaymentStatus status = PaymentStatus::Of(payments.Read(found->second), IsCash(form.Cell(1, 0)),
+                                                       item->ColumnText(3), item->ColumnText(6), today);
+        item->SetPayment(status.Text().c_str());
+        fList->InvalidateItem(index);
+        wanted.erase(found);
+    }
 }
 
 void CDocumentView::UpdateKsef(int64 id)

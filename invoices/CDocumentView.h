@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/interface/BView.h"
 
@@ -37,6 +38,9 @@ public:
     // every row (all: the environment changed).
     void UpdateKsef(int64 id);
     void UpdateKsefAll();
+    // The "Zapłata" column of these invoices again from the data file (after marking
+    // them paid or unpaid).
+    void UpdatePayments(const std::vector<int64>& ids);
     // True when KSeF accepted the invoice of row index.
     bool KsefAccepted(int32 index) const;
     // Deletes the invoice and its lines in one transaction and disables the row

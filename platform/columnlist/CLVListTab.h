@@ -3,6 +3,7 @@
 
 #include "platform/columnlist/CLVColumn.h"
 #include "platform/columnlist/CLVListItem.h"
+#include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BRect.h"
 
 class BButton;
@@ -31,6 +32,11 @@ public:
         uint32 invocationCode;
         CLVCompareFuncPtr compare;         // null: the kit's text comparison
         CLVSortNumberFuncPtr sortNumber;   // may be null
+        // Any number of rows may be selected (else one at most).
+        bool multipleSelection = false;
+        // A horizontal scroll bar, for rows wider than the page (the list keeps its outer
+        // frame: the rows' area is that much lower).
+        bool horizontalScroll = false;
     };
 
     // Builds the page in `view`: its colour (216, 216, 216); the buttons, in table order,

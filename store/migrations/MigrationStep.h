@@ -12,3 +12,4 @@ struct MigrationStep {
 // Each step's statements, one file each (store/migrations/<Name>Step.cpp).
 std::string KsefRegisterStep();
 std::string ExemptionBasisStep();
+std::string PaymentsStep();

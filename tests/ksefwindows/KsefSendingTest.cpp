@@ -12,6 +12,7 @@
 #include "invoices/CWysylkaKsef.h"
 #include "invoices/NewDocumentWindow.h"
 #include "settings/CUstawieniaKsef.h"
+#include "invoices/DocumentItem.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BStatusBar.h"
@@ -70,7 +71,7 @@ TEST_F(KsefSendingTest, TheListButtonSendsTheSelectedInvoice)
     EXPECT_EQ(Register(2), "<none>");
     EXPECT_EQ(fStandIn->Events("invoice").size(), 1u);
     // The list's column has the number as soon as the news came.
-    EXPECT_EQ(Column(7), (std::vector<std::string>{number, ""}));
+    EXPECT_EQ(Column(DocumentItem::kKsefColumn), (std::vector<std::string>{number, ""}));
     // Accepted: the button sleeps for it, and wakes for the other one.
     EXPECT_FALSE(kt::IsEnabled(SendButton()));
     SelectInvoice(2);
@@ -167,9 +168,9 @@ TEST_F(KsefSendingTest, TheKsefColumnShowsTheRegisterOfTheChosenEnvironment)
                                       "(3, 'test', 'accepted', '") + number + "'), (4, 'test', 'rejected', NULL), "
                                       "(5, 'prod', 'accepted', '" + number + "')"));
     OpenMainWindow();
-    EXPECT_EQ(Column(7), (std::vector<std::string>{"do wysłania", "wysłana", number, "odrzucona", ""}));
+    EXPECT_EQ(Column(DocumentItem::kKsefColumn), (std::vector<std::string>{"do wysłania", "wysłana", number, "odrzucona", ""}));
     ColumnListView* list = fMain->DocumentView()->fList;
-    list->SetSortKey(7, true);
+    list->SetSortKey(DocumentItem::kKsefColumn, true);
     list->SortItems();
     EXPECT_EQ(Column(1), (std::vector<std::string>{"5", "3", "1", "4", "2"}));
     SelectInvoice(3);
@@ -181,7 +182,7 @@ TEST_F(KsefSendingTest, TheKsefColumnShowsTheRegisterOfTheChosenEnvironment)
     fMain->PostMessage(kMsgKsefSettingsChanged);
     kt::RunUntilIdle();
     EXPECT_EQ(Column(1), (std::vector<std::string>{"5", "3", "1", "4", "2"})) << "the rows stay where they are";
-    EXPECT_EQ(Column(7), (std::vector<std::string>{number, "", "", "", ""}));
+    EXPECT_EQ(Column(DocumentItem::kKsefColumn), (std::vector<std::string>{number, "", "", "", ""}));
     SelectInvoice(3);
     EXPECT_TRUE(kt::IsEnabled(SendButton())) << "not accepted in production";
 }

@@ -14,6 +14,7 @@
 #include "store/DataMigration.h"
 #include "store/KsefRegister.h"
 #include "store/dbSQL.h"
+#include "store/migrations/MigrationStep.h"
 
 namespace {
 
@@ -128,13 +129,11 @@ TEST(DataMigration, NewFilesGetTheSameRegister)
 TEST(DataMigration, AFileOfTheFirstStepGetsTheExemptionBasisAndKeepsItsSettings)
 {
     TempFolder folder;
-    std::string path;
-    ASSERT_EQ(NewFile(folder,
-                      "ALTER TABLE ksef_settings DROP COLUMN zw_basis; PRAGMA user_version=1;"
-                      "UPDATE ksef_settings SET environment='prod', context_nip='5265877635';"
-                      "INSERT INTO documents (id, numer) VALUES (1, '1/2026');"
-                      "INSERT INTO ksef_invoices (document_id, environment, status) VALUES (1, 'prod', 'accepted')",
-                      &path),
+    // The file as the first step left it: whatever later steps add is not there.
+    const std::string path = MakeOldFile(folder);
+    ASSERT_EQ(Exec(path, KsefRegisterStep() + "PRAGMA user_version=1;"
+                         "UPDATE ksef_settings SET environment='prod', context_nip='5265877635';"
+                         "INSERT INTO ksef_invoices (document_id, environment, status) VALUES (1, 'prod', 'accepted')"),
               "");
     std::string error;
     {
