@@ -7,6 +7,7 @@
 #include "app/DeleteConfirmation.h"
 #include "app/ETab.h"
 #include "app/WindowFactories.h"
+#include "invoices/CZaplata.h"
 #include "invoices/FinalInvoice.h"
 #include "invoices/KsefSendRun.h"
 #include "ksef/api/KsefEnvironment.h"
@@ -17,7 +18,9 @@
 #include "platform/app/BApplication.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BButton.h"
+#include "platform/interface/BMenuItem.h"
 #include "platform/interface/BStringView.h"
+#include "store/InvoicePayments.h"
 #include "store/KsefRegister.h"
 #include "store/RecordId.h"
 #include "store/dbSQL.h"
@@ -104,6 +107,9 @@ void CMainWindow::MessageReceived(BMessage* message)
     case kMsgDataRestored:
         ReloadAfterRestore();
         break;
+    case kMsgPaymentsChanged:
+        PaymentsChanged(message);
+        break;
     default:
         if (!HandleKsefCommand(message) && !HandleListCommand(message->what) &&
             !HandleWindowCommand(message->what))
@@ -133,6 +139,13 @@ bool CMainWindow::HandleListCommand(uint32 code)
         EnableRowButtons(documents->fList, {documents->fDeleteButton, documents->fPrintButton,
                                             documents->fEditButton});
         UpdateSendButton();
+        UpdateListMenu();
+        return true;
+    case kMsgMarkPaid:
+        AskPaymentDate();
+        return true;
+    case kMsgMarkUnpaid:
+        MarkUnpaid();
         return true;
     case kMsgClientSelected:
         EnableRowButtons(clients->fList, {clients->fDeleteButton, clients->fEditButton});
@@ -218,18 +231,76 @@ bool CMainWindow::HandleWindowCommand(uint32 code)
 
 std::string CMainWindow::SelectedId(const ColumnListView* list)
 {
-    int32 index = list->CurrentSelection();
-    if (index < 0)
+    // A row's command acts on one row: with several selected it does nothing.
+    if (list->CountSelected() != 1)
         return std::string();
-    return list->ItemAt(index)->ColumnText(1);
+    return list->ItemAt(list->CurrentSelection())->ColumnText(1);
 }
 
 void CMainWindow::EnableRowButtons(const ColumnListView* list,
                                    std::initializer_list<BButton*> buttons)
 {
-    const bool selected = list->CurrentSelection() >= 0;
+    const bool selected = list->CountSelected() == 1;
     for (BButton* button : buttons)
         button->SetEnabled(selected);
+}
+
+void CMainWindow::UpdateListMenu()
+{
+    CDocumentView* documents = fDocumentView;
+    const int32 selected = documents->fList->CountSelected();
+    documents->fCopyItem->SetEnabled(selected == 1);
+    documents->fPaidItem->SetEnabled(selected > 0);
+    documents->fUnpaidItem->SetEnabled(selected > 0);
+}
+
+void CMainWindow::SelectedInvoices(std::vector<int64>* ids, std::vector<std::string>* numbers) const
+{
+    const ColumnListView* list = fDocumentView->fList;
+    for (int32 i = 0; list->CurrentSelection(i) >= 0; i++) {
+        const CLVListItem* row = list->ItemAt(list->CurrentSelection(i));
+        ids->push_back(ReadId(row->ColumnText(1)));
+        if (numbers != nullptr)
+            numbers->push_back(row->ColumnText(kInvoiceNumberColumn));
+    }
+}
+
+void CMainWindow::AskPaymentDate()
+{
+    std::vector<int64> ids;
+    std::vector<std::string> numbers;
+    SelectedInvoices(&ids, &numbers);
+    if (ids.empty())
+        return;
+    // A window still open for an earlier choice gives way to this one.
+    if (BWindow* open = fPayment.Window())
+        open->PostMessage(B_QUIT_REQUESTED);
+    BWindow* window = new CZaplata(Frame(), *fDocumentView->fDbSQL, ids, numbers, BMessenger(this));
+    fPayment.Remember(window);
+    window->Show();
+}
+
+void CMainWindow::MarkUnpaid()
+{
+    std::vector<int64> ids;
+    SelectedInvoices(&ids, nullptr);
+    if (ids.empty())
+        return;
+    std::string error;
+    if (!InvoicePayments(*fDocumentView->fDbSQL).MarkUnpaid(ids, &error)) {
+        (new BAlert("Kolvex", error.c_str(), "OK", nullptr, nullptr, 0, B_STOP_ALERT))->Go();
+        return;
+    }
+    fDocumentView->UpdatePayments(ids);
+}
+
+void CMainWindow::PaymentsChanged(BMessage* message)
+{
+    std::vector<int64> ids;
+    int64 id = 0;
+    for (int32 i = 0; message->FindInt64("id", i, &id) == B_OK; i++)
+        ids.push_back(id);
+    fDocumentView->UpdatePayments(ids);
 }
 
 void CMainWindow::DeleteSelected(ColumnListView* list, RecordName name,
@@ -408,7 +479,8 @@ void CMainWindow::UpdateSendButton()
 {
     CDocumentView* documents = fDocumentView;
     const int32 selected = documents->fList->CurrentSelection();
-    documents->fSendButton->SetEnabled(selected >= 0 && !documents->KsefAccepted(selected));
+    documents->fSendButton->SetEnabled(documents->fList->CountSelected() == 1 &&
+                                       !documents->KsefAccepted(selected));
 }
 
 void CMainWindow::ReloadAfterRestore()

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/DeleteConfirmation.h"
 #include "app/WindowSlot.h"
@@ -81,6 +82,17 @@ private:
     // Opens the sending window anew, with everything the run has said so far.
     void ShowSending();
     void SendingNews(BMessage* message);
+    // The invoice list's menu follows the selection: copying takes one invoice, the
+    // payment marks any number.
+    void UpdateListMenu();
+    // The selected invoices' ids (and numbers, when asked), in list order.
+    void SelectedInvoices(std::vector<int64>* ids, std::vector<std::string>* numbers) const;
+    // "Oznacz jako zapłaconą...": the payment window for the selected invoices.
+    void AskPaymentDate();
+    // "Oznacz jako niezapłaconą": the selected invoices, at once.
+    void MarkUnpaid();
+    // The payment window marked these invoices: their "Zapłata" again.
+    void PaymentsChanged(BMessage* message);
     // The status line: "Gotowy", and while invoices go to a test environment, that too.
     void UpdateStatusLine();
     // The send button follows the selection and what KSeF knows of the selected invoice.
@@ -101,6 +113,7 @@ private:
     WindowSlot fBackups{"kopiezapasowedraw"};
     WindowSlot fKsefSettings{"ustawieniaksefdraw"};
     WindowSlot fKsefSending{"wysylkaksefdraw"};
+    WindowSlot fPayment{"zaplatadraw"};
     std::unique_ptr<KsefSendRun> fSendRun;
     BStringView* fStatusLine = nullptr;
     // The last print choice opened; never looked at again (they are not single).

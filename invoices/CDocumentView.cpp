@@ -12,6 +12,8 @@
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BAlert.h"
 #include "platform/interface/BButton.h"
+#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BPopUpMenu.h"
 #include "store/AmountRules.h"
 #include "store/DateRules.h"
 #include "store/InvoicePayments.h"
@@ -158,7 +160,23 @@ void CDocumentView::CreateGUI()
     fDeleteButton = buttons[2];
     fPrintButton = buttons[3];
     fSendButton = buttons[4];
+    CreateListMenu();
     AddChild(container);
+}
+
+void CDocumentView::CreateListMenu()
+{
+    BPopUpMenu* menu = new BPopUpMenu("dokument", false, false);
+    fCopyItem = new BMenuItem("Kopiuj dokument", new BMessage(kMsgCopyDocument));
+    fPaidItem = new BMenuItem("Oznacz jako zapłaconą...", new BMessage(kMsgMarkPaid));
+    fUnpaidItem = new BMenuItem("Oznacz jako niezapłaconą", new BMessage(kMsgMarkUnpaid));
+    for (BMenuItem* item : {fCopyItem, fPaidItem, fUnpaidItem}) {
+        item->SetEnabled(false); // until a row is selected
+        menu->AddItem(item);
+        if (item == fCopyItem)
+            menu->AddSeparatorItem();
+    }
+    fList->SetContextMenu(menu);
 }
 
 void CDocumentView::LoadDocuments()

@@ -6,6 +6,7 @@
 #include "platform/interface/BView.h"
 
 class BButton;
+class BMenuItem;
 class ColumnListView;
 class dbSQL;
 
@@ -17,6 +18,10 @@ enum : uint32 {
     kMsgPrintDocument = 'prid',
     kMsgDocumentSelected = 'dlsi',
     kMsgSendDocument = 'ksid', // "Wyślij do KSeF"
+    // The list's menu.
+    kMsgCopyDocument = 'cpyd', // "Kopiuj dokument"
+    kMsgMarkPaid = 'mpay',     // "Oznacz jako zapłaconą..."
+    kMsgMarkUnpaid = 'mupy',   // "Oznacz jako niezapłaconą"
 };
 
 // The "Dokumenty" tab: the register of invoices with its buttons. It owns its
@@ -30,6 +35,8 @@ public:
 
     // Buttons and list; W is the right edge of the bounds at creation.
     void CreateGUI();
+    // The list's menu (a right click, or the menu key).
+    void CreateListMenu();
     // Appends one row per stored invoice, in id order, with what the KSeF register says of
     // it in the environment invoices go to now (read with one query). Does not empty the
     // list.
@@ -60,5 +67,9 @@ public:
     BButton* fPrintButton = nullptr;
     BButton* fEditButton = nullptr;
     BButton* fSendButton = nullptr;
+    // The list's menu: "Kopiuj dokument" (one invoice), the payment marks (any number).
+    BMenuItem* fCopyItem = nullptr;
+    BMenuItem* fPaidItem = nullptr;
+    BMenuItem* fUnpaidItem = nullptr;
     BRect fFrame;
 };

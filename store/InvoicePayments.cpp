@@ -62,9 +62,11 @@ bool InvoicePayments::Write(const std::vector<int64>& ids, const PaymentMark& ma
     dbTransaction transaction(fDb);
     bool ok = transaction.IsActive();
     for (size_t i = 0; ok && i < ids.size(); i++)
+        // Only a stored invoice: one deleted meanwhile gets no mark.
         ok = fDb.exec("INSERT OR REPLACE INTO invoice_payments (document_id, paid, paid_on, updated_at) "
-                      "VALUES (?, ?, ?, ?)",
-                      {dbValue(ids[i]), dbValue(int64(paid ? 1 : 0)), paidOn, dbValue(KsefRegister::Now())});
+                      "SELECT ?, ?, ?, ? WHERE EXISTS (SELECT 1 FROM documents WHERE id=?)",
+                      {dbValue(ids[i]), dbValue(int64(paid ? 1 : 0)), paidOn, dbValue(KsefRegister::Now()),
+                       dbValue(ids[i])});
     ok = ok && transaction.Commit();
     if (!ok) {
         *error = fDb.LastError().empty() ? "Nie udało się zapisać zapłaty." : fDb.LastError();

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -11,6 +12,7 @@
 #include "platform/columnlist/CLVListModel.h"
 #include "platform/columnlist/CLVSortKeys.h"
 #include "platform/columnlist/CLVTreeView.h"
+#include "platform/interface/BMenu.h"
 #include "platform/interface/BWindow.h"
 #include "platform/qt/QtKit.h"
 
@@ -107,6 +109,7 @@ ColumnListView::ColumnListView(BRect frame, BView** containerView, const char* n
 ColumnListView::~ColumnListView()
 {
     fTree->Detach();
+    fContextMenu.reset();
     std::vector<CLVListItem*> items = fModel->TakeAll();
     fTree->setModel(nullptr);
     fModel.reset();
@@ -473,6 +476,25 @@ void ColumnListView::SetInvocationMessage(BMessage* message)
 status_t ColumnListView::Invoke(const BMessage* message)
 {
     return Post(message != nullptr ? message : fInvocationMessage.get());
+}
+
+void ColumnListView::SetContextMenu(BMenu* menu)
+{
+    fContextMenu.reset(menu);
+    if (menu == nullptr)
+        return;
+    menu->SetOwnerView(this);
+    menu->AttachPopupTo(fTree);
+}
+
+void ColumnListView::PeerContextMenu(int32 row, int32 x, int32 y)
+{
+    if (!fContextMenu)
+        return;
+    const CLVListItem* item = ItemAt(row);
+    if (item != nullptr && !item->IsSelected())
+        Select(row);
+    fContextMenu->MenuPeer()->popup(QPoint(x, y));
 }
 
 void ColumnListView::PeerInvoked()

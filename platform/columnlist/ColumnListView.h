@@ -7,6 +7,7 @@
 #include "platform/columnlist/CLVListItem.h"
 #include "platform/interface/BView.h"
 
+class BMenu;
 class CLVListModel;
 class CLVTreeView;
 
@@ -121,6 +122,13 @@ public:
     // Posts the invocation message (or message) with the selected position.
     status_t Invoke(const BMessage* message = nullptr);
 
+    // The menu of the rows (the list takes ownership; null: none): it opens on a right
+    // click, which first selects the row under the mouse unless that row is selected
+    // already, and on the keyboard's menu key or Shift+F10 below the current row. Its
+    // items post to their target, by default the list's window.
+    void SetContextMenu(BMenu* menu);
+    BMenu* ContextMenu() const { return fContextMenu.get(); }
+
     // Sorting ---------------------------------------------------------------
     // null restores the default: DefaultCompare. number (may be null) gives the number
     // of a row in the columns that compare orders by number: those columns are sorted
@@ -151,6 +159,9 @@ private:
     void PeerHeaderClicked(int32 column);
     void PeerColumnResized(int32 column, float width);
     void PeerColumnMoved(int32 column, int32 fromVisual, int32 toVisual);
+    // The user asked for the rows' menu at row (-1: none under the mouse), at the
+    // screen position x, y.
+    void PeerContextMenu(int32 row, int32 x, int32 y);
 
     void ApplyColumn(int32 index);
     void ApplyColumnWidth(const CLVColumn* column);
@@ -179,6 +190,7 @@ private:
     std::unique_ptr<BMessage> fSelectionMessage;
     std::unique_ptr<BMessage> fInvocationMessage;
     BHandler* fTarget = nullptr;
+    std::unique_ptr<BMenu> fContextMenu;
     CLVCompareFuncPtr fCompare;
     CLVSortNumberFuncPtr fSortNumber = nullptr;
     int32 fSortKey = -1;
