@@ -5,6 +5,7 @@
 #include "ksef/Decimal.h"
 #include "ksef/InvoiceFigures.h"
 #include "ksef/Nip.h"
+#include "ksef/Fa3Writer.h"
 #include "ksef/XmlWriter.h"
 
 namespace {
@@ -112,6 +113,29 @@ std::string AmountText(Decimal::Wide grosze)
     return Decimal::FromGrosze(static_cast<int64_t>(grosze));
 }
 
+// Adres: AdresL1 the street, AdresL2 "postal code town"; with no street the town line is
+// AdresL1 itself, so a village address without a street is kept. False with the reason
+// when a text is not fit for FA(3), or when a required address is missing.
+bool DecideAddress(const std::string& who, const std::string& country, const std::string& street,
+                   const std::string& code, const std::string& town, bool required, Fa3Party* party,
+                   std::string* reason)
+{
+    std::string line1, line2;
+    if (!CleanText("adres " + who, street, 512, &line1, reason) ||
+        !CleanText("kod i miasto " + who, code + " " + town, 512, &line2, reason))
+        return false;
+    if (line1.empty())
+        line1.swap(line2);
+    if (line1.empty() && required) {
+        *reason = "brak adresu " + who;
+        return false;
+    }
+    party->country = country;
+    party->addressLine1 = line1;
+    party->addressLine2 = line2;
+    return true;
+}
+
 std::string Position(size_t index) { return "pozycja " + std::to_string(index + 1) + ": "; }
 
 } // namespace
@@ -146,26 +170,39 @@ bool Fa3Builder::ParseZeroRate(const std::string& text, ZeroRate* rate)
 }
 
 Fa3Builder::Fa3Builder(const KsefSeller& seller, const Options& options)
-    : fSeller(seller), fOptions(options)
+    : fOptions(options)
 {
     if (fOptions.today.empty())
         fOptions.today = fOptions.createdAt.substr(0, 10);
-    Prepare();
-}
-
-void Fa3Builder::Prepare()
-{
-    XmlWriter prefix(1);
-    if (WriteHeader(&prefix, &fSellerError) && WriteSeller(&prefix, &fSellerError))
-        fPrefix = prefix.Text();
-    for (bool exempt : {false, true}) {
-        XmlWriter adnotacje(2);
-        WriteAdnotacje(&adnotacje, exempt);
-        fAdnotacje[exempt] = adnotacje.Text();
+    if (CheckCreatedAt(&fSellerError) && DecideSeller(seller, &fSeller, &fSellerError)) {
+        fAccount = Nip::DigitsOf(seller.nr_konta);
+        fAccountText = seller.nr_konta;
+        fBank = seller.bank;
+        fPrefix = Fa3Writer::Prefix(fSeller, fOptions.createdAt);
     }
 }
 
 bool Fa3Builder::Build(const KsefInvoice& invoice, std::string* xml, std::string* reason) const
+{
+    // The seller is in the prefix already: no copy of it per invoice.
+    Fa3Document document;
+    if (!DecideInvoice(invoice, &document, reason))
+        return false;
+    *xml = Fa3Writer::Write(document, fPrefix);
+    return true;
+}
+
+bool Fa3Builder::Decide(const KsefInvoice& invoice, Fa3Document* document, std::string* reason) const
+{
+    Fa3Document decided;
+    if (!DecideInvoice(invoice, &decided, reason))
+        return false;
+    decided.seller = fSeller;
+    *document = std::move(decided);
+    return true;
+}
+
+bool Fa3Builder::DecideInvoice(const KsefInvoice& invoice, Fa3Document* document, std::string* reason) const
 {
     if (fPrefix.empty()) {
         *reason = fSellerError;
@@ -179,125 +216,71 @@ bool Fa3Builder::Build(const KsefInvoice& invoice, std::string* xml, std::string
         zero = buyer.GetKind() == BuyerId::kVatUe   ? ZeroRate::kWDT
                : buyer.GetKind() == BuyerId::kOther ? ZeroRate::kEX
                                                     : ZeroRate::kKR;
-    XmlWriter out;
-    out.Open("Faktura", {{"xmlns", kNamespace}});
-    out.Fragment(fPrefix);
-    if (!WriteBuyer(&out, invoice, buyer, reason) || !WriteFa(&out, invoice, zero, reason))
-        return false;
-    out.Close();
-    *xml = out.Take();
-    return true;
+    return DecideBuyer(invoice, buyer, &document->buyer, reason) && DecideHeader(invoice, document, reason) &&
+           DecideFigures(invoice, KindOf(zero), document, reason) &&
+           DecidePayment(invoice, &document->payment, reason);
 }
 
-bool Fa3Builder::WriteHeader(XmlWriter* out, std::string* reason) const
+bool Fa3Builder::CheckCreatedAt(std::string* reason) const
 {
     if (fOptions.createdAt.size() != 20 || fOptions.createdAt < "2025-09-01T00:00:00Z" ||
         fOptions.createdAt > "2050-01-01T23:59:59Z") {
         *reason = "data wytworzenia poza zakresem FA(3): " + fOptions.createdAt;
         return false;
     }
-    out->Open("Naglowek");
-    out->Element("KodFormularza", "FA", {{"kodSystemowy", "FA (3)"}, {"wersjaSchemy", "1-0E"}});
-    out->Element("WariantFormularza", "3");
-    out->Element("DataWytworzeniaFa", fOptions.createdAt);
-    out->Element("SystemInfo", "Kolvex");
-    out->Close();
     return true;
 }
 
-// Adres: AdresL1 the street, AdresL2 "postal code town"; with no street the town line
-// is AdresL1 itself, so a village address without a street is kept.
-static bool WriteAddress(XmlWriter* out, const std::string& who, const std::string& country,
-                         const std::string& street, const std::string& code,
-                         const std::string& town, bool required, std::string* reason)
+bool Fa3Builder::DecideSeller(const KsefSeller& seller, Fa3Party* party, std::string* reason) const
 {
-    std::string line1, line2;
-    if (!CleanText("adres " + who, street, 512, &line1, reason) ||
-        !CleanText("kod i miasto " + who, code + " " + town, 512, &line2, reason))
-        return false;
-    if (line1.empty())
-        line1.swap(line2);
-    if (line1.empty()) {
-        if (required)
-            *reason = "brak adresu " + who;
-        return !required;
-    }
-    out->Open("Adres");
-    out->Element("KodKraju", country);
-    out->Element("AdresL1", line1);
-    if (!line2.empty())
-        out->Element("AdresL2", line2);
-    out->Close();
-    return true;
-}
-
-bool Fa3Builder::WriteSeller(XmlWriter* out, std::string* reason) const
-{
-    std::string nip = Nip::DigitsOf(fSeller.nip);
+    std::string nip = Nip::DigitsOf(seller.nip);
     if (!Nip::IsValid(nip)) {
-        *reason = "nieprawidłowy NIP sprzedawcy: \"" + fSeller.nip + "\"";
+        *reason = "nieprawidłowy NIP sprzedawcy: \"" + seller.nip + "\"";
         return false;
     }
-    std::string name;
-    if (!CleanText("nazwa sprzedawcy", fSeller.firma, 512, &name, reason))
+    if (!CleanText("nazwa sprzedawcy", seller.firma, 512, &party->name, reason))
         return false;
-    if (name.empty()) {
+    if (party->name.empty()) {
         *reason = "brak nazwy sprzedawcy";
         return false;
     }
-    out->Open("Podmiot1");
-    out->Open("DaneIdentyfikacyjne");
-    out->Element("NIP", nip);
-    out->Element("Nazwa", name);
-    out->Close();
-    if (!WriteAddress(out, "sprzedawcy", "PL", fSeller.ulica_nr, fSeller.kod, fSeller.miasto,
-                      true, reason))
-        return false;
-    out->Close();
-    return true;
+    party->idKind = Fa3Party::IdKind::kNip;
+    party->id = nip;
+    return DecideAddress("sprzedawcy", "PL", seller.ulica_nr, seller.kod, seller.miasto, true, party, reason);
 }
 
-bool Fa3Builder::WriteBuyer(XmlWriter* out, const KsefInvoice& invoice, const BuyerId& buyer,
-                            std::string* reason) const
+bool Fa3Builder::DecideBuyer(const KsefInvoice& invoice, const BuyerId& buyer, Fa3Party* party,
+                             std::string* reason) const
 {
-    std::string name, otherId;
-    if (!CleanText("nazwa nabywcy", invoice.nabywca_nazwa, 512, &name, reason))
+    if (!CleanText("nazwa nabywcy", invoice.nabywca_nazwa, 512, &party->name, reason))
         return false;
     // FA(3) lets the name out only for cases this program does not issue.
-    if (name.empty()) {
+    if (party->name.empty()) {
         *reason = "brak nazwy nabywcy";
         return false;
     }
-    if (buyer.GetKind() == BuyerId::kOther &&
-        !CleanText("NIP nabywcy", buyer.Number(), 50, &otherId, reason))
-        return false;
-    out->Open("Podmiot2");
-    out->Open("DaneIdentyfikacyjne");
     switch (buyer.GetKind()) {
     case BuyerId::kNip:
-        out->Element("NIP", buyer.Number());
+        party->idKind = Fa3Party::IdKind::kNip;
+        party->id = buyer.Number();
         break;
     case BuyerId::kVatUe:
-        out->Element("KodUE", buyer.Prefix());
-        out->Element("NrVatUE", buyer.Number());
+        party->idKind = Fa3Party::IdKind::kVatUe;
+        party->idPrefix = buyer.Prefix();
+        party->id = buyer.Number();
         break;
     case BuyerId::kOther:
-        out->Element("KodKraju", buyer.Prefix());
-        out->Element("NrID", otherId);
+        party->idKind = Fa3Party::IdKind::kOther;
+        party->idPrefix = buyer.Prefix();
+        if (!CleanText("NIP nabywcy", buyer.Number(), 50, &party->id, reason))
+            return false;
         break;
     case BuyerId::kNone:
-        out->Element("BrakID", "1");
+        party->idKind = Fa3Party::IdKind::kNone;
         break;
     }
-    out->Element("Nazwa", name);
-    out->Close();
-    if (!WriteAddress(out, "nabywcy", buyer.Country(), invoice.nabywca_adres,
-                      invoice.nabywca_kod, invoice.nabywca_miasto, false, reason))
-        return false;
-    out->Element("JST", "2");
-    out->Element("GV", "2");
-    out->Close();
-    return true;
+    return DecideAddress("nabywcy", buyer.Country(), invoice.nabywca_adres, invoice.nabywca_kod,
+                         invoice.nabywca_miasto, false, party, reason);
 }
 
 bool Fa3Builder::CheckDates(const KsefInvoice& invoice, std::string* reason) const
@@ -324,173 +307,105 @@ bool Fa3Builder::CheckDates(const KsefInvoice& invoice, std::string* reason) con
     return true;
 }
 
-bool Fa3Builder::Sum(const KsefInvoice& invoice, ZeroRate zero, InvoiceFigures* figures,
-                     std::string* reason) const
+bool Fa3Builder::DecideHeader(const KsefInvoice& invoice, Fa3Document* document, std::string* reason) const
 {
-    if (!figures->Compute(invoice, KindOf(zero), reason))
+    if (!CleanText("numer", invoice.numer, 256, &document->number, reason) ||
+        !CleanText("miejsce wystawienia", invoice.miejsce_wystawienia, 256, &document->place, reason))
         return false;
-    if (figures->Exempt()) {
-        std::string basis;
-        if (!CleanText("podstawa zwolnienia", fOptions.zwBasis, 256, &basis, reason))
-            return false;
-        if (basis.empty()) {
-            *reason = fOptions.missingZwBasis;
-            return false;
-        }
-    }
-    // A negative invoice is a correction (FA KOR), which is not an invoice of type VAT.
-    if (figures->Total() < 0) {
-        *reason = "ujemna kwota należności ogółem: " + AmountText(figures->Total()) +
-                  " (faktura korygująca KOR nie jest jeszcze obsługiwana)";
-        return false;
-    }
-    return true;
-}
-
-bool Fa3Builder::WriteFa(XmlWriter* out, const KsefInvoice& invoice, ZeroRate zero,
-                         std::string* reason) const
-{
-    std::string number, place;
-    if (!CleanText("numer", invoice.numer, 256, &number, reason) ||
-        !CleanText("miejsce wystawienia", invoice.miejsce_wystawienia, 256, &place, reason))
-        return false;
-    if (number.empty()) {
+    if (document->number.empty()) {
         *reason = "brak numeru faktury";
         return false;
     }
+    if (!CheckDates(invoice, reason))
+        return false;
+    document->issued = invoice.data_wystawienia;
+    document->sold = invoice.data_sprzedazy;
+    return true;
+}
+
+bool Fa3Builder::DecideFigures(const KsefInvoice& invoice, ZeroRateKind zero, Fa3Document* document,
+                               std::string* reason) const
+{
     InvoiceFigures figures;
-    if (!CheckDates(invoice, reason) || !Sum(invoice, zero, &figures, reason))
+    if (!figures.Compute(invoice, zero, reason))
         return false;
-
-    out->Open("Fa");
-    out->Element("KodWaluty", "PLN");
-    out->Element("P_1", invoice.data_wystawienia);
-    if (!place.empty())
-        out->Element("P_1M", place);
-    out->Element("P_2", number);
-    // The date of sale is given only where it differs from the date of issue.
-    if (!invoice.data_sprzedazy.empty() && invoice.data_sprzedazy != invoice.data_wystawienia)
-        out->Element("P_6", invoice.data_sprzedazy);
-    // One field pair per group of rates, in FA(3)'s order.
-    size_t rateCount = 0;
-    const VatRate* rates = VatRate::All(&rateCount);
-    int written = 0;
-    for (size_t i = 0; i < rateCount; i++) {
-        const int group = rates[i].group;
-        if (!figures.GroupUsed(group) || group == written)
-            continue;
-        written = group;
-        out->Element(rates[i].NetField(KindOf(zero)), AmountText(figures.GroupNet(group)));
-        if (!rates[i].VatField().empty())
-            out->Element(rates[i].VatField(), AmountText(figures.GroupVat(group)));
+    if (figures.Exempt()) {
+        if (!CleanText("podstawa zwolnienia", fOptions.zwBasis, 256, &document->notes.exemptionBasis, reason))
+            return false;
+        if (document->notes.exemptionBasis.empty()) {
+            *reason = fOptions.missingZwBasis;
+            return false;
+        }
+        document->notes.exempt = true;
     }
-    out->Element("P_15", AmountText(figures.Total()));
-    out->Fragment(fAdnotacje[figures.Exempt()]);
-    out->Element("RodzajFaktury", "VAT");
-    if (!WriteLines(out, invoice, zero, reason) || !WritePayment(out, invoice, reason))
+    // A negative invoice is a correction (FA KOR), which is not an invoice of type VAT.
+    if (figures.Total() < 0) {
+        *reason = "ujemna kwota należności ogółem: " + AmountText(figures.Total()) +
+                  " (faktura korygująca KOR nie jest jeszcze obsługiwana)";
         return false;
-    out->Close();
-    return true;
+    }
+    for (const InvoiceFigures::RateSum& sum : figures.Rates())
+        document->sums.push_back({sum.rate->P12(zero), sum.rate->NetField(zero), sum.rate->VatField(),
+                                  static_cast<int64_t>(sum.net), static_cast<int64_t>(sum.vat),
+                                  static_cast<int64_t>(sum.Gross())});
+    document->total = static_cast<int64_t>(figures.Total());
+    return DecideLines(invoice, zero, figures, document, reason);
 }
 
-bool Fa3Builder::WriteLines(XmlWriter* out, const KsefInvoice& invoice, ZeroRate zero,
-                            std::string* reason) const
+bool Fa3Builder::DecideLines(const KsefInvoice& invoice, ZeroRateKind zero, const InvoiceFigures& figures,
+                             Fa3Document* document, std::string* reason) const
 {
+    document->lines.reserve(invoice.lines.size());
     for (size_t i = 0; i < invoice.lines.size(); i++) {
-        const KsefLine& line = invoice.lines[i];
-        std::string name, unit, quantity, price;
-        if (!CleanText("nazwa pozycji", line.nazwa, 512, &name, reason) ||
-            !CleanText("jednostka miary", line.jm, 256, &unit, reason))
+        const KsefLine& stored = invoice.lines[i];
+        const InvoiceFigures::Line& figure = figures.Lines()[i];
+        Fa3Line line;
+        if (!CleanText("nazwa pozycji", stored.nazwa, 512, &line.name, reason) ||
+            !CleanText("jednostka miary", stored.jm, 256, &line.unit, reason))
             return false;
-        if (!Decimal::Canonical(line.ilosc, 16, 6, &quantity)) {
-            *reason = Position(i) + NumberReason("ilość", line.ilosc, 16);
-            return false;
-        }
-        if (!Decimal::Canonical(line.netto, 14, 8, &price)) {
-            *reason = Position(i) + NumberReason("cena netto", line.netto, 14);
+        if (!Decimal::Canonical(stored.ilosc, 16, 6, &line.quantity)) {
+            *reason = Position(i) + NumberReason("ilość", stored.ilosc, 16);
             return false;
         }
-        int64_t grosze = 0;
-        Decimal::ToGrosze(line.suma_netto, &grosze); // checked while summing
-        out->Open("FaWiersz");
-        out->Element("NrWierszaFa", std::to_string(i + 1));
-        if (!name.empty())
-            out->Element("P_7", name);
-        if (!unit.empty())
-            out->Element("P_8A", unit);
-        out->Element("P_8B", quantity);
-        out->Element("P_9A", price);
-        out->Element("P_11", Decimal::FromGrosze(grosze));
-        out->Element("P_12", VatRate::Find(line.vat)->P12(KindOf(zero)));
-        out->Close();
+        if (!Decimal::Canonical(stored.netto, 14, 8, &line.unitNet)) {
+            *reason = Position(i) + NumberReason("cena netto", stored.netto, 14);
+            return false;
+        }
+        line.number = static_cast<int>(i + 1);
+        line.net = figure.net;
+        line.vat = figure.vat;
+        line.gross = figure.gross;
+        line.rate = figure.rate->P12(zero);
+        document->lines.push_back(std::move(line));
     }
     return true;
 }
 
-void Fa3Builder::WriteAdnotacje(XmlWriter* out, bool exempt) const
+bool Fa3Builder::DecidePayment(const KsefInvoice& invoice, Fa3Payment* payment, std::string* reason) const
 {
-    out->Open("Adnotacje");
-    out->Element("P_16", "2");
-    out->Element("P_17", "2");
-    out->Element("P_18", "2");
-    out->Element("P_18A", "2");
-    out->Open("Zwolnienie");
-    if (exempt) {
-        out->Element("P_19", "1");
-        out->Element("P_19A", Collapse(fOptions.zwBasis));
-    } else {
-        out->Element("P_19N", "1");
+    if (invoice.forma_platnosci != "1") {
+        payment->form = "1";
+        return true;
     }
-    out->Close();
-    out->Open("NoweSrodkiTransportu");
-    out->Element("P_22N", "1");
-    out->Close();
-    out->Element("P_23", "2");
-    out->Open("PMarzy");
-    out->Element("P_PMarzyN", "1");
-    out->Close();
-    out->Close();
-}
-
-bool Fa3Builder::WritePayment(XmlWriter* out, const KsefInvoice& invoice, std::string* reason) const
-{
-    bool transfer = invoice.forma_platnosci == "1";
-    std::string account = Nip::DigitsOf(fSeller.nr_konta);
-    std::string bank;
-    if (transfer) {
-        if (!IsDateInRange(invoice.dueDate, "2016-07-01", "2050-01-01")) {
-            *reason = "nieprawidłowy termin płatności: \"" + invoice.dueDate + "\"";
-            return false;
-        }
-        if (!account.empty() && (account.size() < 10 || account.size() > 34)) {
-            *reason = "nieprawidłowy numer rachunku sprzedawcy: \"" + fSeller.nr_konta + "\"";
-            return false;
-        }
-        // A typo in the account sends the buyer's money elsewhere.
-        if (!account.empty() && !BankAccount::ChecksOut(account)) {
-            *reason = "numer rachunku sprzedawcy ma błędne cyfry kontrolne: \"" +
-                      fSeller.nr_konta + "\"";
-            return false;
-        }
-        if (!CleanText("nazwa banku", fSeller.bank, 256, &bank, reason))
-            return false;
+    if (!IsDateInRange(invoice.dueDate, "2016-07-01", "2050-01-01")) {
+        *reason = "nieprawidłowy termin płatności: \"" + invoice.dueDate + "\"";
+        return false;
     }
-    out->Open("Platnosc");
-    if (transfer) {
-        out->Open("TerminPlatnosci");
-        out->Element("Termin", invoice.dueDate);
-        out->Close();
-        out->Element("FormaPlatnosci", "6");
-        if (!account.empty()) {
-            out->Open("RachunekBankowy");
-            out->Element("NrRB", account);
-            if (!bank.empty())
-                out->Element("NazwaBanku", bank);
-            out->Close();
-        }
-    } else {
-        out->Element("FormaPlatnosci", "1");
+    if (!fAccount.empty() && (fAccount.size() < 10 || fAccount.size() > 34)) {
+        *reason = "nieprawidłowy numer rachunku sprzedawcy: \"" + fAccountText + "\"";
+        return false;
     }
-    out->Close();
+    // A typo in the account sends the buyer's money elsewhere.
+    if (!fAccount.empty() && !BankAccount::ChecksOut(fAccount)) {
+        *reason = "numer rachunku sprzedawcy ma błędne cyfry kontrolne: \"" + fAccountText + "\"";
+        return false;
+    }
+    if (!CleanText("nazwa banku", fBank, 256, &payment->bank, reason))
+        return false;
+    payment->form = "6";
+    payment->dueDate = invoice.dueDate;
+    payment->account = fAccount;
+    if (payment->account.empty())
+        payment->bank.clear();
     return true;
 }

@@ -2,14 +2,18 @@
 #include <ctime>
 #include <string>
 
+#include "ksef/Fa3Document.h"
 #include "ksef/KsefInvoice.h"
+#include "ksef/VatRate.h"
 
 class BuyerId;
 class InvoiceFigures;
-class XmlWriter;
 
-// Turns one stored invoice into an FA(3) document, or says why it cannot. Pure: no
-// output, no clock (the options carry the time), safe to use from any one thread.
+// Turns one stored invoice into an FA(3) document, or says why it cannot. It first decides
+// the invoice as FA(3) states it (Decide: the parties' identification, dates, figures,
+// notes, payment; every check), then writes that (Fa3Writer). The printed invoice takes
+// the same decision, so page and file never disagree. Pure: no output, no clock (the
+// options carry the time), safe to use from any one thread.
 class Fa3Builder {
 public:
     // What a 0 % line is: sales in Poland, an intra-community supply, an export.
@@ -36,29 +40,34 @@ public:
     // True and the document in xml; false and a short one-line reason (Polish) otherwise,
     // xml untouched.
     bool Build(const KsefInvoice& invoice, std::string* xml, std::string* reason) const;
+    // The invoice as FA(3) states it; false and the reason Build would give, document
+    // untouched.
+    bool Decide(const KsefInvoice& invoice, Fa3Document* document, std::string* reason) const;
 
     // "KR", "WDT", "EX" (any case) as the override; false for anything else.
     static bool ParseZeroRate(const std::string& text, ZeroRate* rate);
 
 private:
-    // The parts that are the same for every invoice are written once.
-    bool WriteHeader(XmlWriter* out, std::string* reason) const;
-    bool WriteSeller(XmlWriter* out, std::string* reason) const;
-    bool WriteBuyer(XmlWriter* out, const KsefInvoice& invoice, const BuyerId& buyer,
-                    std::string* reason) const;
+    // Decide without the seller (which the prefix holds); document is left half-filled on
+    // a refusal.
+    bool DecideInvoice(const KsefInvoice& invoice, Fa3Document* document, std::string* reason) const;
+    bool CheckCreatedAt(std::string* reason) const;
+    bool DecideSeller(const KsefSeller& seller, Fa3Party* party, std::string* reason) const;
+    bool DecideBuyer(const KsefInvoice& invoice, const BuyerId& buyer, Fa3Party* party,
+                     std::string* reason) const;
     bool CheckDates(const KsefInvoice& invoice, std::string* reason) const;
-    bool Sum(const KsefInvoice& invoice, ZeroRate zero, InvoiceFigures* figures, std::string* reason) const;
-    bool WriteFa(XmlWriter* out, const KsefInvoice& invoice, ZeroRate zero,
-                 std::string* reason) const;
-    bool WriteLines(XmlWriter* out, const KsefInvoice& invoice, ZeroRate zero,
-                    std::string* reason) const;
-    void WriteAdnotacje(XmlWriter* out, bool exempt) const;
-    void Prepare();
-    bool WritePayment(XmlWriter* out, const KsefInvoice& invoice, std::string* reason) const;
+    bool DecideHeader(const KsefInvoice& invoice, Fa3Document* document, std::string* reason) const;
+    bool DecideFigures(const KsefInvoice& invoice, ZeroRateKind zero, Fa3Document* document,
+                       std::string* reason) const;
+    bool DecideLines(const KsefInvoice& invoice, ZeroRateKind zero, const InvoiceFigures& figures,
+                     Fa3Document* document, std::string* reason) const;
+    bool DecidePayment(const KsefInvoice& invoice, Fa3Payment* payment, std::string* reason) const;
 
-    KsefSeller fSeller;
     Options fOptions;
-    std::string fPrefix;      // Naglowek and Podmiot1, or empty with fSellerError set
+    Fa3Party fSeller;          // decided once: the same on every invoice of a run
+    std::string fAccount;      // the seller's account, digits only
+    std::string fAccountText;  // as stored, for messages
+    std::string fBank;
+    std::string fPrefix;       // Naglowek and Podmiot1, or empty with fSellerError set
     std::string fSellerError;
-    std::string fAdnotacje[2]; // without and with the exemption
 };

@@ -35,9 +35,12 @@ struct Fa3Line {
     bool before = false;       // StanPrzed: a correction's line as it was
 };
 
-// One row of the sums per rate (P_13_x / P_14_x).
+// One row of the sums per rate. Rates that share an FA(3) field (23 and 22 % in P_13_1)
+// have a row each; the file writes their field once, with the rows added up.
 struct Fa3RateSum {
-    std::string rate; // as on the line ("23", "0 WDT", "zw", ...)
+    std::string rate;     // as on the line ("23", "0 WDT", "zw", ...)
+    std::string netField; // "P_13_1", "P_13_6_2", "P_13_7", ...
+    std::string vatField; // "P_14_1", ...; empty where FA(3) has no VAT field
     int64_t net = 0, vat = 0, gross = 0;
 };
 

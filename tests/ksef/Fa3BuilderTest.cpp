@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "KsefTestSupport.h"
+#include "ksef/Decimal.h"
 #include "ksef/Fa3Builder.h"
 
 namespace {
@@ -58,6 +61,26 @@ TEST_P(Fa3Sums, SumsPerRateAndValidates)
     for (const auto& [element, text] : c.expected)
         EXPECT_EQ(ElementText(xml, element), text) << element;
     EXPECT_EQ(ValidateFa3(xml), "");
+
+    // The decision the page prints from carries the file's figures.
+    Fa3Document document;
+    ASSERT_TRUE(Fa3Builder(Seller(), Options("art. 43 ust. 1 pkt 37 ustawy o VAT"))
+                    .Decide(Invoice(c.lines), &document, &reason))
+        << reason;
+    EXPECT_EQ(Decimal::FromGrosze(document.total), ElementText(xml, "P_15"));
+    std::map<std::string, int64_t> fields;
+    for (const Fa3RateSum& sum : document.sums) {
+        EXPECT_EQ(sum.net + sum.vat, sum.gross) << sum.rate;
+        fields[sum.netField] += sum.net;
+        if (!sum.vatField.empty())
+            fields[sum.vatField] += sum.vat;
+    }
+    for (const auto& [field, grosze] : fields)
+        EXPECT_EQ(Decimal::FromGrosze(grosze), ElementText(xml, field)) << field;
+    ASSERT_EQ(document.lines.size(), c.lines.size());
+    for (const Fa3Line& line : document.lines)
+        EXPECT_EQ(line.net + line.vat, line.gross) << line.number;
+    EXPECT_EQ(document.seller.id, "7790000008");
 }
 
 std::vector<KsefLine> ManyLines(int n)
