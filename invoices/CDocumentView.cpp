@@ -80,10 +80,15 @@ const char* const kListQuery =
     "SELECT id, numer, data_wystawienia, suma_brutto, nabywca_nazwa, termin, forma_platnosci "
     "FROM documents ORDER BY id";
 
-// Cash is the form of payment 0.
-bool IsCash(const char* form)
+// The "Zapłata" cell. Cash is the form of payment 0. A row without an issue date shows it
+// empty, as its due date, until the user marks it.
+std::string PaymentText(const PaymentMark& mark, const char* form, const char* issued, const std::string& due,
+                        const std::string& today)
 {
-    return form != nullptr && std::strcmp(form, "0") == 0;
+    if ((issued == nullptr || *issued == '\0') && mark.state == PaymentMark::kDefault)
+        return std::string();
+    const bool cash = form != nullptr && std::strcmp(form, "0") == 0;
+    return PaymentStatus::Of(mark, cash, issued ? issued : "", due, today).Text();
 }
 
 // What one load of the register works out once instead of once per invoice: the days of
@@ -199,10 +204,8 @@ void CDocumentView::LoadDocuments()
         const char* id = row.Cell(0);
         const int64 key = id != nullptr ? std::strtoll(id, nullptr, 10) : 0;
         auto mark = marks.find(key);
-        item->SetPayment(PaymentStatus::Of(mark != marks.end() ? mark->second : PaymentMark(),
-                                           IsCash(row.Cell(6)), issued ? issued : "", due, today)
-                             .Text()
-                             .c_str());
+        item->SetPayment(
+            PaymentText(mark != marks.end() ? mark->second : PaymentMark(), row.Cell(6), issued, due, today).c_str());
         if (!ksef.empty() && id != nullptr) {
             auto known = ksef.find(key);
             if (known != ksef.end())
@@ -225,9 +228,9 @@ void CDocumentView::UpdatePayments(const std::vector<int64>& ids)
         if (found == wanted.end())
             continue;
         dbResult form = fDbSQL->fetch_row("SELECT forma_platnosci FROM documents WHERE id=?", {found->second});
-        const PaymentStatus status = PaymentStatus::Of(payments.Read(found->second), IsCash(form.Cell(1, 0)),
-                                                       item->ColumnText(3), item->ColumnText(6), today);
-        item->SetPayment(status.Text().c_str());
+        item->SetPayment(PaymentText(payments.Read(found->second), form.Cell(1, 0), item->ColumnText(3),
+                                     item->ColumnText(6), today)
+                             .c_str());
         fList->InvalidateItem(index);
         wanted.erase(found);
     }
