@@ -11,6 +11,7 @@
 #include "invoices/FinalInvoice.h"
 #include "invoices/KsefSendRun.h"
 #include "ksef/api/KsefEnvironment.h"
+#include "reports/CZestawienie.h"
 #include "platform/app/BMessenger.h"
 #include "platform/interface/BAlert.h"
 #include "settings/CUstawieniaKsef.h"
@@ -36,12 +37,16 @@ constexpr int32 kProductNameColumn = 3;
 
 CMainWindow::CMainWindow()
     : BWindow(kMainFrame, "Kolvex - fakturowanie", B_TITLED_WINDOW,
-              B_NOT_RESIZABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE)
+              B_NOT_RESIZABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE),
+      fReports{WindowSlot(ReportKind::InvoiceList().viewName), WindowSlot(ReportKind::Unpaid().viewName),
+               WindowSlot(ReportKind::CurrentMonth().viewName), WindowSlot(ReportKind::Last30Days().viewName)}
 {
     AddChild(new CMenuBar(BRect(0, 0, 1, 1), "menubar"));
     BuildTabs();
     BuildStatusLine();
     UpdateStatusLine();
+    // What the "Koniec" item's label says; a field being typed in takes the capital W.
+    AddShortcut('W', B_SHIFT_KEY, new BMessage(kMsgQuit));
 }
 
 // The tabs and their views belong to the view tree, which BWindow destroys; a sending
@@ -224,6 +229,18 @@ bool CMainWindow::HandleWindowCommand(uint32 code)
         if (!fBackups.IsOpen())
             fBackups.Remember(WindowFactories::Backups(frame, this));
         return true;
+    case kMsgReportInvoices:
+        OpenReport(fReports[0], ReportKind::InvoiceList());
+        return true;
+    case kMsgReportUnpaid:
+        OpenReport(fReports[1], ReportKind::Unpaid());
+        return true;
+    case kMsgReportMonth:
+        OpenReport(fReports[2], ReportKind::CurrentMonth());
+        return true;
+    case kMsgReport30Days:
+        OpenReport(fReports[3], ReportKind::Last30Days());
+        return true;
     default:
         return false;
     }
@@ -347,6 +364,15 @@ void CMainWindow::OpenSettings(WindowSlot& slot, SettingsFactory create)
 {
     if (!slot.IsOpen())
         slot.Remember(create(Frame()));
+}
+
+void CMainWindow::OpenReport(WindowSlot& slot, const ReportKind& kind)
+{
+    // One window of a kind: choosing it again brings it forward, with its days.
+    if (!slot.IsOpen())
+        slot.Remember(new CZestawienie(Frame(), kind));
+    if (BWindow* window = slot.Window())
+        window->Show();
 }
 
 void CMainWindow::OpenPrintChoice()

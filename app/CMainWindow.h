@@ -17,6 +17,7 @@ class CProductView;
 class ColumnListView;
 class ETab;
 class KsefSendRun;
+struct ReportKind;
 struct KsefSendRequest;
 
 // The main window: menu bar, the three list tabs and the status line. Every menu item,
@@ -70,6 +71,8 @@ private:
                               const EditorFactory& create);
     void OpenSettings(WindowSlot& slot, SettingsFactory create);
     void OpenPrintChoice();
+    // A "Zestawienia" window, one of each kind.
+    void OpenReport(WindowSlot& slot, const ReportKind& kind);
     // "Usuń dokument": an invoice final in KSeF is refused (said) before the question.
     void DeleteDocument();
 
@@ -114,6 +117,8 @@ private:
     WindowSlot fKsefSettings{"ustawieniaksefdraw"};
     WindowSlot fKsefSending{"wysylkaksefdraw"};
     WindowSlot fPayment{"zaplatadraw"};
+    // The four "Zestawienia", in the menu's order.
+    WindowSlot fReports[4];
     std::unique_ptr<KsefSendRun> fSendRun;
     BStringView* fStatusLine = nullptr;
     // The last print choice opened; never looked at again (they are not single).

@@ -211,14 +211,44 @@ bool Fa3Builder::DecideInvoice(const KsefInvoice& invoice, Fa3Document* document
     BuyerId buyer;
     if (!buyer.Parse(invoice.nabywca_nip, reason))
         return false;
+    return DecideBuyer(invoice, buyer, &document->buyer, reason) && DecideHeader(invoice, document, reason) &&
+           DecideFigures(invoice, ZeroKindFor(buyer), document, reason) &&
+           DecidePayment(invoice, &document->payment, reason);
+}
+
+ZeroRateKind Fa3Builder::ZeroKindFor(const BuyerId& buyer) const
+{
     ZeroRate zero = fOptions.zeroRate;
     if (zero == ZeroRate::kByBuyer)
         zero = buyer.GetKind() == BuyerId::kVatUe   ? ZeroRate::kWDT
                : buyer.GetKind() == BuyerId::kOther ? ZeroRate::kEX
                                                     : ZeroRate::kKR;
-    return DecideBuyer(invoice, buyer, &document->buyer, reason) && DecideHeader(invoice, document, reason) &&
-           DecideFigures(invoice, KindOf(zero), document, reason) &&
-           DecidePayment(invoice, &document->payment, reason);
+    return KindOf(zero);
+}
+
+bool Fa3Builder::DecideSums(const KsefInvoice& invoice, Fa3Document* document, std::string* reason) const
+{
+    // A number that does not read stays a sale in Poland, as a buyer without one is.
+    BuyerId buyer;
+    std::string unread;
+    if (!buyer.Parse(invoice.nabywca_nip, &unread))
+        buyer = BuyerId();
+    const ZeroRateKind zero = ZeroKindFor(buyer);
+    InvoiceFigures figures;
+    if (!figures.Compute(invoice, zero, reason))
+        return false;
+    document->sums.clear();
+    PutSums(figures, zero, document);
+    return true;
+}
+
+void Fa3Builder::PutSums(const InvoiceFigures& figures, ZeroRateKind zero, Fa3Document* document)
+{
+    for (const InvoiceFigures::RateSum& sum : figures.Rates())
+        document->sums.push_back({sum.rate->P12(zero), sum.rate->NetField(zero), sum.rate->VatField(),
+                                  static_cast<int64_t>(sum.net), static_cast<int64_t>(sum.vat),
+                                  static_cast<int64_t>(sum.Gross())});
+    document->total = static_cast<int64_t>(figures.Total());
 }
 
 bool Fa3Builder::CheckCreatedAt(std::string* reason) const
@@ -344,11 +374,7 @@ bool Fa3Builder::DecideFigures(const KsefInvoice& invoice, ZeroRateKind zero, Fa
                   " (faktura korygująca KOR nie jest jeszcze obsługiwana)";
         return false;
     }
-    for (const InvoiceFigures::RateSum& sum : figures.Rates())
-        document->sums.push_back({sum.rate->P12(zero), sum.rate->NetField(zero), sum.rate->VatField(),
-                                  static_cast<int64_t>(sum.net), static_cast<int64_t>(sum.vat),
-                                  static_cast<int64_t>(sum.Gross())});
-    document->total = static_cast<int64_t>(figures.Total());
+    PutSums(figures, zero, document);
     return DecideLines(invoice, zero, figures, document, reason);
 }
 

@@ -1,0 +1,43 @@
+#include "reports/InvoiceListReport.h"
+
+ReportTable InvoiceListReport::Build(const std::vector<ReportInvoice>& invoices, const ReportContext& context)
+{
+    ReportTable table;
+    table.title = "Lista faktur";
+    table.heading = context.Heading();
+    ReportSection section;
+    section.columns = {{"Nr faktury", 56},     {"Data wyst.", 40},     {"Nabywca", 112},
+                       {"NIP", 54},            {"Netto", 52, true},    {"VAT", 46, true},
+                       {"Brutto", 52, true},   {"Zapłata", 58},        {"KSeF", 106}};
+    int64_t net = 0, vat = 0, gross = 0;
+    size_t counted = 0;
+    std::vector<const ReportInvoice*> all;
+    for (const ReportInvoice& invoice : invoices) {
+        all.push_back(&invoice);
+        ReportRow row;
+        row.cells = {ReportCell::Text(invoice.number), ReportCell::Text(invoice.issued),
+                     ReportCell::Text(invoice.buyer),  ReportCell::Text(invoice.buyerNip)};
+        if (invoice.HasFigures()) {
+            row.cells.insert(row.cells.end(), {ReportCell::Amount(invoice.net), ReportCell::Amount(invoice.vat),
+                                               ReportCell::Amount(invoice.gross)});
+            net += invoice.net;
+            vat += invoice.vat;
+            gross += invoice.gross;
+            counted++;
+        } else {
+            row.cells.insert(row.cells.end(), 3, ReportCell::Text("—"));
+        }
+        row.cells.push_back(ReportCell::Text(invoice.payment.Text()));
+        row.cells.push_back(ReportCell::Text(invoice.ksef.ListText().empty() ? "poza KSeF" : invoice.ksef.ListText()));
+        section.rows.push_back(std::move(row));
+    }
+    ReportRow total;
+    total.total = true;
+    total.cells = {ReportCell::Text("Razem"), ReportCell::Text(""), ReportCell::Text("faktur: " + std::to_string(counted)),
+                   ReportCell::Text(""),      ReportCell::Amount(net), ReportCell::Amount(vat),
+                   ReportCell::Amount(gross), ReportCell::Text(""),    ReportCell::Text("")};
+    section.rows.push_back(std::move(total));
+    table.sections.push_back(std::move(section));
+    table.notes = ReportContext::LeftOut(all);
+    return table;
+}

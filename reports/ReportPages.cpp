@@ -1,0 +1,248 @@
+#include "reports/ReportPages.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float kTitleSize = 12;
+constexpr float kHeadingSize = 8;
+constexpr float kSectionSize = 9;
+constexpr float kCellSize = 7;
+constexpr float kLine = 9;      // a line of a cell
+constexpr float kPad = 2;       // inside a cell, each side
+constexpr float kBottom = 750;  // rows end above it
+constexpr float kFooter = 768;  // the page number's baseline
+constexpr size_t kMostLines = 8; // of one cell; the rest is cut
+
+// A UTF-8 text's characters (whole code points).
+std::vector<std::string> Characters(const std::string& text)
+{
+    std::vector<std::string> characters;
+    for (size_t i = 0; i < text.size();) {
+        size_t length = 1;
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        if (lead >= 0xF0)
+            length = 4;
+        else if (lead >= 0xE0)
+            length = 3;
+        else if (lead >= 0xC0)
+            length = 2;
+        characters.push_back(text.substr(i, length));
+        i += length;
+    }
+    return characters;
+}
+
+// The pieces lines may break between: words with their blank, and after "-" or "/".
+std::vector<std::string> Pieces(const std::string& text)
+{
+    std::vector<std::string> pieces(1);
+    for (char c : text) {
+        pieces.back() += c;
+        if (c == ' ' || c == '-' || c == '/')
+            pieces.emplace_back();
+    }
+    if (pieces.back().empty())
+        pieces.pop_back();
+    return pieces;
+}
+
+std::string TrimEnd(std::string text)
+{
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+class Layout {
+public:
+    Layout(const ReportTable& table, const ReportPages::Width& width) : fTable(table), fWidth(width) {}
+
+    std::vector<ReportPage> Run()
+    {
+        NewPage();
+        for (const ReportSection& section : fTable.sections)
+            LaySection(section);
+        LayNotes();
+        Number();
+        return std::move(fPages);
+    }
+
+private:
+    ReportPage& Page() { return fPages.back(); }
+    void Text(float x, float y, const std::string& text, bool bold, float size)
+    {
+        Page().texts.push_back({x, y, text, bold, size});
+    }
+    void Rule(float y) { Page().rules.push_back({ReportPages::kLeft, y, ReportPages::kRight, y}); }
+
+    void NewPage()
+    {
+        fPages.emplace_back();
+        if (fPages.size() == 1) {
+            Text(ReportPages::kLeft, 40, fTable.title, true, kTitleSize);
+            fY = 54;
+            for (const std::string& line : fTable.heading) {
+                Text(ReportPages::kLeft, fY, line, false, kHeadingSize);
+                fY += 10;
+            }
+            fY += 4;
+        } else {
+            Text(ReportPages::kLeft, 30, fTable.title, false, kHeadingSize);
+            Rule(34);
+            fY = 44;
+        }
+    }
+
+    std::vector<std::vector<std::string>> CellLines(const ReportSection& section, const ReportRow& row) const
+    {
+        std::vector<std::vector<std::string>> lines;
+        for (size_t i = 0; i < section.columns.size(); i++) {
+            const ReportColumn& column = section.columns[i];
+            const ReportCell* cell = i < row.cells.size() ? &row.cells[i] : nullptr;
+            if (cell == nullptr || (row.continued && column.firstOnly))
+                lines.emplace_back();
+            else if (cell->amount)
+                lines.push_back({cell->PageText()});
+            else
+                lines.push_back(ReportPages::Wrap(cell->text, column.width - 2 * kPad, row.total, kCellSize, fWidth));
+        }
+        return lines;
+    }
+
+    static float Height(const std::vector<std::vector<std::string>>& lines)
+    {
+        size_t most = 1;
+        for (const auto& cell : lines)
+            most = std::max(most, cell.size());
+        return float(most) * kLine + 2;
+    }
+
+    void DrawRow(const ReportSection& section, const std::vector<std::vector<std::string>>& lines, bool bold)
+    {
+        float x = ReportPages::kLeft;
+        for (size_t i = 0; i < section.columns.size(); i++) {
+            const ReportColumn& column = section.columns[i];
+            float y = fY + kLine - 2;
+            for (const std::string& line : lines[i]) {
+                const float at = column.right ? x + column.width - kPad - fWidth(line, bold, kCellSize) : x + kPad;
+                Text(at, y, line, bold, kCellSize);
+                y += kLine;
+            }
+            x += column.width;
+        }
+        fY += Height(lines);
+    }
+
+    // The column names, as a bold row.
+    static ReportRow TitleRow(const ReportSection& section)
+    {
+        ReportRow titles;
+        for (const ReportColumn& column : section.columns)
+            titles.cells.push_back(ReportCell::Text(column.title));
+        titles.total = true;
+        return titles;
+    }
+
+    void LayHeader(const ReportSection& section, bool again)
+    {
+        if (!section.title.empty()) {
+            fY += 6;
+            Text(ReportPages::kLeft, fY + kSectionSize, section.title + (again ? " (cd.)" : ""), true, kSectionSize);
+            fY += kSectionSize + 6;
+        }
+        DrawRow(section, CellLines(section, TitleRow(section)), true);
+        Rule(fY);
+        fY += 1;
+    }
+
+    void LaySection(const ReportSection& section)
+    {
+        const float header = 6 + kSectionSize + 6 + Height(CellLines(section, TitleRow(section))) + 1;
+        // A section's title is never left alone at a page's foot.
+        if (fY + header + kLine + 2 > kBottom)
+            NewPage();
+        LayHeader(section, false);
+        for (const ReportRow& row : section.rows) {
+            const auto lines = CellLines(section, row);
+            if (fY + Height(lines) > kBottom) {
+                NewPage();
+                LayHeader(section, true);
+            }
+            if (row.total)
+                Rule(fY);
+            DrawRow(section, lines, row.total);
+        }
+    }
+
+    void LayNotes()
+    {
+        if (fTable.notes.empty())
+            return;
+        fY += 8;
+        for (const std::string& note : fTable.notes) {
+            for (const std::string& line :
+                 ReportPages::Wrap(note, ReportPages::kRight - ReportPages::kLeft, false, kCellSize, fWidth)) {
+                if (fY + kLine > kBottom)
+                    NewPage();
+                Text(ReportPages::kLeft, fY + kLine - 2, line, false, kCellSize);
+                fY += kLine;
+            }
+        }
+    }
+
+    void Number()
+    {
+        const std::string of = " z " + std::to_string(fPages.size());
+        for (size_t i = 0; i < fPages.size(); i++) {
+            const std::string text = "Strona " + std::to_string(i + 1) + of;
+            fPages[i].texts.push_back(
+                {ReportPages::kRight - fWidth(text, false, kCellSize), kFooter, text, false, kCellSize});
+            fPages[i].texts.push_back({ReportPages::kLeft, kFooter, "Kolvex · " + fTable.title, false, kCellSize});
+        }
+    }
+
+    const ReportTable& fTable;
+    const ReportPages::Width& fWidth;
+    std::vector<ReportPage> fPages;
+    float fY = 0;
+};
+
+} // namespace
+
+std::vector<ReportPage> ReportPages::Lay(const ReportTable& table, const Width& width)
+{
+    return Layout(table, width).Run();
+}
+
+std::vector<std::string> ReportPages::Wrap(const std::string& text, float room, bool bold, float size,
+                                           const Width& width)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    auto fits = [&](const std::string& candidate) { return width(TrimEnd(candidate), bold, size) <= room; };
+    for (const std::string& piece : Pieces(text)) {
+        if (fits(line + piece)) {
+            line += piece;
+            continue;
+        }
+        if (!line.empty())
+            lines.push_back(TrimEnd(line));
+        line.clear();
+        // A piece wider than the column goes character by character.
+        for (const std::string& character : Characters(piece)) {
+            if (!line.empty() && !fits(line + character)) {
+                lines.push_back(TrimEnd(line));
+                line.clear();
+            }
+            line += character;
+        }
+    }
+    if (!TrimEnd(line).empty() || lines.empty())
+        lines.push_back(TrimEnd(line));
+    if (lines.size() > kMostLines) {
+        lines.resize(kMostLines);
+        lines.back() += "…";
+    }
+    return lines;
+}
