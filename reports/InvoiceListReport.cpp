@@ -6,9 +6,9 @@ ReportTable InvoiceListReport::Build(const std::vector<ReportInvoice>& invoices,
     table.title = "Lista faktur";
     table.heading = context.Heading();
     ReportSection section;
-    section.columns = {{"Nr faktury", 56},     {"Data wyst.", 40},     {"Nabywca", 112},
-                       {"NIP", 54},            {"Netto", 52, true},    {"VAT", 46, true},
-                       {"Brutto", 52, true},   {"Zapłata", 58},        {"KSeF", 106}};
+    section.columns = {{"Nr faktury", 54},     {"Data wyst.", 40},     {"Nabywca", 96},
+                       {"NIP", 50},            {"Netto", 50, true},    {"VAT", 44, true},
+                       {"Brutto", 50, true},   {"Zapłata", 86},        {"KSeF", 106}};
     int64_t net = 0, vat = 0, gross = 0;
     size_t counted = 0;
     std::vector<const ReportInvoice*> all;

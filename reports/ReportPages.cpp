@@ -33,18 +33,32 @@ std::vector<std::string> Characters(const std::string& text)
     return characters;
 }
 
-// The pieces lines may break between: words with their blank, and after "-" or "/".
-std::vector<std::string> Pieces(const std::string& text)
+// Where a word too long for a line may break: after "-" or "/".
+std::vector<std::string> Pieces(const std::string& word)
 {
     std::vector<std::string> pieces(1);
-    for (char c : text) {
+    for (char c : word) {
         pieces.back() += c;
-        if (c == ' ' || c == '-' || c == '/')
+        if (c == '-' || c == '/')
             pieces.emplace_back();
     }
     if (pieces.back().empty())
         pieces.pop_back();
     return pieces;
+}
+
+// The words of a text, each with the blank after it.
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words(1);
+    for (char c : text) {
+        words.back() += c;
+        if (c == ' ')
+            words.emplace_back();
+    }
+    if (words.back().empty())
+        words.pop_back();
+    return words;
 }
 
 std::string TrimEnd(std::string text)
@@ -94,13 +108,20 @@ private:
         }
     }
 
-    std::vector<std::vector<std::string>> CellLines(const ReportSection& section, const ReportRow& row) const
+    using Lines = std::vector<std::vector<std::string>>; // per column, its lines
+
+    // Which cells of a row: every one, only those of the columns named once per record,
+    // or all the others.
+    enum class Part { kAll, kFirstOnly, kRest };
+
+    Lines CellLines(const ReportSection& section, const ReportRow& row, Part part = Part::kAll) const
     {
-        std::vector<std::vector<std::string>> lines;
+        Lines lines;
         for (size_t i = 0; i < section.columns.size(); i++) {
             const ReportColumn& column = section.columns[i];
             const ReportCell* cell = i < row.cells.size() ? &row.cells[i] : nullptr;
-            if (cell == nullptr || (row.continued && column.firstOnly))
+            const bool wanted = part == Part::kAll || (part == Part::kFirstOnly) == column.firstOnly;
+            if (cell == nullptr || !wanted)
                 lines.emplace_back();
             else if (cell->amount)
                 lines.push_back({cell->PageText()});
@@ -110,7 +131,7 @@ private:
         return lines;
     }
 
-    static float Height(const std::vector<std::vector<std::string>>& lines)
+    static float Height(const Lines& lines)
     {
         size_t most = 1;
         for (const auto& cell : lines)
@@ -118,12 +139,13 @@ private:
         return float(most) * kLine + 2;
     }
 
-    void DrawRow(const ReportSection& section, const std::vector<std::vector<std::string>>& lines, bool bold)
+    // The cells' lines, the first lines' baselines below `top`.
+    void DrawCells(const ReportSection& section, const Lines& lines, bool bold, float top)
     {
         float x = ReportPages::kLeft;
         for (size_t i = 0; i < section.columns.size(); i++) {
             const ReportColumn& column = section.columns[i];
-            float y = fY + kLine - 2;
+            float y = top + kLine - 2;
             for (const std::string& line : lines[i]) {
                 const float at = column.right ? x + column.width - kPad - fWidth(line, bold, kCellSize) : x + kPad;
                 Text(at, y, line, bold, kCellSize);
@@ -131,6 +153,11 @@ private:
             }
             x += column.width;
         }
+    }
+
+    void DrawRow(const ReportSection& section, const Lines& lines, bool bold)
+    {
+        DrawCells(section, lines, bold, fY);
         fY += Height(lines);
     }
 
@@ -163,16 +190,43 @@ private:
         if (fY + header + kLine + 2 > kBottom)
             NewPage();
         LayHeader(section, false);
-        for (const ReportRow& row : section.rows) {
-            const auto lines = CellLines(section, row);
-            if (fY + Height(lines) > kBottom) {
-                NewPage();
-                LayHeader(section, true);
-            }
-            if (row.total)
-                Rule(fY);
-            DrawRow(section, lines, row.total);
+        for (size_t first = 0; first < section.rows.size();)
+            first = LayRecord(section, first);
+    }
+
+    // The row at `first` with the rows that continue it, as one block never split between
+    // pages: the cells named once per record at its top, the others row under row.
+    // Returns the row after the block.
+    size_t LayRecord(const ReportSection& section, size_t first)
+    {
+        size_t end = first + 1;
+        while (end < section.rows.size() && section.rows[end].continued)
+            end++;
+        const ReportRow& row = section.rows[first];
+        const bool single = end - first == 1;
+        const Lines head = single ? Lines() : CellLines(section, row, Part::kFirstOnly);
+        std::vector<Lines> rest;
+        float restHeight = 0;
+        for (size_t i = first; i < end; i++) {
+            rest.push_back(CellLines(section, section.rows[i], single ? Part::kAll : Part::kRest));
+            restHeight += Height(rest.back());
         }
+        const float height = std::max(single ? 0 : Height(head), restHeight);
+        if (fY + height > kBottom) {
+            NewPage();
+            LayHeader(section, true);
+        }
+        if (row.total)
+            Rule(fY);
+        if (!single)
+            DrawCells(section, head, row.total, fY);
+        float top = fY;
+        for (const Lines& lines : rest) {
+            DrawCells(section, lines, row.total, top);
+            top += Height(lines);
+        }
+        fY += height;
+        return end;
     }
 
     void LayNotes()
@@ -221,25 +275,39 @@ std::vector<std::string> ReportPages::Wrap(const std::string& text, float room, 
     std::vector<std::string> lines;
     std::string line;
     auto fits = [&](const std::string& candidate) { return width(TrimEnd(candidate), bold, size) <= room; };
-    for (const std::string& piece : Pieces(text)) {
-        if (fits(line + piece)) {
-            line += piece;
-            continue;
-        }
-        if (!line.empty())
+    auto end = [&] {
+        if (!TrimEnd(line).empty())
             lines.push_back(TrimEnd(line));
         line.clear();
-        // A piece wider than the column goes character by character.
-        for (const std::string& character : Characters(piece)) {
-            if (!line.empty() && !fits(line + character)) {
-                lines.push_back(TrimEnd(line));
-                line.clear();
+    };
+    // Lines break between words; a word wider than a line after "-" or "/", and a piece
+    // still wider between characters.
+    for (const std::string& word : Words(text)) {
+        if (fits(line + word)) {
+            line += word;
+            continue;
+        }
+        end();
+        if (fits(word)) {
+            line = word;
+            continue;
+        }
+        for (const std::string& piece : Pieces(word)) {
+            if (fits(line + piece)) {
+                line += piece;
+                continue;
             }
-            line += character;
+            end();
+            for (const std::string& character : Characters(piece)) {
+                if (!line.empty() && !fits(line + character))
+                    end();
+                line += character;
+            }
         }
     }
-    if (!TrimEnd(line).empty() || lines.empty())
-        lines.push_back(TrimEnd(line));
+    end();
+    if (lines.empty())
+        lines.emplace_back();
     if (lines.size() > kMostLines) {
         lines.resize(kMostLines);
         lines.back() += "…";

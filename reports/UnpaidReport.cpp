@@ -31,7 +31,7 @@ ReportSection Invoices(const std::vector<const ReportInvoice*>& unpaid, int64_t*
     ReportSection section;
     section.title = "Faktury niezapłacone";
     section.columns = {{"Nr faktury", 60},       {"Data wyst.", 44}, {"Termin", 44},
-                       {"Po terminie", 56, true}, {"Nabywca", 232},   {"NIP", 66},
+                       {"Po terminie", 56, true}, {"Nabywca", 212},   {"NIP", 86},
                        {"Do zapłaty", 74, true}};
     for (const ReportInvoice* invoice : unpaid) {
         const bool late = invoice->payment.kind == PaymentStatus::kOverdue;
