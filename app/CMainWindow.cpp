@@ -91,11 +91,14 @@ void CMainWindow::UpdateStatusLine()
     KsefSettings settings;
     std::string error;
     std::string text = "Gotowy";
-    if (ksef.HasRegister() && ksef.ReadSettings(&settings, &error) && settings.environment != "prod") {
+    if (ksef.HasRegister() && ksef.ReadSettings(&settings, &error)) {
         const KsefEnvironment* environment = KsefEnvironment::Find(settings.environment);
-        text += std::string("   ·   KSeF: środowisko ") +
-                (environment ? environment->label : settings.environment.c_str()) +
-                " — wysłane faktury nie mają mocy prawnej";
+        if (settings.environment == "prod")
+            text += "   ·   KSeF: środowisko produkcyjne";
+        else
+            text += std::string("   ·   KSeF: środowisko ") +
+                    (environment ? environment->label : settings.environment.c_str()) +
+                    " — wysłane faktury nie mają mocy prawnej";
     }
     fStatusLine->SetText(text.c_str());
 }

@@ -22,6 +22,7 @@
 #include "platform/interface/InitTextControl.h"
 #include "store/DateRules.h"
 #include "store/KsefRegister.h"
+#include "store/KsefState.h"
 #include "store/RecordId.h"
 #include "store/dbSQL.h"
 
@@ -101,8 +102,13 @@ void NewDocumentWindow::ShowKsefState()
         KsefRecord record;
         std::string error;
         if (ksef.HasRegister() && ksef.ReadSettings(&settings, &error) &&
-            ksef.Find(IdNumber(), settings.environment, &record, &error) && record.status == "rejected")
-            fKsefText = "KSeF odrzucił tę fakturę: " + record.errorText;
+            ksef.Find(IdNumber(), settings.environment, &record, &error)) {
+            const KsefState state = KsefState::Of(record.status, record.ksefNumber, record.errorText);
+            if (state.kind == KsefState::kRejected)
+                fKsefText = "KSeF odrzucił tę fakturę: " + record.errorText;
+            else if (state.kind == KsefState::kSendFailed)
+                fKsefText = "Błąd wysyłki do KSeF: " + record.errorText;
+        }
     }
     if (fKsefText.empty())
         return;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "ksef/api/KsefCrypto.h"
+#include "ksef/api/KsefNetworkFailure.h"
 
 using nlohmann::json;
 
@@ -118,6 +119,16 @@ KsefOutcome Fail(const std::string& message, int code = 0)
     KsefOutcome outcome;
     outcome.code = code;
     outcome.message = message;
+    return outcome;
+}
+
+// No answer came: the transport's Polish sentence (and how many tries), its own words as
+// the detail.
+KsefOutcome Unanswered(const KsefHttpResponse& response, int tries = 1)
+{
+    KsefOutcome outcome = Fail(response.failureText);
+    outcome.unreachable = true;
+    outcome.detail = response.failureDetail + (tries > 1 ? " (prób: " + std::to_string(tries) + ")" : "");
     return outcome;
 }
 
@@ -273,21 +284,18 @@ KsefOutcome KsefClient::Exchange(const Call& call, KsefHttpResponse* response)
             Wipe(&request.headers.back());
 
         if (response->failure == KsefHttpResponse::kRefused)
-            return Fail("połączenie z KSeF odrzucone: " + response->failureText);
+            return Unanswered(*response);
         bool unsure = response->failure != KsefHttpResponse::kNone || response->status >= 500;
         if (unsure && response->failure != KsefHttpResponse::kNotConnected && !call.repeatWhenUnsure) {
-            KsefOutcome outcome = response->failure != KsefHttpResponse::kNone
-                                      ? Fail("brak odpowiedzi KSeF: " + response->failureText)
-                                      : Failure(*response);
+            KsefOutcome outcome =
+                response->failure != KsefHttpResponse::kNone ? Unanswered(*response) : Failure(*response);
             outcome.maybeDelivered = true;
             return outcome;
         }
         if (unsure) {
             if (++tries >= fPolicy.attempts) {
                 KsefOutcome outcome =
-                    response->failure != KsefHttpResponse::kNone
-                        ? Fail("KSeF nie odpowiada (" + response->failureText + "), prób: " + std::to_string(tries))
-                        : Failure(*response);
+                    response->failure != KsefHttpResponse::kNone ? Unanswered(*response, tries) : Failure(*response);
                 outcome.maybeDelivered = response->failure != KsefHttpResponse::kNotConnected;
                 return outcome;
             }
@@ -617,4 +625,9 @@ KsefOutcome KsefClient::FetchUpo(const std::string& sessionRef, const std::strin
         return Fail("UPO z KSeF nie zgadza się ze swoim skrótem (uszkodzone w drodze)");
     *upo = response.body;
     return Ok();
+}
+
+std::string KsefOutcome::Said() const
+{
+    return KsefNetworkFailure::WithDetail(message, detail);
 }

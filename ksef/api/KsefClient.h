@@ -23,6 +23,11 @@ struct KsefOutcome {
     std::string message;
     bool maybeDelivered = false; // no answer came, but the request may have reached KSeF
     bool cancelled = false;
+    bool unreachable = false;    // no answer came at all: a connection failure
+    std::string detail;          // the library's own words of a connection failure
+
+    // The message with the detail line under it (KsefNetworkFailure::WithDetail).
+    std::string Said() const;
 };
 
 // An invoice's state in a session, as KSeF reports it.

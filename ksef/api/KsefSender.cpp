@@ -14,6 +14,7 @@
 #include "ksef/api/KsefCrypto.h"
 #include "ksef/api/KsefEnvironment.h"
 #include "ksef/api/KsefHttp.h"
+#include "ksef/api/KsefNetworkFailure.h"
 #include "store/DataMigration.h"
 #include "store/DateRules.h"
 #include "store/dbSQL.h"
@@ -35,6 +36,15 @@ std::string FirstElement(const std::string& xml, const std::string& name)
 constexpr int kBusyMs = 10000;
 // The making of a connection, within the request's own time.
 constexpr long kConnectMs = 10000;
+
+// What happened, then why: KSeF's words in brackets after it, or a connection failure's
+// sentence after it and the detail line last.
+std::string Because(const std::string& what, const KsefOutcome& outcome, const std::string& after = "")
+{
+    if (outcome.unreachable)
+        return KsefNetworkFailure::WithDetail(what + after + ". " + outcome.message, outcome.detail);
+    return what + " (" + outcome.message + ")" + after;
+}
 
 bool Resendable(const KsefRecord& record)
 {
@@ -88,9 +98,11 @@ KsefOutcome KsefSender::CheckConnection(const KsefSendOptions& options, const st
     KsefClient client(http, address, options.policy, cancel);
     outcome = client.Authenticate(nip, ksefToken);
     const KsefEnvironment* environment = KsefEnvironment::Find(options.environment);
-    outcome.message = outcome.ok ? std::string("Połączenie z KSeF działa: środowisko ") + environment->label +
-                                       ", NIP " + nip + "."
-                                 : "Nie można połączyć się z KSeF: " + outcome.message;
+    outcome.message = outcome.ok          ? std::string("Połączenie z KSeF działa: środowisko ") + environment->label +
+                                                ", NIP " + nip + "."
+                      : outcome.unreachable ? outcome.Said()
+                                            : "Nie można połączyć się z KSeF: " + outcome.Said();
+    outcome.detail.clear(); // in the message now
     return outcome;
 }
 
@@ -184,17 +196,22 @@ bool KsefSender::NeedsNetwork() const
     return false;
 }
 
-bool KsefSender::Connect(std::string* error)
+bool KsefSender::Connect(std::string* error, std::string* why)
 {
     std::string address;
-    if (!ResolveAddress(fOptions, &address, error))
+    if (!ResolveAddress(fOptions, &address, error)) {
+        *why = *error;
         return false;
+    }
     fTransport.reset(new KsefHttp(fOptions.timeoutMs, kConnectMs, fCancel));
     fClient.reset(new KsefClient(*fTransport, address, fOptions.policy, fCancel));
     std::string nip = Nip::DigitsOf(fOptions.contextNip.empty() ? fSeller.nip : fOptions.contextNip);
     KsefOutcome outcome = fClient->Authenticate(nip, fToken);
-    if (!outcome.ok)
-        *error = "uwierzytelnianie w KSeF nieudane: " + outcome.message;
+    // No answer is a connection that failed, not a login KSeF refused.
+    if (!outcome.ok) {
+        *why = outcome.unreachable ? outcome.message : "uwierzytelnianie w KSeF nieudane: " + outcome.message;
+        *error = KsefNetworkFailure::WithDetail(*why, outcome.detail);
+    }
     return outcome.ok;
 }
 
@@ -237,8 +254,8 @@ void KsefSender::Resolve(Item& item)
     KsefOutcome outcome = found ? fClient->InvoiceStatus(record.sessionRef, record.invoiceRef, &state)
                                 : fClient->FindInvoice(record.sessionRef, record.xmlSha256, &state, &found);
     if (!outcome.ok) {
-        Finish(item, "sent", "nie wiadomo, czy KSeF ją przyjął (" + outcome.message +
-                                 "); nie wysłano jej ponownie, stan zostanie sprawdzony przy następnym wysłaniu");
+        Finish(item, "sent", Because("nie wiadomo, czy KSeF ją przyjął", outcome,
+                                     "; nie wysłano jej ponownie, stan zostanie sprawdzony przy następnym wysłaniu"));
         return;
     }
     std::string error;
@@ -306,8 +323,8 @@ void KsefSender::SendOne(Item& item)
         bool found = false;
         KsefOutcome lookup = fClient->FindInvoice(fSession.reference, record.xmlSha256, &state, &found);
         if (!lookup.ok) {
-            Finish(item, "sent", "nie wiadomo, czy KSeF ją otrzymał (" + outcome.message +
-                                     "); stan zostanie sprawdzony przy następnym wysłaniu");
+            Finish(item, "sent", Because("nie wiadomo, czy KSeF ją otrzymał", outcome,
+                                         "; stan zostanie sprawdzony przy następnym wysłaniu"));
             return;
         }
         if (found) {
@@ -324,13 +341,27 @@ void KsefSender::SendOne(Item& item)
     if (outcome.maybeDelivered && !item.resent && !outcome.cancelled) {
         // It never arrived: one more try, after a pause.
         item.resent = true;
-        Report(item, "KSeF jej nie otrzymał (" + outcome.message + "); ponowna próba", false);
+        Report(item, Because("KSeF jej nie otrzymał", outcome, "; ponowna próba"), false);
         if (fClient->Wait(fOptions.policy.firstBackoffMs)) {
             SendOne(item);
             return;
         }
     }
-    Finish(item, "unsent", "nie wysłano: " + outcome.message);
+    Finish(item, "unsent", "nie wysłano: " + outcome.Said());
+}
+
+void KsefSender::Unconnected(Item& item, const std::string& why, const std::string& said)
+{
+    // The record says the try failed, so the list shows it after this window is gone; one
+    // whose end is unknown stays "sent" until KSeF is asked.
+    if (!item.done && Resendable(item.record)) {
+        std::string error;
+        item.record.status = "unsent";
+        item.record.errorCode.clear();
+        item.record.errorText = why;
+        Save(item, &error);
+    }
+    Finish(item, item.record.status, "nie wysłano: " + said);
 }
 
 void KsefSender::SendAll()
@@ -345,7 +376,7 @@ void KsefSender::SendAll()
         if (fSession.reference.empty()) {
             KsefOutcome opened = fClient->OpenSession(&fSession);
             if (!opened.ok) {
-                Finish(item, "unsent", "nie wysłano: nie można otworzyć sesji KSeF (" + opened.message + ")");
+                Finish(item, "unsent", Because("nie wysłano: nie można otworzyć sesji KSeF", opened));
                 fSession = KsefSession();
                 continue;
             }
@@ -390,7 +421,7 @@ void KsefSender::FetchUpos()
         std::string upo, error;
         KsefOutcome outcome = fClient->FetchUpo(record.sessionRef, record.invoiceRef, &upo);
         if (!outcome.ok)
-            message += "; UPO nie pobrano (" + outcome.message + "), pobierze je następne wysłanie";
+            message = Because(message + "; UPO nie pobrano", outcome, ", pobierze je następne wysłanie");
         else {
             record.upo = upo;
             if (!Save(item, &error))
@@ -419,8 +450,9 @@ bool KsefSender::Run(std::string* error)
     db.SetBusyTimeout(kBusyMs);
     fRegister.reset(new KsefRegister(db));
     bool ok = Prepare(db, error);
+    std::string why;
     if (ok && NeedsNetwork()) {
-        ok = Connect(error);
+        ok = Connect(error, &why);
         if (ok) {
             for (Item& item : fItems)
                 if (!item.done && item.record.status == "sent")
@@ -434,7 +466,7 @@ bool KsefSender::Run(std::string* error)
                 Finish(item, item.record.status, KsefRegister::StatusLabel(item.record.status));
         } else {
             for (Item& item : fItems)
-                Finish(item, item.record.status, "nie wysłano: " + *error);
+                Unconnected(item, why, *error);
         }
     }
     fRegister.reset();

@@ -88,7 +88,11 @@ private:
     };
 
     bool Prepare(dbSQL& db, std::string* error);
-    bool Connect(std::string* error);
+    // Authenticates; false with the message in error and the reason alone (no detail line)
+    // in why, for the register.
+    bool Connect(std::string* error, std::string* why);
+    // The end of an invoice the run could not connect for: its record says why.
+    void Unconnected(Item& item, const std::string& why, const std::string& said);
     void Resolve(Item& item);
     void SendAll();
     void SendOne(Item& item);

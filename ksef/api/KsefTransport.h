@@ -19,7 +19,8 @@ struct KsefHttpResponse {
     // kDropped: the request may have reached KSeF, its answer did not arrive.
     enum Failure { kNone, kNotConnected, kTimeout, kDropped, kRefused };
     Failure failure = kNone;
-    std::string failureText;
+    std::string failureText;   // Polish, for the user
+    std::string failureDetail; // the library's own words
     long status = 0;
     std::string body;
     std::string contentType;

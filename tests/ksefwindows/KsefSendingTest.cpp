@@ -187,6 +187,39 @@ TEST_F(KsefSendingTest, TheKsefColumnShowsTheRegisterOfTheChosenEnvironment)
     EXPECT_TRUE(kt::IsEnabled(SendButton())) << "not accepted in production";
 }
 
+// KSeF out of reach: the sending window says so in Polish, with the library's words on
+// the detail line only; the list and the editor show the failure after that window is gone.
+TEST_F(KsefSendingTest, AFailedSendIsSaidInPolishAndStaysInTheListAndTheEditor)
+{
+    StartStandIn();
+    fStandIn.reset(); // nothing answers at its address now
+    KeepToken();
+    fData.AddInvoice(1);
+    OpenMainWindow();
+    SelectInvoice(1);
+    kt::Click(SendButton());
+    BWindow* window = WaitForSendingToEnd();
+    ASSERT_NE(window, nullptr);
+    const char* const sentence =
+        "Brak połączenia z internetem lub serwer KSeF nie odpowiada — sprawdź połączenie i spróbuj ponownie.";
+    EXPECT_EQ(Results(window), std::vector<std::string>{std::string("1/2026: nie wysłano: ") + sentence});
+    auto* sending = dynamic_cast<CWysylkaKsef*>(window);
+    EXPECT_EQ(std::string(sending->Progress()->Label()), std::string("Zakończono: ") + sentence);
+    const std::string detail = sending->Detail();
+    EXPECT_NE(detail.find(std::string(sentence) + "\nSzczegóły: "), std::string::npos) << detail;
+    EXPECT_EQ(detail.find("uwierzytelnianie"), std::string::npos) << detail;
+    kt::CloseWindow(window);
+    kt::RunUntilIdle();
+
+    EXPECT_EQ(Column(DocumentItem::kKsefColumn), std::vector<std::string>{"błąd wysyłki"});
+    EXPECT_TRUE(kt::IsEnabled(SendButton())) << "it may go again";
+    fMain->PostMessage(kMsgEditDocument);
+    kt::RunUntilIdle();
+    auto* editor = dynamic_cast<NewDocumentWindow*>(kt::WindowWithView("newdocumentdraw"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->KsefNote(), std::string("Błąd wysyłki do KSeF: ") + sentence);
+}
+
 TEST_F(KsefSendingTest, WithoutATokenNothingIsSentAndTheWindowSaysWhereToGiveIt)
 {
     StartStandIn();
