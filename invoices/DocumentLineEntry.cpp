@@ -1,5 +1,6 @@
 #include "invoices/DocumentLineEntry.h"
 
+
 #include <string>
 
 #include "invoices/DocumentCommands.h"
@@ -16,6 +17,7 @@
 #include "platform/interface/BTextControl.h"
 #include "platform/interface/FieldRefusal.h"
 #include "store/dbSQL.h"
+#include "store/UnitRules.h"
 
 namespace {
 
@@ -79,7 +81,10 @@ void DocumentLineEntry::CreateBox(BView* parent, BRect frame)
     fUnitPrice = AddSpecField(box, kFields[kUnitPriceField], "");
     fRate = AddSpecField(box, kFields[kRateField], "");
     fPkwiu = AddSpecField(box, kFields[kPkwiuField], "");
-    fUnit = AddSpecField(box, kFields[kUnitField], "");
+    // The unit takes the dictionary's longest ("usł.", "opak.").
+    FieldSpec unit = kFields[kUnitField];
+    unit.maxBytes = UnitFieldBytes(fDb);
+    fUnit = AddSpecField(box, unit, "");
 }
 
 void DocumentLineEntry::GetProdukty()

@@ -20,6 +20,7 @@
 #include "platform/interface/BTextView.h"
 #include "platform/interface/FieldRefusal.h"
 #include "platform/interface/InitTextControl.h"
+#include "store/UnitRules.h"
 #include "products/CProductView.h"
 #include "store/AmountRules.h"
 #include "store/RecordId.h"
@@ -166,7 +167,8 @@ void NewProductWindow::AddTextField(BView* box, Field field)
     BTextControl* control =
         new BTextControl(entry.frame, entry.name, entry.label, fTexts[field].c_str(), message);
     control->SetDivider(be_plain_font->StringWidth(entry.labelWidth));
-    InitTextControl(control, entry.allowed, entry.maxBytes);
+    // The unit takes the dictionary's longest.
+    InitTextControl(control, entry.allowed, field == kJm ? UnitFieldBytes(*fProductView->fDbSQL) : entry.maxBytes);
     control->TextView()->SetDecimalField(entry.decimal);
     box->AddChild(control);
     fFields[field] = control;
