@@ -207,6 +207,15 @@ bool CMainWindow::HandleWindowCommand(uint32 code)
     case kMsgAddDocument:
         OpenNewEditor(fDocumentEditor, documentEditor);
         return true;
+    case kMsgCopyDocument: {
+        // As "Nowy dokument": nothing while an invoice editor is open.
+        const std::string from = SelectedId(documents->fList);
+        if (!from.empty())
+            OpenNewEditor(fDocumentEditor, [frame, documents, from](const char*) {
+                return WindowFactories::NewDocumentCopy(frame, documents, from.c_str());
+            });
+        return true;
+    }
     case kMsgEditDocument:
         OpenSelectedInEditor(fDocumentEditor, documents->fList, documentEditor);
         return true;

@@ -98,6 +98,13 @@ NewClientWindow::NewClientWindow(BRect mainFrame, CClientView* clientView, const
     if (fHasId)
         GetRow(fId.c_str());
     CreateGUI();
+    AddShortcut(B_ESCAPE, 0, new BMessage(kMsgCancelClient));
+    PostMessage(ChangeGuard::kMsgTake);
+}
+
+bool NewClientWindow::QuitRequested()
+{
+    return fGuard.AllowsClose(this, fTopView);
 }
 
 NewClientWindow::~NewClientWindow() = default;
@@ -153,8 +160,13 @@ void NewClientWindow::MessageReceived(BMessage* message)
 {
     switch (message->what) {
     case kMsgSaveClient:
-        if (SaveClient())
+        if (SaveClient()) {
+            fGuard.Take(fTopView);
             PostMessage(B_QUIT_REQUESTED);
+        }
+        break;
+    case ChangeGuard::kMsgTake:
+        fGuard.Take(fTopView);
         break;
     case kMsgCancelClient:
         PostMessage(B_QUIT_REQUESTED);

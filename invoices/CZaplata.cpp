@@ -7,7 +7,6 @@
 #include "platform/interface/BButton.h"
 #include "platform/interface/BFont.h"
 #include "platform/interface/BStringView.h"
-#include "platform/interface/BTextView.h"
 #include "platform/interface/BView.h"
 #include "platform/interface/FieldRefusal.h"
 #include "platform/interface/InitTextControl.h"
@@ -79,7 +78,7 @@ void CZaplata::MessageReceived(BMessage* message)
     switch (message->what) {
     case kMsgPaymentDate:
         // Enter in the field confirms; leaving it only writes the date as stored.
-        if (CurrentFocus() == fDate->TextView() && Confirm())
+        if (fDate->CommittedByEnter() && Confirm())
             PostMessage(B_QUIT_REQUESTED);
         break;
     case kMsgPaymentConfirm:

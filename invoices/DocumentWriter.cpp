@@ -2,6 +2,7 @@
 
 #include "store/AmountRules.h"
 #include "store/dbSQL.h"
+#include "store/InvoicePayments.h"
 #include "store/dbTransaction.h"
 
 namespace {
@@ -35,7 +36,8 @@ struct DocumentWriter::Buyer {
 DocumentWriter::DocumentWriter(dbSQL& db) : fDb(db) {}
 
 DocumentWriter::Outcome DocumentWriter::Save(const DocumentHeader& header,
-                                             const std::vector<DocumentLine>& lines, int64 id)
+                                             const std::vector<DocumentLine>& lines, int64 id,
+                                             const PaymentMark* payment)
 {
     fSavedId = 0;
     fNumberFree = false;
@@ -48,6 +50,11 @@ DocumentWriter::Outcome DocumentWriter::Save(const DocumentHeader& header,
     const Outcome outcome = Write(header, lines, id);
     if (outcome != kSaved)
         return outcome; // the transaction rolls back as it goes
+    // The payment the editor was told goes with the invoice, or neither is stored.
+    if (payment != nullptr && !InvoicePayments(fDb).Put(fSavedId, *payment, &fError)) {
+        fSavedId = 0;
+        return kFailed;
+    }
     if (!transaction.Commit()) {
         Fail();
         fSavedId = 0;

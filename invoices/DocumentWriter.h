@@ -5,6 +5,7 @@
 #include "platform/app/SupportDefs.h"
 
 class dbSQL;
+struct PaymentMark;
 
 // The header of an invoice as the editor saves it.
 struct DocumentHeader {
@@ -42,7 +43,9 @@ public:
 
     // Saves a new invoice (id <= 0) after checking that its number is free, or the stored
     // invoice `id` (no number check; re-created under its id if it was deleted meanwhile).
-    Outcome Save(const DocumentHeader& header, const std::vector<DocumentLine>& lines, int64 id);
+    // payment (may be null: left as stored) goes into the same transaction.
+    Outcome Save(const DocumentHeader& header, const std::vector<DocumentLine>& lines, int64 id,
+                 const PaymentMark* payment = nullptr);
 
     // Replaces the lines of invoice `id` and sets its total (the sum of the lines' grosses,
     // 0 when negative). Part of Save's transaction; true when every statement succeeded.

@@ -6,6 +6,8 @@
 #include "invoices/DocumentBuyerFields.h"
 #include "invoices/DocumentLineEntry.h"
 #include "invoices/DocumentLineList.h"
+#include "invoices/DateTextControl.h"
+#include "invoices/DocumentPaymentFields.h"
 #include "invoices/DocumentSums.h"
 #include "invoices/DocumentWriter.h"
 #include "invoices/EditorControls.h"
@@ -15,6 +17,8 @@
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BAlert.h"
 #include "platform/interface/BButton.h"
+#include "platform/interface/BCheckBox.h"
+#include "platform/interface/BMenuItem.h"
 #include "platform/interface/BMenuField.h"
 #include "platform/interface/BStringView.h"
 #include "platform/interface/BTextControl.h"
@@ -22,6 +26,7 @@
 #include "platform/interface/InitTextControl.h"
 #include "store/DateRules.h"
 #include "store/KsefRegister.h"
+#include "store/InvoicePayments.h"
 #include "store/KsefState.h"
 #include "store/RecordId.h"
 #include "store/dbSQL.h"
@@ -38,6 +43,9 @@ const DocumentLineEntry::Frames kLineEntryFrames = {
     BRect(370, 390, 470, 410), // "Usuń pozycję"
 };
 const BRect kTotalFrame(20, 390, 300, 410);
+// Right of "Zapisz dokument".
+const BRect kPaidFrame(330, 437, 412, 455);
+const BRect kPaidDayFrame(415, 435, 580, 455);
 
 const char* const kTakenNumberText = "Juz istnieje faktura o takim numerze!";
 
@@ -53,7 +61,8 @@ std::string TitleFor(const std::string& number, const std::string& series)
 
 } // namespace
 
-NewDocumentWindow::NewDocumentWindow(BRect mainFrame, CDocumentView* view, const char* id)
+NewDocumentWindow::NewDocumentWindow(BRect mainFrame, CDocumentView* view, const char* id,
+                                     const char* copyFrom)
     : BWindow(kFrame, "Faktura", B_FLOATING_WINDOW, B_NOT_RESIZABLE | B_NOT_ZOOMABLE),
       fDocumentView(view),
       fId(id ? id : ""),
@@ -65,22 +74,47 @@ NewDocumentWindow::NewDocumentWindow(BRect mainFrame, CDocumentView* view, const
     fBackground = new BView(kFrame, "newdocumentdraw", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
     fBackground->SetViewColor(kBackgroundColor);
 
+    const std::string copied = fId.empty() && copyFrom != nullptr ? copyFrom : "";
+    fCopied = !copied.empty();
     if (!fId.empty()) {
         GetRow(fId.c_str());
     } else {
+        // A copy takes the buyer and the payment; the number, the dates and the place
+        // are a new invoice's.
+        if (!copied.empty())
+            GetRow(copied.c_str());
+        fHeader.issued = GetDate(0);
+        fHeader.sold = GetDate(0);
         fHeader.place = GetMiastoFromDatabase();
         GetNextNumber();
     }
     CreateGUI();
     // Sets the title and the save button once the window runs.
     PostMessage(kMsgNumberChanged);
-    if (!fId.empty()) {
-        ListProdukty(fId.c_str());
+    if (!fId.empty() || !copied.empty()) {
+        ListProdukty(fId.empty() ? copied.c_str() : fId.c_str());
         SumaProdukty();
-        ShowKsefState();
     }
+    fPayment->Load(Db(), IdNumber(), fHeaderFields->Cash(), fHeader.issued);
+    if (!fId.empty())
+        ShowKsefState();
     AddChild(fBackground);
     SetTitle(TitleFor(fHeader.number, fHeader.series).c_str());
+    AddShortcut('s', B_COMMAND_KEY, new BMessage(kMsgSaveDocument));
+    AddShortcut(B_ESCAPE, 0, new BMessage(kMsgCancelDocument));
+    // After the due date and the title: what the window opened with, to tell a change.
+    PostMessage(ChangeGuard::kMsgTake);
+}
+
+bool NewDocumentWindow::HasChanges() const
+{
+    return fGuard.Changed(fBackground);
+}
+
+bool NewDocumentWindow::QuitRequested()
+{
+    // A copy not yet saved is work to lose as well.
+    return fGuard.AllowsClose(this, fBackground, fCopied);
 }
 
 NewDocumentWindow::~NewDocumentWindow() = default;
@@ -126,7 +160,8 @@ void NewDocumentWindow::MakeReadOnly(BView* parent)
     for (int32 i = 0; i < parent->CountChildren(); i++) {
         BView* child = parent->ChildAt(i);
         if (auto* control = dynamic_cast<BControl*>(child)) {
-            if (control != fCancelButton)
+            // The payment stays open: it is no part of the invoice KSeF holds.
+            if (control != fCancelButton && control != fPayment->Tick() && control != fPayment->Day())
                 control->SetEnabled(false);
         } else if (auto* menu = dynamic_cast<BMenuField*>(child)) {
             menu->SetEnabled(false);
@@ -139,7 +174,9 @@ void NewDocumentWindow::MessageReceived(BMessage* message)
 {
     // A final invoice only shows its due date and closes: no line opens, no button wakes
     // up, nothing saves.
-    if (fReadOnly && message->what != kMsgCancelDocument && message->what != kMsgTermChanged) {
+    const uint32 what = message->what;
+    if (fReadOnly && what != kMsgCancelDocument && what != kMsgTermChanged && what != kMsgPaymentTicked &&
+        what != kMsgPaymentDay && what != ChangeGuard::kMsgTake) {
         BWindow::MessageReceived(message);
         return;
     }
@@ -153,6 +190,11 @@ void NewDocumentWindow::MessageReceived(BMessage* message)
         break;
     case kMsgProductNameChanged:
         fLineEntry->UpdateAddButton();
+        // Enter in a line field adds the line, as "Dodaj pozycję" does.
+        if (fLineEntry->AddsOnEnter(message)) {
+            AddPozycja();
+            SumaProdukty();
+        }
         break;
     case kMsgTermChanged:
         ObliczTermin();
@@ -173,8 +215,25 @@ void NewDocumentWindow::MessageReceived(BMessage* message)
         PostMessage(B_QUIT_REQUESTED);
         break;
     case kMsgSaveDocument:
+        // Also Ctrl+S: what stops the save is said.
         if (SaveDocument())
             PostMessage(B_QUIT_REQUESTED);
+        break;
+    case kMsgPaymentFormChosen:
+        fPayment->FormChanged(fHeaderFields->Cash(), fHeaderFields->Issued());
+        break;
+    case kMsgPaymentTicked:
+        fPayment->Ticked();
+        if (fReadOnly)
+            StorePaymentNow();
+        break;
+    case kMsgPaymentDay:
+        fPayment->SetTouched(true);
+        if (fReadOnly)
+            StorePaymentNow();
+        break;
+    case ChangeGuard::kMsgTake:
+        fGuard.Take(fBackground);
         break;
     case kMsgBuyerChosen:
         fBuyerFields->ClientChosen();
@@ -202,6 +261,7 @@ void NewDocumentWindow::CreateGUI()
     fLineEntry = std::make_unique<DocumentLineEntry>(fBackground, kLineEntryFrames, *fLines, Db());
     fSums = std::make_unique<DocumentSums>(fBackground, kTotalFrame);
     CreateButtons();
+    fPayment = std::make_unique<DocumentPaymentFields>(fBackground, kPaidFrame, kPaidDayFrame);
 }
 
 void NewDocumentWindow::CreateButtons()
@@ -341,11 +401,13 @@ void NewDocumentWindow::GetNextNumber()
 bool NewDocumentWindow::SaveDocument()
 {
     DocumentHeader header;
-    if (!ReadHeader(&header))
+    if (!ReadHeader(&header) || (fPayment->Touched() && !fPayment->Check()))
         return false;
     const bool isNew = fId.empty();
     DocumentWriter writer(Db());
-    const DocumentWriter::Outcome outcome = writer.Save(header, fLines->ReadLines(), IdNumber());
+    const PaymentMark payment = fPayment->Mark();
+    const DocumentWriter::Outcome outcome =
+        writer.Save(header, fLines->ReadLines(), IdNumber(), fPayment->Touched() ? &payment : nullptr);
     BTextControl* number = fHeaderFields->NumberField();
     // Black only when the check found the number free: a save that failed before it (a
     // locked file) leaves a taken number marked.
@@ -363,7 +425,9 @@ bool NewDocumentWindow::SaveDocument()
     }
     // From now on this window holds the stored invoice: saving again updates it.
     fId = IdText(writer.SavedId());
+    fCopied = false;
     ReloadDocumentList();
+    fGuard.Take(fBackground);
     return true;
 }
 
@@ -398,4 +462,26 @@ dbSQL& NewDocumentWindow::Db() const
 int64 NewDocumentWindow::IdNumber() const
 {
     return ReadId(fId);
+}
+
+void NewDocumentWindow::StorePaymentNow()
+{
+    std::string error;
+    const std::vector<int64> id{IdNumber()};
+    InvoicePayments payments(Db());
+    bool stored = fPayment->Check();
+    if (stored) {
+        const PaymentMark mark = fPayment->Mark();
+        stored = mark.state == PaymentMark::kPaid ? payments.MarkPaid(id, mark.paidOn, &error)
+                                                  : payments.MarkUnpaid(id, &error);
+        if (!stored)
+            ShowAlert(error.c_str(), B_STOP_ALERT);
+    }
+    if (!stored)
+        return;
+    const bool locked = fDocumentView->LockLooper();
+    fDocumentView->UpdatePayments(id);
+    if (locked)
+        fDocumentView->UnlockLooper();
+    fGuard.Take(fBackground);
 }

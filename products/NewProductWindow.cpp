@@ -113,6 +113,14 @@ NewProductWindow::NewProductWindow(BRect mainFrame, CProductView* productView, c
         GetRow(fId.c_str());
     CreateGUI();
     PostMessage(kMsgProductNetCommitted);
+    AddShortcut(B_ESCAPE, 0, new BMessage(kMsgCancelProduct));
+    // After the gross price is shown: what the editor opened with.
+    PostMessage(ChangeGuard::kMsgTake);
+}
+
+bool NewProductWindow::QuitRequested()
+{
+    return fGuard.AllowsClose(this, fTopView);
 }
 
 NewProductWindow::~NewProductWindow() = default;
@@ -222,8 +230,13 @@ void NewProductWindow::MessageReceived(BMessage* message)
         CopyMarkedLabel(fTypeMenu, kTyp);
         break;
     case kMsgSaveProduct:
-        if (SaveProduct())
+        if (SaveProduct()) {
+            fGuard.Take(fTopView);
             PostMessage(B_QUIT_REQUESTED);
+        }
+        break;
+    case ChangeGuard::kMsgTake:
+        fGuard.Take(fTopView);
         break;
     case kMsgCancelProduct:
         PostMessage(B_QUIT_REQUESTED);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/interface/BRect.h"
+#include "platform/interface/ChangeGuard.h"
 #include "platform/interface/BWindow.h"
 
 class BButton;
@@ -55,6 +56,9 @@ public:
     // Centres the window on the main frame's centre and shows it.
     void Show() override;
     void MessageReceived(BMessage* message) override;
+    // "Anuluj", Escape and the close box ask "Porzucić zmiany?" when something was
+    // changed since the editor opened; the end of the program does not ask.
+    bool QuitRequested() override;
 
     // Gross price from a net price text and a VAT text (the editor's rule).
     double ObliczBrutto(const char* net, const char* vat);
@@ -103,4 +107,5 @@ private:
     BMenuField* fUnitMenu = nullptr;
     BMenuField* fVatMenu = nullptr;
     BView* fTopView = nullptr;
+    ChangeGuard fGuard;
 };

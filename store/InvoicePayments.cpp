@@ -49,29 +49,46 @@ bool InvoicePayments::MarkUnpaid(const std::vector<int64>& ids, std::string* err
     return Write(ids, mark, error);
 }
 
-bool InvoicePayments::Write(const std::vector<int64>& ids, const PaymentMark& mark,
-                            std::string* error)
+bool InvoicePayments::Put(int64 id, const PaymentMark& mark, std::string* error)
 {
     if (!HasTable()) {
         *error = "Plik danych nie ma jeszcze miejsca na zapłaty (jest tylko do odczytu albo nie "
                  "dało się go uzupełnić). Niczego nie zapisano.";
         return false;
     }
-    const bool paid = mark.state == PaymentMark::kPaid;
-    const dbValue paidOn = paid ? dbValue(mark.paidOn) : dbValue(nullptr);
-    dbTransaction transaction(fDb);
-    bool ok = transaction.IsActive();
-    for (size_t i = 0; ok && i < ids.size(); i++)
+    bool ok = true;
+    if (mark.state == PaymentMark::kDefault) {
+        ok = fDb.exec("DELETE FROM invoice_payments WHERE document_id=?", {dbValue(id)});
+    } else {
+        const bool paid = mark.state == PaymentMark::kPaid;
         // Only a stored invoice: one deleted meanwhile gets no mark.
         ok = fDb.exec("INSERT OR REPLACE INTO invoice_payments (document_id, paid, paid_on, updated_at) "
                       "SELECT ?, ?, ?, ? WHERE EXISTS (SELECT 1 FROM documents WHERE id=?)",
-                      {dbValue(ids[i]), dbValue(int64(paid ? 1 : 0)), paidOn, dbValue(KsefRegister::Now()),
-                       dbValue(ids[i])});
-    ok = ok && transaction.Commit();
-    if (!ok) {
-        *error = fDb.LastError().empty() ? "Nie udało się zapisać zapłaty." : fDb.LastError();
-        transaction.Rollback();
+                      {dbValue(id), dbValue(int64(paid ? 1 : 0)), paid ? dbValue(mark.paidOn) : dbValue(nullptr),
+                       dbValue(KsefRegister::Now()), dbValue(id)});
     }
+    if (!ok)
+        *error = fDb.LastError().empty() ? "Nie udało się zapisać zapłaty." : fDb.LastError();
+    return ok;
+}
+
+bool InvoicePayments::Write(const std::vector<int64>& ids, const PaymentMark& mark,
+                            std::string* error)
+{
+    if (!HasTable())
+        return Put(0, mark, error); // says why
+    dbTransaction transaction(fDb);
+    bool ok = transaction.IsActive();
+    if (!ok)
+        *error = fDb.LastError();
+    for (size_t i = 0; ok && i < ids.size(); i++)
+        ok = Put(ids[i], mark, error);
+    if (ok && !transaction.Commit()) {
+        ok = false;
+        *error = fDb.LastError();
+    }
+    if (!ok)
+        transaction.Rollback();
     return ok;
 }
 

@@ -31,6 +31,9 @@ public:
     bool MarkPaid(const std::vector<int64>& ids, const std::string& date, std::string* error);
     // Marks each invoice unpaid, all or none.
     bool MarkUnpaid(const std::vector<int64>& ids, std::string* error);
+    // Writes one invoice's mark (kDefault: forgets it) with no transaction of its own, for
+    // a save that runs its own. False with the reason.
+    bool Put(int64 id, const PaymentMark& mark, std::string* error);
     // Every stored mark, by invoice id (one query); empty without the table.
     std::unordered_map<int64, PaymentMark> ReadAll();
     // The mark of one invoice (kDefault when none is stored).

@@ -129,7 +129,7 @@ TEST_F(NullFixtureTest, EditorsAndSettingsWindowsOpenEmptyWhereNull)
     const std::pair<const char*, Texts> windows[] = {
         {"newdocumentdraw",
          {"numer=", "seria=", "miejsce=", "DataW=", "DataS=", "dataT=", "nabywca=", "adres=",
-          "nazwa_produktu=", "ilosc=", "netto=", "vat=", "pkwiu=", "jm="}},
+          "nazwa_produktu=", "ilosc=", "netto=", "vat=", "pkwiu=", "jm=", "datazaplaty="}},
         {"newclientdraw",
          {"nazwa=", "=", "nip=", "ulica=", "miasto=", "kod=", "imie=", "nazwisko=", "telefon=",
           "telkom=", "email=", "www="}},
