@@ -7,7 +7,9 @@
 #include "app/DeleteConfirmation.h"
 #include "app/ETab.h"
 #include "app/WindowFactories.h"
+#include "clients/NewClientWindow.h"
 #include "invoices/CZaplata.h"
+#include "invoices/NewDocumentWindow.h"
 #include "invoices/FinalInvoice.h"
 #include "invoices/KsefSendRun.h"
 #include "ksef/api/KsefEnvironment.h"
@@ -21,6 +23,8 @@
 #include "platform/interface/BButton.h"
 #include "platform/interface/BMenuItem.h"
 #include "platform/interface/BStringView.h"
+#include "platform/interface/ChangeGuard.h"
+#include "products/NewProductWindow.h"
 #include "store/InvoicePayments.h"
 #include "store/KsefRegister.h"
 #include "store/RecordId.h"
@@ -107,7 +111,8 @@ void CMainWindow::MessageReceived(BMessage* message)
 {
     switch (message->what) {
     case kMsgQuit:
-        QuitRequested();
+        if (EditorsLetGo())
+            QuitRequested();
         break;
     case kMsgShowAbout:
         (new AboutWindow(Frame()))->Show();
@@ -128,12 +133,28 @@ void CMainWindow::MessageReceived(BMessage* message)
 
 bool CMainWindow::QuitRequested()
 {
+    // The close box asks as "Koniec" does; the end a signal asks for does not.
+    const BMessage* asked = CurrentMessage();
+    if (asked != nullptr && asked->what == B_QUIT_REQUESTED && !EditorsLetGo())
+        return false;
     // A sending is cancelled and waited for: the register stays true, and no thread
     // outlives the program's end.
     if (fSendRun)
         fSendRun->Stop();
     be_app->PostMessage(B_QUIT_REQUESTED);
     return true;
+}
+
+bool CMainWindow::EditorsLetGo()
+{
+    bool changed = false;
+    if (auto* invoice = dynamic_cast<NewDocumentWindow*>(fDocumentEditor.Window()))
+        changed = changed || invoice->HasChanges();
+    if (auto* client = dynamic_cast<NewClientWindow*>(fClientEditor.Window()))
+        changed = changed || client->HasChanges();
+    if (auto* product = dynamic_cast<NewProductWindow*>(fProductEditor.Window()))
+        changed = changed || product->HasChanges();
+    return !changed || ChangeGuard::AskDiscard();
 }
 
 // Selection changes and deletions of the three tabs.

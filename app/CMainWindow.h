@@ -49,6 +49,9 @@ private:
     void BuildTabs();
     void BuildStatusLine();
     bool HandleListCommand(uint32 code);
+    // Before the program ends at the user's word: when an open editor holds changes,
+    // "Porzucić zmiany?"; false for "Wróć".
+    bool EditorsLetGo();
     bool HandleWindowCommand(uint32 code);
 
     // The id text of the list's selected row, or empty when none is selected.

@@ -52,6 +52,8 @@ public:
     // "Anuluj", Escape and the close box ask "Porzucić zmiany?" when something was
     // changed since the editor opened; the end of the program does not ask.
     bool QuitRequested() override;
+    // True when something was changed since the editor opened.
+    bool HasChanges() const { return fGuard.Changed(fTopView); }
     // True when the client was stored (and the list reloaded). False when refused: a
     // required field is empty or the name belongs to another client (the field is marked
     // and an alert names it), or the database failed (said in an alert, nothing stored).

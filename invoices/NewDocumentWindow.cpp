@@ -108,7 +108,7 @@ NewDocumentWindow::NewDocumentWindow(BRect mainFrame, CDocumentView* view, const
 
 bool NewDocumentWindow::HasChanges() const
 {
-    return fGuard.Changed(fBackground);
+    return fCopied || fGuard.Changed(fBackground);
 }
 
 bool NewDocumentWindow::QuitRequested()

@@ -99,7 +99,8 @@ public:
     int32 ChangePosition() const;
     const std::string& DocumentId() const { return fId; }
     DocumentPaymentFields* Payment() const { return fPayment.get(); }
-    // True when something was changed since the invoice was opened or saved.
+    // True when something was changed since the invoice was opened or saved (a copy not
+    // saved yet counts).
     bool HasChanges() const;
 
 private:

@@ -59,6 +59,8 @@ public:
     // "Anuluj", Escape and the close box ask "Porzucić zmiany?" when something was
     // changed since the editor opened; the end of the program does not ask.
     bool QuitRequested() override;
+    // True when something was changed since the editor opened.
+    bool HasChanges() const { return fGuard.Changed(fTopView); }
 
     // Gross price from a net price text and a VAT text (the editor's rule).
     double ObliczBrutto(const char* net, const char* vat);

@@ -1,5 +1,5 @@
-// Payments from the invoice list, as a user marks them: the "Zapłata" column, several
-// invoices chosen with the keyboard, the list's menu and the payment window.
+// The invoice list's menu as a user works it: payments (the "Zapłata" column, several
+// invoices chosen with the keyboard, the payment window) and "Kopiuj dokument".
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +11,7 @@
 #include "invoices/CZaplata.h"
 #include "invoices/DateTextControl.h"
 #include "invoices/DocumentItem.h"
+#include "invoices/NewDocumentWindow.h"
 #include "platform/interface/BButton.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "store/DateRules.h"
@@ -128,6 +129,25 @@ TEST_F(PaymentTest, ADayThatDoesNotExistIsRefusedAndNothingIsMarked)
     kt::RunUntilIdle();
     EXPECT_FALSE(kt::IsLive(window));
     EXPECT_EQ(fData.Value("SELECT count(*) FROM invoice_payments"), "0");
+}
+
+TEST_F(PaymentTest, CopyDocumentOpensANewInvoiceFilledFromTheChosenOne)
+{
+    fData.Exec("UPDATE documents SET nabywca_nazwa='Hurtownia Łąka' WHERE id=2;"
+               "INSERT INTO documents_zamowienie (id_document, nazwa, ilosc, suma_netto, vat, netto) "
+               "VALUES ('2', 'Klej', '2', '20.00', '23', '10.00')");
+    Tree()->setFocus();
+    Key(Qt::Key_Home);
+    Key(Qt::Key_Down);
+    ChooseFromListMenu(1);
+    auto* editor = dynamic_cast<NewDocumentWindow*>(kt::WindowWithView("newdocumentdraw"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_STREQ(editor->Title(), "Faktura 0005 / 2027");
+    EXPECT_EQ(kt::Text(kt::FindView(editor, "nabywca")), "Hurtownia Łąka");
+    EXPECT_EQ(kt::Text(kt::FindView(editor, "DataW")), "2027-01-12");
+    ASSERT_EQ(editor->LineList()->CountItems(), 1);
+    EXPECT_STREQ(editor->LineList()->ItemAt(0)->ColumnText(2), "Klej");
+    EXPECT_TRUE(editor->DocumentId().empty()) << "a new invoice";
 }
 
 } // namespace
