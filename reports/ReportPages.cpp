@@ -1,6 +1,8 @@
 #include "reports/ReportPages.h"
 
 #include <algorithm>
+#include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -68,9 +70,35 @@ std::string TrimEnd(std::string text)
     return text;
 }
 
+// The widths measured so far: a report repeats its dates, rates, buyers and words.
+class Widths {
+public:
+    explicit Widths(const ReportPages::Width& measure) : fMeasure(measure) {}
+
+    float operator()(const std::string& text, bool bold, float size)
+    {
+        std::unordered_map<std::string, float>& known = fKnown[{bold, size}];
+        auto found = known.find(text);
+        if (found != known.end())
+            return found->second;
+        const float width = fMeasure(text, bold, size);
+        known.emplace(text, width);
+        return width;
+    }
+
+private:
+    const ReportPages::Width& fMeasure;
+    std::map<std::pair<bool, float>, std::unordered_map<std::string, float>> fKnown; // by font
+};
+
 class Layout {
 public:
-    Layout(const ReportTable& table, const ReportPages::Width& width) : fTable(table), fWidth(width) {}
+    Layout(const ReportTable& table, const ReportPages::Width& width)
+        : fTable(table), fWidths(width), fWidth([this](const std::string& text, bool bold, float size) {
+              return fWidths(text, bold, size);
+          })
+    {
+    }
 
     std::vector<ReportPage> Run()
     {
@@ -257,7 +285,8 @@ private:
     }
 
     const ReportTable& fTable;
-    const ReportPages::Width& fWidth;
+    Widths fWidths;
+    const ReportPages::Width fWidth;
     std::vector<ReportPage> fPages;
     float fY = 0;
 };
@@ -272,9 +301,12 @@ std::vector<ReportPage> ReportPages::Lay(const ReportTable& table, const Width& 
 std::vector<std::string> ReportPages::Wrap(const std::string& text, float room, bool bold, float size,
                                            const Width& width)
 {
+    auto fits = [&](const std::string& candidate) { return width(TrimEnd(candidate), bold, size) <= room; };
+    // Most cells fit whole.
+    if (text.find('\n') == std::string::npos && fits(text))
+        return {TrimEnd(text)};
     std::vector<std::string> lines;
     std::string line;
-    auto fits = [&](const std::string& candidate) { return width(TrimEnd(candidate), bold, size) <= room; };
     auto end = [&] {
         if (!TrimEnd(line).empty())
             lines.push_back(TrimEnd(line));

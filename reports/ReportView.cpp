@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "platform/app/BMessage.h"
 #include "platform/interface/BFont.h"
@@ -31,7 +32,12 @@ ReportView::~ReportView() = default;
 
 float ReportView::TextWidth(const std::string& text, bool bold, float size)
 {
-    return FontOf(bold, size).StringWidth(text.c_str());
+    // A font of each kind, made once: pages measure many texts.
+    static std::map<std::pair<bool, float>, BFont> fonts;
+    auto font = fonts.find({bold, size});
+    if (font == fonts.end())
+        font = fonts.emplace(std::make_pair(bold, size), FontOf(bold, size)).first;
+    return font->second.StringWidth(text.c_str());
 }
 
 void ReportView::SetReport(const ReportTable& table)
