@@ -105,8 +105,8 @@ ReportTable UnpaidReport::Build(const std::vector<ReportInvoice>& invoices, cons
     first.rows.push_back(sum);
     ReportRow late;
     late.total = true;
-    late.cells = {ReportCell::Text("w tym po terminie"), ReportCell::Text(""), ReportCell::Text(""),
-                  ReportCell::Text(""), ReportCell::Text(""), ReportCell::Text(""), ReportCell::Amount(overdue)};
+    late.cells = {ReportCell::Text(""), ReportCell::Text(""), ReportCell::Text(""), ReportCell::Text(""),
+                  ReportCell::Text("w tym po terminie"), ReportCell::Text(""), ReportCell::Amount(overdue)};
     first.rows.push_back(late);
 
     ReportSection buyers = PerBuyer(unpaid);
