@@ -14,13 +14,15 @@ class BStringView;
 class CClientView;
 class CDocumentView;
 class CProductView;
+class CPurchaseView;
 class ColumnListView;
 class ETab;
 class KsefSendRun;
 struct ReportKind;
+class PurchaseCommands;
 struct KsefSendRequest;
 
-// The main window: menu bar, the three list tabs and the status line. Every menu item,
+// The main window: menu bar, the four list tabs and the status line. Every menu item,
 // tab button and list selection arrives here as a command code (CommandCodes.h); it
 // opens the other windows (editors and settings windows at most one of a kind), keeps
 // the row buttons in step with the selection and runs the deletions.
@@ -37,6 +39,7 @@ public:
     CDocumentView* DocumentView() const { return fDocumentView; }
     CClientView* ClientView() const { return fClientView; }
     CProductView* ProductView() const { return fProductView; }
+    CPurchaseView* PurchaseView() const { return fPurchaseView; }
     ETab* TabView() const { return fTabView; }
     BStringView* StatusLine() const { return fStatusLine; }
     // True while a sending to KSeF runs.
@@ -73,11 +76,18 @@ private:
     void OpenSelectedInEditor(WindowSlot& slot, const ColumnListView* list,
                               const EditorFactory& create);
     void OpenSettings(WindowSlot& slot, SettingsFactory create);
+    // The print choice for the selected invoice; a correction is refused (said).
     void OpenPrintChoice();
     // A "Zestawienia" window, one of each kind.
     void OpenReport(WindowSlot& slot, const ReportKind& kind);
-    // "Usuń dokument": an invoice final in KSeF is refused (said) before the question.
+    // "Usuń dokument": an invoice final in KSeF, or one a correction states as its
+    // "before", is refused (said) before the question.
     void DeleteDocument();
+    // "Edytuj dokument": the invoice editor, or for a correction its own window.
+    void EditDocument();
+    // "Koryguj dokument" (or "Wystaw korektę" of a window, naming the document in "id"):
+    // a new correction of that document, when no correction window is open.
+    void CorrectDocument(BMessage* message);
 
     // KSeF: the settings, sending, and the news of a sending run.
     bool HandleKsefCommand(BMessage* message);
@@ -113,6 +123,7 @@ private:
     WindowSlot fProductEditor{"newproductdraw"};
     WindowSlot fClientEditor{"newclientdraw"};
     WindowSlot fDocumentEditor{"newdocumentdraw"};
+    WindowSlot fCorrectionEditor{"korektadraw"};
     WindowSlot fCompanyData{"preffirmadraw"};
     WindowSlot fVatRates{"stawkivatdraw"};
     WindowSlot fUnits{"jednostkidraw"};
@@ -123,6 +134,8 @@ private:
     // The four "Zestawienia", in the menu's order.
     WindowSlot fReports[4];
     std::unique_ptr<KsefSendRun> fSendRun;
+    CPurchaseView* fPurchaseView = nullptr;
+    std::unique_ptr<PurchaseCommands> fPurchases;
     BStringView* fStatusLine = nullptr;
     // The last print choice opened; never looked at again (they are not single).
     BWindow* fPrintWindow = nullptr;

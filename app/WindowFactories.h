@@ -20,6 +20,10 @@ BWindow* NewDocumentEditor(BRect mainFrame, CDocumentView* view, const char* id)
 // A new invoice filled from the stored invoice `from` ("Kopiuj dokument").
 BWindow* NewDocumentCopy(BRect mainFrame, CDocumentView* view, const char* from);
 BWindow* NewProductEditor(BRect mainFrame, CProductView* view, const char* id);
+// "Faktura korygująca", not yet shown: a new correction of the document `chosen`, or the
+// stored correction `id` (the invoice editor's counterpart for corrections).
+BWindow* NewCorrection(BRect mainFrame, CDocumentView* view, int64 chosen);
+BWindow* StoredCorrection(BRect mainFrame, CDocumentView* view, int64 id);
 // The print choice for an invoice id, not yet shown.
 BWindow* PrintChoice(BRect mainFrame, int64 id);
 // The settings windows, created and shown with the main frame.

@@ -14,6 +14,7 @@
 #include "platform/interface/BButton.h"
 #include "platform/interface/BMenuItem.h"
 #include "platform/interface/BPopUpMenu.h"
+#include "platform/interface/BWindow.h"
 #include "store/AmountRules.h"
 #include "store/DateRules.h"
 #include "store/InvoicePayments.h"
@@ -146,7 +147,8 @@ void CDocumentView::CreateGUI()
          {BRect(380, 0, 480, 25), "bdel", "Usuń dokument", kMsgDeleteDocument, false},
          {BRect(20, 0, 160, 25), "bprn", "Drukuj dokument", kMsgPrintDocument, false},
          // In the free space between printing and deleting.
-         {BRect(200, 0, 340, 25), "bksef", "Wyślij do KSeF", kMsgSendDocument, false}},
+         {BRect(166, 0, 266, 25), "bksef", "Wyślij do KSeF", kMsgSendDocument, false},
+         {BRect(272, 0, 374, 25), "bkor", "Koryguj dokument", kMsgCorrectDocument, false}},
         B_FOLLOW_RIGHT | B_FOLLOW_TOP,
         kColumns,
         static_cast<int32>(std::size(kColumns)),
@@ -157,7 +159,7 @@ void CDocumentView::CreateGUI()
         true, // several invoices are marked paid at once
         true,
     };
-    BButton* buttons[5];
+    BButton* buttons[6];
     BView* container = nullptr;
     fList = CLVListTab::Build(this, layout, buttons, &container);
     fNewButton = buttons[0];
@@ -165,6 +167,7 @@ void CDocumentView::CreateGUI()
     fDeleteButton = buttons[2];
     fPrintButton = buttons[3];
     fSendButton = buttons[4];
+    fCorrectButton = buttons[5];
     CreateListMenu();
     AddChild(container);
 }
@@ -182,6 +185,15 @@ void CDocumentView::CreateListMenu()
             menu->AddSeparatorItem();
     }
     fList->SetContextMenu(menu);
+}
+
+void CDocumentView::Reload()
+{
+    const bool locked = LockLooper();
+    fList->MakeEmpty();
+    LoadDocuments();
+    if (locked)
+        UnlockLooper();
 }
 
 void CDocumentView::LoadDocuments()
@@ -266,6 +278,14 @@ void CDocumentView::UpdateKsefAll()
     }
 }
 
+void CDocumentView::AskForCorrection(int64 id)
+{
+    BMessage correct(kMsgCorrectDocument);
+    correct.AddInt64("id", id);
+    if (BWindow* main = Window())
+        main->PostMessage(&correct);
+}
+
 bool CDocumentView::KsefAccepted(int32 index) const
 {
     const CLVListItem* item = fList->ItemAt(index);
@@ -293,7 +313,7 @@ bool CDocumentView::DelDocument(const char* id)
                 ->Go();
         }
     }
-    for (BButton* button : {fDeleteButton, fPrintButton, fEditButton, fSendButton})
+    for (BButton* button : {fDeleteButton, fPrintButton, fEditButton, fSendButton, fCorrectButton})
         button->SetEnabled(false);
     return deleted;
 }

@@ -22,6 +22,9 @@ enum : uint32 {
     kMsgCopyDocument = 'cpyd', // "Kopiuj dokument"
     kMsgMarkPaid = 'mpay',     // "Oznacz jako zapłaconą..."
     kMsgMarkUnpaid = 'mupy',   // "Oznacz jako niezapłaconą"
+    // "Koryguj dokument", or "Wystaw korektę" of a window, with "id" (int64) the document
+    // corrected; without it, the selected row's.
+    kMsgCorrectDocument = 'kord',
 };
 
 // The "Dokumenty" tab: the register of invoices with its buttons. It owns its
@@ -37,6 +40,9 @@ public:
     void CreateGUI();
     // The list's menu (a right click, or the menu key).
     void CreateListMenu();
+    // Empties the list and loads it again, holding the lock of the list's window (an
+    // editor calls it from its own window after a save).
+    void Reload();
     // Appends one row per stored invoice, in id order, with what the KSeF register says of
     // it in the environment invoices go to now (read with one query). Does not empty the
     // list.
@@ -48,6 +54,8 @@ public:
     // The "Zapłata" column of these invoices again from the data file (after marking
     // them paid or unpaid).
     void UpdatePayments(const std::vector<int64>& ids);
+    // Asks the main window for a new correction of document `id` (kMsgCorrectDocument).
+    void AskForCorrection(int64 id);
     // True when KSeF accepted the invoice of row index.
     bool KsefAccepted(int32 index) const;
     // Deletes the invoice and its lines in one transaction and disables the row
@@ -71,5 +79,6 @@ public:
     BMenuItem* fCopyItem = nullptr;
     BMenuItem* fPaidItem = nullptr;
     BMenuItem* fUnpaidItem = nullptr;
+    BButton* fCorrectButton = nullptr;
     BRect fFrame;
 };

@@ -72,6 +72,26 @@ void DocumentLineList::ListProdukty(const char* id)
     }
 }
 
+void DocumentLineList::ListLines(const std::vector<DocumentLine>& lines)
+{
+    for (const DocumentLine& line : lines) {
+        const std::string gross = FormatAmount(LineGross(line.net.c_str(), line.rate.c_str()));
+        fList->AddItem(new DocProductItem("id", line.name.c_str(), line.quantity.c_str(), line.net.c_str(),
+                                          ShownRate(line.rate.c_str()).c_str(), gross.c_str(), line.pkwiu.c_str(),
+                                          line.unit.c_str(), line.unitPrice.c_str()));
+    }
+}
+
+void DocumentLineList::ZeroLines()
+{
+    for (int32 index = 0; index < fList->CountItems(); index++) {
+        const CLVListItem* row = fList->ItemAt(index);
+        ChangeLine(index, LineFromFields(row->ColumnText(kNameColumn), "0", row->ColumnText(kUnitPriceColumn),
+                                         row->ColumnText(kRateColumn), row->ColumnText(kPkwiuColumn),
+                                         row->ColumnText(kUnitColumn)));
+    }
+}
+
 void DocumentLineList::AddLine(const LineTexts& line)
 {
     fList->AddItem(new DocProductItem("id", line.name.c_str(), line.quantity.c_str(),

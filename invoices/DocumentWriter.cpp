@@ -2,7 +2,6 @@
 
 #include "store/AmountRules.h"
 #include "store/dbSQL.h"
-#include "store/InvoicePayments.h"
 #include "store/dbTransaction.h"
 
 namespace {
@@ -37,7 +36,7 @@ DocumentWriter::DocumentWriter(dbSQL& db) : fDb(db) {}
 
 DocumentWriter::Outcome DocumentWriter::Save(const DocumentHeader& header,
                                              const std::vector<DocumentLine>& lines, int64 id,
-                                             const PaymentMark* payment)
+                                             const Addition& addition)
 {
     fSavedId = 0;
     fNumberFree = false;
@@ -47,14 +46,9 @@ DocumentWriter::Outcome DocumentWriter::Save(const DocumentHeader& header,
         Fail();
         return kFailed;
     }
-    const Outcome outcome = Write(header, lines, id);
+    const Outcome outcome = Write(header, lines, id, addition);
     if (outcome != kSaved)
         return outcome; // the transaction rolls back as it goes
-    // The payment the editor was told goes with the invoice, or neither is stored.
-    if (payment != nullptr && !InvoicePayments(fDb).Put(fSavedId, *payment, &fError)) {
-        fSavedId = 0;
-        return kFailed;
-    }
     if (!transaction.Commit()) {
         Fail();
         fSavedId = 0;
@@ -64,7 +58,8 @@ DocumentWriter::Outcome DocumentWriter::Save(const DocumentHeader& header,
 }
 
 DocumentWriter::Outcome DocumentWriter::Write(const DocumentHeader& header,
-                                              const std::vector<DocumentLine>& lines, int64 id)
+                                              const std::vector<DocumentLine>& lines, int64 id,
+                                              const Addition& addition)
 {
     const bool isNew = id <= 0;
     if (isNew) {
@@ -76,7 +71,7 @@ DocumentWriter::Outcome DocumentWriter::Write(const DocumentHeader& header,
         fNumberFree = true;
     }
     Buyer buyer;
-    if (!FindBuyer(header.buyer, &buyer))
+    if (!FindBuyer(header, &buyer))
         return kFailed;
 
     bool exists = false;
@@ -91,7 +86,8 @@ DocumentWriter::Outcome DocumentWriter::Write(const DocumentHeader& header,
             return kFailed;
         fSavedId = id;
     }
-    if (!SaveProdukty(fSavedId, lines)) {
+    if (!SaveProdukty(fSavedId, lines) || (addition && !addition(fSavedId, &fError))) {
+        Fail();
         fSavedId = 0;
         return kFailed;
     }
@@ -125,8 +121,15 @@ bool DocumentWriter::IsNumberTaken(const std::string& numer, bool* taken)
     return true;
 }
 
-bool DocumentWriter::FindBuyer(const std::string& firma, Buyer* buyer)
+bool DocumentWriter::FindBuyer(const DocumentHeader& header, Buyer* buyer)
 {
+    if (header.typedBuyer) {
+        buyer->found = true;
+        buyer->values = {header.buyer,    header.buyerAddress, header.buyerCode,
+                         header.buyerTown, header.buyerNip,     header.buyerContact};
+        return true;
+    }
+    const std::string& firma = header.buyer;
     dbResult row = fDb.fetch_row("SELECT firma, ulica_nr, kod, miasto, nip, imie, nazwisko "
                                  "FROM clients WHERE firma=? ORDER BY id LIMIT 1",
                                  {firma});

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "invoices/CDocumentView.h"
+#include "invoices/CorrectionLock.h"
 #include "invoices/DocumentBuyerFields.h"
 #include "invoices/DocumentLineEntry.h"
 #include "invoices/DocumentLineList.h"
@@ -24,6 +25,7 @@
 #include "platform/interface/BTextControl.h"
 #include "platform/interface/FieldRefusal.h"
 #include "platform/interface/InitTextControl.h"
+#include "store/CorrectionRegister.h"
 #include "store/DateRules.h"
 #include "store/KsefRegister.h"
 #include "store/InvoicePayments.h"
@@ -43,9 +45,9 @@ const DocumentLineEntry::Frames kLineEntryFrames = {
     BRect(370, 390, 470, 410), // "Usuń pozycję"
 };
 const BRect kTotalFrame(20, 390, 300, 410);
-// Right of "Zapisz dokument".
-const BRect kPaidFrame(330, 437, 412, 455);
-const BRect kPaidDayFrame(415, 435, 580, 455);
+// Beside the amount due, left of "Usuń pozycję".
+const BRect kPaidFrame(190, 392, 268, 410);
+const BRect kPaidDayFrame(272, 390, 366, 410);
 
 const char* const kTakenNumberText = "Juz istnieje faktura o takim numerze!";
 
@@ -130,6 +132,9 @@ void NewDocumentWindow::Show()
 void NewDocumentWindow::ShowKsefState()
 {
     fReadOnly = FinalInvoice::Check(Db(), IdNumber(), &fKsefText);
+    // A final invoice says that already; its corrections are named beside the buttons.
+    if (!fReadOnly)
+        fReadOnly = CorrectionLock::Check(Db(), IdNumber(), &fKsefText);
     if (!fReadOnly) {
         KsefRegister ksef(Db());
         KsefSettings settings;
@@ -144,6 +149,7 @@ void NewDocumentWindow::ShowKsefState()
                 fKsefText = "Błąd wysyłki do KSeF: " + record.errorText;
         }
     }
+    ShowCorrections();
     if (fKsefText.empty())
         return;
     BStringView* note = new BStringView(BRect(20, 412, 580, 432), "ksef", fKsefText.c_str());
@@ -151,23 +157,31 @@ void NewDocumentWindow::ShowKsefState()
     note->SetWordWrap(true);
     note->SetToolTip(fKsefText.c_str());
     fBackground->AddChild(note);
-    if (fReadOnly)
-        MakeReadOnly(fBackground);
+    if (!fReadOnly)
+        return;
+    // What cannot change any more is changed by a correction.
+    fCorrectButton = new BButton(BRect(270, 435, 380, 455), "correct", "Wystaw korektę",
+                                 new BMessage(kMsgCorrectDocument));
+    fBackground->AddChild(fCorrectButton);
+    // The payment stays open: it is no part of the invoice KSeF holds.
+    DisableControls(fBackground, {fCancelButton, fCorrectButton, fPayment->Tick(), fPayment->Day()});
 }
 
-void NewDocumentWindow::MakeReadOnly(BView* parent)
+void NewDocumentWindow::ShowCorrections()
 {
-    for (int32 i = 0; i < parent->CountChildren(); i++) {
-        BView* child = parent->ChildAt(i);
-        if (auto* control = dynamic_cast<BControl*>(child)) {
-            // The payment stays open: it is no part of the invoice KSeF holds.
-            if (control != fCancelButton && control != fPayment->Tick() && control != fPayment->Day())
-                control->SetEnabled(false);
-        } else if (auto* menu = dynamic_cast<BMenuField*>(child)) {
-            menu->SetEnabled(false);
-        }
-        MakeReadOnly(child);
-    }
+    fCorrections = CorrectionLock::Corrections(Db(), IdNumber());
+    if (fCorrections.empty())
+        return;
+    BStringView* named = new BStringView(BRect(390, 437, 585, 453), "korekty", fCorrections.c_str());
+    named->SetFontSize(10);
+    named->SetToolTip(fCorrections.c_str());
+    fBackground->AddChild(named);
+}
+
+void NewDocumentWindow::IssueCorrection()
+{
+    fDocumentView->AskForCorrection(IdNumber());
+    PostMessage(B_QUIT_REQUESTED);
 }
 
 void NewDocumentWindow::MessageReceived(BMessage* message)
@@ -175,9 +189,16 @@ void NewDocumentWindow::MessageReceived(BMessage* message)
     // A final invoice only shows its due date and closes: no line opens, no button wakes
     // up, nothing saves.
     const uint32 what = message->what;
-    if (fReadOnly && what != kMsgCancelDocument && what != kMsgTermChanged && what != kMsgPaymentTicked &&
-        what != kMsgPaymentDay && what != ChangeGuard::kMsgTake) {
+    // The payment stays open on a final invoice: it is no part of what KSeF holds.
+    const bool payment = what == kMsgPaymentTicked || what == kMsgPaymentDay || what == ChangeGuard::kMsgTake;
+    if (fReadOnly && !TakenWhenReadOnly(what) && !payment) {
         BWindow::MessageReceived(message);
+        return;
+    }
+    if (RouteToParts(what, *fHeaderFields, *fBuyerFields, *fLineEntry)) {
+        // Enter in a line field adds the line, as "Dodaj pozycję" does.
+        if (what == kMsgProductNameChanged && fLineEntry->AddsOnEnter(message))
+            PostMessage(kMsgAddLine);
         return;
     }
     switch (message->what) {
@@ -188,31 +209,17 @@ void NewDocumentWindow::MessageReceived(BMessage* message)
     case kMsgNumberChanged:
         NumberChanged();
         break;
-    case kMsgProductNameChanged:
-        fLineEntry->UpdateAddButton();
-        // Enter in a line field adds the line, as "Dodaj pozycję" does.
-        if (fLineEntry->AddsOnEnter(message)) {
-            AddPozycja();
-            SumaProdukty();
-        }
-        break;
-    case kMsgTermChanged:
-        ObliczTermin();
-        break;
     case kMsgDeleteLine:
         DelPozycja();
         SumaProdukty();
         // The disabled button would pass the focus on to "Anuluj".
         fLineEntry->FocusLineEntry();
         break;
-    case kMsgLineInvoked:
-        fLineEntry->LineInvoked();
-        break;
-    case kMsgLineSelected:
-        fLineEntry->LineSelected();
-        break;
     case kMsgCancelDocument:
         PostMessage(B_QUIT_REQUESTED);
+        break;
+    case kMsgCorrectDocument:
+        IssueCorrection();
         break;
     case kMsgSaveDocument:
         // Also Ctrl+S: what stops the save is said.
@@ -234,12 +241,6 @@ void NewDocumentWindow::MessageReceived(BMessage* message)
         break;
     case ChangeGuard::kMsgTake:
         fGuard.Take(fBackground);
-        break;
-    case kMsgBuyerChosen:
-        fBuyerFields->ClientChosen();
-        break;
-    case kMsgProductChosen:
-        fLineEntry->ProductChosen();
         break;
     default:
         BWindow::MessageReceived(message);
@@ -391,7 +392,11 @@ int32 NewDocumentWindow::ChangePosition() const
 
 void NewDocumentWindow::GetNextNumber()
 {
-    dbResult last = Db().fetch_row("SELECT numer FROM documents ORDER BY id DESC LIMIT 1");
+    // A correction has a series of its own: the next invoice follows the last invoice.
+    dbResult last = Db().fetch_row(CorrectionRegister(Db()).HasTables()
+                                       ? "SELECT numer FROM documents WHERE id NOT IN (SELECT document_id FROM "
+                                         "document_corrections) ORDER BY id DESC LIMIT 1"
+                                       : "SELECT numer FROM documents ORDER BY id DESC LIMIT 1");
     fHeader.number = NextInvoiceNumber(last.Cell(1, 0), &fHeader.series);
     // The first invoice of all gets a series the user can save under: the year.
     if (last.Rows() < 1)
@@ -405,9 +410,12 @@ bool NewDocumentWindow::SaveDocument()
         return false;
     const bool isNew = fId.empty();
     DocumentWriter writer(Db());
+    // The payment the user changed goes with the invoice, or neither is stored.
     const PaymentMark payment = fPayment->Mark();
-    const DocumentWriter::Outcome outcome =
-        writer.Save(header, fLines->ReadLines(), IdNumber(), fPayment->Touched() ? &payment : nullptr);
+    DocumentWriter::Addition paid = nullptr;
+    if (fPayment->Touched())
+        paid = [this, &payment](int64 id, std::string* error) { return InvoicePayments(Db()).Put(id, payment, error); };
+    const DocumentWriter::Outcome outcome = writer.Save(header, fLines->ReadLines(), IdNumber(), paid);
     BTextControl* number = fHeaderFields->NumberField();
     // Black only when the check found the number free: a save that failed before it (a
     // locked file) leaves a taken number marked.

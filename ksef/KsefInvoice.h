@@ -12,6 +12,22 @@ struct KsefLine {
     std::string nazwa, ilosc, jm, suma_netto, vat, netto;
 };
 
+// What a correction invoice states beside its own header, buyer and lines (which are those
+// after the correction).
+struct KsefCorrection {
+    int64_t correctedId = 0;     // the invoice corrected (documents.id)
+    std::string reason;          // PrzyczynaKorekty
+    std::string effect;          // TypKorekty: "1", "2" or "3"
+    std::string correctedNumber; // NrFaKorygowanej
+    std::string correctedIssued; // DataWystFaKorygowanej
+    // The corrected invoice's KSeF number in the environment read for; empty when KSeF has
+    // not accepted it there (then it is outside KSeF, or not yet in: see the sender).
+    std::string correctedKsefNumber;
+    // The buyer and the lines before the correction.
+    std::string nabywca_nazwa, nabywca_adres, nabywca_kod, nabywca_miasto, nabywca_nip;
+    std::vector<KsefLine> linesBefore;
+};
+
 struct KsefInvoice {
     int64_t id = 0; // documents.id
     std::string numer;
@@ -21,4 +37,6 @@ struct KsefInvoice {
     std::string termin;
     std::string dueDate; // issue date plus the term's days, as the program computes it
     std::vector<KsefLine> lines;
+    bool isCorrection = false; // a correction invoice (FA(3) KOR): see correction
+    KsefCorrection correction;
 };

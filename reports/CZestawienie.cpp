@@ -143,12 +143,9 @@ std::string CZestawienie::Name() const
 
 void CZestawienie::SaveCsv()
 {
-    BFilePanel panel(B_SAVE_PANEL);
-    panel.SetTitle("Zapisz zestawienie jako CSV");
-    panel.SetSaveText((Name() + ".csv").c_str());
-    panel.SetFilter("CSV (*.csv)", ".csv");
-    std::string path, error;
-    if (panel.Go(&path) != B_OK)
+    const std::string path = BFilePanel::SaveFile("Zapisz zestawienie jako CSV", "", Name() + ".csv", "CSV (*.csv)");
+    std::string error;
+    if (path.empty())
         return;
     if (!ReportCsv::Save(fTable, path, &error))
         Say(error);

@@ -9,7 +9,6 @@ namespace {
 // buttons (such as "Usuń produkt / usługę") and the column headers fit their frames.
 constexpr float kControlFontSize = 10;
 constexpr float kRowFontSize = 11;
-constexpr float kScrollBar = 14;
 } // namespace
 
 ColumnListView* CLVListTab::Build(BView* view, const Layout& layout, BButton** buttons,
@@ -31,15 +30,13 @@ ColumnListView* CLVListTab::Build(BView* view, const Layout& layout, BButton** b
     frame.left += 1;
     frame.top += 35;
     frame.right -= 17;
-    frame.bottom -= 5;
-    if (layout.horizontalScroll)
-        frame.bottom -= kScrollBar;
+    frame.bottom -= layout.horizontal ? 19 : 5;
     BFont labelFont(be_plain_font);
     labelFont.SetSize(kControlFontSize);
     ColumnListView* list = new ColumnListView(
         frame, container, nullptr, B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE,
-        layout.multipleSelection ? B_MULTIPLE_SELECTION_LIST : B_SINGLE_SELECTION_LIST, false,
-        layout.horizontalScroll, true, true, B_FANCY_BORDER, &labelFont);
+        layout.multipleSelection ? B_MULTIPLE_SELECTION_LIST : B_SINGLE_SELECTION_LIST, false, layout.horizontal,
+        true, true, B_FANCY_BORDER, &labelFont);
     list->AddColumns(layout.columns, layout.columnCount);
     list->SetSelectionMessage(new BMessage(layout.selectionCode));
     list->SetInvocationMessage(new BMessage(layout.invocationCode));

@@ -1,57 +1,47 @@
 #include "platform/storage/BFilePanel.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QStandardPaths>
 
+#include <mutex>
+
 namespace {
 
-BFilePanel::Responder& TestResponder()
-{
-    static BFilePanel::Responder responder;
-    return responder;
-}
+std::mutex sResponderLock;
+BFilePanel::Responder sResponder;
 
-std::string DocumentsFolder()
+QString DocumentsFolder()
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
+    if (folder.isEmpty())
         folder = QDir::homePath();
-    return folder.toStdString();
+    // A fresh account may have no documents folder yet.
+    QDir(folder).mkpath(QStringLiteral("."));
+    return folder;
 }
 
 } // namespace
 
-BFilePanel::BFilePanel(file_panel_mode) {}
-
-
-BFilePanel::~BFilePanel() = default;
-
-void BFilePanel::SetFilter(const char* description, const char* extension)
+void BFilePanel::SetResponder(Responder responder)
 {
-    fFilter = description ? description : "";
-    fExtension = extension ? extension : "";
+    std::lock_guard<std::mutex> lock(sResponderLock);
+    sResponder = std::move(responder);
 }
 
-void BFilePanel::SetResponder(Responder responder) { TestResponder() = std::move(responder); }
-
-status_t BFilePanel::Go(std::string* path)
+std::string BFilePanel::SaveFile(const char* title, const std::string& folder, const std::string& name,
+                                 const char* filter)
 {
-    const std::string folder = fFolder.empty() ? DocumentsFolder() : fFolder;
-    if (TestResponder())
-        return TestResponder()({fTitle, folder, fName}, path);
-    QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(fTitle),
-                       QString::fromStdString(folder), QString::fromStdString(fFilter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // The extension goes onto a name typed without it before the panel asks about a file
-    // of that name already there.
-    if (!fExtension.empty())
-        dialog.setDefaultSuffix(QString::fromStdString(fExtension).remove(0, fExtension[0] == '.' ? 1 : 0));
-    dialog.selectFile(QString::fromStdString(fName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return B_CANCELED;
-    *path = dialog.selectedFiles().first().toStdString();
-    return B_OK;
+    Responder responder;
+    {
+        std::lock_guard<std::mutex> lock(sResponderLock);
+        responder = sResponder;
+    }
+    const QString start = folder.empty() ? DocumentsFolder() : QString::fromStdString(folder);
+    if (responder)
+        return responder(Shown{title ? title : "", start.toStdString(), name});
+    const QString chosen = QFileDialog::getSaveFileName(nullptr, QString::fromUtf8(title ? title : ""),
+                                                        QDir(start).filePath(QString::fromStdString(name)),
+                                                        QString::fromUtf8(filter ? filter : ""));
+    return chosen.toStdString();
 }

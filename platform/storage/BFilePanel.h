@@ -2,39 +2,22 @@
 #include <functional>
 #include <string>
 
-#include "platform/app/SupportDefs.h"
-
-enum file_panel_mode { B_SAVE_PANEL = 1 };
-
-// A modal panel that asks where to save a file (the one mode the program uses). Like
-// BAlert::Go it runs until the user answers and returns the answer. A name chosen that
-// exists already is asked about before it is given back.
+// The panel that asks where to save a file: a modal dialog opened in a folder with a name
+// proposed, which returns once the user chose (or cancelled). The user is asked before a
+// file that exists is replaced.
 class BFilePanel {
 public:
-    explicit BFilePanel(file_panel_mode mode = B_SAVE_PANEL);
-    ~BFilePanel();
+    // title: the dialog's title; folder: where it opens (empty: the user's documents folder,
+    // made when missing); name: the file name proposed; filter: "XML (*.xml)". The path
+    // chosen, or empty when the user cancelled.
+    static std::string SaveFile(const char* title, const std::string& folder, const std::string& name,
+                                const char* filter);
 
-    void SetTitle(const char* title) { fTitle = title ? title : ""; }
-    // The folder it opens in (default: the user's documents folder, else home).
-    void SetPanelDirectory(const char* folder) { fFolder = folder ? folder : ""; }
-    // The name it proposes.
-    void SetSaveText(const char* name) { fName = name ? name : ""; }
-    // Which files it lists, as "CSV (*.csv)"; the extension is added to a name typed
-    // without it.
-    void SetFilter(const char* description, const char* extension);
-
-    // B_OK with the chosen path, or B_CANCELED.
-    status_t Go(std::string* path);
-
-    // What a panel asks, for a test's answer.
-    struct Request {
+    // Test seam, as BAlert's: while a responder is installed, SaveFile shows nothing and
+    // returns what the responder answers. Null removes it. The shipped program sets none.
+    struct Shown {
         std::string title, folder, name;
     };
-    // Test seam: while set, every panel is answered by the responder instead of shown;
-    // null restores the real panel. The shipped program never sets it.
-    using Responder = std::function<status_t(const Request& request, std::string* path)>;
+    using Responder = std::function<std::string(const Shown&)>;
     static void SetResponder(Responder responder);
-
-private:
-    std::string fTitle, fFolder, fName, fFilter, fExtension;
 };

@@ -5,6 +5,8 @@ const std::vector<MigrationStep>& MigrationSteps()
     static const std::vector<MigrationStep> steps = {
         {1, "rejestr KSeF", KsefRegisterStep},
         {2, "podstawa zwolnienia z VAT", ExemptionBasisStep},
+        {6, "faktury korygujące", CorrectionStep},
+        {8, "faktury zakupu z KSeF", ReceivedInvoicesStep},
         {9, "zapłaty faktur", PaymentsStep},
     };
     return steps;

@@ -46,10 +46,9 @@ protected:
     Rows SaveCsv(CZestawienie* window)
     {
         const std::string path = fFolder + "/zestawienie.csv";
-        BFilePanel::SetResponder([path](const BFilePanel::Request& request, std::string* chosen) {
-            EXPECT_NE(request.name.find(".csv"), std::string::npos) << request.name;
-            *chosen = path;
-            return status_t(B_OK);
+        BFilePanel::SetResponder([path](const BFilePanel::Shown& shown) {
+            EXPECT_NE(shown.name.find(".csv"), std::string::npos) << shown.name;
+            return path;
         });
         kt::Click(kt::Find<BButton>(window, "csv"));
         kt::RunUntilIdle();
