@@ -11,7 +11,7 @@
 // them, its payment and where it stands with KSeF.
 struct ReportInvoice {
     int64_t id = 0;
-    std::string kind = "VAT"; // RodzajFaktury: the kinds of invoice the reports know
+    std::string kind = "VAT"; // RodzajFaktury: "VAT", or "KOR" for a correction
     std::string number, issued, sold, buyer, buyerNip;
     // The sums per rate and the total, signed, in grosze (Fa3Builder::DecideSums). When
     // FA(3) cannot state the amounts, figuresError says why and the invoice is left out of

@@ -45,14 +45,31 @@ ReportPeriod ReportKind::Proposed(const std::string& today, const std::string& f
     }
 }
 
-ReportTable ReportKind::Build(const std::vector<ReportInvoice>& invoices, const ReportContext& context) const
+ReportTable ReportKind::Build(const std::vector<ReportInvoice>& all, const ReportContext& context) const
 {
+    // The kinds of invoice the reports state; another kind is named below the rows, never
+    // added up as if it were an invoice of its own.
+    std::vector<ReportInvoice> invoices;
+    std::string others;
+    for (const ReportInvoice& invoice : all) {
+        if (invoice.kind == "VAT")
+            invoices.push_back(invoice);
+        else
+            others += (others.empty() ? "" : ", ") + invoice.number;
+    }
+    ReportTable table;
     switch (contents) {
     case kInvoiceList:
-        return InvoiceListReport::Build(invoices, context);
+        table = InvoiceListReport::Build(invoices, context);
+        break;
     case kUnpaid:
-        return UnpaidReport::Build(invoices, context);
+        table = UnpaidReport::Build(invoices, context);
+        break;
     default:
-        return SalesRegisterReport::Build(invoices, context, title);
+        table = SalesRegisterReport::Build(invoices, context, title);
+        break;
     }
+    if (!others.empty())
+        table.notes.push_back("Faktury korygujące tego okresu nie są jeszcze ujęte w tym zestawieniu: " + others + ".");
+    return table;
 }

@@ -456,7 +456,7 @@ e2e_click "$correction" 440 586
 # KSeF out of reach: sending the refused invoice again fails, said in Polish, and the list
 # keeps it.
 e2e_click "$main" 300 "$(row 4)"
-e2e_click "$main" 270 61
+e2e_click "$main" 218 61
 e2e_wait_window "Kolvex" >/dev/null
 e2e_settle 0.5
 e2e_key Left Return

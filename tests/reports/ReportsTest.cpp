@@ -351,6 +351,37 @@ TEST_F(ReportsTest, TheUnpaidAreListedLongestOverdueFirstWithTotalsPerBuyer)
         EXPECT_TRUE(Has(text, PageAmount(sums.first))) << name;
 }
 
+// A correction invoice is not added up as if it were an invoice of its own (its signed
+// difference is not stated by these reports yet): each report names it below its rows and
+// its totals stay those of the invoices.
+TEST_F(ReportsTest, ACorrectionIsNamedAndLeftOutOfEveryTotal)
+{
+    for (const ReportKind* kind : {&ReportKind::InvoiceList(), &ReportKind::Unpaid(), &ReportKind::CurrentMonth()}) {
+        SCOPED_TRACE(kind->title);
+        CZestawienie* before = Open(*kind);
+        const Rows invoicesOnly = SaveCsv(before);
+        kt::CloseWindow(before);
+        kt::RunUntilIdle();
+        fData.Exec("INSERT OR REPLACE INTO documents (id, numer, suma_brutto, data_wystawienia, forma_platnosci, "
+                   "nabywca_nazwa, nabywca_nip, termin) VALUES (140, '0001/KOR/2027', '-12.30', '2027-01-20', '1', "
+                   "'Przed', '725-001-22-32', '1');"
+                   "INSERT OR REPLACE INTO documents_zamowienie (id, id_document, nazwa, ilosc, suma_netto, vat, netto) "
+                   "VALUES (9000, '140', 'Zwrot', '1', '90.00', '23', '90.00');"
+                   "INSERT OR REPLACE INTO document_corrections (document_id, corrected_id, based_on_id, reason, effect) "
+                   "VALUES (140, 1, 1, 'zwrot', '1')");
+        CZestawienie* after = Open(*kind);
+        Rows withCorrection = SaveCsv(after);
+        kt::CloseWindow(after);
+        kt::RunUntilIdle();
+        ASSERT_FALSE(withCorrection.empty());
+        EXPECT_EQ(withCorrection.back()[0],
+                  "Faktury korygujące tego okresu nie są jeszcze ujęte w tym zestawieniu: 0001/KOR/2027.");
+        withCorrection.pop_back();
+        EXPECT_EQ(withCorrection, invoicesOnly) << "every row and total as without it";
+        fData.Exec("DELETE FROM document_corrections; DELETE FROM documents WHERE id=140");
+    }
+}
+
 TEST_F(ReportsTest, ThePeriodIsProposedTypedAndRefusedWhenItIsNoPeriod)
 {
     const struct {
