@@ -347,15 +347,18 @@ e2e_click "$settings" 80 330
 e2e_settle 3
 shot "$settings" ksef-settings
 e2e_click "$settings" 420 374
+# Sends invoice row $1 to production and waits until its register record says $2 (by
+# default: accepted or refused).
 send_row() {
+    local ended=${2:-"status IN ('accepted', 'rejected')"}
     e2e_click "$main" 300 "$(row "$1")"
     e2e_click "$main" 218 61
     e2e_wait_window "Kolvex" >/dev/null
     e2e_settle 0.5
     e2e_key Left Return
     sending=$(e2e_wait_window "Wysyłanie do KSeF")
-    for _ in $(seq 1 200); do
-        [ -n "$(e2e_sql "SELECT 1 FROM ksef_invoices WHERE document_id=$1 AND status IN ('accepted', 'rejected')")" ] && break
+    for _ in $(seq 1 300); do
+        [ -n "$(e2e_sql "SELECT 1 FROM ksef_invoices WHERE document_id=$1 AND $ended")" ] && break
         sleep 0.1
     done
     e2e_settle 1
@@ -455,17 +458,7 @@ e2e_click "$correction" 440 586
 
 # KSeF out of reach: sending the refused invoice again fails, said in Polish, and the list
 # keeps it.
-e2e_click "$main" 300 "$(row 4)"
-e2e_click "$main" 218 61
-e2e_wait_window "Kolvex" >/dev/null
-e2e_settle 0.5
-e2e_key Left Return
-sending=$(e2e_wait_window "Wysyłanie do KSeF")
-for _ in $(seq 1 300); do
-    [ -n "$(e2e_sql "SELECT 1 FROM ksef_invoices WHERE document_id=4 AND status='unsent' AND error_text IS NOT NULL")" ] && break
-    sleep 0.1
-done
-e2e_settle 1
+send_row 4 "status='unsent' AND error_text IS NOT NULL"
 shot "$sending" ksef-sending-failed
 e2e_click "$sending" 500 316
 e2e_click "$main" 300 "$(row 4)"

@@ -64,7 +64,7 @@ void CLVTreeView::keyPressEvent(QKeyEvent* event)
     const bool menuKey = event->key() == Qt::Key_Menu ||
                          (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
     if (menuKey) {
-        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint());
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QPoint());
         contextMenuEvent(&request);
         event->accept();
         return;
