@@ -118,8 +118,9 @@ TEST_F(KsefSettingsWindowTest, SavingChecksTheNipAndTellsTheStatusLine)
         EXPECT_EQ(Settings(), c.stored);
         const std::string status = fMain->StatusLine()->Text();
         EXPECT_NE(status.find(c.status), std::string::npos) << status;
-        if (std::string(c.environment) == "Produkcyjne" && c.saved)
+        if (std::string(c.environment) == "Produkcyjne" && c.saved) {
             EXPECT_EQ(status, "Gotowy   ·   KSeF: środowisko produkcyjne");
+        }
     }
 }
 
