@@ -28,6 +28,7 @@
 #include "platform/interface/ChangeGuard.h"
 #include "products/NewProductWindow.h"
 #include "store/InvoicePayments.h"
+#include "printing/PrintWindow.h"
 #include "purchases/CPurchaseView.h"
 #include "store/CorrectionRegister.h"
 #include "store/KsefRegister.h"
@@ -103,12 +104,11 @@ void CMainWindow::UpdateStatusLine()
     std::string error;
     std::string text = "Gotowy";
     if (ksef.HasRegister() && ksef.ReadSettings(&settings, &error)) {
-        const KsefEnvironment* environment = KsefEnvironment::Find(settings.environment);
         if (settings.environment == "prod")
             text += "   ·   KSeF: środowisko produkcyjne";
         else
-            text += std::string("   ·   KSeF: środowisko ") +
-                    (environment ? environment->label : settings.environment.c_str()) +
+            text += "   ·   KSeF: środowisko " +
+                    KsefEnvironment::Describe(settings.environment, KsefEnvironment::AddressFor(settings.environment)) +
                     " — wysłane faktury nie mają mocy prawnej";
     }
     fStatusLine->SetText(text.c_str());
@@ -130,6 +130,13 @@ void CMainWindow::MessageReceived(BMessage* message)
     case kMsgPaymentsChanged:
         PaymentsChanged(message);
         break;
+    case PrintWindow::kMsgPrinted: {
+        // Where the printed invoice went, until the status line says something else.
+        std::string text;
+        if (message->FindString("text", &text) == B_OK)
+            fStatusLine->SetText(text.c_str());
+        break;
+    }
     case kMsgCorrectDocument:
         CorrectDocument(message);
         break;
@@ -434,7 +441,7 @@ void CMainWindow::OpenPrintChoice()
             ->Go();
         return;
     }
-    fPrintWindow = WindowFactories::PrintChoice(Frame(), ReadId(id));
+    fPrintWindow = WindowFactories::PrintChoice(Frame(), ReadId(id), this);
     if (fPrintWindow)
         fPrintWindow->Show();
 }
@@ -508,6 +515,7 @@ bool CMainWindow::HandleKsefCommand(BMessage* message)
         return true;
     case kMsgKsefProgress:
     case kMsgKsefFinished:
+    case kMsgKsefWaiting:
         SendingNews(message);
         return true;
     default:
@@ -539,8 +547,9 @@ bool CMainWindow::PrepareSend(bool selectedOnly, KsefSendRequest* request)
     if (request->settings.environment != "prod")
         return true;
     const std::string what = selectedOnly ? "tę fakturę" : "wszystkie faktury jeszcze nieprzyjęte";
-    const std::string question = "Wysłać " + what +
-                                 " do KSeF w środowisku produkcyjnym?\n\nFaktura przyjęta w produkcji "
+    const std::string question = "Wysłać " + what + " do KSeF w środowisku produkcyjnym (" +
+                                 KsefEnvironment::HostOf(KsefEnvironment::AddressFor("prod")) +
+                                 ")?\n\nFaktura przyjęta w produkcji "
                                  "ma moc prawną i jest ostateczna: zmienić ją można tylko fakturą "
                                  "korygującą.";
     return (new BAlert("Kolvex", question.c_str(), "Wyślij", "Anuluj", nullptr, 0, B_WARNING_ALERT))->Go() == 0;

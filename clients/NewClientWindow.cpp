@@ -219,7 +219,7 @@ NewClientWindow::StoreResult NewClientWindow::StoreRow(std::string* error)
         if (!failed && WriteRow() && transaction.Commit())
             return kStored;
     }
-    *error = db.LastError();
+    *error = db.UserError();
     return kFailed; // the transaction rolls back as it ends
 }
 

@@ -208,6 +208,6 @@ bool DocumentWriter::UpdateHeader(const DocumentHeader& header, const Buyer& buy
 bool DocumentWriter::Fail()
 {
     if (fError.empty())
-        fError = fDb.LastError();
+        fError = fDb.UserError();
     return false;
 }

@@ -9,6 +9,7 @@
 #include "invoices/KsefRunLogin.h"
 #include "invoices/KsefRunReporter.h"
 #include "ksef/Fa3Export.h"
+#include "ksef/api/KsefEnvironment.h"
 #include "ksef/api/KsefSender.h"
 #include "store/CorrectionRegister.h"
 #include "store/dbSQL.h"
@@ -29,6 +30,12 @@ public:
         fNews.Progress(progress.index, progress.total, progress.documentId, progress.number, progress.status,
                        progress.message, progress.final);
     }
+    void Waiting(const std::string& what) const
+    {
+        BMessage message(kMsgKsefWaiting);
+        message.AddString("message", what);
+        fNews.Post(&message);
+    }
     void Finished(const std::string& error, size_t chosen, size_t accepted) const
     {
         fNews.Finished(error, chosen, accepted);
@@ -38,13 +45,15 @@ private:
     KsefRunReporter fNews;
 };
 
-// The invoices not accepted in environment yet, in id order.
+// The invoices not accepted in environment yet, or accepted with their UPO still to
+// come, in id order.
 std::vector<int64> NotAccepted(dbSQL& db, const std::string& environment)
 {
     const bool withRegister = KsefRegister(db).HasRegister();
     dbResult rows =
         withRegister ? db.fetch_row("SELECT id FROM documents WHERE id NOT IN (SELECT document_id FROM "
-                                    "ksef_invoices WHERE environment=? AND status='accepted') ORDER BY id",
+                                    "ksef_invoices WHERE environment=? AND status='accepted' AND "
+                                    "COALESCE(upo, '') <> '') ORDER BY id",
                                     {environment})
                      : db.fetch_row("SELECT id FROM documents ORDER BY id");
     std::vector<int64> ids;
@@ -118,7 +127,9 @@ void Send(const KsefSendRequest& request, const Reporter& report, const std::ato
     KsefSendOptions options;
     options.dataFile = request.dataFile;
     options.environment = request.settings.environment;
-    options.apiAddress = request.settings.apiAddress;
+    // A stand-in only for the test environment, and only when a test points there.
+    if (options.environment == "test")
+        options.apiAddress = KsefEnvironment::TestAddress();
     options.contextNip = KsefRunLogin::ContextNip(db, request.settings);
     options.zwBasis = request.settings.zwBasis;
     options.ids = valid;
@@ -135,6 +146,7 @@ void Send(const KsefSendRequest& request, const Reporter& report, const std::ato
         report.Progress(progress);
     }, &cancel);
     OPENSSL_cleanse(&token[0], token.size());
+    sender.SetNotice([&](const std::string& what) { report.Waiting(what); });
     const bool ran = sender.Run(&error);
     report.Finished(ran ? (cancel ? "przerwano" : "") : error, chosen.size(), sender.GetSummary().accepted);
 }

@@ -353,7 +353,7 @@ bool NewProductWindow::StoreRow(std::string* error)
                           : db.exec(kInsertRow, values);
     if (transaction.IsActive() && written && transaction.Commit())
         return true;
-    *error = db.LastError();
+    *error = db.UserError();
     return false; // the transaction rolls back as it ends
 }
 

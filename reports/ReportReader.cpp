@@ -2,11 +2,9 @@
 
 #include <ctime>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "ksef/Fa3Builder.h"
 #include "ksef/KsefReader.h"
-#include "store/CorrectionRegister.h"
 #include "store/InvoicePayments.h"
 #include "store/KsefRegister.h"
 #include "store/dbSQL.h"
@@ -49,11 +47,6 @@ bool ReportReader::Read(const ReportPeriod& period, const std::string& today,
     for (const KsefRecord& record : records)
         states[record.documentId] = KsefState::Of(record.status, record.ksefNumber, record.errorText);
 
-    std::unordered_set<int64> corrections;
-    CorrectionRegister register_(fDb);
-    if (register_.HasTables() && !register_.CorrectionIds(&corrections, error))
-        return false;
-
     // Only the sums are decided: no seller, no clock needed.
     const Fa3Builder builder(KsefSeller(), Fa3Builder::Options::At(std::time(nullptr)));
     invoices->clear();
@@ -61,7 +54,7 @@ bool ReportReader::Read(const ReportPeriod& period, const std::string& today,
     for (const KsefInvoice& one : stored) {
         ReportInvoice invoice;
         invoice.id = one.id;
-        if (corrections.count(one.id) != 0)
+        if (one.isCorrection)
             invoice.kind = "KOR";
         invoice.number = one.numer;
         invoice.issued = one.data_wystawienia;

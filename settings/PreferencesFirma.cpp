@@ -211,6 +211,6 @@ bool PreferencesFirma::SaveConfig()
     case kFailed:
         break;
     }
-    ShowSettingsError(fDb->LastError().c_str());
+    ShowSettingsError(fDb->UserError().c_str());
     return false;
 }

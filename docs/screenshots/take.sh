@@ -104,6 +104,17 @@ discard() {
     e2e_settle 0.3
 }
 
+# The stand-in of KSeF on 127.0.0.1, for the KSeF windows below: the test environment is
+# pointed there by the program's variable, which the program reads when it starts.
+standin_port="$E2E_DIR/standin-port"
+STANDIN_TOKEN=zrzuty-token-0123456789 /usr/bin/python3 "$here/../../tests/ksefapi/standin/ksef_standin.py" \
+    --port-file "$standin_port" --max-seconds 600 --fast --fault 'reject:^0004/2025$:1' \
+    --received 30 --package-limit 20 >/dev/null 2>&1 &
+standin=$!
+trap 'kill "$standin" 2>/dev/null || true; e2e__cleanup' EXIT
+for _ in $(seq 1 300); do [ -s "$standin_port" ] && break; sleep 0.05; done
+export KOLVEX_KSEF_TEST_API="http://127.0.0.1:$(cat "$standin_port")/v2"
+
 e2e_start
 main=$(e2e_wait_window "Kolvex - fakturowanie")
 e2e_settle 1
@@ -256,21 +267,66 @@ e2e_click "$main" 88 61
 choice=$(e2e_wait_window "Drukuj...")
 e2e_click "$choice" 40 70
 shot "$choice" print-choice
+e2e_click "$choice" 100 124
+shot_around "$choice" print-choice-layout-menu 0 40
+e2e_key Escape
 e2e_click "$choice" 240 150
 e2e_settle 1
-preview=$(xdotool search --onlyvisible --name "^Drukuj...\$" | while read -r w; do
-    [ "$w" != "$choice" ] && echo "$w"; done | head -n 1)
+other_window() { xdotool search --onlyvisible --name "^Drukuj...\$" | while read -r w; do
+    [ "$w" != "$1" ] && echo "$w"; done | head -n 1; }
+preview=$(other_window "$choice")
 shot "$preview" preview
+# One page down: the end of the first page, the gap, the second page's header.
 e2e_click "$preview" 300 300
-e2e_key Next Next Next
-shot "$preview" preview-bottom
+e2e_key Next
+e2e_settle 0.5
+shot "$preview" preview-page-break
 e2e_key Escape
+# Printed to a PDF (typed in the page set-up): its pages as pictures.
+print_to() {
+    e2e_click "$1" 140 150
+    local setup
+    setup=$(e2e_wait_window "Faktura setting...")
+    e2e_settle 0.5
+    [ -n "${3:-}" ] && shot "$setup" "$3"
+    e2e_key Tab
+    e2e_key ctrl+a BackSpace
+    e2e_type "$2"
+    e2e_key Return
+    for _ in $(seq 1 100); do [ -s "$2" ] && break; sleep 0.1; done
+    e2e_settle 1
+}
+pdf_pictures() { pdftoppm -r 80 -png "$1" "$OUT/$2"; }
+print_to "$choice" "$E2E_DIR/full.pdf" page-setup
+pdf_pictures "$E2E_DIR/full.pdf" invoice-full
+# "Klasyczny" for the 25 lines: the window says it does not fit and prints it full.
+e2e_click "$main" 88 61
+choice=$(e2e_wait_window "Drukuj...")
+e2e_click "$choice" 40 70
+e2e_click "$choice" 100 124
+e2e_key Down Return
 e2e_click "$choice" 140 150
-setup=$(e2e_wait_window "Faktura setting...")
+alert=$(e2e_wait_window "Kolvex")
 e2e_settle 0.5
-shot "$setup" page-setup
+shot "$alert" print-classic-too-long
+e2e_key Return
+setup=$(e2e_wait_window "Faktura setting...")
 e2e_key Escape
 e2e_settle 0.5
+# The classic page of a short invoice, previewed and printed.
+e2e_click "$main" 300 "$(row 1)"
+e2e_click "$main" 88 61
+choice=$(e2e_wait_window "Drukuj...")
+e2e_click "$choice" 40 70
+e2e_click "$choice" 100 124
+e2e_key Down Return
+e2e_click "$choice" 240 150
+e2e_settle 1
+preview=$(other_window "$choice")
+shot "$preview" preview-classic
+e2e_key Escape
+print_to "$choice" "$E2E_DIR/classic.pdf"
+pdf_pictures "$E2E_DIR/classic.pdf" invoice-classic
 
 # The invoice list's menu over two invoices, the payment window, the list after.
 e2e_click "$main" 50 31
@@ -319,26 +375,17 @@ report "Down Down" "Lista niezapłaconych faktur" report-unpaid "" ""
 report "Down Down Down" "Podsumowanie - bieżący miesiąc" report-month "01.03.2025" "31.03.2025"
 report "Down Down Down Down" "Podsumowanie - ostatnie 30 dni" report-30-days "18.02.2025" "19.03.2025"
 
-# KSeF, against the stand-in of KSeF on 127.0.0.1: the settings, a sending accepted and
-# one refused, the list, the editor of an accepted invoice, its page with the code.
-standin_port="$E2E_DIR/standin-port"
-STANDIN_TOKEN=zrzuty-token-0123456789 /usr/bin/python3 "$here/../../tests/ksefapi/standin/ksef_standin.py" \
-    --port-file "$standin_port" --max-seconds 120 --fast --fault 'reject:^0004/2025$:1' \
-    --received 30 --package-limit 20 >/dev/null 2>&1 &
-standin=$!
-trap 'kill "$standin" 2>/dev/null || true; e2e__cleanup' EXIT
-for _ in $(seq 1 300); do [ -s "$standin_port" ] && break; sleep 0.05; done
+# KSeF, against the stand-in (the test environment): the settings, a sending accepted and
+# one refused, the list; then an invoice final in production (as KSeF accepted it there
+# before): its read-only editor, its page with the code.
 # A seller and two buyers with NIPs (and an account number) that KSeF takes.
 e2e_sql "UPDATE config SET nip='676-123-45-65', nr_konta='61 1090 1014 0000 0712 1981 2874' WHERE id=1;
-  UPDATE documents SET nabywca_nip='526-587-76-35' WHERE id IN (1, 4);
-  UPDATE ksef_settings SET api_address='http://127.0.0.1:$(cat "$standin_port")/v2'"
+  UPDATE documents SET nabywca_nip='526-587-76-35' WHERE id IN (1, 4);"
 e2e_click "$main" 50 31
 e2e_click "$main" 25 6
 e2e_key Down Down Down Down Down Return
 settings=$(e2e_wait_window "Ustawienia KSeF")
 e2e_settle 0.5
-e2e_click "$settings" 150 40
-e2e_key Down Down Return
 e2e_click "$settings" 400 160
 e2e_type "art. 113 ust. 1 ustawy o VAT"
 e2e_click "$settings" 300 264
@@ -347,15 +394,12 @@ e2e_click "$settings" 80 330
 e2e_settle 3
 shot "$settings" ksef-settings
 e2e_click "$settings" 420 374
-# Sends invoice row $1 to production and waits until its register record says $2 (by
-# default: accepted or refused).
+# Sends invoice row $1 and waits until its register record says $2 (by default: accepted
+# or refused).
 send_row() {
     local ended=${2:-"status IN ('accepted', 'rejected')"}
     e2e_click "$main" 300 "$(row "$1")"
     e2e_click "$main" 218 61
-    e2e_wait_window "Kolvex" >/dev/null
-    e2e_settle 0.5
-    e2e_key Left Return
     sending=$(e2e_wait_window "Wysyłanie do KSeF")
     for _ in $(seq 1 300); do
         [ -n "$(e2e_sql "SELECT 1 FROM ksef_invoices WHERE document_id=$1 AND $ended")" ] && break
@@ -372,6 +416,9 @@ shot "$sending" ksef-sending-refused
 e2e_click "$sending" 500 316
 e2e_click "$main" 300 "$(row 1)"
 shot "$main" ksef-list
+e2e_sql "INSERT INTO ksef_invoices (document_id, environment, status, invoice_number, seller_nip, issue_date,
+  ksef_number, accepted_at, xml, xml_sha256) SELECT document_id, 'prod', 'accepted', invoice_number, seller_nip,
+  issue_date, ksef_number, accepted_at, xml, xml_sha256 FROM ksef_invoices WHERE document_id=1 AND environment='test'"
 e2e_click "$main" 300 "$(row 1)" 1 2
 editor=$(e2e_wait_window "Faktura 0001 / 2025")
 e2e_settle 0.5
@@ -382,12 +429,11 @@ choice=$(e2e_wait_window "Drukuj...")
 e2e_click "$choice" 40 70
 e2e_click "$choice" 240 150
 e2e_settle 1
-preview=$(xdotool search --onlyvisible --name "^Drukuj...\$" | while read -r w; do
-    [ "$w" != "$choice" ] && echo "$w"; done | head -n 1)
+preview=$(other_window "$choice")
 shot "$preview" ksef-preview
 e2e_key Escape
-e2e_click "$choice" 60 150
-e2e_settle 0.5
+print_to "$choice" "$E2E_DIR/ksef.pdf"
+pdf_pictures "$E2E_DIR/ksef.pdf" invoice-ksef
 # The invoices the firm received: the first fetch's day, the fetching, the list, one invoice.
 e2e_click "$main" 303 31
 e2e_click "$main" 650 61
@@ -456,8 +502,8 @@ e2e_settle 0.5
 shot "$correction" correction-to-zero
 e2e_click "$correction" 440 586
 
-# KSeF out of reach: sending the refused invoice again fails, said in Polish, and the list
-# keeps it.
+# KSeF out of reach (the stand-in is gone): sending the refused invoice again fails, said
+# in Polish, and the list keeps it.
 send_row 4 "status='unsent' AND error_text IS NOT NULL"
 shot "$sending" ksef-sending-failed
 e2e_click "$sending" 500 316
