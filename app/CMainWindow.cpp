@@ -19,6 +19,8 @@
 #include "platform/app/BMessenger.h"
 #include "platform/interface/BAlert.h"
 #include "settings/CUstawieniaKsef.h"
+#include "settings/KsefCertificateBox.h"
+#include "settings/KsefLoginPrompt.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/BApplication.h"
 #include "platform/columnlist/ColumnListView.h"
@@ -111,6 +113,10 @@ void CMainWindow::UpdateStatusLine()
                     KsefEnvironment::Describe(settings.environment, KsefEnvironment::AddressFor(settings.environment)) +
                     " — wysłane faktury nie mają mocy prawnej";
     }
+    const std::string expiry = ksef.HasRegister() ? KsefCertificateBox::ExpiryNotes(*fDocumentView->fDbSQL, true)
+                                                  : std::string();
+    if (!expiry.empty())
+        text += "   ·   " + expiry.substr(0, expiry.find('\n'));
     fStatusLine->SetText(text.c_str());
 }
 
@@ -206,14 +212,14 @@ bool CMainWindow::HandleListCommand(uint32 code)
     case kMsgDeleteClient:
         DeleteSelected(
             clients->fList, {DeleteConfirmation::kClient, kClientNameColumn},
-            [clients](const char* id) { clients->DelProduct(id); },
-            [clients] { clients->LoadData(); });
+            [clients](const char* id) { return clients->DelProduct(id); },
+            [clients](const char* id) { clients->RemoveRow(id); });
         return true;
     case kMsgDeleteProduct:
         DeleteSelected(
             products->fList, {DeleteConfirmation::kProduct, kProductNameColumn},
-            [products](const char* id) { products->DelProduct(id); },
-            [products] { products->LoadProducts(); });
+            [products](const char* id) { return products->DelProduct(id); },
+            [products](const char* id) { products->RemoveRow(id); });
         return true;
     default:
         return false;
@@ -372,8 +378,8 @@ void CMainWindow::PaymentsChanged(BMessage* message)
 }
 
 void CMainWindow::DeleteSelected(ColumnListView* list, RecordName name,
-                                 const std::function<void(const char* id)>& remove,
-                                 const std::function<void()>& load)
+                                 const std::function<bool(const char* id)>& remove,
+                                 const std::function<void(const char* id)>& removeRow)
 {
     const std::string id = SelectedId(list);
     if (id.empty())
@@ -383,9 +389,9 @@ void CMainWindow::DeleteSelected(ColumnListView* list, RecordName name,
     const std::string shown = list->ItemAt(list->CurrentSelection())->ColumnText(name.column);
     if (!DeleteConfirmation::Ask(name.kind, shown))
         return;
-    remove(id.c_str());
-    list->MakeEmpty();
-    load();
+    // Only the deleted row leaves the list: the others stay as the user sorted them.
+    if (remove(id.c_str()))
+        removeRow(id.c_str());
 }
 
 void CMainWindow::OpenNewEditor(WindowSlot& slot, const EditorFactory& create)
@@ -458,8 +464,8 @@ void CMainWindow::DeleteDocument()
     }
     DeleteSelected(
         documents->fList, {DeleteConfirmation::kInvoice, kInvoiceNumberColumn},
-        [documents](const char* chosen) { documents->DelDocument(chosen); },
-        [documents] { documents->LoadDocuments(); });
+        [documents](const char* chosen) { return documents->DelDocument(chosen); },
+        [documents](const char* chosen) { documents->RemoveRow(chosen); });
 }
 
 void CMainWindow::EditDocument()
@@ -544,6 +550,10 @@ bool CMainWindow::PrepareSend(bool selectedOnly, KsefSendRequest* request)
         request->ids.push_back(ReadId(id));
     }
     request->notAccepted = !selectedOnly;
+    if (!KsefLoginPrompt::ReadyForRun(request->dataFile, request->settings, this,
+                                      new BMessage(selectedOnly ? uint32(kMsgSendDocument) : uint32(kMsgKsefSendUnsent)),
+                                      "Niczego nie wysłano", &request->login))
+        return false;
     if (request->settings.environment != "prod")
         return true;
     const std::string what = selectedOnly ? "tę fakturę" : "wszystkie faktury jeszcze nieprzyjęte";

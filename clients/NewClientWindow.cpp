@@ -18,6 +18,7 @@
 #include "platform/interface/FieldRefusal.h"
 #include "platform/interface/InitTextControl.h"
 #include "store/RecordId.h"
+#include "store/RecordWrite.h"
 #include "store/dbSQL.h"
 #include "store/dbTransaction.h"
 
@@ -253,21 +254,15 @@ bool NewClientWindow::IsTakenName(bool* failed)
 bool NewClientWindow::WriteRow()
 {
     dbSQL& db = *fClientView->fDbSQL;
-    std::vector<dbValue> values(fTexts.begin(), fTexts.end());
-    if (!fHasId)
-        return db.exec(kInsertRow, values);
-    // A client deleted while its editor was open is stored again, as a new row:
-    // what the user typed is never dropped without a word.
-    return db.exec(kUpdateRow + IdText(ReadId(fId)), values) &&
-           (db.changes() > 0 || db.exec(kInsertRow, values));
+    const std::vector<dbValue> values(fTexts.begin(), fTexts.end());
+    return UpdateOrInsert(db, kUpdateRow, kInsertRow, values, fHasId ? ReadId(fId) : 0, &fSavedId);
 }
 
 void NewClientWindow::ReloadList()
 {
     BWindow* owner = fClientView->Window();
     bool locked = owner && owner->Lock();
-    fClientView->fList->MakeEmpty();
-    fClientView->LoadData();
+    fClientView->ShowSaved(fSavedId, fHasId ? ReadId(fId) : 0);
     if (locked)
         owner->Unlock();
 }

@@ -78,12 +78,13 @@ private:
     // True when another client has exactly this name; *failed on a database error.
     bool IsTakenName(bool* failed);
     bool WriteRow();
-    // Empties and refills the client list under its window's lock.
+    // Shows the stored client's row in the client list, under its window's lock.
     void ReloadList();
 
     CClientView* fClientView;
     std::string fId; // empty for a new client
     bool fHasId;
+    int64 fSavedId = 0; // the row the last save wrote
     BRect fMainFrame;
     std::array<std::string, kColumnCount> fTexts;
     std::array<BTextControl*, kColumnCount> fFields{};

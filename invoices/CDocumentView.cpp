@@ -3,12 +3,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <set>
 #include <string>
 #include <unordered_map>
 
 #include "invoices/DocumentItem.h"
 #include "platform/columnlist/CLVListFill.h"
 #include "platform/columnlist/CLVListTab.h"
+#include "platform/columnlist/CLVSearchBar.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BAlert.h"
 #include "platform/interface/BButton.h"
@@ -80,6 +82,10 @@ std::unordered_map<int64, KsefCell> ReadKsef(dbSQL& db, const std::string& where
 const char* const kListQuery =
     "SELECT id, numer, data_wystawienia, suma_brutto, nabywca_nazwa, termin, forma_platnosci "
     "FROM documents ORDER BY id";
+const char* const kRowQuery =
+    "SELECT id, numer, data_wystawienia, suma_brutto, nabywca_nazwa, termin, forma_platnosci "
+    "FROM documents WHERE id=?";
+constexpr int32 kIdColumn = 1;
 
 // The "Zapłata" cell. Cash is the form of payment 0. A row without an issue date shows it
 // empty, as its due date, until the user marks it.
@@ -111,8 +117,13 @@ public:
         std::string date = fView->GetDateSet(issued, days->second);
         if (fDue.size() < kRemembered)
             fDue.emplace(std::move(key), date);
+        // Every issue date passes here once at least: its month has invoices.
+        fMonths.insert(std::string(issued).substr(0, 7));
         return date;
     }
+
+    // The months ("YYYY-MM") of the issue dates met.
+    std::vector<std::string> Months() const { return {fMonths.begin(), fMonths.end()}; }
 
 private:
     static constexpr size_t kRemembered = 4096;
@@ -120,7 +131,41 @@ private:
     CDocumentView* fView;
     std::unordered_map<int64, int32> fDays;
     std::unordered_map<std::string, std::string> fDue;
+    std::set<std::string> fMonths;
 };
+
+// The row of one invoice of the list query (kListQuery's columns); its texts go to arena.
+// What the "Zapłata" cells are worked out from: the marks read, and today.
+struct PaymentDay {
+    std::unordered_map<int64, PaymentMark> marks;
+    std::string today = ::GetDate();
+};
+
+DocumentItem* MakeItem(const dbRow& row, LoadMemo& memo, const std::unordered_map<int64, KsefCell>& ksef,
+                       const PaymentDay& payments, CLVTextArena* arena)
+{
+    const char* issued = row.Cell(2);
+    const char* total = row.Cell(3);
+    // A row without a date or a total shows those cells (and the due date) empty.
+    std::string due;
+    if (issued && *issued)
+        due = memo.DueDate(issued, ReadWholeNumber(row.Cell(5)));
+    std::string value = total ? std::string(total) + "zł" : std::string();
+    auto* item = new DocumentItem(0, row.Cell(0), row.Cell(1), issued, value.c_str(), row.Cell(4),
+                                  due.c_str(), arena);
+    const char* id = row.Cell(0);
+    const int64 key = id != nullptr ? std::strtoll(id, nullptr, 10) : 0;
+    auto mark = payments.marks.find(key);
+    item->SetPayment(PaymentText(mark != payments.marks.end() ? mark->second : PaymentMark(), row.Cell(6), issued,
+                                 due, payments.today)
+                         .c_str());
+    if (!ksef.empty() && id != nullptr) {
+        auto known = ksef.find(key);
+        if (known != ksef.end())
+            item->SetKsef(known->second.text.c_str(), known->second.accepted);
+    }
+    return item;
+}
 
 } // namespace
 
@@ -156,12 +201,15 @@ void CDocumentView::CreateGUI()
         kMsgEditDocument,
         DocumentItem::MyCompare,
         DocumentItem::SortNumber,
-        true, // several invoices are marked paid at once
-        true,
+        false,
+        ColumnListView::CompareEmptyFirst,
+        {2, 5, DocumentItem::kKsefColumn}, // number, buyer, KSeF number
+        3,                                 // the months of the date of issue
+        true,                              // several invoices are marked paid at once
     };
     BButton* buttons[6];
     BView* container = nullptr;
-    fList = CLVListTab::Build(this, layout, buttons, &container);
+    fList = CLVListTab::Build(this, layout, buttons, &container, &fSearch);
     fNewButton = buttons[0];
     fEditButton = buttons[1];
     fDeleteButton = buttons[2];
@@ -199,32 +247,35 @@ void CDocumentView::Reload()
 void CDocumentView::LoadDocuments()
 {
     const std::unordered_map<int64, KsefCell> ksef = ReadKsef(*fDbSQL);
-    const std::unordered_map<int64, PaymentMark> marks = InvoicePayments(*fDbSQL).ReadAll();
-    const std::string today = ::GetDate();
+    PaymentDay payments;
+    payments.marks = InvoicePayments(*fDbSQL).ReadAll();
     CLVListFill fill(fList);
     LoadMemo memo(this);
-    fDbSQL->fetch_each(kListQuery, [&fill, &memo, &ksef, &marks, &today](const dbRow& row) {
-        const char* issued = row.Cell(2);
-        const char* total = row.Cell(3);
-        // A row without a date or a total shows those cells (and the due date) empty.
-        std::string due;
-        if (issued && *issued)
-            due = memo.DueDate(issued, ReadWholeNumber(row.Cell(5)));
-        std::string value = total ? std::string(total) + "zł" : std::string();
-        auto* item = new DocumentItem(0, row.Cell(0), row.Cell(1), issued, value.c_str(), row.Cell(4),
-                                      due.c_str(), fill.Arena());
-        const char* id = row.Cell(0);
-        const int64 key = id != nullptr ? std::strtoll(id, nullptr, 10) : 0;
-        auto mark = marks.find(key);
-        item->SetPayment(
-            PaymentText(mark != marks.end() ? mark->second : PaymentMark(), row.Cell(6), issued, due, today).c_str());
-        if (!ksef.empty() && id != nullptr) {
-            auto known = ksef.find(key);
-            if (known != ksef.end())
-                item->SetKsef(known->second.text.c_str(), known->second.accepted);
-        }
-        fill.Add(item);
+    fDbSQL->fetch_each(kListQuery, [&fill, &memo, &ksef, &payments](const dbRow& row) {
+        fill.Add(MakeItem(row, memo, ksef, payments, fill.Arena()));
     });
+    fSearch->SetMonths(memo.Months());
+}
+
+void CDocumentView::ShowSaved(int64 id, bool isNew)
+{
+    const std::unordered_map<int64, KsefCell> ksef = ReadKsef(*fDbSQL, " AND document_id=?", {id});
+    LoadMemo memo(this);
+    PaymentDay payments;
+    payments.marks[id] = InvoicePayments(*fDbSQL).Read(id);
+    DocumentItem* item = nullptr;
+    fDbSQL->fetch_each(kRowQuery, {dbValue(id)}, [&item, &memo, &ksef, &payments](const dbRow& row) {
+        item = MakeItem(row, memo, ksef, payments, nullptr);
+    });
+    if (item == nullptr)
+        return;
+    fSearch->AddMonth(std::string(item->ColumnText(3)).substr(0, 7));
+    fList->PutItem(item, kIdColumn, isNew);
+}
+
+void CDocumentView::RemoveRow(const char* id)
+{
+    delete fList->RemoveItem(fList->FindItem(kIdColumn, id));
 }
 
 void CDocumentView::UpdatePayments(const std::vector<int64>& ids)

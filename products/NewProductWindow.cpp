@@ -24,6 +24,7 @@
 #include "products/CProductView.h"
 #include "store/AmountRules.h"
 #include "store/RecordId.h"
+#include "store/RecordWrite.h"
 #include "store/dbSQL.h"
 #include "store/dbTransaction.h"
 
@@ -346,23 +347,23 @@ bool NewProductWindow::StoreRow(std::string* error)
     };
     dbSQL& db = *fProductView->fDbSQL;
     dbTransaction transaction(db);
-    // A product deleted while its editor was open is stored again, as a new row:
-    // what the user typed is never dropped without a word.
-    bool written = fHasId ? db.exec(kUpdateRow + IdText(ReadId(fId)), values) &&
-                                (db.changes() > 0 || db.exec(kInsertRow, values))
-                          : db.exec(kInsertRow, values);
-    if (transaction.IsActive() && written && transaction.Commit())
+    if (transaction.IsActive() && WriteRow(values) && transaction.Commit())
         return true;
     *error = db.UserError();
     return false; // the transaction rolls back as it ends
+}
+
+bool NewProductWindow::WriteRow(const std::vector<dbValue>& values)
+{
+    return UpdateOrInsert(*fProductView->fDbSQL, kUpdateRow, kInsertRow, values,
+                          fHasId ? ReadId(fId) : 0, &fSavedId);
 }
 
 void NewProductWindow::ReloadList()
 {
     BWindow* owner = fProductView->Window();
     bool locked = owner && owner->Lock();
-    fProductView->fList->MakeEmpty();
-    fProductView->LoadProducts();
+    fProductView->ShowSaved(fSavedId, fHasId ? ReadId(fId) : 0);
     if (locked)
         owner->Unlock();
 }

@@ -5,7 +5,7 @@ struct sqlite3;
 
 // Brings the program's own additions to a data file up to date, keyed on PRAGMA
 // user_version: each step of store/migrations/MigrationSteps brings one version (1, the
-// KSeF register; 2, the basis of the VAT exemption; ...). All pending steps run in one
+// KSeF register; 2, the basis of the VAT exemption; 4, the KSeF certificates; ...). All pending steps run in one
 // transaction, so a file
 // is either at the new version or as it was. The eight tables of the data file are never
 // altered: a file without the additions still opens, and older copies of the program
@@ -31,6 +31,10 @@ public:
     // the register). A missing file, or one the check found damaged (opened read-only),
     // is left alone. Empty when nothing failed.
     static std::string RunAtStartup(const std::string& dataFile, const std::string& today);
+
+    // True unless the data file opens at Latest() or newer: a step is pending, or its
+    // version cannot be read or is one no program writes (RunAtStartup says which).
+    static bool Pending(const std::string& dataFile);
 
     // The file's user_version, or -1 when it cannot be read; a negative one (which no
     // program writes) as it is.

@@ -95,7 +95,7 @@ shot_refusal() {
     e2e_settle 0.5
     shot "$wid" "$name-refused"
 }
-row() { echo $((111 + 16 * ($1 - 1))); } # the y of a main-window list row (1 = first)
+row() { echo $((136 + 16 * ($1 - 1))); } # the y of a main-window list row (1 = first)
 # An editor left with changes asks first: "Porzuć" (left of the default "Wróć").
 discard() {
     e2e_wait_window "Kolvex" >/dev/null
@@ -107,8 +107,12 @@ discard() {
 # The stand-in of KSeF on 127.0.0.1, for the KSeF windows below: the test environment is
 # pointed there by the program's variable, which the program reads when it starts.
 standin_port="$E2E_DIR/standin-port"
+# The firm's KSeF certificate, issued by the stand-in's own authority.
+ISSUE_PASSWORD=zrzuty-haslo /usr/bin/python3 "$here/../../tests/ksefapi/standin/issue_certificate.py" \
+    --ca-dir "$E2E_DIR/ca" --out "$E2E_DIR/certyfikat" --nip 6761234565 --seal \
+    --name 'Zakład Usług Technicznych Wiśniewski i Syn' --days 25 >/dev/null
 STANDIN_TOKEN=zrzuty-token-0123456789 /usr/bin/python3 "$here/../../tests/ksefapi/standin/ksef_standin.py" \
-    --port-file "$standin_port" --max-seconds 600 --fast --fault 'reject:^0004/2025$:1' \
+    --port-file "$standin_port" --ca-dir "$E2E_DIR/ca" --max-seconds 600 --fast --fault 'reject:^0004/2025$:1' \
     --received 30 --package-limit 20 >/dev/null 2>&1 &
 standin=$!
 trap 'kill "$standin" 2>/dev/null || true; e2e__cleanup' EXIT
@@ -129,6 +133,28 @@ e2e_click "$main" 218 31
 e2e_click "$main" 300 "$(row 4)"
 shot "$main" main-products
 e2e_click "$main" 50 31
+# Finding as you type: a client by a name typed without its Polish letters, the invoices of
+# one month from the month menu, and a buyer typed with them.
+e2e_click "$main" 123 31
+e2e_click "$main" 170 91
+e2e_type "laka"
+e2e_settle 0.5
+shot "$main" main-clients-search
+e2e_key ctrl+a BackSpace
+e2e_click "$main" 50 31
+e2e_click "$main" 170 91
+e2e_type "Żuraw"
+e2e_settle 0.5
+shot "$main" main-invoices-search
+e2e_key ctrl+a BackSpace
+e2e_click "$main" 400 90
+shot_around "$main" main-invoices-month-menu 0 0
+e2e_key Down Down Return
+e2e_settle 0.5
+shot "$main" main-invoices-month
+e2e_click "$main" 400 90
+e2e_key Up Up Return
+e2e_settle 0.5
 for menu in "25 main-menu" "87 main-reports-menu" "152 main-help-menu"; do
     set -- $menu
     e2e_click "$main" "$1" 6
@@ -149,11 +175,15 @@ editor=$(e2e_wait_window "Faktura 0007 / 2025")
 e2e_settle 0.5
 shot "$editor" invoice-editor-new
 e2e_click "$editor" 348 59
-shot_around "$editor" invoice-editor-client-menu 120
+shot_around "$editor" invoice-editor-client-menu 140
 e2e_key Down Return
 e2e_click "$editor" 32 330
-shot_around "$editor" invoice-editor-code-menu 0 120
-e2e_key Down Down Down Down Return
+shot_around "$editor" invoice-editor-code-menu 0 200
+# Typing finds a product by its code or its name, Polish letters or not.
+e2e_type "lacz"
+e2e_settle 0.3
+shot_around "$editor" invoice-editor-code-search 0 200
+e2e_key Return
 e2e_click "$editor" 455 90
 shot_around "$editor" invoice-editor-term-menu 0 0
 e2e_key Escape
@@ -386,14 +416,16 @@ e2e_click "$main" 25 6
 e2e_key Down Down Down Down Down Return
 settings=$(e2e_wait_window "Ustawienia KSeF")
 e2e_settle 0.5
+e2e_click "$settings" 150 114
+e2e_key Down Return
 e2e_click "$settings" 400 160
 e2e_type "art. 113 ust. 1 ustawy o VAT"
-e2e_click "$settings" 300 264
+e2e_click "$settings" 330 418
 e2e_type "zrzuty-token-0123456789"
-e2e_click "$settings" 80 330
+e2e_click "$settings" 80 480
 e2e_settle 3
 shot "$settings" ksef-settings
-e2e_click "$settings" 420 374
+e2e_click "$settings" 420 522
 # Sends invoice row $1 and waits until its register record says $2 (by default: accepted
 # or refused).
 send_row() {
@@ -459,6 +491,37 @@ shot "$invoice" purchases-invoice
 e2e_key Escape
 e2e_click "$main" 50 31
 e2e_settle 0.5
+# The firm's certificate: loaded, shown with its end coming, a request, the list in KSeF.
+e2e_click "$main" 25 6
+e2e_key Down Down Down Down Down Return
+settings=$(e2e_wait_window "Ustawienia KSeF")
+e2e_settle 0.5
+e2e_click "$settings" 65 360
+loading=$(e2e_wait_window "Wczytaj certyfikat KSeF")
+e2e_settle 0.5
+e2e_click "$loading" 250 58
+e2e_type "$E2E_DIR/certyfikat.crt"
+e2e_click "$loading" 250 84
+e2e_type "$E2E_DIR/certyfikat.key"
+e2e_click "$loading" 250 152
+e2e_type "zrzuty-haslo"
+shot "$loading" ksef-certificate-load
+e2e_click "$loading" 425 236
+e2e_settle 1
+shot "$settings" ksef-settings-certificate
+e2e_click "$settings" 232 360
+request=$(e2e_wait_window "Wniosek o certyfikat KSeF")
+e2e_settle 0.5
+shot "$request" ksef-certificate-request
+e2e_key Escape
+e2e_click "$settings" 378 360
+list=$(e2e_wait_window "Certyfikaty firmy w KSeF")
+e2e_settle 2
+shot "$list" ksef-certificate-list
+e2e_key Escape
+e2e_click "$settings" 420 522
+e2e_settle 0.5
+shot "$main" ksef-main-certificate-ending
 kill "$standin" 2>/dev/null || true
 
 # A correction of the invoice KSeF accepted: new, a line changed, the buyer's NIP refused,

@@ -270,6 +270,7 @@ TEST_F(KsefSendingTest, AFailedSendIsSaidInPolishAndStaysInTheListAndTheEditor)
 TEST_F(KsefSendingTest, WithoutATokenNothingIsSentAndTheWindowSaysWhereToGiveIt)
 {
     StartStandIn();
+    UseToken();
     fData.AddInvoice(1);
     OpenMainWindow();
     SelectInvoice(1);
