@@ -256,6 +256,8 @@ ZeroRateKind Fa3Builder::ZeroKindFor(const BuyerId& buyer) const
 
 bool Fa3Builder::DecideSums(const KsefInvoice& invoice, Fa3Document* document, std::string* reason) const
 {
+    if (invoice.isCorrection)
+        return CorrectionDecision::DecideSums(*this, invoice, document, reason);
     // A number that does not read stays a sale in Poland, as a buyer without one is.
     BuyerId buyer;
     std::string unread;

@@ -27,3 +27,23 @@ std::vector<std::string> ReportContext::LeftOut(const std::vector<const ReportIn
                                     "edytorze faktury:");
     return notes;
 }
+
+std::vector<std::string> ReportContext::Corrections(const std::vector<const ReportInvoice*>& invoices)
+{
+    for (const ReportInvoice* invoice : invoices)
+        if (invoice->IsCorrection())
+            return {"Faktury korygujące: kwoty to różnice ze znakiem (po korekcie minus przed korektą), jak w ich "
+                    "plikach FA(3) KOR; są dodane do sum."};
+    return {};
+}
+
+std::string ReportContext::Counted(const std::vector<const ReportInvoice*>& invoices, const std::string& prefix)
+{
+    size_t counted = 0, corrections = 0;
+    for (const ReportInvoice* invoice : invoices) {
+        counted += invoice->HasFigures() ? 1 : 0;
+        corrections += invoice->HasFigures() && invoice->IsCorrection() ? 1 : 0;
+    }
+    const std::string text = prefix + std::to_string(counted);
+    return corrections == 0 ? text : text + ", w tym korekt: " + std::to_string(corrections);
+}

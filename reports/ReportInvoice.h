@@ -13,7 +13,9 @@ struct ReportInvoice {
     int64_t id = 0;
     std::string kind = "VAT"; // RodzajFaktury: "VAT", or "KOR" for a correction
     std::string number, issued, sold, buyer, buyerNip;
-    // The sums per rate and the total, signed, in grosze (Fa3Builder::DecideSums). When
+    std::string corrects; // a correction's: the number of the invoice it corrects
+    // The sums per rate and the total, signed, in grosze (Fa3Builder::DecideSums; of a
+    // correction its differences, after minus before, as its FA(3) KOR states them). When
     // FA(3) cannot state the amounts, figuresError says why and the invoice is left out of
     // every sum (the reports say so).
     std::vector<Fa3RateSum> sums;
@@ -23,4 +25,7 @@ struct ReportInvoice {
     KsefState ksef;
 
     bool HasFigures() const { return figuresError.empty(); }
+    bool IsCorrection() const { return kind == "KOR"; }
+    // The number as the reports name it: a correction with the invoice it corrects.
+    std::string NumberText() const { return IsCorrection() ? number + " (koryguje " + corrects + ")" : number; }
 };

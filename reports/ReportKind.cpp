@@ -47,29 +47,12 @@ ReportPeriod ReportKind::Proposed(const std::string& today, const std::string& f
 
 ReportTable ReportKind::Build(const std::vector<ReportInvoice>& all, const ReportContext& context) const
 {
-    // The kinds of invoice the reports state; another kind is named below the rows, never
-    // added up as if it were an invoice of its own.
-    std::vector<ReportInvoice> invoices;
-    std::string others;
-    for (const ReportInvoice& invoice : all) {
-        if (invoice.kind == "VAT")
-            invoices.push_back(invoice);
-        else
-            others += (others.empty() ? "" : ", ") + invoice.number;
-    }
-    ReportTable table;
     switch (contents) {
     case kInvoiceList:
-        table = InvoiceListReport::Build(invoices, context);
-        break;
+        return InvoiceListReport::Build(all, context);
     case kUnpaid:
-        table = UnpaidReport::Build(invoices, context);
-        break;
+        return UnpaidReport::Build(all, context);
     default:
-        table = SalesRegisterReport::Build(invoices, context, title);
-        break;
+        return SalesRegisterReport::Build(all, context, title);
     }
-    if (!others.empty())
-        table.notes.push_back("Faktury korygujące tego okresu nie są jeszcze ujęte w tym zestawieniu: " + others + ".");
-    return table;
 }

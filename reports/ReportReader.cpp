@@ -54,8 +54,10 @@ bool ReportReader::Read(const ReportPeriod& period, const std::string& today,
     for (const KsefInvoice& one : stored) {
         ReportInvoice invoice;
         invoice.id = one.id;
-        if (one.isCorrection)
+        if (one.isCorrection) {
             invoice.kind = "KOR";
+            invoice.corrects = one.correction.correctedNumber;
+        }
         invoice.number = one.numer;
         invoice.issued = one.data_wystawienia;
         invoice.sold = one.data_sprzedazy;

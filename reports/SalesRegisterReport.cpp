@@ -33,7 +33,7 @@ ReportSection Invoices(const std::vector<ReportInvoice>& invoices, std::vector<R
     size_t place = 0;
     for (const ReportInvoice& invoice : invoices) {
         const std::vector<ReportCell> who = {
-            ReportCell::Text(std::to_string(++place)), ReportCell::Text(invoice.number),
+            ReportCell::Text(std::to_string(++place)), ReportCell::Text(invoice.NumberText()),
             ReportCell::Text(invoice.issued),          ReportCell::Text(invoice.sold.empty() ? invoice.issued : invoice.sold),
             ReportCell::Text(invoice.buyer),           ReportCell::Text(invoice.buyerNip)};
         const ReportCell mark = ReportCell::Text(invoice.ksef.RegisterText());
@@ -68,7 +68,7 @@ ReportSection Invoices(const std::vector<ReportInvoice>& invoices, std::vector<R
     return section;
 }
 
-ReportSection Rates(std::vector<RateTotal> rates, size_t counted)
+ReportSection Rates(std::vector<RateTotal> rates, const std::string& counted)
 {
     std::stable_sort(rates.begin(), rates.end(), [](const RateTotal& a, const RateTotal& b) {
         return RatePlace(a.sum.rate) < RatePlace(b.sum.rate);
@@ -92,7 +92,7 @@ ReportSection Rates(std::vector<RateTotal> rates, size_t counted)
     all.total = true;
     all.cells = {ReportCell::Text("Razem"),  ReportCell::Text(""),      ReportCell::Amount(net),
                  ReportCell::Text(""),       ReportCell::Amount(vat),   ReportCell::Amount(gross),
-                 ReportCell::Text(std::to_string(counted))};
+                 ReportCell::Text(counted)};
     section.rows.push_back(std::move(all));
     return section;
 }
@@ -107,14 +107,13 @@ ReportTable SalesRegisterReport::Build(const std::vector<ReportInvoice>& invoice
     table.heading = context.Heading();
     std::vector<RateTotal> rates;
     table.sections.push_back(Invoices(invoices, &rates));
-    size_t counted = 0;
     std::vector<const ReportInvoice*> all;
-    for (const ReportInvoice& invoice : invoices) {
+    for (const ReportInvoice& invoice : invoices)
         all.push_back(&invoice);
-        counted += invoice.HasFigures() ? 1 : 0;
-    }
-    table.sections.push_back(Rates(std::move(rates), counted));
+    table.sections.push_back(Rates(std::move(rates), ReportContext::Counted(all, "")));
     table.notes = ReportContext::LeftOut(all);
+    for (std::string& note : ReportContext::Corrections(all))
+        table.notes.push_back(std::move(note));
     table.notes.push_back("BFK: faktura wystawiona poza KSeF (oznaczenie w JPK_V7); „wysłana”: KSeF jeszcze nie "
                           "nadał numeru.");
     return table;

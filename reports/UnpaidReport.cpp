@@ -84,10 +84,16 @@ ReportSection PerBuyer(const std::vector<const ReportInvoice*>& unpaid)
 
 ReportTable UnpaidReport::Build(const std::vector<ReportInvoice>& invoices, const ReportContext& context)
 {
+    // A correction is settled with the invoice it corrects, not owed on its own: named
+    // below the rows, never added up.
     std::vector<const ReportInvoice*> unpaid;
-    for (const ReportInvoice& invoice : invoices)
-        if (!invoice.payment.Paid())
+    std::string corrections;
+    for (const ReportInvoice& invoice : invoices) {
+        if (invoice.IsCorrection())
+            corrections += (corrections.empty() ? "" : ", ") + invoice.NumberText();
+        else if (!invoice.payment.Paid())
             unpaid.push_back(&invoice);
+    }
     std::stable_sort(unpaid.begin(), unpaid.end(), Sooner);
 
     ReportTable table;
@@ -117,5 +123,8 @@ ReportTable UnpaidReport::Build(const std::vector<ReportInvoice>& invoices, cons
     buyers.rows.push_back(all);
     table.sections.push_back(std::move(buyers));
     table.notes = ReportContext::LeftOut(unpaid);
+    if (!corrections.empty())
+        table.notes.push_back("Faktury korygujące tego okresu (rozliczane z fakturą korygowaną, poza tą listą): " +
+                              corrections + ".");
     return table;
 }

@@ -28,9 +28,9 @@ const int kTermDays[] = {7, 14, 21, 30, 60};
 
 std::string Money(int64_t grosze)
 {
+    const long long magnitude = grosze < 0 ? -static_cast<long long>(grosze) : static_cast<long long>(grosze);
     char text[32];
-    std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(grosze / 100),
-                  static_cast<long long>(grosze % 100));
+    std::snprintf(text, sizeof text, "%s%lld.%02lld", grosze < 0 ? "-" : "", magnitude / 100, magnitude % 100);
     return text;
 }
 
@@ -159,6 +159,8 @@ std::string ReportFixture::CsvAmount(int64_t grosze)
 
 std::string ReportFixture::PageAmount(int64_t grosze)
 {
+    if (grosze < 0)
+        return "-" + PageAmount(-grosze);
     std::string whole = std::to_string(grosze / 100), grouped;
     for (size_t i = 0; i < whole.size(); i++) {
         if (i > 0 && (whole.size() - i) % 3 == 0)

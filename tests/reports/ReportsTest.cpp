@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <array>
+#include <map>
 #include <set>
+#include <tuple>
 
 #include "ksef/Fa3Builder.h"
 #include "ksef/KsefReader.h"
@@ -99,6 +102,146 @@ protected:
         return table;
     }
     static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+    static int64_t Grosze(std::string text)
+    {
+        text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ',' || c == '.'; }), text.end());
+        return std::stoll(text);
+    }
+    // The register's sums per FA(3) field, none of them zero.
+    static std::map<std::string, int64_t> ReportedFields(const Rows& rates)
+    {
+        std::map<std::string, int64_t> reported;
+        for (size_t r = 1; r + 1 < rates.size(); r++) {
+            reported[rates[r][Column(rates, "Pole netto")]] += Grosze(rates[r][Column(rates, "Netto")]);
+            const std::string vatField = rates[r][Column(rates, "Pole VAT")];
+            if (!vatField.empty())
+                reported[vatField] += Grosze(rates[r][Column(rates, "VAT")]);
+        }
+        return NonZero(reported);
+    }
+    // The P_13_x and P_14_x of January's FA(3) files added up, none of them zero; *built:
+    // the files made.
+    std::map<std::string, int64_t> FileFields(size_t* built)
+    {
+        dbSQL db;
+        KsefSeller seller;
+        std::vector<KsefInvoice> invoices;
+        std::vector<int64_t> missing;
+        std::string error;
+        KsefReader reader(db);
+        EXPECT_TRUE(reader.ReadSeller(&seller, &error)) << error;
+        KsefReader::Selection january;
+        january.from = "2027-01-01";
+        january.to = "2027-01-31";
+        EXPECT_TRUE(reader.ReadInvoices(january, &invoices, &missing, &error)) << error;
+        Fa3Builder::Options options;
+        options.createdAt = "2027-02-10T10:00:00Z";
+        options.today = "2027-02-10";
+        options.zwBasis = "art. 43 ust. 1 pkt 29 ustawy o VAT";
+        const Fa3Builder builder(seller, options);
+        std::map<std::string, int64_t> fromFiles;
+        *built = 0;
+        for (const KsefInvoice& invoice : invoices) {
+            std::string xml, reason;
+            if (!builder.Build(invoice, &xml, &reason)) {
+                EXPECT_EQ(invoice.numer, fUnknownRateNumber) << reason;
+                continue;
+            }
+            ++*built;
+            for (size_t at = xml.find("<P_1"); at != std::string::npos; at = xml.find("<P_1", at + 1)) {
+                const size_t close = xml.find('>', at);
+                const std::string field = xml.substr(at + 1, close - at - 1);
+                if (field.rfind("P_13_", 0) != 0 && field.rfind("P_14_", 0) != 0)
+                    continue;
+                const std::string value = xml.substr(close + 1, xml.find('<', close) - close - 1);
+                fromFiles[field] += std::llround(std::stod(value) * 100);
+            }
+        }
+        return NonZero(fromFiles);
+    }
+    static std::map<std::string, int64_t> NonZero(std::map<std::string, int64_t> sums)
+    {
+        for (auto it = sums.begin(); it != sums.end();)
+            it = it->second == 0 ? sums.erase(it) : std::next(it);
+        return sums;
+    }
+
+    // A correction of one of January's invoices: per rate its net before and after.
+    struct Correction {
+        std::string number;
+        std::map<std::string, std::pair<int64_t, int64_t>> net;
+        int64_t NetDifference() const
+        {
+            int64_t sum = 0;
+            for (const auto& [rate, amounts] : net)
+                sum += amounts.second - amounts.first;
+            return sum;
+        }
+        int64_t VatDifference() const
+        {
+            int64_t sum = 0;
+            for (const auto& [rate, amounts] : net)
+                sum += Expected::VatOf(rate, amounts.second) - Expected::VatOf(rate, amounts.first);
+            return sum;
+        }
+    };
+    // Three corrections issued on 20 January: a price down (0001/2027), to zero
+    // (0002/2027) and a line added (0003/2027); each line as {name, quantity, net, rate}.
+    std::vector<Correction> AddCorrections()
+    {
+        using Lines = std::vector<std::array<const char*, 4>>;
+        const struct {
+            int id, corrected;
+            const char* number;
+            Lines before, after;
+        } made[] = {
+            {140, 1, "0001/KOR/2027", {{"Towar 0", "1", "137.12", "8"}, {"Towar 1", "1", "1048.15", "5"}},
+             {{"Towar 0", "1", "100.00", "8"}, {"Towar 1", "1", "1048.15", "5"}}},
+            {141, 2, "0002/KOR/2027",
+             {{"Towar 0", "1", "274.23", "5"}, {"Towar 1", "1", "1185.26", "0"}, {"Towar 2", "1", "2096.29", "zw"}},
+             {{"Towar 0", "0", "0.00", "5"}, {"Towar 1", "0", "0.00", "0"}, {"Towar 2", "0", "0.00", "zw"}}},
+            {142, 3, "0003/KOR/2027", {{"Towar 0", "1", "411.34", "0"}},
+             {{"Towar 0", "1", "411.34", "0"}, {"Montaż", "1", "50.00", "23"}}},
+        };
+        std::vector<Correction> corrections;
+        std::string sql;
+        for (const auto& one : made) {
+            const Expected& corrected = fInvoices[size_t(one.corrected - 1)];
+            const std::string id = std::to_string(one.id);
+            auto quoted = [](const std::string& text) {
+                std::string out = "'";
+                for (char c : text)
+                    out += c == '\'' ? std::string("''") : std::string(1, c);
+                return out + "'";
+            };
+            sql += "INSERT INTO documents (id, numer, suma_brutto, data_wystawienia, data_sprzedazy, forma_platnosci, "
+                   "nabywca_nazwa, nabywca_adres, nabywca_kod, nabywca_miasto, nabywca_nip, termin) VALUES (" + id +
+                   ", '" + one.number + "', '0.00', '2027-01-20', '2027-01-20', '1', " + quoted(corrected.buyer) +
+                   ", 'ul. Długa 1', '00-950', 'Warszawa', " + quoted(corrected.nip) + ", '1');\n"
+                   "INSERT INTO document_corrections (document_id, corrected_id, based_on_id, reason, effect, "
+                   "buyer_nazwa, buyer_adres, buyer_kod, buyer_miasto, buyer_nip) VALUES (" + id + ", " +
+                   std::to_string(one.corrected) + ", " + std::to_string(one.corrected) + ", 'Rabat', '1', " +
+                   quoted(corrected.buyer) + ", 'ul. Długa 1', '00-950', 'Warszawa', " + quoted(corrected.nip) +
+                   ");\n";
+            Correction correction;
+            correction.number = one.number;
+            for (const auto& [lines, table, after] :
+                 {std::tuple<const Lines&, const char*, bool>{one.before, "document_correction_lines", false},
+                  std::tuple<const Lines&, const char*, bool>{one.after, "documents_zamowienie", true}})
+                for (const auto& line : lines) {
+                    sql += std::string("INSERT INTO ") + table + " (" +
+                           (after ? "id_document" : "document_id") + ", nazwa, ilosc, jm, suma_netto, vat, pkwiu, "
+                           "netto) VALUES ('" + id + "', '" + line[0] + "', '" + line[1] + "', 'szt.', '" + line[2] +
+                           "', '" + line[3] + "', '', '" + line[2] + "');\n";
+                    const std::string rate = std::string(line[3]) == "0" ? corrected.rate0 : line[3];
+                    auto& amounts = correction.net[rate];
+                    (after ? amounts.second : amounts.first) += Grosze(line[2]);
+                }
+            corrections.push_back(correction);
+        }
+        fData.Exec(sql);
+        return corrections;
+    }
 };
 
 TEST_F(ReportsTest, TheSalesRegisterSumsEachRateAsItsInvoicesDoOnPaperAndInTheFile)
@@ -184,55 +327,9 @@ TEST_F(ReportsTest, TheRegistersFieldTotalsAreTheSumsOfTheInvoicesFa3Fields)
     CZestawienie* window = Open(ReportKind::Last30Days());
     Type(window->FromField(), "2027-01-01"); // the whole of January
     const Rows rates = Section(SaveCsv(window), "Sumy według stawek VAT");
-    ASSERT_GT(rates.size(), 2u);
-    std::map<std::string, int64_t> reported;
-    auto grosze = [](std::string text) {
-        text.erase(std::remove(text.begin(), text.end(), ','), text.end());
-        return std::stoll(text);
-    };
-    for (size_t r = 1; r + 1 < rates.size(); r++) {
-        reported[rates[r][Column(rates, "Pole netto")]] += grosze(rates[r][Column(rates, "Netto")]);
-        const std::string vatField = rates[r][Column(rates, "Pole VAT")];
-        if (!vatField.empty())
-            reported[vatField] += grosze(rates[r][Column(rates, "VAT")]);
-    }
-
-    dbSQL db;
-    KsefSeller seller;
-    std::vector<KsefInvoice> invoices;
-    std::vector<int64_t> missing;
-    std::string error;
-    KsefReader reader(db);
-    ASSERT_TRUE(reader.ReadSeller(&seller, &error)) << error;
-    KsefReader::Selection january;
-    january.from = "2027-01-01";
-    january.to = "2027-01-31";
-    ASSERT_TRUE(reader.ReadInvoices(january, &invoices, &missing, &error)) << error;
-    Fa3Builder::Options options;
-    options.createdAt = "2027-02-10T10:00:00Z";
-    options.today = "2027-02-10";
-    options.zwBasis = "art. 43 ust. 1 pkt 29 ustawy o VAT";
-    const Fa3Builder builder(seller, options);
-    std::map<std::string, int64_t> fromFiles;
     size_t built = 0;
-    for (const KsefInvoice& invoice : invoices) {
-        std::string xml, reason;
-        if (!builder.Build(invoice, &xml, &reason)) {
-            EXPECT_EQ(invoice.numer, fUnknownRateNumber) << reason;
-            continue;
-        }
-        built++;
-        for (size_t at = xml.find("<P_1"); at != std::string::npos; at = xml.find("<P_1", at + 1)) {
-            const size_t close = xml.find('>', at);
-            const std::string field = xml.substr(at + 1, close - at - 1);
-            if (field.rfind("P_13_", 0) != 0 && field.rfind("P_14_", 0) != 0)
-                continue;
-            const std::string value = xml.substr(close + 1, xml.find('<', close) - close - 1);
-            fromFiles[field] += std::llround(std::stod(value) * 100);
-        }
-    }
+    EXPECT_EQ(ReportedFields(rates), FileFields(&built));
     EXPECT_EQ(built, fInvoices.size());
-    EXPECT_EQ(reported, fromFiles);
 }
 
 TEST_F(ReportsTest, TheInvoiceListAddsUpAndItsFileIsSafeForASpreadsheet)
@@ -351,35 +448,113 @@ TEST_F(ReportsTest, TheUnpaidAreListedLongestOverdueFirstWithTotalsPerBuyer)
         EXPECT_TRUE(Has(text, PageAmount(sums.first))) << name;
 }
 
-// A correction invoice is not added up as if it were an invoice of its own (its signed
-// difference is not stated by these reports yet): each report names it below its rows and
-// its totals stay those of the invoices.
-TEST_F(ReportsTest, ACorrectionIsNamedAndLeftOutOfEveryTotal)
+// Corrections of the period stand with their signed differences per rate, added into
+// the per-rate and grand totals as their FA(3) KOR files state them; the list of invoices
+// shows each correction's difference; the unpaid list names them and owes nothing on them.
+TEST_F(ReportsTest, CorrectionsAddTheirSignedDifferencesIntoEveryTotal)
 {
-    for (const ReportKind* kind : {&ReportKind::InvoiceList(), &ReportKind::Unpaid(), &ReportKind::CurrentMonth()}) {
-        SCOPED_TRACE(kind->title);
-        CZestawienie* before = Open(*kind);
-        const Rows invoicesOnly = SaveCsv(before);
-        kt::CloseWindow(before);
-        kt::RunUntilIdle();
-        fData.Exec("INSERT OR REPLACE INTO documents (id, numer, suma_brutto, data_wystawienia, forma_platnosci, "
-                   "nabywca_nazwa, nabywca_nip, termin) VALUES (140, '0001/KOR/2027', '-12.30', '2027-01-20', '1', "
-                   "'Przed', '725-001-22-32', '1');"
-                   "INSERT OR REPLACE INTO documents_zamowienie (id, id_document, nazwa, ilosc, suma_netto, vat, netto) "
-                   "VALUES (9000, '140', 'Zwrot', '1', '90.00', '23', '90.00');"
-                   "INSERT OR REPLACE INTO document_corrections (document_id, corrected_id, based_on_id, reason, effect) "
-                   "VALUES (140, 1, 1, 'zwrot', '1')");
-        CZestawienie* after = Open(*kind);
-        Rows withCorrection = SaveCsv(after);
-        kt::CloseWindow(after);
-        kt::RunUntilIdle();
-        ASSERT_FALSE(withCorrection.empty());
-        EXPECT_EQ(withCorrection.back()[0],
-                  "Faktury korygujące tego okresu nie są jeszcze ujęte w tym zestawieniu: 0001/KOR/2027.");
-        withCorrection.pop_back();
-        EXPECT_EQ(withCorrection, invoicesOnly) << "every row and total as without it";
-        fData.Exec("DELETE FROM document_corrections; DELETE FROM documents WHERE id=140");
+    const std::vector<Correction> corrections = AddCorrections();
+    // Independently: the invoices' sums per rate, then each correction's after minus before.
+    std::map<std::string, std::array<int64_t, 2>> expected; // net, VAT
+    int64_t net = 0, vat = 0;
+    for (const Expected& invoice : fInvoices)
+        for (const auto& [rate, amount] : invoice.net) {
+            expected[rate][0] += amount;
+            expected[rate][1] += Expected::VatOf(rate, amount);
+        }
+    for (const Correction& correction : corrections)
+        for (const auto& [rate, amounts] : correction.net) {
+            expected[rate][0] += amounts.second - amounts.first;
+            expected[rate][1] += Expected::VatOf(rate, amounts.second) - Expected::VatOf(rate, amounts.first);
+        }
+    for (const auto& [rate, sums] : expected) {
+        net += sums[0];
+        vat += sums[1];
     }
+
+    CZestawienie* window = Open(ReportKind::CurrentMonth());
+    const Rows csv = SaveCsv(window);
+    const Rows rates = Section(csv, "Sumy według stawek VAT");
+    ASSERT_EQ(rates.size(), expected.size() + 2);
+    for (size_t r = 1; r + 1 < rates.size(); r++) {
+        const std::string& rate = rates[r][Column(rates, "Stawka")];
+        ASSERT_TRUE(expected.count(rate)) << rate;
+        EXPECT_EQ(rates[r][Column(rates, "Netto")], CsvAmount(expected[rate][0])) << rate;
+        EXPECT_EQ(rates[r][Column(rates, "VAT")], CsvAmount(expected[rate][1])) << rate;
+        EXPECT_EQ(rates[r][Column(rates, "Brutto")], CsvAmount(expected[rate][0] + expected[rate][1])) << rate;
+    }
+    EXPECT_EQ(rates.back()[Column(rates, "Netto")], CsvAmount(net));
+    EXPECT_EQ(rates.back()[Column(rates, "VAT")], CsvAmount(vat));
+    EXPECT_EQ(rates.back()[Column(rates, "Brutto")], CsvAmount(net + vat));
+    EXPECT_EQ(rates.back()[Column(rates, "Faktur")], "133, w tym korekt: 3");
+
+    // Each correction's own rows: the rate's signed difference, named with what it corrects.
+    const Rows invoices = Section(csv, "Faktury");
+    const size_t number = Column(invoices, "Nr faktury"), rateColumn = Column(invoices, "Stawka");
+    for (const Correction& correction : corrections) {
+        std::map<std::string, std::array<int64_t, 2>> stated;
+        for (size_t r = 1; r < invoices.size(); r++)
+            if (invoices[r][number].rfind(correction.number + " (koryguje 000", 0) == 0)
+                stated[invoices[r][rateColumn]] = {Grosze(invoices[r][Column(invoices, "Netto")]),
+                                                   Grosze(invoices[r][Column(invoices, "VAT")])};
+        ASSERT_EQ(stated.size(), correction.net.size()) << correction.number;
+        for (const auto& [rate, amounts] : correction.net) {
+            EXPECT_EQ(stated[rate][0], amounts.second - amounts.first) << correction.number << " " << rate;
+            EXPECT_EQ(stated[rate][1], Expected::VatOf(rate, amounts.second) - Expected::VatOf(rate, amounts.first))
+                << correction.number << " " << rate;
+        }
+    }
+    size_t built = 0;
+    EXPECT_EQ(ReportedFields(rates), FileFields(&built)) << "the KOR files' P_13_x and P_14_x are differences";
+    EXPECT_EQ(built, fInvoices.size() + corrections.size());
+
+    int pages = 0;
+    std::string text = Print(window, &pages);
+    for (const std::string& amount : {PageAmount(net), PageAmount(vat), PageAmount(net + vat)})
+        EXPECT_TRUE(Has(text, amount)) << amount;
+    for (const Correction& correction : corrections) {
+        EXPECT_TRUE(Has(text, correction.number)) << correction.number;
+        for (const auto& [rate, amounts] : correction.net) {
+            if (amounts.second != amounts.first) {
+                EXPECT_TRUE(Has(text, PageAmount(amounts.second - amounts.first))) << correction.number << " " << rate;
+            }
+        }
+    }
+    kt::CloseWindow(window);
+    kt::RunUntilIdle();
+
+    // The list of invoices: a correction's difference, in the totals.
+    window = Open(ReportKind::InvoiceList());
+    const Rows table = Table(SaveCsv(window), "Nr faktury");
+    ASSERT_EQ(table.size(), fInvoices.size() + corrections.size() + 3);
+    std::map<std::string, std::vector<std::string>> byNumber;
+    for (size_t r = 1; r + 1 < table.size(); r++)
+        byNumber[table[r][0].substr(0, table[r][0].find(' '))] = table[r];
+    for (const Correction& correction : corrections) {
+        const auto& row = byNumber[correction.number];
+        ASSERT_FALSE(row.empty()) << correction.number;
+        EXPECT_EQ(row[Column(table, "Netto")], CsvAmount(correction.NetDifference())) << correction.number;
+        EXPECT_EQ(row[Column(table, "VAT")], CsvAmount(correction.VatDifference())) << correction.number;
+        EXPECT_EQ(row[Column(table, "Brutto")], CsvAmount(correction.NetDifference() + correction.VatDifference()));
+    }
+    EXPECT_EQ(table.back()[Column(table, "Netto")], CsvAmount(net));
+    EXPECT_EQ(table.back()[Column(table, "VAT")], CsvAmount(vat));
+    EXPECT_EQ(table.back()[Column(table, "Brutto")], CsvAmount(net + vat));
+    text = Print(window, &pages);
+    for (const std::string& amount : {PageAmount(net), PageAmount(vat), PageAmount(net + vat)})
+        EXPECT_TRUE(Has(text, amount)) << amount;
+    kt::CloseWindow(window);
+    kt::RunUntilIdle();
+
+    // The unpaid: named below the rows, no row or total of their own.
+    window = Open(ReportKind::Unpaid());
+    const Rows unpaid = SaveCsv(window);
+    size_t unpaidInvoices = 0;
+    for (const Expected& invoice : fInvoices)
+        unpaidInvoices += invoice.paid ? 0 : 1;
+    EXPECT_EQ(Section(unpaid, "Faktury niezapłacone").size(), unpaidInvoices + 1 + 1 + 2)
+        << "the names, the unpaid, the one of an unknown rate, the two totals";
+    EXPECT_TRUE(Has(unpaid.back()[0], "0001/KOR/2027 (koryguje 0001/2027)")) << unpaid.back()[0];
 }
 
 TEST_F(ReportsTest, ThePeriodIsProposedTypedAndRefusedWhenItIsNoPeriod)
