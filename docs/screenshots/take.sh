@@ -483,7 +483,7 @@ shot "$fetching" purchases-fetching
 e2e_key Escape
 e2e_settle 0.5
 shot "$main" purchases-list
-e2e_click "$main" 200 110 1 2
+e2e_click "$main" 200 135 1 2
 e2e_settle 1
 invoice=$(xdotool search --onlyvisible --name "^Faktura zakupu " | head -n 1)
 e2e_click "$invoice" 100 140
