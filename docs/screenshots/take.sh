@@ -594,6 +594,8 @@ shot "$sending" ksef-sending-failed
 e2e_click "$sending" 500 316
 e2e_click "$main" 300 "$(row 4)"
 shot "$main" ksef-list-failed
+# The sales register of this month: the correction with its signed differences.
+report "Down Down Down" "Podsumowanie - bieżący miesiąc" report-month-correction "" ""
 
 # The two dictionaries, each with a row selected (they open at one place: one moves away).
 e2e_click "$main" 25 6
