@@ -17,5 +17,8 @@ enum : uint32 {
     kMsgKsefSendOffline = 'msko', // the offline invoices waiting (at start-up)
     kMsgQuit = 'quit',          // "Koniec      SHIFT+W"
     kMsgShowAbout = 'shab',     // "O programie..."
-    kMsgReportNothing = 0,      // the "Zestawienia" items: nothing handles it
+    kMsgReportInvoices = 'zlfa', // "Lista faktur"
+    kMsgReportUnpaid = 'zlnz',   // "Lista niezapłaconych faktur"
+    kMsgReportMonth = 'zpbm',    // "Podsumowanie - bieżący miesiąc"
+    kMsgReport30Days = 'zp30',   // "Podsumowanie - ostatnie 30 dni"
 };

@@ -79,6 +79,7 @@ private:
     BButton* fOffline = nullptr;
     std::vector<int64> fUnreachable; // not sent: KSeF could not be reached, in the run's order
     std::map<int64, CLVEasyItem*> fRows; // owned by the list
+    std::map<int64, std::string> fNews;  // each invoice's latest news, whole
     std::string fLatest;
     int32 fDone = 0;
     bool fFinished = false;

@@ -33,9 +33,15 @@ struct KsefOutcome {
     bool cancelled = false;
     bool loginLost = false;      // KSeF refused the refresh and a new login: nothing more
                                  // can be asked in this run
-    bool unreachable = false;    // KSeF could not be reached or said it is unavailable (no
-                                 // answer, a dropped connection, 5xx): not a refusal of
-                                 // what was sent
+    bool unreachable = false;    // no answer came at all: a connection failure
+    bool unavailable = false;    // KSeF answered that it cannot serve now (5xx); with
+                                 // unreachable, not a refusal of what was sent
+    std::string detail;          // the library's own words of a connection failure
+
+    // The message with the detail line under it (KsefNetworkFailure::WithDetail).
+    std::string Said() const;
+    // KSeF could not be reached or is unavailable: a reason to issue an invoice offline.
+    bool Offline() const { return unreachable || unavailable; }
 };
 
 // An invoice's state in a session, as KSeF reports it.

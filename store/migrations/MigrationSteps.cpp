@@ -10,6 +10,7 @@ const std::vector<MigrationStep>& MigrationSteps()
         {6, "faktury korygujące", CorrectionStep},
         {7, "faktury wystawione offline", OfflineStep},
         {8, "faktury zakupu z KSeF", ReceivedInvoicesStep},
+        {9, "zapłaty faktur", PaymentsStep},
     };
     return steps;
 }
