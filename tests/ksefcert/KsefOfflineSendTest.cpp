@@ -118,8 +118,9 @@ TEST_F(KsefOfflineSend, OfflineInvoicesGoFirstOldestFirstDeclaredOfflineWithThei
         EXPECT_EQ(Field(received[i], "number"), expected[i].number);
         EXPECT_EQ(Field(received[i], "offlineMode"), expected[i].offlineMode);
         EXPECT_EQ(Field(received[i], "mode"), "Offline") << "all sent after their issue day";
-        if (!expected[i].hash.empty())
+        if (!expected[i].hash.empty()) {
             EXPECT_EQ(Field(received[i], "hash"), expected[i].hash);
+        }
     }
     for (int64 id : {1, 2, 3})
         EXPECT_EQ(Record(id).status, "accepted") << id;
