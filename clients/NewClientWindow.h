@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/interface/BRect.h"
+#include "platform/interface/ChangeGuard.h"
 #include "platform/interface/BWindow.h"
 
 class BBox;
@@ -48,6 +49,11 @@ public:
     // Centres the window on the main frame's centre and shows it.
     void Show() override;
     void MessageReceived(BMessage* message) override;
+    // "Anuluj", Escape and the close box ask "Porzucić zmiany?" when something was
+    // changed since the editor opened; the end of the program does not ask.
+    bool QuitRequested() override;
+    // True when something was changed since the editor opened.
+    bool HasChanges() const { return fGuard.Changed(fTopView); }
     // True when the client was stored (and the list reloaded). False when refused: a
     // required field is empty or the name belongs to another client (the field is marked
     // and an alert names it), or the database failed (said in an alert, nothing stored).
@@ -85,4 +91,5 @@ private:
     BView* fTopView = nullptr;
     BButton* fSave = nullptr;
     BButton* fCancel = nullptr;
+    ChangeGuard fGuard;
 };

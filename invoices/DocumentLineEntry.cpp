@@ -1,11 +1,13 @@
 #include "invoices/DocumentLineEntry.h"
 
+
 #include <string>
 
 #include "invoices/DocumentCommands.h"
 #include "invoices/DocumentLineList.h"
 #include "invoices/EditorControls.h"
 #include "invoices/LineRules.h"
+#include "platform/app/BMessage.h"
 #include "platform/columnlist/CLVListItem.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BBox.h"
@@ -14,6 +16,7 @@
 #include "platform/interface/BTextControl.h"
 #include "platform/interface/FieldRefusal.h"
 #include "store/dbSQL.h"
+#include "store/UnitRules.h"
 
 namespace {
 
@@ -34,15 +37,17 @@ enum FieldIndex {
 };
 
 // In box coordinates.
+// Every field says when it is committed: Enter in any of them adds the line.
 const FieldSpec kFields[] = {
     {"nazwa_produktu", BRect(60, 20, 430, 40), "Nazwa: ", "Nazwa:  ", kMsgProductNameChanged, "",
      100},
-    {"ilosc", BRect(450, 20, 560, 40), "Ilość: ", "Ilosc:  ", 0, kDecimalChars, 8, kDecimalKind},
-    {"netto", BRect(10, 50, 210, 60), "cena netto: ", "cena netto:  ", 0, kDecimalChars, 12,
+    {"ilosc", BRect(450, 20, 560, 40), "Ilość: ", "Ilosc:  ", kMsgProductNameChanged, kDecimalChars, 8,
      kDecimalKind},
-    {"vat", BRect(230, 50, 300, 60), "vat: ", "vat:  ", 0, "0123456789", 2},
-    {"pkwiu", BRect(320, 50, 450, 60), "PKWiU: ", "PKWIU:  ", 0, "0123456789-.", 20},
-    {"jm", BRect(470, 50, 560, 60), "jm: ", "jm:  ", 0, "", 4},
+    {"netto", BRect(10, 50, 210, 60), "cena netto: ", "cena netto:  ", kMsgProductNameChanged, kDecimalChars,
+     12, kDecimalKind},
+    {"vat", BRect(230, 50, 300, 60), "vat: ", "vat:  ", kMsgProductNameChanged, "0123456789", 2},
+    {"pkwiu", BRect(320, 50, 450, 60), "PKWiU: ", "PKWIU:  ", kMsgProductNameChanged, "0123456789-.", 20},
+    {"jm", BRect(470, 50, 560, 60), "jm: ", "jm:  ", kMsgProductNameChanged, "", 4},
 };
 
 } // namespace
@@ -77,7 +82,10 @@ void DocumentLineEntry::CreateBox(BView* parent, BRect frame)
     fUnitPrice = AddSpecField(box, kFields[kUnitPriceField], "");
     fRate = AddSpecField(box, kFields[kRateField], "");
     fPkwiu = AddSpecField(box, kFields[kPkwiuField], "");
-    fUnit = AddSpecField(box, kFields[kUnitField], "");
+    // The unit takes the dictionary's longest ("usł.", "opak.").
+    FieldSpec unit = kFields[kUnitField];
+    unit.maxBytes = UnitFieldBytes(fDb);
+    fUnit = AddSpecField(box, unit, "");
 }
 
 void DocumentLineEntry::GetProdukty()
@@ -225,4 +233,15 @@ void DocumentLineEntry::SetProductFields(const char* name, const char* quantity,
     fRate->SetText(rate);
     fPkwiu->SetText(pkwiu);
     fUnit->SetText(unit);
+}
+
+bool DocumentLineEntry::AddsOnEnter(BMessage* message) const
+{
+    void* source = nullptr;
+    if (message->FindPointer("source", &source) != B_OK || !fAddButton->IsEnabled())
+        return false;
+    for (BTextControl* field : {fName, fQuantity, fUnitPrice, fRate, fPkwiu, fUnit})
+        if (source == field)
+            return field->CommittedByEnter();
+    return false;
 }

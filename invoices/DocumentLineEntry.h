@@ -4,6 +4,7 @@
 
 class BButton;
 class BChooserField;
+class BMessage;
 class BTextControl;
 class BView;
 class DocumentLineList;
@@ -12,7 +13,8 @@ class dbSQL;
 // The line entry of an invoice editor, working on one editable line list: the box
 // "Dane towaru / usługi" with the product-code picker and the six product fields, and the
 // buttons "Dodaj pozycję" (which turns "Zmień dane" while a line is open for change) and
-// "Usuń pozycję". Its controls send 'sepr', 'chpr', 'adpo' and 'depo' to the window.
+// "Usuń pozycję". Its controls send 'sepr', 'chpr' (any field committed), 'adpo' and 'depo'
+// to the window.
 class DocumentLineEntry {
 public:
     // Where the box and the two buttons stand; the fields keep their places in the box.
@@ -49,6 +51,10 @@ public:
     void LineInvoked();
     // The "kod" button, or "Nazwa:" when there is no product to pick.
     void FocusLineEntry();
+
+    // True when `message`, a field's commit, came from Enter in one of the six fields
+    // while the add button takes it.
+    bool AddsOnEnter(BMessage* message) const;
 
     // The line open for change, or -1.
     int32 ChangePosition() const { return fChangePosition; }

@@ -233,11 +233,6 @@ bool Fa3Builder::DecideInvoice(const KsefInvoice& invoice, Fa3Document* document
     const bool read = buyer.Parse(invoice.nabywca_nip, &unread);
     if (!read && Refuse(reason, unread))
         return false;
-    ZeroRate zero = fOptions.zeroRate;
-    if (zero == ZeroRate::kByBuyer)
-        zero = buyer.GetKind() == BuyerId::kVatUe   ? ZeroRate::kWDT
-               : buyer.GetKind() == BuyerId::kOther ? ZeroRate::kEX
-                                                    : ZeroRate::kKR;
     if (!DecideBuyer(invoice, buyer, &document->buyer, reason))
         return false;
     if (!read) {
@@ -245,8 +240,42 @@ bool Fa3Builder::DecideInvoice(const KsefInvoice& invoice, Fa3Document* document
         document->buyer.idKind = Fa3Party::IdKind::kNip;
         document->buyer.id = Collapse(invoice.nabywca_nip);
     }
-    return DecideHeader(invoice, document, reason) && DecideFigures(invoice, KindOf(zero), document, reason) &&
+    return DecideHeader(invoice, document, reason) && DecideFigures(invoice, ZeroKindFor(buyer), document, reason) &&
            DecidePayment(invoice, &document->payment, reason);
+}
+
+ZeroRateKind Fa3Builder::ZeroKindFor(const BuyerId& buyer) const
+{
+    ZeroRate zero = fOptions.zeroRate;
+    if (zero == ZeroRate::kByBuyer)
+        zero = buyer.GetKind() == BuyerId::kVatUe   ? ZeroRate::kWDT
+               : buyer.GetKind() == BuyerId::kOther ? ZeroRate::kEX
+                                                    : ZeroRate::kKR;
+    return KindOf(zero);
+}
+
+bool Fa3Builder::DecideSums(const KsefInvoice& invoice, Fa3Document* document, std::string* reason) const
+{
+    if (invoice.isCorrection)
+        return CorrectionDecision::DecideSums(*this, invoice, document, reason);
+    // A number that does not read stays a sale in Poland, as a buyer without one is.
+    BuyerId buyer;
+    std::string unread;
+    if (!buyer.Parse(invoice.nabywca_nip, &unread))
+        buyer = BuyerId();
+    const ZeroRateKind zero = ZeroKindFor(buyer);
+    InvoiceFigures figures;
+    if (!figures.Compute(invoice, zero, reason))
+        return false;
+    document->sums.clear();
+    PutSums(figures, zero, document);
+    return true;
+}
+
+void Fa3Builder::PutSums(const InvoiceFigures& figures, ZeroRateKind zero, Fa3Document* document)
+{
+    document->sums = figures.RateSums(zero);
+    document->total = static_cast<int64_t>(figures.Total());
 }
 
 bool Fa3Builder::CheckCreatedAt(std::string* reason) const
@@ -363,8 +392,7 @@ bool Fa3Builder::DecideFigures(const KsefInvoice& invoice, ZeroRateKind zero, Fa
     if (figures.Total() < 0 && Refuse(reason, "ujemna kwota należności ogółem: " + AmountText(figures.Total()) +
                                                   " (zmniejszenie wartości sprzedaży zapisuje się fakturą korygującą)"))
         return false;
-    document->sums = figures.RateSums(zero);
-    document->total = static_cast<int64_t>(figures.Total());
+    PutSums(figures, zero, document);
     return DecideLines(invoice, zero, figures, document, reason);
 }
 

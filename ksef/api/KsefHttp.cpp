@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "ksef/api/KsefCurl.h"
+#include "ksef/api/KsefNetworkFailure.h"
 
 namespace {
 
@@ -53,31 +54,11 @@ int Progress(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return cancel != nullptr && static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
 }
 
-KsefHttpResponse::Failure Classify(CURLcode code)
-{
-    switch (code) {
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_COULDNT_CONNECT:
-        return KsefHttpResponse::kNotConnected;
-    case CURLE_OPERATION_TIMEDOUT:
-        return KsefHttpResponse::kTimeout;
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_UNSUPPORTED_PROTOCOL:
-        return KsefHttpResponse::kRefused;
-    default:
-        return KsefHttpResponse::kDropped;
-    }
-}
-
 } // namespace
 
 struct KsefHttp::Handle {
     const KsefCurl* lib = nullptr;
-    const char* missing = "libcurl nie działa";
+    const char* missing = "curl_easy_init"; // what failed when there is no handle
     CURL* curl = nullptr;
     ~Handle()
     {
@@ -102,7 +83,8 @@ KsefHttpResponse KsefHttp::Perform(const KsefHttpRequest& request)
     CURL* curl = fHandle->curl;
     if (curl == nullptr) {
         response.failure = KsefHttpResponse::kNotConnected;
-        response.failureText = fHandle->missing;
+        response.failureText = "Nie można przygotować połączenia z KSeF.";
+        response.failureDetail = fHandle->missing;
         return response;
     }
     const KsefCurl& lib = *fHandle->lib;
@@ -144,12 +126,17 @@ KsefHttpResponse KsefHttp::Perform(const KsefHttpRequest& request)
         lib.easySetopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
     else
         lib.easySetopt(curl, CURLOPT_HTTPGET, 1L);
+    char said[CURL_ERROR_SIZE] = "";
+    lib.easySetopt(curl, CURLOPT_ERRORBUFFER, said);
     CURLcode code = lib.easyPerform(curl);
+    lib.easySetopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     lib.slistFreeAll(headers);
     if (code != CURLE_OK) {
         const bool tooLarge = collected.tooLarge || code == CURLE_FILESIZE_EXCEEDED;
-        response.failure = tooLarge ? KsefHttpResponse::kTooLarge : Classify(code);
-        response.failureText = lib.easyStrerror(code);
+        const KsefNetworkFailure failure = KsefNetworkFailure::Of(code);
+        response.failure = tooLarge ? KsefHttpResponse::kTooLarge : failure.kind;
+        response.failureText = failure.sentence;
+        response.failureDetail = *said != '\0' ? said : lib.easyStrerror(code);
         std::string().swap(response.body);
         return response;
     }

@@ -147,7 +147,7 @@ TEST_F(EditorTest, TypingIsFilteredAndLimited)
         {"netto", "1,5.25zł", "1.525"},
         {"vat", "2%3", "23"},
         {"pkwiu", "25.93-1a", "25.93-1"},
-        {"jm", "usł.x", "usł"},
+        {"jm", "usł.x", "usł."}, // as long as the dictionary's longest unit, "godz."
         {"nazwa_produktu", "Żółta śruba", "Żółta śruba"},
     };
     Open();
