@@ -6,12 +6,14 @@
 #include "app/CommandCodes.h"
 #include "app/DeleteConfirmation.h"
 #include "app/ETab.h"
+#include "app/OfflineCommands.h"
 #include "app/PurchaseCommands.h"
 #include "app/WindowFactories.h"
 #include "clients/NewClientWindow.h"
 #include "invoices/CZaplata.h"
 #include "invoices/NewDocumentWindow.h"
 #include "invoices/CorrectionLock.h"
+#include "invoices/CWystawOffline.h"
 #include "invoices/FinalInvoice.h"
 #include "invoices/KsefSendRun.h"
 #include "ksef/api/KsefEnvironment.h"
@@ -60,6 +62,8 @@ CMainWindow::CMainWindow()
     UpdateStatusLine();
     // What the "Koniec" item's label says; a field being typed in takes the capital W.
     AddShortcut('W', B_SHIFT_KEY, new BMessage(kMsgQuit));
+    // Invoices issued offline go to KSeF as soon as the program runs.
+    PostMessage(kMsgKsefSendOffline);
 }
 
 // The tabs and their views belong to the view tree, which BWindow destroys; a sending
@@ -81,6 +85,7 @@ void CMainWindow::BuildTabs()
     fProductView = new CProductView(viewFrame);
     fPurchaseView = new CPurchaseView(viewFrame);
     fPurchases = std::make_unique<PurchaseCommands>(this, fPurchaseView);
+    fOffline = std::make_unique<OfflineCommands>(this, fDocumentView);
     // A tab's label is its view's name.
     fTabView->AddTab(fDocumentView);
     fTabView->AddTab(fClientView);
@@ -119,6 +124,12 @@ void CMainWindow::UpdateStatusLine()
                                                   : std::string();
     if (!expiry.empty())
         text += "   ·   " + expiry.substr(0, expiry.find('\n'));
+    bool late = false;
+    const std::string offline = ksef.HasRegister() ? fOffline->StatusNote(&late) : std::string();
+    if (!offline.empty())
+        text += "   ·   " + offline;
+    // Red once an offline invoice is past its deadline.
+    fStatusLine->SetHighColor(late ? make_color(200, 0, 0) : make_color(0, 0, 0));
     fStatusLine->SetText(text.c_str());
 }
 
@@ -149,7 +160,7 @@ void CMainWindow::MessageReceived(BMessage* message)
         CorrectDocument(message);
         break;
     default:
-        if (!fPurchases->Handle(message) && !HandleKsefCommand(message) && !HandleListCommand(message->what) &&
+        if (!fPurchases->Handle(message) && !fOffline->Handle(message) && !HandleKsefCommand(message) && !HandleListCommand(message->what) &&
             !HandleWindowCommand(message->what))
             BWindow::MessageReceived(message);
         break;
@@ -523,6 +534,13 @@ bool CMainWindow::HandleKsefCommand(BMessage* message)
     case kMsgKsefSendUnsent:
         SendToKsef(false);
         return true;
+    case kMsgKsefSendOffline:
+        SendOffline();
+        return true;
+    case kMsgOfflineIssued:
+        UpdateStatusLine();
+        UpdateSendButton();
+        return true;
     case kMsgKsefProgress:
     case kMsgKsefFinished:
     case kMsgKsefWaiting:
@@ -578,16 +596,38 @@ void CMainWindow::SendToKsef(bool selectedOnly)
     KsefSendRequest request;
     if (!PrepareSend(selectedOnly, &request))
         return;
+    StartSending(request);
+}
+
+void CMainWindow::StartSending(const KsefSendRequest& request)
+{
     fSendRun.reset(); // the last run has ended; its thread is joined here
     fSendRun = std::make_unique<KsefSendRun>(request, BMessenger(this));
     ShowSending();
+}
+
+void CMainWindow::SendOffline()
+{
+    bool late = false;
+    if (Sending() || fOffline->StatusNote(&late).empty())
+        return;
+    // Only the offline invoices waiting: every run takes them first, so no choice is made.
+    KsefSendRequest request;
+    KsefRegister ksef(*fDocumentView->fDbSQL);
+    std::string error;
+    if (!ksef.ReadSettings(&request.settings, &error))
+        return;
+    request.dataFile = dbSQL::DataFilePath();
+    if (KsefLoginPrompt::ReadyForRun(request.dataFile, request.settings, this, new BMessage(kMsgKsefSendOffline),
+                                     "Faktur wystawionych offline nie wysłano", &request.login))
+        StartSending(request);
 }
 
 void CMainWindow::ShowSending()
 {
     if (BWindow* open = fKsefSending.Window())
         open->PostMessage(B_QUIT_REQUESTED);
-    BWindow* window = WindowFactories::KsefSending(Frame(), fSendRun->Environment());
+    BWindow* window = WindowFactories::KsefSending(Frame(), fSendRun->Environment(), this);
     fKsefSending.Remember(window);
     for (const BMessage& said : fSendRun->Kept())
         window->PostMessage(const_cast<BMessage*>(&said));
@@ -608,6 +648,8 @@ void CMainWindow::SendingNews(BMessage* message)
         fDocumentView->UpdateKsef(id);
     if (message->what == kMsgKsefFinished || final)
         UpdateSendButton();
+    if (message->what == kMsgKsefFinished)
+        UpdateStatusLine();
 }
 
 void CMainWindow::UpdateSendButton()

@@ -18,6 +18,7 @@ class CPurchaseView;
 class ColumnListView;
 class ETab;
 class KsefSendRun;
+class OfflineCommands;
 struct ReportKind;
 class PurchaseCommands;
 struct KsefSendRequest;
@@ -96,6 +97,10 @@ private:
     // asking when it goes to production. A run already going is only shown.
     void SendToKsef(bool selectedOnly);
     bool PrepareSend(bool selectedOnly, KsefSendRequest* request);
+    void StartSending(const KsefSendRequest& request);
+    // At start-up, and when a login asked for goes on: the offline invoices waiting, when
+    // there are any, go to KSeF without being asked.
+    void SendOffline();
     // Opens the sending window anew, with everything the run has said so far.
     void ShowSending();
     void SendingNews(BMessage* message);
@@ -137,6 +142,7 @@ private:
     std::unique_ptr<KsefSendRun> fSendRun;
     CPurchaseView* fPurchaseView = nullptr;
     std::unique_ptr<PurchaseCommands> fPurchases;
+    std::unique_ptr<OfflineCommands> fOffline;
     BStringView* fStatusLine = nullptr;
     // The last print choice opened; never looked at again (they are not single).
     BWindow* fPrintWindow = nullptr;

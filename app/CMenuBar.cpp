@@ -22,6 +22,8 @@ const MenuRow kMenuRows[] = {
     {"Menu", "Kopie zapasowe...", kMsgBackups},
     {"Menu", "Ustawienia KSeF...", kMsgKsefSettings},
     {"Menu", "Wyślij niewysłane do KSeF", kMsgKsefSendUnsent},
+    {"Menu", "Wystaw offline...", kMsgIssueOffline},
+    {"Menu", "Korekta techniczna", kMsgTechnicalCorrection},
     {"Menu", "Koniec      SHIFT+W", kMsgQuit},
     {"Zestawienia", "Lista faktur", kMsgReportInvoices},
     {"Zestawienia", "Lista niezapłaconych faktur", kMsgReportUnpaid},

@@ -3,6 +3,7 @@
 // that send them; the menu codes are here.
 #include "clients/CClientView.h"
 #include "invoices/CDocumentView.h"
+#include "invoices/CWystawOffline.h" // kMsgIssueOffline, "Wystaw offline..."
 #include "products/CProductView.h"
 #include "purchases/CPurchaseView.h"
 
@@ -13,6 +14,7 @@ enum : uint32 {
     kMsgBackups = 'msbk',       // "Kopie zapasowe..."
     kMsgKsefSettings = 'mske',  // "Ustawienia KSeF..."
     kMsgKsefSendUnsent = 'msks', // "Wyślij niewysłane do KSeF"
+    kMsgKsefSendOffline = 'msko', // the offline invoices waiting (at start-up)
     kMsgQuit = 'quit',          // "Koniec      SHIFT+W"
     kMsgShowAbout = 'shab',     // "O programie..."
     kMsgReportInvoices = 'zlfa', // "Lista faktur"

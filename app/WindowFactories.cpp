@@ -84,9 +84,10 @@ BWindow* KsefSettings(BRect mainFrame, BLooper* mainWindow)
     return window;
 }
 
-BWindow* KsefSending(BRect mainFrame, const std::string& environment)
+BWindow* KsefSending(BRect mainFrame, const std::string& environment, BLooper* mainWindow)
 {
     auto* window = new CWysylkaKsef(mainFrame, environment);
+    window->OfferOffline(mainWindow);
     window->Show();
     return window;
 }

@@ -35,7 +35,8 @@ BWindow* Units(BRect mainFrame);
 BWindow* Backups(BRect mainFrame, BLooper* mainWindow);
 // "Ustawienia KSeF", created and shown; it tells mainWindow when it saved.
 BWindow* KsefSettings(BRect mainFrame, BLooper* mainWindow);
-// The sending window for environment, created and shown.
-BWindow* KsefSending(BRect mainFrame, const std::string& environment);
+// The sending window for environment, created and shown; it offers mainWindow to issue
+// offline what could not reach KSeF.
+BWindow* KsefSending(BRect mainFrame, const std::string& environment, BLooper* mainWindow);
 
 } // namespace WindowFactories

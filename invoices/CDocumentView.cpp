@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "invoices/CWystawOffline.h"
 #include "invoices/DocumentItem.h"
 #include "platform/columnlist/CLVListFill.h"
 #include "platform/columnlist/CLVListTab.h"
@@ -22,6 +23,7 @@
 #include "store/InvoicePayments.h"
 #include "store/KsefRegister.h"
 #include "store/KsefState.h"
+#include "store/OfflineRegister.h"
 #include "store/PaymentStatus.h"
 #include "store/RecordId.h"
 #include "store/dbSQL.h"
@@ -51,6 +53,12 @@ const char* const kKsefQuery =
     "SELECT document_id, status, ksef_number, error_text FROM ksef_invoices "
     "WHERE environment=(SELECT environment FROM ksef_settings WHERE id=1)";
 
+// The offline invoices of the environment invoices go to now that KSeF has not accepted there.
+const char* const kOfflineQuery =
+    "SELECT document_id, state, deadline FROM ksef_offline o "
+    "WHERE environment=(SELECT environment FROM ksef_settings WHERE id=1) AND NOT EXISTS (SELECT 1 FROM "
+    "ksef_invoices k WHERE k.document_id=o.document_id AND k.environment=o.environment AND k.status='accepted')";
+
 // What the "KSeF" column shows of a register row.
 struct KsefCell {
     std::string text;
@@ -76,6 +84,15 @@ std::unordered_map<int64, KsefCell> ReadKsef(dbSQL& db, const std::string& where
         return cells;
     db.fetch_each(kKsefQuery + where, values,
                   [&cells](const dbRow& row) { cells[std::strtoll(row.Text(0).c_str(), nullptr, 10)] = CellOf(row); });
+    if (!OfflineRegister(db).HasTables())
+        return cells;
+    // An offline invoice not accepted yet shows its send-by date (or that it waits for its
+    // technical correction) in place of the register's word.
+    db.fetch_each(kOfflineQuery + where, values, [&cells](const dbRow& row) {
+        KsefCell& cell = cells[std::strtoll(row.Text(0).c_str(), nullptr, 10)];
+        cell.accepted = false;
+        cell.text = row.Text(1) == "correcting" ? "offline — do korekty technicznej" : "offline — wyślij do " + row.Text(2);
+    });
     return cells;
 }
 
@@ -271,6 +288,16 @@ void CDocumentView::ShowSaved(int64 id, bool isNew)
         return;
     fSearch->AddMonth(std::string(item->ColumnText(3)).substr(0, 7));
     fList->PutItem(item, kIdColumn, isNew);
+    // An invoice open for its technical correction is frozen anew once saved.
+    OfflineRecord offline;
+    std::string error;
+    if (!isNew && OfflineRegister(*fDbSQL).HasTables() && OfflineRegister(*fDbSQL).Find(id, &offline, &error) &&
+        offline.state == "correcting" && Window() != nullptr) {
+        BMessage saved(kMsgTechnicalCorrection);
+        saved.AddInt64("id", id);
+        saved.AddBool("saved", true);
+        Window()->PostMessage(&saved);
+    }
 }
 
 void CDocumentView::RemoveRow(const char* id)

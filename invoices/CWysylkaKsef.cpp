@@ -1,5 +1,9 @@
 #include "invoices/CWysylkaKsef.h"
 
+#include <algorithm>
+
+#include "invoices/CWystawOffline.h"
+
 #include "invoices/KsefSendRun.h"
 #include "ksef/api/KsefEnvironment.h"
 #include "ksef/api/KsefNetworkFailure.h"
@@ -79,6 +83,10 @@ void CWysylkaKsef::CreateGUI()
         top->AddChild(fCancel);
     }
     top->AddChild(close);
+    fOffline = new BButton(BRect(10, 306, 140, 326), "wystawoffline", "Wystaw offline",
+                           new BMessage(kMsgKsefSendingOffline));
+    fOffline->Hide();
+    top->AddChild(fOffline);
     AddChild(top);
 }
 
@@ -118,6 +126,9 @@ void CWysylkaKsef::MessageReceived(BMessage* message)
         break;
     case kMsgKsefSendingClose:
         PostMessage(B_QUIT_REQUESTED);
+        break;
+    case kMsgKsefSendingOffline:
+        IssueOffline();
         break;
     default:
         if (fKind.cancelCode != 0 && message->what == fKind.cancelCode) {
@@ -164,6 +175,14 @@ void CWysylkaKsef::Progressed(BMessage* message)
     fResults->InvalidateItem(fResults->IndexOf(row));
     if (final)
         fDone++;
+    bool unreachable = false;
+    // A refusal of the invoice is no reason to issue it offline; no connection is.
+    if (final && message->FindBool("unreachable", &unreachable) == B_OK && unreachable && fOfflineTarget != nullptr &&
+        std::find(fUnreachable.begin(), fUnreachable.end(), id) == fUnreachable.end()) {
+        fUnreachable.push_back(id);
+        if (fOffline->IsHidden())
+            fOffline->Show();
+    }
     fLatest = (number.empty() ? "ID " + IdText(id) : number) + ": " + news;
     fProgress->SetMaxValue(float(total));
     fProgress->Reset("Faktura ");
@@ -206,6 +225,22 @@ void CWysylkaKsef::RunEnded(BMessage* message)
     if (fRows.empty() || !error.empty())
         fLatest = said;
     ShowDetail();
+}
+
+void CWysylkaKsef::IssueOffline()
+{
+    if (fUnreachable.empty() || fOfflineTarget == nullptr)
+        return;
+    int64 id = fUnreachable.front();
+    const int32 selected = fResults->CurrentSelection();
+    if (selected >= 0) {
+        const int64 chosen = ReadId(fResults->ItemAt(selected)->ColumnText(kId));
+        if (std::find(fUnreachable.begin(), fUnreachable.end(), chosen) != fUnreachable.end())
+            id = chosen;
+    }
+    BMessage issue(kMsgIssueOffline);
+    issue.AddInt64("id", id);
+    fOfflineTarget->PostMessage(&issue);
 }
 
 void CWysylkaKsef::ShowDetail()

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/interface/BWindow.h"
 
@@ -15,6 +16,7 @@ class ColumnListView;
 enum : uint32 {
     kMsgKsefResultSelected = 'kwsi', // a row of the results selected
     kMsgKsefSendingClose = 'kwzm',   // "Zamknij", Escape
+    kMsgKsefSendingOffline = 'kwof', // "Wystaw offline"
 };
 
 // What a window of one kind of KSeF run is called and offers.
@@ -53,6 +55,10 @@ public:
     bool Finished() const { return fFinished; }
     // "Anuluj", for a kind that has one (else null).
     BButton* CancelButton() const { return fCancel; }
+    // Once KSeF could not be reached for an invoice, "Wystaw offline" asks mainWindow to
+    // issue it offline (kMsgIssueOffline): the chosen row's, else the first not sent so.
+    void OfferOffline(BLooper* mainWindow) { fOfflineTarget = mainWindow; }
+    BButton* OfflineButton() const { return fOffline; }
 
 private:
     void CreateGUI();
@@ -62,12 +68,16 @@ private:
     void Waiting(BMessage* message);
     CLVEasyItem* RowOf(int64 id, const std::string& number);
     void ShowDetail();
+    void IssueOffline();
 
     BRect fMainFrame;
     std::string fEnvironment;
     KsefRunKind fKind;
     BLooper* fTarget = nullptr;
     BButton* fCancel = nullptr;
+    BLooper* fOfflineTarget = nullptr;
+    BButton* fOffline = nullptr;
+    std::vector<int64> fUnreachable; // not sent: KSeF could not be reached, in the run's order
     std::map<int64, CLVEasyItem*> fRows; // owned by the list
     std::map<int64, std::string> fNews;  // each invoice's latest news, whole
     std::string fLatest;

@@ -6,7 +6,7 @@
 class dbSQL;
 
 // An invoice that KSeF production holds: accepted there, or handed to it with its
-// answer still out. The data file refuses to change or delete it; the windows say so
+// answer still out; or one issued offline, whose printed codes carry its frozen file. The data file refuses to change or delete it; the windows say so
 // before the user tries: the editor opens it read-only, deleting refuses it.
 class FinalInvoice {
 public:

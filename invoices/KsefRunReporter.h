@@ -15,14 +15,21 @@ public:
     {
     }
 
+    // What else a sending says of an invoice, or of its end.
+    enum Flags : uint32 {
+        kUnreachable = 1, // not sent: KSeF could not be reached ("unreachable")
+        kTechnical = 2,   // an offline invoice waiting for its technical correction ("technical")
+    };
+
     // One invoice's news: "index", "total" (int32; index is 1-based), "id" (int64),
-    // "number", "status", "message" and "final" (bool: nothing more comes of it).
+    // "number", "status", "message" and "final" (bool: nothing more comes of it), and the
+    // bools of flags set.
     void Progress(size_t index, size_t total, int64 id, const std::string& number, const std::string& status,
-                  const std::string& message, bool final) const;
-    // The end: "error" (empty when the run went to its end), "chosen", "accepted" (int32)
-    // and, when not empty, "summary": what the window says of it.
+                  const std::string& message, bool final, uint32 flags = 0) const;
+    // The end: "error" (empty when the run went to its end), "chosen", "accepted" (int32),
+    // when not empty "summary": what the window says of it, and the bools of flags set.
     void Finished(const std::string& error, size_t chosen, size_t accepted,
-                  const std::string& summary = std::string()) const;
+                  const std::string& summary = std::string(), uint32 flags = 0) const;
     // Any other message of the run.
     void Post(BMessage* message) const { fTarget.SendMessage(message); }
 

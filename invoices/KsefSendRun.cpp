@@ -12,6 +12,7 @@
 #include "ksef/api/KsefEnvironment.h"
 #include "ksef/api/KsefSender.h"
 #include "store/CorrectionRegister.h"
+#include "store/OfflineRegister.h"
 #include "store/dbSQL.h"
 
 namespace {
@@ -27,8 +28,10 @@ public:
 
     void Progress(const KsefProgress& progress) const
     {
+        const uint32 flags = (progress.unreachable ? uint32(KsefRunReporter::kUnreachable) : 0u) |
+                             (progress.technicalRefusal ? uint32(KsefRunReporter::kTechnical) : 0u);
         fNews.Progress(progress.index, progress.total, progress.documentId, progress.number, progress.status,
-                       progress.message, progress.final);
+                       progress.message, progress.final, flags);
     }
     void Waiting(const std::string& what) const
     {
@@ -36,9 +39,9 @@ public:
         message.AddString("message", what);
         fNews.Post(&message);
     }
-    void Finished(const std::string& error, size_t chosen, size_t accepted) const
+    void Finished(const std::string& error, size_t chosen, size_t accepted, bool unreachable = false) const
     {
-        fNews.Finished(error, chosen, accepted);
+        fNews.Finished(error, chosen, accepted, std::string(), unreachable ? uint32(KsefRunReporter::kUnreachable) : 0u);
     }
 
 private:
@@ -62,6 +65,27 @@ std::vector<int64> NotAccepted(dbSQL& db, const std::string& environment)
     return ids;
 }
 
+// The offline invoices waiting in environment first, oldest first, then the rest of chosen;
+// every invoice issued offline (in any state) goes into offline.
+std::vector<int64> OfflineFirst(dbSQL& db, const std::string& environment, const std::vector<int64>& chosen,
+                                std::set<int64>* offline)
+{
+    OfflineRegister issued(db);
+    std::vector<OfflineRecord> all, waiting;
+    std::string error;
+    if (!issued.HasTables() || !issued.List("", &all, &error) || !issued.Waiting(environment, &waiting, &error))
+        return chosen;
+    for (const OfflineRecord& record : all)
+        offline->insert(record.documentId);
+    std::vector<int64> ordered;
+    for (const OfflineRecord& record : waiting)
+        ordered.push_back(record.documentId);
+    for (int64 id : chosen)
+        if (std::find(ordered.begin(), ordered.end(), id) == ordered.end())
+            ordered.push_back(id);
+    return ordered;
+}
+
 void Send(const KsefSendRequest& request, const Reporter& report, const std::atomic<bool>& cancel)
 {
     dbSQL db(request.dataFile, dbSQL::kReadOnly);
@@ -69,8 +93,10 @@ void Send(const KsefSendRequest& request, const Reporter& report, const std::ato
         report.Finished("nie można otworzyć pliku danych: " + db.LastError(), 0, 0);
         return;
     }
+    std::set<int64> offline;
     const std::vector<int64> chosen =
-        request.notAccepted ? NotAccepted(db, request.settings.environment) : request.ids;
+        OfflineFirst(db, request.settings.environment,
+                     request.notAccepted ? NotAccepted(db, request.settings.environment) : request.ids, &offline);
     if (chosen.empty()) {
         report.Finished("", 0, 0);
         return;
@@ -99,7 +125,8 @@ void Send(const KsefSendRequest& request, const Reporter& report, const std::ato
         if (cancel)
             break;
         std::string xml, reason;
-        if (exporter.Build(id, &xml, &reason))
+        // An offline invoice goes with its frozen file: the sender says what becomes of it.
+        if (offline.count(id) || exporter.Build(id, &xml, &reason))
             valid.push_back(id);
         else
             refuse(id, "nie wysłano: " + reason);
@@ -150,7 +177,8 @@ void Send(const KsefSendRequest& request, const Reporter& report, const std::ato
     login.Wipe();
     sender.SetNotice([&](const std::string& what) { report.Waiting(what); });
     const bool ran = sender.Run(&error);
-    report.Finished(ran ? (cancel ? "przerwano" : "") : error, chosen.size(), sender.GetSummary().accepted);
+    report.Finished(ran ? (cancel ? "przerwano" : "") : error, chosen.size(), sender.GetSummary().accepted,
+                    sender.Unreachable());
 }
 
 } // namespace

@@ -231,15 +231,16 @@ void ClassicInvoicePage::DrawKody(float due, const std::vector<PrintedCode>& cod
     UseFont(&fFontP, kLabelSize, B_REGULAR_FACE);
     font_height label;
     fFontP.GetHeight(&label);
-    // Side by side from the right; a longer link gives more modules, which shrink so the
-    // code keeps its size.
+    // Side by side, in the list's order left to right, the last one ending at the right; a
+    // longer link gives more modules, which shrink so the code keeps its size.
     struct Placed {
         float module, side, quiet, centre, labelWidth;
     };
-    std::vector<Placed> placed;
+    std::vector<Placed> placed(codes.size());
     float right = kCodeRight;
-    for (const PrintedCode& code : codes) {
-        Placed p;
+    for (size_t i = codes.size(); i-- > 0;) {
+        const PrintedCode& code = codes[i];
+        Placed& p = placed[i];
         p.module = std::min(kModule, kCodeMaxSide / float(std::max(1, code.symbol.width)));
         p.side = code.symbol.Side(p.module);
         p.quiet = kQuietModules * p.module;
@@ -247,9 +248,8 @@ void ClassicInvoicePage::DrawKody(float due, const std::vector<PrintedCode>& cod
         const float block = std::max(p.side, p.labelWidth);
         p.centre = right - block / 2;
         right -= block + 2 * p.quiet;
-        placed.push_back(p);
     }
-    const Placed& leftmost = placed.back();
+    const Placed& leftmost = placed.front();
 
     // Right of the amount due and the words (baselines due and due + 20) when they end
     // short of the codes; else below the words, above the signature line (due + 130).
@@ -264,12 +264,14 @@ void ClassicInvoicePage::DrawKody(float due, const std::vector<PrintedCode>& cod
     const bool beside = textEnd + leftmost.quiet <= codesLeft;
     const float top = beside ? due - 42 : due + 31;
 
+    // The labels start a unit below the lowest quiet zone, which no mark enters, on one line.
+    float baseline = 0;
+    for (const Placed& p : placed)
+        baseline = std::max(baseline, top + p.side + p.quiet + 1 + label.ascent);
     for (size_t i = 0; i < codes.size(); i++) {
         const Placed& p = placed[i];
         codes[i].symbol.Draw(fView, BPoint(p.centre - p.side / 2, top), p.module);
-        // The label starts a unit below the quiet zone, which no mark enters.
-        fView->DrawString(codes[i].label.c_str(),
-                          BPoint(p.centre - p.labelWidth / 2, top + p.side + p.quiet + 1 + label.ascent));
+        fView->DrawString(codes[i].label.c_str(), BPoint(p.centre - p.labelWidth / 2, baseline));
     }
 }
 

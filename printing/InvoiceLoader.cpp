@@ -7,9 +7,11 @@
 #include "ksef/KsefReader.h"
 #include "printing/PageFormat.h"
 #include "printing/PrintedInvoice.h"
+#include "printing/InvoiceCodes.h"
 #include "printing/VerificationCode.h"
 #include "store/CorrectionRegister.h"
 #include "store/KsefRegister.h"
+#include "store/OfflineRegister.h"
 
 namespace {
 
@@ -66,7 +68,7 @@ bool InvoiceLoader::Load(int64 id, PrintedInvoice* invoice, std::string* reason)
     std::string why;
     const bool haveDecided = Decide(id, &decided, &why);
     KsefRecord sent;
-    const bool shown = VerificationCode::Shown(fDb, id, &sent);
+    const bool shown = SentFile(id, &sent);
     if (!shown || !ReadSent(sent, haveDecided ? &decided : nullptr, &printed.document)) {
         if (!haveDecided) {
             *reason = why;
@@ -74,18 +76,33 @@ bool InvoiceLoader::Load(int64 id, PrintedInvoice* invoice, std::string* reason)
         }
         printed.document = std::move(decided);
     }
-    VerificationCode code;
-    if (shown && VerificationCode::Of(sent, &code)) {
-        printed.document.ksefNumber = code.ksefNumber;
-        printed.codes.push_back({code.symbol, code.ksefNumber});
-        printed.testEnvironment = code.environment != "prod";
+    InvoiceCodes codes;
+    if (InvoiceCodes::Find(fDb, id, &codes)) {
+        printed.document.ksefNumber = codes.first.ksefNumber;
+        printed.codes = std::move(codes.codes);
+        printed.testEnvironment = codes.first.environment != "prod";
     }
     *invoice = std::move(printed);
     return true;
 }
 
+bool InvoiceLoader::SentFile(int64 id, KsefRecord* record)
+{
+    // An invoice issued offline is its frozen file, sent or not.
+    OfflineRegister offline(fDb);
+    OfflineRecord frozen;
+    std::string error;
+    if (offline.HasTables() && offline.Find(id, &frozen, &error)) {
+        record->documentId = id;
+        record->environment = frozen.environment;
+        record->xml = std::move(frozen.xml);
+        return true;
+    }
+    return VerificationCode::Shown(fDb, id, record);
+}
+
 bool InvoiceLoader::PrintsDocument(int64 id)
 {
     KsefRecord sent;
-    return CorrectionRegister(fDb).IsCorrection(id) || (VerificationCode::Shown(fDb, id, &sent) && !sent.xml.empty());
+    return CorrectionRegister(fDb).IsCorrection(id) || (SentFile(id, &sent) && !sent.xml.empty());
 }

@@ -8,9 +8,9 @@ struct Fa3Document;
 struct KsefRecord;
 struct PrintedInvoice;
 
-// Builds the printed invoice of a stored one, with KOD I when KSeF accepted it. An invoice
-// whose FA(3) KSeF holds (accepted, or sent to production and awaiting its answer) prints
-// as it was sent: the seller, buyer, lines and figures of that exact file, whatever the
+// Builds the printed invoice of a stored one, with KOD I once it is on its way to KSeF (and
+// KOD II when it was issued offline). An invoice whose FA(3) KSeF holds (accepted, or sent
+// and awaiting its answer) or that was issued offline prints as it was sent or frozen: the seller, buyer, lines and figures of that exact file, whatever the
 // company data or the invoice say today. Any other goes through the decision the FA(3)
 // export takes (in its printing mode: the same figures, texts and dates as stored); so
 // does a correction's sums before and after it, which its file does not state. Reads
@@ -32,6 +32,9 @@ private:
     // The document of the file sent (record.xml); a correction takes its sums before and
     // after from decided, when that states the same differences as the file. False when
     // there is no file or it does not read.
+    // The file the page of invoice id shows as it was sent: an offline invoice's frozen one,
+    // else the register's (VerificationCode::Shown); false when there is none.
+    bool SentFile(int64 id, KsefRecord* record);
     static bool ReadSent(const KsefRecord& record, const Fa3Document* decided, Fa3Document* document);
 
     dbSQL& fDb;

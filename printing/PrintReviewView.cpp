@@ -7,6 +7,7 @@
 #include "printing/ClassicInvoicePage.h"
 #include "printing/ClassicSheet.h"
 #include "printing/FullInvoiceLayout.h"
+#include "printing/InvoiceCodes.h"
 #include "printing/InvoiceLoader.h"
 #include "store/CorrectionRegister.h"
 
@@ -27,9 +28,12 @@ PrintReviewView::PrintReviewView(BRect frame, int64 id, bool original, InvoiceLa
 {
     fPrintArea = Bounds();
     fPrintArea.bottom += kPrintExtra;
-    fHasCode = VerificationCode::Find(fDb, fId, &fCode);
-    if (fHasCode)
-        fCodes.push_back({fCode.symbol, fCode.ksefNumber});
+    InvoiceCodes codes;
+    fHasCode = InvoiceCodes::Find(fDb, fId, &codes);
+    if (fHasCode) {
+        fCode = codes.first;
+        fCodes = std::move(codes.codes);
+    }
     fCorrection = CorrectionRegister(fDb).IsCorrection(fId);
     InvoiceLoader loader(fDb);
     if (layout != InvoiceLayout::kFull && !loader.PrintsDocument(fId))

@@ -49,8 +49,11 @@ public:
     BRect PrintArea() const;
     int32 CountPages() const override;
     BRect PageArea(int32 page) const override;
-    // The verification code the page carries, or null for an invoice never accepted.
+    // The verification code (KOD I) the page carries, or null for an invoice never sent
+    // nor issued offline.
     const VerificationCode* Code() const { return fHasCode ? &fCode : nullptr; }
+    // Every code the page carries, left to right (KOD I, and KOD II of an offline invoice).
+    const std::vector<PrintedCode>& Codes() const { return fCodes; }
 
 private:
     void FitPages(float height) override;

@@ -7,23 +7,29 @@
 class dbSQL;
 struct KsefRecord;
 
-// KOD I of an invoice KSeF accepted: the link that verifies it (the environment's
-// address, the seller's NIP, the issue date, the SHA-256 of the exact XML sent) as an
-// ISO/IEC 18004 QR code, and the KSeF number printed under it.
+// KOD I of an invoice in (or on its way to) KSeF: the link that verifies it (the
+// environment's address, the seller's NIP, the issue date, the SHA-256 of the exact XML
+// sent or frozen) as an ISO/IEC 18004 QR code, and what is printed under it: the KSeF
+// number, or "OFFLINE" while KSeF has given none.
 struct VerificationCode {
     std::string link;
-    std::string ksefNumber;
-    std::string environment; // where KSeF accepted it: "test", "demo", "prod"
+    std::string ksefNumber;  // empty while KSeF has not given one
+    std::string environment; // where it goes or went: "test", "demo", "prod"
     QrSymbol symbol;
+
+    // The KSeF number, or "OFFLINE".
+    std::string Label() const;
 
     // The register's record that the page of invoice id shows: production's while KSeF
     // production holds the invoice (accepted, or sent with the answer still out), else
-    // its acceptance in the environment invoices go to now. False when there is none (or
-    // the file has no register).
+    // the one of the environment invoices go to now (likewise). False when there is none
+    // (or the file has no register).
     static bool Shown(dbSQL& db, int64 id, KsefRecord* record);
-    // The code of the acceptance Shown finds; false when the invoice was never accepted.
+    // The code the page shows for invoice id: the one made when it was issued offline,
+    // else the one of the record Shown finds; false when there is none.
     static bool Find(dbSQL& db, int64 id, VerificationCode* code);
-    // The code of a record; false unless it is an acceptance.
+    // The code of a record accepted (its number under it) or sent (none yet); false for
+    // any other.
     static bool Of(const KsefRecord& record, VerificationCode* code);
     // The code of an invoice KSeF accepted in environment, as named; false for an
     // environment the program does not know or a link that cannot be encoded.

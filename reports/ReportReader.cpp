@@ -1,12 +1,14 @@
 #include "reports/ReportReader.h"
 
 #include <ctime>
+#include <set>
 #include <unordered_map>
 
 #include "ksef/Fa3Builder.h"
 #include "ksef/KsefReader.h"
 #include "store/InvoicePayments.h"
 #include "store/KsefRegister.h"
+#include "store/OfflineRegister.h"
 #include "store/dbSQL.h"
 
 namespace {
@@ -46,6 +48,12 @@ bool ReportReader::Read(const ReportPeriod& period, const std::string& today,
         return false;
     for (const KsefRecord& record : records)
         states[record.documentId] = KsefState::Of(record.status, record.ksefNumber, record.errorText);
+    std::set<int64> offline;
+    OfflineRegister issued(fDb);
+    if (!environment.empty() && issued.HasTables() && !issued.Unnumbered(environment, &offline, error))
+        return false;
+    for (int64 id : offline)
+        states[id].offline = true;
 
     // Only the sums are decided: no seller, no clock needed.
     const Fa3Builder builder(KsefSeller(), Fa3Builder::Options::At(std::time(nullptr)));

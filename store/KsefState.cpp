@@ -38,6 +38,8 @@ std::string KsefState::ListText() const
 
 std::string KsefState::RegisterText() const
 {
+    if (offline && kind != kAccepted)
+        return "OFF";
     switch (kind) {
     case kAccepted:
         return ksefNumber.empty() ? "przyjęta" : ksefNumber;

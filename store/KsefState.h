@@ -15,6 +15,8 @@ struct KsefState {
     Kind kind = kOutside;
     std::string ksefNumber;
     std::string errorText; // why the last try failed, or KSeF's refusal
+    bool offline = false;  // issued offline (OfflineRegister::Unnumbered): KSeF has not
+                           // numbered it yet
 
     // The state a register record says: its status code ("unsent", "sent", "accepted",
     // "rejected"), KSeF number and error text. An unsent record with an error text is
@@ -25,7 +27,8 @@ struct KsefState {
     // The list's "KSeF" column: "" outside KSeF, "do wysłania", "błąd wysyłki", "wysłana",
     // the KSeF number, "odrzucona".
     std::string ListText() const;
-    // A sales register's column: the KSeF number; "wysłana" while KSeF has not numbered
-    // it; else "BFK", JPK_V7's mark of an invoice issued outside KSeF.
+    // A sales register's column: the KSeF number; "OFF", JPK_V7's mark of an invoice
+    // issued offline and not numbered yet; "wysłana" while KSeF has not numbered it; else
+    // "BFK", JPK_V7's mark of an invoice issued outside KSeF.
     std::string RegisterText() const;
 };

@@ -143,6 +143,8 @@ KsefInvoiceState StateFrom(const json& item)
     state.invoiceNumber = Text(item, "invoiceNumber");
     state.invoiceHash = Text(item, "invoiceHash");
     state.acquisitionDate = Text(item, "acquisitionDate");
+    state.invoicingDate = Text(item, "invoicingDate");
+    state.invoicingMode = Text(item, "invoicingMode");
     auto status = item.find("status");
     if (status != item.end() && status->is_object()) {
         state.code = Number(*status, "code");
@@ -316,11 +318,14 @@ KsefOutcome KsefClient::Exchange(const Call& call, KsefHttpResponse* response)
             KsefOutcome outcome =
                 response->failure != KsefHttpResponse::kNone ? Unanswered(*response) : Failure(*response);
             outcome.maybeDelivered = true;
+            outcome.unavailable = response->failure == KsefHttpResponse::kNone;
             return outcome;
         }
         if (unsure) {
             KsefOutcome outcome =
                 response->failure != KsefHttpResponse::kNone ? Unanswered(*response, tries + 1) : Failure(*response);
+            // An answer of 5xx: KSeF says it cannot serve now.
+            outcome.unavailable = response->failure == KsefHttpResponse::kNone;
             if (++tries >= fPolicy.attempts) {
                 outcome.maybeDelivered = response->failure != KsefHttpResponse::kNotConnected;
                 return outcome;
@@ -330,6 +335,8 @@ KsefOutcome KsefClient::Exchange(const Call& call, KsefHttpResponse* response)
                                               std::to_string((backoff + 999) / 1000) + " s",
                                  &stopped)) {
                 stopped.maybeDelivered = response->failure != KsefHttpResponse::kNotConnected;
+                // Given up waiting for a KSeF that does not answer.
+                stopped.unavailable = !stopped.cancelled;
                 return stopped;
             }
             backoff *= 2;
@@ -666,7 +673,8 @@ KsefOutcome KsefClient::OpenSession(KsefSession* session)
     return session->reference.empty() ? Unreadable("otwarcie sesji") : Ok();
 }
 
-KsefOutcome KsefClient::SendInvoice(const KsefSession& session, const std::string& xml, std::string* reference)
+KsefOutcome KsefClient::SendInvoice(const KsefSession& session, const std::string& xml, std::string* reference,
+                                    const KsefInvoiceMode& mode)
 {
     std::string cipher;
     if (!KsefCrypto::AesCbcEncrypt(session.key, session.iv, xml, &cipher))
@@ -676,7 +684,9 @@ KsefOutcome KsefClient::SendInvoice(const KsefSession& session, const std::strin
                     {"encryptedInvoiceHash", KsefCrypto::Base64(KsefCrypto::Sha256(cipher))},
                     {"encryptedInvoiceSize", cipher.size()},
                     {"encryptedInvoiceContent", KsefCrypto::Base64(cipher)},
-                    {"offlineMode", false}};
+                    {"offlineMode", mode.offline}};
+    if (!mode.correctedSha256.empty())
+        request["hashOfCorrectedInvoice"] = mode.correctedSha256;
     Call call{"POST", "/sessions/online/" + Segment(session.reference) + "/invoices", request.dump(), Auth::kAccess};
     call.repeatWhenUnsure = false;
     KsefHttpResponse response;

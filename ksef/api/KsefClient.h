@@ -34,10 +34,14 @@ struct KsefOutcome {
     bool loginLost = false;      // KSeF refused the refresh and a new login: nothing more
                                  // can be asked in this run
     bool unreachable = false;    // no answer came at all: a connection failure
+    bool unavailable = false;    // KSeF answered that it cannot serve now (5xx); with
+                                 // unreachable, not a refusal of what was sent
     std::string detail;          // the library's own words of a connection failure
 
     // The message with the detail line under it (KsefNetworkFailure::WithDetail).
     std::string Said() const;
+    // KSeF could not be reached or is unavailable: a reason to issue an invoice offline.
+    bool Offline() const { return unreachable || unavailable; }
 };
 
 // An invoice's state in a session, as KSeF reports it.
@@ -47,11 +51,20 @@ struct KsefInvoiceState {
     std::vector<std::string> details;
     std::string referenceNumber, ksefNumber, invoiceNumber, invoiceHash, acquisitionDate;
     std::string originalKsefNumber; // a duplicate's (440) first copy
+    std::string invoicingDate;      // when KSeF took it for processing
+    std::string invoicingMode;      // "Online" or "Offline", as KSeF took it
 
     bool InProgress() const { return code < 200; }
     bool Accepted() const { return code == 200; }
     // "kod 440: Duplikat faktury (…details…)".
     std::string Describe() const;
+};
+
+// How an invoice is declared when it is sent: issued online, or offline (then possibly the
+// technical correction of an offline file KSeF refused, named by its SHA-256, Base64).
+struct KsefInvoiceMode {
+    bool offline = false;
+    std::string correctedSha256;
 };
 
 // An open online session and the AES key its invoices are encrypted with.
@@ -93,9 +106,11 @@ public:
 
     // Opens an online session for FA(3) with a fresh AES-256 key.
     KsefOutcome OpenSession(KsefSession* session);
-    // Sends one invoice; on ok, reference is KSeF's invoice reference number. Never
-    // repeated when unsure: maybeDelivered then says KSeF may have it (see FindInvoice).
-    KsefOutcome SendInvoice(const KsefSession& session, const std::string& xml, std::string* reference);
+    // Sends one invoice, declared as mode says; on ok, reference is KSeF's invoice reference
+    // number. Never repeated when unsure: maybeDelivered then says KSeF may have it (see
+    // FindInvoice).
+    KsefOutcome SendInvoice(const KsefSession& session, const std::string& xml, std::string* reference,
+                            const KsefInvoiceMode& mode = KsefInvoiceMode());
     KsefOutcome InvoiceStatus(const std::string& sessionRef, const std::string& invoiceRef,
                               KsefInvoiceState* state);
     // Looks for the invoice whose SHA-256 (Base64) is sha256 among the session's; found

@@ -149,6 +149,9 @@ void KsefSender::Report(Item& item, const std::string& message, bool final)
     progress.status = item.record.status;
     progress.message = message;
     progress.final = final;
+    // One issued offline already needs no offer to be issued offline.
+    progress.unreachable = item.unreachable && !item.isOffline;
+    progress.technicalRefusal = item.technicalRefusal;
     fProgress(progress);
 }
 
@@ -179,26 +182,86 @@ bool KsefSender::Save(Item& item, std::string* error)
     return fRegister->Save(&item.record, error);
 }
 
-bool KsefSender::Chosen(const KsefRecord& record) const
+bool KsefSender::Chosen(const Item& item) const
 {
     // --unsent: what is not in KSeF yet, what is on its way, and an acceptance whose
-    // UPO has still to come.
+    // UPO has still to come; an offline invoice until it is accepted, refused or not.
+    const KsefRecord& record = item.record;
     return !fOptions.unsent || record.status == "unsent" || record.status == "sent" ||
-           (record.status == "accepted" && record.upo.empty());
+           (record.status == "accepted" && record.upo.empty()) || (item.isOffline && record.status != "accepted");
+}
+
+bool KsefSender::TechnicalRefusal(const std::string& code)
+{
+    return code == "430" || code == "440" || code == "450";
+}
+
+bool KsefSender::ReadOffline(std::map<int64, OfflineRecord>* rows, std::vector<int64>* waiting, std::string* error)
+{
+    if (!fOffline)
+        return true;
+    std::vector<OfflineRecord> all, ready;
+    if (!fOffline->List("", &all, error) || !fOffline->Waiting(fOptions.environment, &ready, error))
+        return false;
+    for (OfflineRecord& row : all)
+        (*rows)[row.documentId] = std::move(row);
+    for (const OfflineRecord& row : ready)
+        waiting->push_back(row.documentId);
+    return true;
+}
+
+void KsefSender::OrderOfflineFirst(const std::vector<int64>& waiting)
+{
+    auto rank = [&](const Item& item) {
+        const auto at = std::find(waiting.begin(), waiting.end(), item.invoice.id);
+        return at == waiting.end() ? waiting.size() : static_cast<size_t>(at - waiting.begin());
+    };
+    std::stable_sort(fItems.begin(), fItems.end(), [&](const Item& a, const Item& b) { return rank(a) < rank(b); });
+}
+
+void KsefSender::HoldOffline(Item& item)
+{
+    const OfflineRecord& offline = item.offline;
+    if (offline.environment != fOptions.environment) {
+        const KsefEnvironment* where = KsefEnvironment::Find(offline.environment);
+        Finish(item, item.record.status,
+               std::string("czeka: wystawiona offline dla środowiska ") + (where ? where->label : offline.environment.c_str()) +
+                   " i tam zostanie wysłana");
+        return;
+    }
+    const bool refusedAsIs = item.record.status == "rejected" && item.record.xmlSha256 == offline.xmlSha256;
+    if (offline.state == "correcting" || (refusedAsIs && TechnicalRefusal(item.record.errorCode))) {
+        item.technicalRefusal = true;
+        Finish(item, item.record.status,
+               offline.state == "correcting"
+                   ? "czeka na korektę techniczną: popraw fakturę w jej oknie i zapisz ją — zostanie wystawiona "
+                     "ponownie i wysłana"
+                   : "czeka na korektę techniczną: KSeF odrzucił plik tej faktury offline (" + item.record.errorText +
+                         "); wybierz ją na liście i wybierz „Korekta techniczna” w menu");
+    }
 }
 
 bool KsefSender::Prepare(dbSQL& db, std::string* error)
 {
     KsefReader reader(db);
     reader.SetKsefEnvironment(fOptions.environment);
+    std::map<int64, OfflineRecord> offline;
+    std::vector<int64> waiting;
+    if (!ReadOffline(&offline, &waiting, error))
+        return false;
     KsefReader::Selection selection;
     selection.all = fOptions.unsent;
     selection.ids.assign(fOptions.ids.begin(), fOptions.ids.end());
+    // Whatever was chosen, the offline invoices waiting go too (not when only learning).
+    for (int64 id : fOptions.resolveOnly || fOptions.unsent ? std::vector<int64>() : waiting)
+        if (std::find(selection.ids.begin(), selection.ids.end(), id) == selection.ids.end())
+            selection.ids.push_back(id);
     std::vector<KsefInvoice> invoices;
     std::vector<int64_t> missing;
     std::vector<KsefRecord> records;
+    const std::vector<int64> listed(selection.ids.begin(), selection.ids.end());
     if (!reader.ReadSeller(&fSeller, error) || !reader.ReadInvoices(selection, &invoices, &missing, error) ||
-        !fRegister->List(fOptions.environment, fOptions.unsent ? std::vector<int64>() : fOptions.ids, &records, error))
+        !fRegister->List(fOptions.environment, fOptions.unsent ? std::vector<int64>() : listed, &records, error))
         return false;
     std::map<int64, KsefRecord> byId;
     for (KsefRecord& record : records)
@@ -213,11 +276,16 @@ bool KsefSender::Prepare(dbSQL& db, std::string* error)
         if (found != byId.end() &&
             !fRegister->Find(item.record.documentId, fOptions.environment, &item.record, error) && !error->empty())
             return false;
-        if (!Chosen(item.record))
+        const auto issued = offline.find(invoice.id);
+        item.isOffline = issued != offline.end();
+        if (item.isOffline)
+            item.offline = issued->second;
+        if (!Chosen(item))
             continue;
         item.invoice = std::move(invoice);
         fItems.push_back(std::move(item));
     }
+    OrderOfflineFirst(waiting);
     // Corrections after the invoices, each in id order: an invoice is in KSeF before its correction.
     std::stable_partition(fItems.begin(), fItems.end(), [](const Item& item) { return !item.invoice.isCorrection; });
     fSummary.chosen = fItems.size() + missing.size();
@@ -230,9 +298,12 @@ bool KsefSender::Prepare(dbSQL& db, std::string* error)
         absent.record.documentId = id;
         Finish(absent, "unsent", "nie ma takiej faktury");
     }
-    for (Item& item : fItems)
+    for (Item& item : fItems) {
         if (item.record.status == "accepted" && !item.record.upo.empty())
             Finish(item, "accepted", "już przyjęta w KSeF, numer KSeF " + item.record.ksefNumber);
+        else if (item.isOffline)
+            HoldOffline(item);
+    }
     return true;
 }
 
@@ -274,6 +345,7 @@ bool KsefSender::Connect(std::string* error, std::string* why, std::string* brie
         *error = KsefNetworkFailure::WithDetail(*why, outcome.detail);
         *brief = outcome.unreachable ? "brak połączenia z KSeF" : failed;
     }
+    fUnreachable = !outcome.ok && outcome.Offline();
     std::string ignored;
     if (outcome.ok)
         fRegister->SessionOpened(fOptions.environment, "auth", fClient->LoginReference(), fContextNip, &ignored);
@@ -302,6 +374,7 @@ void KsefSender::Apply(Item& item, const KsefInvoiceState& state)
         record.acceptedAt = state.acquisitionDate;
         record.errorCode.clear();
         record.errorText.clear();
+        NoteTakenOffline(item, state);
     } else {
         record.status = "rejected";
         record.errorCode = std::to_string(state.code);
@@ -315,7 +388,19 @@ void KsefSender::Apply(Item& item, const KsefInvoiceState& state)
     if (state.Accepted())
         return; // finished once its UPO is in (FetchUpos)
     std::string why = state.code == 440 ? "duplikat faktury — KSeF ma już fakturę o tym numerze (" : "(";
-    Finish(item, "rejected", "odrzucona przez KSeF: " + why + record.errorText + ")");
+    item.technicalRefusal = item.isOffline && TechnicalRefusal(record.errorCode);
+    Finish(item, "rejected",
+           "odrzucona przez KSeF: " + why + record.errorText + ")" +
+               (item.technicalRefusal ? "; to faktura offline: wybierz ją na liście i wybierz „Korekta techniczna” w menu" : ""));
+}
+
+void KsefSender::NoteTakenOffline(Item& item, const KsefInvoiceState& state)
+{
+    if (item.isOffline || state.invoicingMode != "Offline" || !fOffline)
+        return;
+    std::string error;
+    item.takenOffline = fOffline->RecordTakenOffline(item.record.documentId, item.record.environment,
+                                                     item.record.issueDate, state.invoicingDate, &error);
 }
 
 bool KsefSender::CheckAccepted(const Item& item, const KsefInvoiceState& state, std::string* why)
@@ -384,11 +469,23 @@ void KsefSender::SendOne(Item& item)
 {
     KsefRecord& record = item.record;
     std::string xml, reason, error;
+    KsefInvoiceMode mode;
     Fa3Builder::Options options = Fa3Builder::Options::At(std::time(nullptr));
     options.zwBasis = fOptions.zwBasis;
     options.zeroRate = fOptions.zeroRate;
     Fa3Builder builder(fSeller, options);
-    if (!builder.Build(item.invoice, &xml, &reason)) {
+    // An offline invoice goes as it was frozen: the codes on its paper carry those bytes.
+    OfflineRecord frozen;
+    const bool built = item.isOffline ? fOffline->Find(record.documentId, &frozen, &reason)
+                                      : builder.Build(item.invoice, &xml, &reason);
+    if (item.isOffline) {
+        xml = frozen.xml;
+        mode.offline = true;
+        mode.correctedSha256 = frozen.correctsSha256;
+        if (!built && reason.empty())
+            reason = "brak zapisanego pliku faktury offline";
+    }
+    if (!built) {
         record.status = "unsent";
         record.errorCode.clear();
         record.errorText = reason;
@@ -417,7 +514,7 @@ void KsefSender::SendOne(Item& item)
         return;
     }
     std::string reference;
-    KsefOutcome outcome = fClient->SendInvoice(fSession, xml, &reference);
+    KsefOutcome outcome = fClient->SendInvoice(fSession, xml, &reference, mode);
     if (outcome.ok) {
         record.invoiceRef = reference;
         Save(item, &error); // if this fails, the next run finds it by its hash
@@ -454,6 +551,8 @@ void KsefSender::SendOne(Item& item)
             return;
         }
     }
+    item.unreachable = outcome.Offline();
+    fUnreachable = fUnreachable || item.unreachable;
     Finish(item, "unsent", "nie wysłano: " + outcome.Said());
 }
 
@@ -468,6 +567,7 @@ void KsefSender::Unconnected(Item& item, const std::string& why, const std::stri
         item.record.errorText = why;
         Save(item, &error);
     }
+    item.unreachable = fUnreachable;
     // The run's end says the whole reason once; each invoice only what it came to.
     Finish(item, item.record.status, "nie wysłano: " + brief);
 }
@@ -485,7 +585,8 @@ void KsefSender::SendAll(bool corrections)
         }
         fClient->StartWork();
         std::string why;
-        if (fSession.reference.empty() && !OpenSession(&why)) {
+        if (fSession.reference.empty() && !OpenSession(&why, &item.unreachable)) {
+            fUnreachable = fUnreachable || item.unreachable;
             Finish(item, "unsent", "nie wysłano: " + why);
             continue;
         }
@@ -493,9 +594,10 @@ void KsefSender::SendAll(bool corrections)
     }
 }
 
-bool KsefSender::OpenSession(std::string* why)
+bool KsefSender::OpenSession(std::string* why, bool* unreachable)
 {
     KsefOutcome opened = fClient->OpenSession(&fSession);
+    *unreachable = opened.Offline();
     std::string error;
     if (opened.ok && fRegister->SessionOpened(fOptions.environment, "online", fSession.reference, fContextNip, &error))
         return true;
@@ -660,6 +762,11 @@ void KsefSender::FetchUpos()
         if (item.done || record.status != "accepted")
             continue;
         std::string message = "przyjęta, numer KSeF " + record.ksefNumber;
+        if (item.isOffline)
+            message += " (wysłana jako faktura offline)";
+        if (item.takenOffline)
+            message += "; KSeF przyjął ją jako fakturę offline: wysłano ją po dniu jej wystawienia (" +
+                       record.issueDate + ")";
         std::string upo, error, why;
         fClient->StartWork();
         KsefOutcome outcome = fClient->FetchUpo(record.sessionRef, record.invoiceRef, &upo);
@@ -705,6 +812,8 @@ bool KsefSender::Run(std::string* error)
         return false;
     }
     fRegister.reset(new KsefRegister(db));
+    if (OfflineRegister(db).HasTables())
+        fOffline.reset(new OfflineRegister(db));
     bool ok = Prepare(db, error);
     std::string why, brief;
     if (ok && NeedsNetwork()) {
@@ -738,6 +847,7 @@ bool KsefSender::Run(std::string* error)
                 Unconnected(item, why, brief);
         }
     }
+    fOffline.reset();
     fRegister.reset();
     return ok;
 }

@@ -11,6 +11,7 @@
 #include "ksef/cert/KsefLogin.h"
 #include "platform/app/SupportDefs.h"
 #include "store/KsefRegister.h"
+#include "store/OfflineRegister.h"
 
 class dbSQL;
 
@@ -42,6 +43,10 @@ struct KsefProgress {
     std::string status;          // register status code after this step
     std::string message;         // Polish, for the user
     bool final = false;          // nothing more will be said of this invoice in this run
+    bool unreachable = false;    // not sent: KSeF could not be reached (not a refusal); never
+                                 // said of an invoice issued offline already
+    bool technicalRefusal = false; // an offline invoice KSeF refused for a technical
+                                 // reason: it waits for its technical correction
 };
 
 // Sends invoices to KSeF and keeps the register true: an invoice accepted is never
@@ -59,6 +64,12 @@ struct KsefProgress {
 // a UPO as KsefUpo checks it. Otherwise the invoice stays "sent" and is asked again.
 // A run ends by closing its session and its login; a session a killed run left open is
 // closed by the next.
+//
+// Invoices issued offline go in every run that sends (not one that only learns), chosen or
+// not, oldest first and before the rest: their frozen file as it is, declared offline, a
+// technical correction naming the refused file. One KSeF refused for a technical reason
+// waits for its correction; one issued for another environment waits for that one. An
+// invoice sent online that KSeF took as offline (sent after its issue day) is recorded so.
 //
 // Runs on the caller's thread (a worker thread in the windows); the progress callback
 // is called on it. The cancel flag stops after the request in flight: what was sent
@@ -84,6 +95,11 @@ public:
     // start or authenticate; per-invoice ends are in the progress reports and Summary().
     bool Run(std::string* error);
     const Summary& GetSummary() const { return fSummary; }
+    // True when something was not sent because KSeF could not be reached.
+    bool Unreachable() const { return fUnreachable; }
+    // True for KSeF's refusals an offline invoice is corrected for technically: the file
+    // failed the schema (430), is a duplicate (440) or failed the semantic checks (450).
+    static bool TechnicalRefusal(const std::string& code);
     // Told what the run waits for (another sender, KSeF's "Retry-After"), on its thread.
     using Notice = std::function<void(const std::string&)>;
     void SetNotice(Notice notice) { fNotice = std::move(notice); }
@@ -107,17 +123,29 @@ private:
         size_t index = 0;
         bool done = false;
         bool resent = false;
+        bool isOffline = false;  // issued offline: offline holds its row (without the xml)
+        OfflineRecord offline;
+        bool unreachable = false;
+        bool technicalRefusal = false;
+        bool takenOffline = false; // sent online, taken by KSeF as offline
     };
 
     bool Prepare(dbSQL& db, std::string* error);
-    bool Chosen(const KsefRecord& record) const;
+    // The offline rows of every environment by invoice; the ones of this run's waiting to be
+    // sent go into waiting, oldest first.
+    bool ReadOffline(std::map<int64, OfflineRecord>* rows, std::vector<int64>* waiting, std::string* error);
+    bool Chosen(const Item& item) const;
+    // Puts the offline invoices first, oldest first, then the rest as they were.
+    void OrderOfflineFirst(const std::vector<int64>& waiting);
+    // Finishes an offline invoice that cannot go in this run, saying why.
+    void HoldOffline(Item& item);
     // Authenticates; false with the message in error, the reason alone (no detail line) in
     // why, for the register, and in brief a few words for each invoice's end.
     bool Connect(std::string* error, std::string* why, std::string* brief);
     // The end of an invoice the run could not connect for: its record says why.
     void Unconnected(Item& item, const std::string& why, const std::string& brief);
     void CloseLeftSessions();
-    bool OpenSession(std::string* why);
+    bool OpenSession(std::string* why, bool* unreachable);
     void CloseSession();
     void PollList();
     bool CheckAccepted(const Item& item, const KsefInvoiceState& state, std::string* why);
@@ -131,6 +159,8 @@ private:
     void Poll();
     void PollEach();
     void Apply(Item& item, const KsefInvoiceState& state);
+    // An invoice sent online that KSeF took as offline is recorded so.
+    void NoteTakenOffline(Item& item, const KsefInvoiceState& state);
     void FetchUpos();
     void Report(Item& item, const std::string& message, bool final);
     void Finish(Item& item, const std::string& status, const std::string& message);
@@ -150,6 +180,8 @@ private:
     std::unique_ptr<KsefTransport> fTransport;
     std::unique_ptr<KsefClient> fClient;
     std::unique_ptr<KsefRegister> fRegister;
+    std::unique_ptr<OfflineRegister> fOffline; // null in a file without offline invoicing
+    bool fUnreachable = false;
     KsefSession fSession;
     std::vector<size_t> fPolling; // items awaiting KSeF's verdict
     std::string fPollingStopped;  // why the polling ended early (the login was lost)

@@ -15,6 +15,7 @@ std::string ExemptionBasisStep();
 std::string KsefCertificatesStep();
 std::string RegisterLockStep();
 std::string CorrectionStep();
+std::string OfflineStep();
 std::string ReceivedInvoicesStep();
 std::string PaymentsStep();
 

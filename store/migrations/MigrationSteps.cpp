@@ -8,6 +8,7 @@ const std::vector<MigrationStep>& MigrationSteps()
         {4, "certyfikaty KSeF", KsefCertificatesStep},
         {5, "blokada rejestru KSeF i sesje", RegisterLockStep},
         {6, "faktury korygujące", CorrectionStep},
+        {7, "faktury wystawione offline", OfflineStep},
         {8, "faktury zakupu z KSeF", ReceivedInvoicesStep},
         {9, "zapłaty faktur", PaymentsStep},
     };

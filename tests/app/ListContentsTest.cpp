@@ -168,12 +168,19 @@ TEST_F(ListContentsTest, ALoadOfTheRegisterAsksForEachPaymentTermOnce)
     testing::internal::CaptureStdout();
     view->LoadDocuments();
     const std::string log = testing::internal::GetCapturedStdout();
-    // The KSeF register and the payments once, the terms in the order the invoices first need them (2, 0,
-    // 9, 3), each once, then the register's query, logged once it has been read.
+    // The KSeF register, the invoices issued offline and the payments once, the terms in
+    // the order the invoices first need them (2, 0, 9, 3), each once, then the register's
+    // query, logged once it has been read.
     EXPECT_EQ(log, "SQL fetch_row Query: SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
                    "('ksef_invoices', 'ksef_settings')\n"
                    "SQL fetch_row Query: SELECT document_id, status, ksef_number, error_text FROM ksef_invoices "
                    "WHERE environment=(SELECT environment FROM ksef_settings WHERE id=1)\n"
+                   "SQL fetch_row Query: SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
+                   "('ksef_offline', 'ksef_offline_files', 'ksef_taken_offline')\n"
+                   "SQL fetch_row Query: SELECT document_id, state, deadline FROM ksef_offline o "
+                   "WHERE environment=(SELECT environment FROM ksef_settings WHERE id=1) AND NOT EXISTS (SELECT 1 "
+                   "FROM ksef_invoices k WHERE k.document_id=o.document_id AND k.environment=o.environment AND "
+                   "k.status='accepted')\n"
                    "SQL fetch_row Query: SELECT count(*) FROM sqlite_master WHERE type='table' AND "
                    "name='invoice_payments'\n"
                    "SQL fetch_row Query: SELECT document_id, paid, paid_on FROM invoice_payments\n"

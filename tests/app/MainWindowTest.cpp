@@ -133,6 +133,8 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsWithoutShortcuts)
           {"Kopie zapasowe...", 'msbk'},
           {"Ustawienia KSeF...", 'mske'},
           {"Wyślij niewysłane do KSeF", 'msks'},
+          {"Wystaw offline...", 'msof'},
+          {"Korekta techniczna", 'mskt'},
           {"Koniec      SHIFT+W", 'quit'}}},
         {"Zestawienia",
          {{"Lista faktur", 'zlfa'},

@@ -35,7 +35,7 @@ second=$E2E_PID
 JOURNEY_MAIN=$(e2e_wait_window "Kolvex - fakturowanie")
 e2e_settle 1
 e2e_click "$JOURNEY_MAIN" 24 8          # "Menu"
-e2e_key Up Up Up Up Return              # "Kopie zapasowe...", above the KSeF items and "Koniec"
+e2e_key Up Up Up Up Up Up Return        # "Kopie zapasowe...", above the KSeF items and "Koniec"
 window=$(e2e_wait_window "Kopie zapasowe")
 e2e_settle 0.5
 e2e_screenshot "$window" copies

@@ -63,7 +63,7 @@ wait_closed "Wysyłanie do KSeF"
 
 # The restore while the sending runs: refused, nothing changed, no copy made.
 e2e_click "$JOURNEY_MAIN" 24 8                # "Menu"
-e2e_key Up Up Up Up Return                    # "Kopie zapasowe..."
+e2e_key Up Up Up Up Up Up Return              # "Kopie zapasowe..."
 window=$(e2e_wait_window "Kopie zapasowe")
 e2e_settle 0.5
 e2e_click "$window" 200 76                    # the day's copy

@@ -77,7 +77,9 @@ TEST_F(KsefSendingTest, TheListButtonSendsTheSelectedInvoice)
     const std::string number = state.substr(state.find('|') + 1);
     const std::vector<std::string> results = Results(window);
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0], "1/2026: przyjęta, numer KSeF " + number);
+    // Dated 2026-05-04 and sent today: KSeF takes it as offline, and the window says why.
+    EXPECT_EQ(results[0], "1/2026: przyjęta, numer KSeF " + number +
+                              "; KSeF przyjął ją jako fakturę offline: wysłano ją po dniu jej wystawienia (2026-05-04)");
     auto* progress = dynamic_cast<CWysylkaKsef*>(window)->Progress();
     EXPECT_FLOAT_EQ(progress->CurrentValue(), progress->MaxValue());
     EXPECT_STREQ(progress->Label(), "Zakończono: przyjęte przez KSeF 1 z 1.");
@@ -89,6 +91,27 @@ TEST_F(KsefSendingTest, TheListButtonSendsTheSelectedInvoice)
     EXPECT_FALSE(kt::IsEnabled(SendButton()));
     SelectInvoice(2);
     EXPECT_TRUE(kt::IsEnabled(SendButton()));
+}
+
+// KSeF unavailable (503 to every session opened): the window offers "Wystaw offline", which
+// without the firm's Offline certificate says how to get one and freezes nothing.
+TEST_F(KsefSendingTest, AnInvoiceThatCouldNotReachKsefIsOfferedOffline)
+{
+    StandIn::Options options;
+    options.faults = {"503:^POST .*/sessions/online$:50"};
+    SendFirstInvoice(options);
+    auto* window = dynamic_cast<CWysylkaKsef*>(WaitForSendingToEnd());
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(Register(1).rfind("accepted", 0), 0u) << Register(1);
+    ASSERT_FALSE(window->OfflineButton()->IsHidden());
+    fAlerts.Clear();
+    kt::Click(window->OfflineButton());
+    kt::RunUntilIdle();
+    ASSERT_EQ(fAlerts.Count(), 1u);
+    EXPECT_NE(fAlerts.Last().text.find("nie ma certyfikatu KSeF typu Offline"), std::string::npos)
+        << fAlerts.Last().text;
+    EXPECT_NE(fAlerts.Last().text.find("„Ustawienia KSeF...”"), std::string::npos);
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM ksef_offline"), "0");
 }
 
 // "Wyślij niewysłane do KSeF": what is not accepted yet, refused ones again included;
@@ -123,6 +146,8 @@ TEST_F(KsefSendingTest, SendingWhatIsNotAcceptedSaysEachEndAsItComes)
     EXPECT_EQ(fStandIn->Events("invoice").size(), 2u) << "the accepted one and the invalid one stay home";
     EXPECT_STREQ(dynamic_cast<CWysylkaKsef*>(window)->Progress()->Label(),
                  "Zakończono: przyjęte przez KSeF 1 z 3.");
+    EXPECT_TRUE(dynamic_cast<CWysylkaKsef*>(window)->OfflineButton()->IsHidden())
+        << "a refusal is no reason to issue offline";
 
     // The refusal's text, in full, in the editor of the refused invoice.
     SelectInvoice(3);

@@ -4,6 +4,8 @@
 // prints as it stands. And nothing the page shows is lost by reading the file sent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "FullPagePrinter.h"
 #include "InvoiceFixture.h"
 #include "printing/PrintReviewView.h"
@@ -110,7 +112,7 @@ TEST_F(SentInvoicePageTest, AnInvoiceKsefHoldsPrintsAsSentAfterTheCompanyDataCha
 
 // For invoices of every kind the program issues, the page printed from the file sent is
 // the page printed from the data file: the same texts at the same places, besides the code
-// KSeF's acceptance adds.
+// the sending adds (and what it moves down).
 TEST_F(SentInvoicePageTest, TheFileSentPrintsWhatTheDataFilePrints)
 {
     struct Case {
@@ -143,14 +145,24 @@ TEST_F(SentInvoicePageTest, TheFileSentPrintsWhatTheDataFilePrints)
             const int64 id = AddInvoice(row, c.lines);
             PrintReviewView before(BRect(0, 0, 616, 580), id, true, layout);
             const std::vector<DrawCall> drawn = kt::Record(&before).CallsOf(DrawCall::kDrawString);
-            // Sent to production, the answer still out: printed from the file, with no code yet.
+            // Sent to production, the answer still out: printed from the file, with KOD I and
+            // "OFFLINE" under it while KSeF has given no number.
             RecordSent(id, "prod", "sent", ExportFa3(id, kZwBasis), kKsefNumber, "7790000008", "2024-01-25");
             PrintReviewView sent(BRect(0, 0, 616, 580), id, true, layout);
-            const std::vector<DrawCall> printed = kt::Record(&sent).CallsOf(DrawCall::kDrawString);
+            std::vector<DrawCall> printed = kt::Record(&sent).CallsOf(DrawCall::kDrawString);
+            const auto label = std::find_if(printed.begin(), printed.end(),
+                                            [](const DrawCall& call) { return call.text == "OFFLINE"; });
+            ASSERT_NE(label, printed.end());
+            printed.erase(label);
             ASSERT_EQ(printed.size(), drawn.size());
+            // Where the code takes room of its own (the full layout's band), what follows it
+            // moves down by that room, all of it alike; nothing else moves.
+            const float shift = printed.back().a.y - drawn.back().a.y;
+            bool below = false;
             for (size_t i = 0; i < drawn.size(); i++) {
                 EXPECT_EQ(printed[i].text, drawn[i].text);
-                EXPECT_EQ(printed[i].a, drawn[i].a) << drawn[i].text;
+                below = below || printed[i].a != drawn[i].a;
+                EXPECT_EQ(printed[i].a, BPoint(drawn[i].a.x, drawn[i].a.y + (below ? shift : 0))) << drawn[i].text;
             }
         }
     }

@@ -1,6 +1,7 @@
 // The verification code (KOD I) on the page of an invoice KSeF accepted: where it
 // stands, that it keeps clear of everything else on the page, and that a decoder reads
-// it back as the link; a page that was never accepted draws no code.
+// it back as the link; a page that was never sent draws no code; an offline invoice
+// carries KOD II beside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,17 +108,28 @@ void ExpectClear(const DrawRecorder& page, const std::string& label, int modules
     EXPECT_LE(TextBox(*under).right, 600);
 }
 
-TEST_F(VerificationCodeTest, NeverAcceptedPagesDrawNoCode)
+TEST_F(VerificationCodeTest, RefusedAndUnsentPagesDrawNoCode)
 {
-    const int64 id = AddInvoice(InvoiceRow(), Rows(2));
-    Accept(id, "test", "sent");
     const int64 rejected = AddInvoice(InvoiceRow(), Rows(1));
     Accept(rejected, "test", "rejected");
-    for (int64 shown : {id, rejected, AddInvoice(InvoiceRow(), Rows(1))}) {
+    for (int64 shown : {rejected, AddInvoice(InvoiceRow(), Rows(1))}) {
         PrintReviewView view(BRect(0, 0, 616, 580), shown, true);
         EXPECT_EQ(view.Code(), nullptr);
         EXPECT_TRUE(kt::Record(&view).CallsOf(DrawCall::kFillRect).empty());
     }
+}
+
+// Sent but not numbered yet: KOD I of the bytes sent, "OFFLINE" under it.
+TEST_F(VerificationCodeTest, ASentInvoiceWithoutItsNumberPrintsOffline)
+{
+    const int64 id = AddInvoice(InvoiceRow(), Rows(2));
+    Accept(id, "test", "sent");
+    PrintReviewView view(BRect(0, 0, 616, 580), id, true);
+    ASSERT_NE(view.Code(), nullptr);
+    EXPECT_EQ(view.Code()->Label(), "OFFLINE");
+    ASSERT_EQ(view.Codes().size(), 1u);
+    EXPECT_EQ(view.Codes()[0].label, "OFFLINE");
+    EXPECT_NE(kt::Record(&view).FindString("OFFLINE"), nullptr);
 }
 
 // Production's acceptance is always the one shown; another environment's only while
@@ -196,6 +208,48 @@ TEST_F(VerificationCodeTest, ThePrintedCodeReadsBackAsTheLink)
     const std::string read = RunCommand("zbarimg --quiet --raw '" + File("page.png") + "' 2>/dev/null");
     EXPECT_EQ(read, std::string(kTestLink) + "\n");
     EXPECT_NE(PdfText(pdf).find(kKsefNumber), std::string::npos);
+}
+
+// An invoice issued offline: KOD I with "OFFLINE" and KOD II with "CERTYFIKAT" side by
+// side on the classic page, apart, on the page, each read back from the PDF as its link.
+TEST_F(VerificationCodeTest, AnOfflineInvoicePrintsBothCodesThatReadBack)
+{
+    ScriptedPrintService service;
+    service.Install();
+    service.CapturePdfIn(fFolder);
+    const int64 id = AddInvoice(InvoiceRow(), Rows(3));
+    const std::string certificateLink =
+        "https://qr-test.ksef.mf.gov.pl/certificate/Nip/5250000000/5250000000/01F4A2B3C4D5E6F7/"
+        "UtQp9Gpc51y-u3xApZjIjgkpZ01js-J8KflSPW8WzIE/"
+        "MEUCIQDd8Jb1o0yKXq3dXhT2n1vLq4Vf6gE7w9s0c1r2b3a4ZQIgVx9w8y7z6A5B4C3D2E1F0G9H8I7J6K5L4M3N2O1P0Qk";
+    ASSERT_TRUE(fDb->exec("INSERT INTO ksef_offline (document_id, environment, mode, issue_date, deadline, frozen_at, "
+                          "xml, xml_sha256, certificate_serial, invoice_link, certificate_link) VALUES (?, 'test', "
+                          "'offline24', '2024-01-25', '2024-01-26', '2024-01-25T10:00:00Z', '<Faktura/>', ?, "
+                          "'01F4A2B3C4D5E6F7', ?, ?)",
+                          {id, kHash, kTestLink, certificateLink}));
+    PrintReviewView view(BRect(0, 0, 616, 580), id, true);
+    ASSERT_EQ(view.Codes().size(), 2u);
+    EXPECT_EQ(view.Codes()[0].label, "OFFLINE");
+    EXPECT_EQ(view.Codes()[1].label, "CERTYFIKAT");
+    const DrawRecorder page = kt::Record(&view);
+    const DrawCall* first = page.FindString("OFFLINE");
+    const DrawCall* second = page.FindString("CERTYFIKAT");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_LT(TextBox(*first).right, TextBox(*second).left);
+    EXPECT_FLOAT_EQ(first->a.y, second->a.y) << "the labels on one line";
+    EXPECT_LE(TextBox(*second).right, 600);
+    // No module of one code among the other's: they part between the labels.
+    const float between = (TextBox(*first).right + TextBox(*second).left) / 2;
+    for (const DrawCall& call : page.CallsOf(DrawCall::kFillRect))
+        EXPECT_FALSE(call.rect.left < between && call.rect.right > between) << call.rect.left;
+
+    view.Print();
+    ASSERT_EQ(service.Jobs().size(), 1u);
+    const std::string pdf = service.Jobs()[0].pdf;
+    RunCommand("pdftoppm -r 300 -png -singlefile '" + pdf + "' '" + File("page") + "'");
+    const std::string read = RunCommand("zbarimg --quiet --raw '" + File("page.png") + "' 2>/dev/null | sort");
+    EXPECT_EQ(read, certificateLink + "\n" + kTestLink + "\n");
 }
 
 } // namespace

@@ -64,9 +64,12 @@ TEST(KsefState, OneReadingForTheListAndTheRegister)
         {"rejected", "", "kod 450: błąd", "odrzucona", "BFK"},
     };
     for (const auto& c : cases) {
-        const KsefState state = KsefState::Of(c.status, c.number, c.error);
+        KsefState state = KsefState::Of(c.status, c.number, c.error);
         EXPECT_EQ(state.ListText(), c.list) << c.status << " " << c.error;
         EXPECT_EQ(state.RegisterText(), c.report) << c.status << " " << c.error;
+        // Issued offline: "OFF" until KSeF numbers it, then its number.
+        state.offline = true;
+        EXPECT_EQ(state.RegisterText(), std::string(c.status) == "accepted" ? c.report : "OFF") << c.status;
     }
 }
 

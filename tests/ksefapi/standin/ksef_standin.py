@@ -14,7 +14,7 @@ Faults, KIND:REGEX[:COUNT] (COUNT requests whose "METHOD /path" matches, default
   expire-access     the first access token is refused with 401 (path ignored)
   reject            invoices matching get status 450 with details (path: invoice number)
   stale-challenge   the challenge of a signed login counts as eleven minutes old
-  (and the hostile kinds of hostile.py)
+  (and the hostile kinds of hostile.py, the offline ones of offline.py)
 With --limits the documented per-minute limits of the status calls are kept (429).
   corrupt           a part of an export package comes with one byte changed
 Received invoices (--received N): N invoices of other sellers for every context, served as
@@ -48,11 +48,12 @@ from auth import AuthRoutes  # noqa: E402
 from certificates import CertificateRoutes  # noqa: E402
 from common import HANG_SECONDS, LIMITS, Refusal, State, exception, now, unauthorized  # noqa: E402
 from hostile import HostileRoutes  # noqa: E402
+from offline import OfflineRoutes  # noqa: E402
 from received import ReceivedRoutes  # noqa: E402
 from sessions import SessionRoutes  # noqa: E402
 
 # Each part of the API the stand-in serves: a class of handlers with its ROUTES.
-PARTS = [AuthRoutes, SessionRoutes, CertificateRoutes, ReceivedRoutes, HostileRoutes]
+PARTS = [AuthRoutes, SessionRoutes, CertificateRoutes, ReceivedRoutes, HostileRoutes, OfflineRoutes]
 
 
 class Handler(*PARTS, http.server.BaseHTTPRequestHandler):

@@ -80,17 +80,19 @@ class SessionRoutes:
             raise exception(21403, "Nieprawidłowy skrót pliku.", ["Skrót faktury nie zgadza się."])
         invoice_ref = reference("EE")
         invoice = {"ref": invoice_ref, "session": ref, "hash": sha(xml), "xml": xml, "polls": 0,
-                   "received": now()}
-        invoice.update(self.verify(session["nip"], xml, ref))
+                   "received": now(), "nip": session["nip"], "corrects": request.get("hashOfCorrectedInvoice")}
+        invoice.update(self.verify(session["nip"], xml, ref, request))
+        invoice["mode"] = self.invoicing_mode(request, invoice.get("issued"), invoice["received"])
         with state.lock:
             session["invoices"].append(invoice_ref)
             invoice["ordinal"] = len(session["invoices"])
             state.invoices[invoice_ref] = invoice
         state.note("invoice", number=invoice.get("number"), code=invoice["code"], reference=invoice_ref,
-                   hash=invoice["hash"])
+                   hash=invoice["hash"], offlineMode=request.get("offlineMode", False), mode=invoice["mode"],
+                   hashOfCorrectedInvoice=invoice["corrects"])
         return 202, {"referenceNumber": invoice_ref}
 
-    def verify(self, context_nip, xml, session_ref):
+    def verify(self, context_nip, xml, session_ref, request):
         state = self.server.state
         try:
             document = etree.fromstring(xml, etree.XMLParser(resolve_entities=False, no_network=True))
@@ -111,6 +113,9 @@ class SessionRoutes:
         if unknown:
             return dict(result, code=450, description="Błąd weryfikacji semantyki dokumentu faktury", details=[
                 "Faktura korygowana o numerze KSeF %s nie została przyjęta dla sprzedawcy %s." % (unknown, seller)])
+        broken = self.offline_refusal(context_nip, request, number, sha(xml))
+        if broken:
+            return dict(result, **broken)
         if any(f.kind == "reject" and f.left > 0 and f.path.search(number or "") for f in state.faults):
             return dict(result, code=450, description="Błąd weryfikacji semantyki dokumentu faktury",
                         details=["Stand-in: odrzucenie na życzenie (%s)." % number])
@@ -141,7 +146,8 @@ class SessionRoutes:
         state = self.server.state
         invoice["polls"] += 1
         view = {"ordinalNumber": invoice["ordinal"], "referenceNumber": invoice["ref"],
-                "invoiceHash": invoice["hash"], "invoicingDate": iso(invoice["received"])}
+                "invoiceHash": invoice["hash"], "invoicingDate": iso(invoice["received"]),
+                "invoicingMode": invoice["mode"]}
         if invoice.get("number"):
             view["invoiceNumber"] = invoice["number"]
         if invoice["polls"] == 1 and not state.args.fast:
@@ -224,7 +230,7 @@ class SessionRoutes:
         add(document, "DataPrzeslaniaDokumentu", iso(invoice["received"]))
         add(document, "DataNadaniaNumeruKSeF", iso(invoice["acquired"]))
         add(document, "SkrotDokumentu", invoice["hash"])
-        add(document, "TrybWysylki", "Online")
+        add(document, "TrybWysylki", invoice["mode"])
         if not state.upo.validate(root):
             raise Refusal(500, {"title": "UPO", "status": 500, "detail": str(state.upo.error_log)})
         xml = etree.tostring(root, xml_declaration=True, encoding="utf-8")
