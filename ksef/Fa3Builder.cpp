@@ -1,16 +1,18 @@
 #include "ksef/Fa3Builder.h"
 
+#include <cstdio>
+
 #include "ksef/BankAccount.h"
 #include "ksef/BuyerId.h"
+#include "ksef/CountryCodes.h"
 #include "ksef/Decimal.h"
 #include "ksef/InvoiceFigures.h"
 #include "ksef/Nip.h"
 #include "ksef/Fa3Writer.h"
 #include "ksef/XmlWriter.h"
+#include "platform/interface/UnwantedCharacters.h"
 
 namespace {
-
-const char* const kNamespace = "http://crd.gov.pl/wzor/2025/06/25/13775/";
 
 ZeroRateKind KindOf(Fa3Builder::ZeroRate zero)
 {
@@ -57,13 +59,25 @@ size_t CharCount(const std::string& utf8)
     return n;
 }
 
-// Checks a text for the document: valid characters and at most maxChars after
-// collapsing. Empty results are the caller's to judge.
+// "U+0096"
+std::string CodePointText(uint32 codePoint)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(codePoint));
+    return text;
+}
+
+// Checks a text for the document: valid UTF-8 without a character KSeF refuses (which
+// XML would take), at most maxChars after collapsing. Empty results are the caller's to
+// judge.
 bool CleanText(const std::string& what, const std::string& raw, size_t maxChars, std::string* out,
                std::string* reason)
 {
-    if (!XmlWriter::IsValidText(raw)) {
-        *reason = "niedozwolone znaki w polu " + what;
+    uint32 unwanted = 0;
+    if (UnwantedCharacters::Find(raw, &unwanted)) {
+        *reason = unwanted == UnwantedCharacters::kNotUtf8
+                      ? "niedozwolone znaki w polu " + what
+                      : "niedozwolony znak " + CodePointText(unwanted) + " w polu " + what;
         return false;
     }
     *out = Collapse(raw);
@@ -138,6 +152,32 @@ bool DecideAddress(const std::string& who, const std::string& country, const std
 
 std::string Position(size_t index) { return "pozycja " + std::to_string(index + 1) + ": "; }
 
+std::string CountryText(const std::string& code)
+{
+    const char* name = CountryCodes::NameOf(code);
+    return name ? code + " (" + name + ")" : code;
+}
+
+// Why the buyer's number cannot be written, for the one line of a refusal.
+std::string BuyerReason(const BuyerId& buyer, const KsefInvoice& invoice)
+{
+    const std::string number = "\"" + invoice.nabywca_nip + "\"";
+    switch (buyer.GetProblem()) {
+    case BuyerId::kBadNip:
+        return "nieprawidłowy NIP nabywcy: " + number;
+    case BuyerId::kBadVatUe:
+        return "nieprawidłowy numer VAT UE nabywcy: " + number;
+    case BuyerId::kOtherCountry:
+        return "numer nabywcy " + number + " ma przedrostek kraju " + CountryText(buyer.PrefixCountry()) +
+               ", a kraj nabywcy to " + CountryText(invoice.buyerCountry);
+    default:
+        return "nieznany kod kraju nabywcy: \"" + invoice.buyerCountry + "\"";
+    }
+}
+
+// Split payment is marked only above this total (art. 106e ust. 1 pkt 18a).
+constexpr int64_t kSplitPaymentAbove = 1500000; // 15 000.00 zł
+
 } // namespace
 
 Fa3Builder::Options Fa3Builder::Options::At(std::time_t now)
@@ -175,10 +215,14 @@ Fa3Builder::Fa3Builder(const KsefSeller& seller, const Options& options)
     if (fOptions.today.empty())
         fOptions.today = fOptions.createdAt.substr(0, 10);
     if (CheckCreatedAt(&fSellerError) && DecideSeller(seller, &fSeller, &fSellerError)) {
-        fAccount = Nip::DigitsOf(seller.nr_konta);
+        fAccount = BankAccount::Fa3Number(seller.nr_konta);
         fAccountText = seller.nr_konta;
         fBank = seller.bank;
+        fCashAccounting = seller.cashAccounting;
         fPrefix = Fa3Writer::Prefix(fSeller, fOptions.createdAt);
+        Fa3Party withPrefix = fSeller;
+        withPrefix.idPrefix = "PL";
+        fPrefixEu = Fa3Writer::Prefix(withPrefix, fOptions.createdAt);
     }
 }
 
@@ -188,7 +232,7 @@ bool Fa3Builder::Build(const KsefInvoice& invoice, std::string* xml, std::string
     Fa3Document document;
     if (!DecideInvoice(invoice, &document, reason))
         return false;
-    *xml = Fa3Writer::Write(document, fPrefix);
+    *xml = Fa3Writer::Write(document, document.seller.idPrefix.empty() ? fPrefix : fPrefixEu);
     return true;
 }
 
@@ -197,7 +241,9 @@ bool Fa3Builder::Decide(const KsefInvoice& invoice, Fa3Document* document, std::
     Fa3Document decided;
     if (!DecideInvoice(invoice, &decided, reason))
         return false;
+    const std::string prefix = decided.seller.idPrefix;
     decided.seller = fSeller;
+    decided.seller.idPrefix = prefix;
     *document = std::move(decided);
     return true;
 }
@@ -209,16 +255,21 @@ bool Fa3Builder::DecideInvoice(const KsefInvoice& invoice, Fa3Document* document
         return false;
     }
     BuyerId buyer;
-    if (!buyer.Parse(invoice.nabywca_nip, reason))
+    if (!buyer.Parse(invoice.nabywca_nip, invoice.buyerCountry, invoice.buyerPrivate)) {
+        *reason = BuyerReason(buyer, invoice);
         return false;
-    ZeroRate zero = fOptions.zeroRate;
-    if (zero == ZeroRate::kByBuyer)
-        zero = buyer.GetKind() == BuyerId::kVatUe   ? ZeroRate::kWDT
-               : buyer.GetKind() == BuyerId::kOther ? ZeroRate::kEX
-                                                    : ZeroRate::kKR;
+    }
+    const ZeroRateKind zero = fOptions.zeroRate == ZeroRate::kByBuyer ? ZeroFor(buyer) : KindOf(fOptions.zeroRate);
     return DecideBuyer(invoice, buyer, &document->buyer, reason) && DecideHeader(invoice, document, reason) &&
-           DecideFigures(invoice, KindOf(zero), document, reason) &&
-           DecidePayment(invoice, &document->payment, reason);
+           DecideFigures(invoice, zero, document, reason) && DecidePayment(invoice, &document->payment, reason);
+}
+
+ZeroRateKind Fa3Builder::ZeroFor(const BuyerId& buyer) const
+{
+    if (buyer.GetKind() == BuyerId::kVatUe)
+        return ZeroRateKind::kWDT;
+    // Goods leaving the EU are exported, whoever buys them.
+    return CountryCodes::IsEu(buyer.Country()) ? ZeroRateKind::kKR : ZeroRateKind::kEX;
 }
 
 bool Fa3Builder::CheckCreatedAt(std::string* reason) const
@@ -259,6 +310,7 @@ bool Fa3Builder::DecideBuyer(const KsefInvoice& invoice, const BuyerId& buyer, F
         *reason = "brak nazwy nabywcy";
         return false;
     }
+    party->privatePerson = invoice.buyerPrivate;
     switch (buyer.GetKind()) {
     case BuyerId::kNip:
         party->idKind = Fa3Party::IdKind::kNip;
@@ -349,11 +401,48 @@ bool Fa3Builder::DecideFigures(const KsefInvoice& invoice, ZeroRateKind zero, Fa
                                   static_cast<int64_t>(sum.net), static_cast<int64_t>(sum.vat),
                                   static_cast<int64_t>(sum.Gross())});
     document->total = static_cast<int64_t>(figures.Total());
-    return DecideLines(invoice, zero, figures, document, reason);
+    document->grossPrices = figures.GrossPrices();
+    if (!DecideLines(invoice, figures, document, reason))
+        return false;
+    DecideNotes(figures, document);
+    return true;
 }
 
-bool Fa3Builder::DecideLines(const KsefInvoice& invoice, ZeroRateKind zero, const InvoiceFigures& figures,
-                             Fa3Document* document, std::string* reason) const
+void Fa3Builder::DecideNotes(const InvoiceFigures& figures, Fa3Document* document) const
+{
+    Fa3Notes& notes = document->notes;
+    notes.cashAccounting = fCashAccounting;
+    notes.reverseCharge =
+        figures.GroupUsed(VatRate::kServicesAbroadGroup) || figures.GroupUsed(VatRate::kReverseChargeGroup);
+    // Annex 15 goods for a taxpayer, above the limit: "mechanizm podzielonej płatności".
+    bool annex15 = false;
+    for (const Fa3Line& line : document->lines)
+        annex15 = annex15 || line.splitPayment;
+    notes.splitPayment = annex15 && document->buyer.idKind != Fa3Party::IdKind::kNone &&
+                         document->total > kSplitPaymentAbove;
+    // The seller's EU VAT prefix on an intra-community supply and on services to an EU
+    // taxpayer (art. 97 ust. 10 pkt 2 and 3).
+    if (figures.GroupUsed(VatRate::kIntraCommunityGroup) || figures.GroupUsed(VatRate::kServicesAbroadGroup))
+        document->seller.idPrefix = "PL";
+}
+
+bool Fa3Builder::CheckRateForBuyer(const InvoiceFigures::Line& line, size_t index, const Fa3Party& buyer,
+                                   std::string* reason) const
+{
+    if (line.rate->group == VatRate::kServicesAbroadGroup && buyer.idKind != Fa3Party::IdKind::kVatUe) {
+        *reason = Position(index) +
+                  "stawka np II (usługi z art. 100 ust. 1 pkt 4 ustawy) wymaga nabywcy z numerem VAT UE";
+        return false;
+    }
+    if (line.rate->group == VatRate::kReverseChargeGroup && buyer.idKind != Fa3Party::IdKind::kNip) {
+        *reason = Position(index) + "stawka oo (odwrotne obciążenie) wymaga nabywcy z polskim NIP";
+        return false;
+    }
+    return true;
+}
+
+bool Fa3Builder::DecideLines(const KsefInvoice& invoice, const InvoiceFigures& figures, Fa3Document* document,
+                             std::string* reason) const
 {
     document->lines.reserve(invoice.lines.size());
     for (size_t i = 0; i < invoice.lines.size(); i++) {
@@ -367,15 +456,21 @@ bool Fa3Builder::DecideLines(const KsefInvoice& invoice, ZeroRateKind zero, cons
             *reason = Position(i) + NumberReason("ilość", stored.ilosc, 16);
             return false;
         }
-        if (!Decimal::Canonical(stored.netto, 14, 8, &line.unitNet)) {
-            *reason = Position(i) + NumberReason("cena netto", stored.netto, 14);
+        // A gross-priced line carries its gross unit price instead of the net one.
+        const bool gross = figures.GrossPrices();
+        if (!Decimal::Canonical(gross ? stored.brutto : stored.netto, 14, 8, gross ? &line.unitGross : &line.unitNet)) {
+            *reason = Position(i) + NumberReason(gross ? "cena brutto" : "cena netto",
+                                                 gross ? stored.brutto : stored.netto, 14);
             return false;
         }
+        if (!CheckRateForBuyer(figure, i, document->buyer, reason))
+            return false;
         line.number = static_cast<int>(i + 1);
         line.net = figure.net;
         line.vat = figure.vat;
         line.gross = figure.gross;
-        line.rate = figure.rate->P12(zero);
+        line.rate = figure.rate->p12;
+        line.splitPayment = stored.splitPayment;
         document->lines.push_back(std::move(line));
     }
     return true;
@@ -391,7 +486,7 @@ bool Fa3Builder::DecidePayment(const KsefInvoice& invoice, Fa3Payment* payment, 
         *reason = "nieprawidłowy termin płatności: \"" + invoice.dueDate + "\"";
         return false;
     }
-    if (!fAccount.empty() && (fAccount.size() < 10 || fAccount.size() > 34)) {
+    if (!fAccount.empty() && !BankAccount::FitsFa3(fAccount)) {
         *reason = "nieprawidłowy numer rachunku sprzedawcy: \"" + fAccountText + "\"";
         return false;
     }

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "ksef/Fa3Document.h"
+#include "ksef/InvoiceFigures.h"
 #include "ksef/KsefInvoice.h"
 #include "ksef/VatRate.h"
 
 class BuyerId;
-class InvoiceFigures;
 
 // Turns one stored invoice into an FA(3) document, or says why it cannot. It first decides
 // the invoice as FA(3) states it (Decide: the parties' identification, dates, figures,
@@ -55,19 +55,29 @@ private:
     bool DecideSeller(const KsefSeller& seller, Fa3Party* party, std::string* reason) const;
     bool DecideBuyer(const KsefInvoice& invoice, const BuyerId& buyer, Fa3Party* party,
                      std::string* reason) const;
+    // What a plain 0 % line is for this buyer, unless the options say.
+    ZeroRateKind ZeroFor(const BuyerId& buyer) const;
     bool CheckDates(const KsefInvoice& invoice, std::string* reason) const;
     bool DecideHeader(const KsefInvoice& invoice, Fa3Document* document, std::string* reason) const;
     bool DecideFigures(const KsefInvoice& invoice, ZeroRateKind zero, Fa3Document* document,
                        std::string* reason) const;
-    bool DecideLines(const KsefInvoice& invoice, ZeroRateKind zero, const InvoiceFigures& figures,
-                     Fa3Document* document, std::string* reason) const;
+    bool DecideLines(const KsefInvoice& invoice, const InvoiceFigures& figures, Fa3Document* document,
+                     std::string* reason) const;
+    // The line's rate fits the buyer: np II only for an EU firm, oo only for a Polish one.
+    bool CheckRateForBuyer(const InvoiceFigures::Line& line, size_t index, const Fa3Party& buyer,
+                           std::string* reason) const;
+    // Adnotacje (cash accounting, reverse charge, split payment) and the seller's
+    // PrefiksPodatnika, from the figures and the buyer.
+    void DecideNotes(const InvoiceFigures& figures, Fa3Document* document) const;
     bool DecidePayment(const KsefInvoice& invoice, Fa3Payment* payment, std::string* reason) const;
 
     Options fOptions;
     Fa3Party fSeller;          // decided once: the same on every invoice of a run
-    std::string fAccount;      // the seller's account, digits only
+    std::string fAccount;      // the seller's account as FA(3) carries it
     std::string fAccountText;  // as stored, for messages
     std::string fBank;
+    bool fCashAccounting = false;
     std::string fPrefix;       // Naglowek and Podmiot1, or empty with fSellerError set
+    std::string fPrefixEu;     // the same with PrefiksPodatnika PL
     std::string fSellerError;
 };

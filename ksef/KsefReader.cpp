@@ -6,13 +6,30 @@
 #include "store/AmountRules.h"
 #include "store/DateRules.h"
 #include "store/RecordId.h"
+#include "store/SaleDetails.h"
 #include "store/dbSQL.h"
 
 namespace {
 
 const char* const kInvoiceColumns =
     "SELECT id, numer, data_wystawienia, data_sprzedazy, miejsce_wystawienia, forma_platnosci, "
-    "nabywca_nazwa, nabywca_adres, nabywca_kod, nabywca_miasto, nabywca_nip, termin FROM documents";
+    "nabywca_nazwa, nabywca_adres, nabywca_kod, nabywca_miasto, nabywca_nip, termin";
+
+// The facts kept beside the original tables, or NULLs (the defaults) in a file without them.
+struct Beside {
+    const char* columns;
+    const char* join;
+};
+const Beside kSeller[2] = {{", NULL", ""},
+                           {", v.cash_accounting", " LEFT JOIN company_vat v ON v.id = config.id"}};
+const Beside kInvoice[2] = {{", NULL, NULL, NULL", ""},
+                            {", s.buyer_country, s.buyer_private, s.gross_prices",
+                             " LEFT JOIN document_sale s ON s.document_id = documents.id"}};
+const Beside kLine[2] = {{", NULL, NULL, NULL", ""},
+                         {", s.split_payment, s.unit_gross, s.gross",
+                          " LEFT JOIN line_sale s ON s.line_id = documents_zamowienie.id"}};
+
+bool IsOne(const std::string& text) { return text == "1"; }
 
 std::string Placeholders(size_t count)
 {
@@ -24,16 +41,24 @@ std::string Placeholders(size_t count)
 
 } // namespace
 
+bool KsefReader::HasDetails()
+{
+    if (fHasDetails < 0)
+        fHasDetails = SaleDetails(fDb).Available() ? 1 : 0;
+    return fHasDetails == 1;
+}
+
 bool KsefReader::ReadSeller(KsefSeller* seller, std::string* error)
 {
-    dbResult r = fDb.fetch_row(
-        "SELECT firma, ulica_nr, kod, miasto, nip, bank, nr_konta FROM config WHERE id=1");
+    const Beside& beside = kSeller[HasDetails()];
+    dbResult r = fDb.fetch_row(std::string("SELECT firma, ulica_nr, kod, miasto, nip, bank, nr_konta") +
+                               beside.columns + " FROM config" + beside.join + " WHERE config.id=1");
     if (!r || r.Rows() < 1) {
         *error = r ? "brak danych firmy (tabela config, wiersz 1)" : fDb.LastError();
         return false;
     }
     *seller = {r.Text(1, 0), r.Text(1, 1), r.Text(1, 2), r.Text(1, 3),
-               r.Text(1, 4), r.Text(1, 5), r.Text(1, 6)};
+               r.Text(1, 4), r.Text(1, 5), r.Text(1, 6), IsOne(r.Text(1, 7))};
     return true;
 }
 
@@ -62,7 +87,10 @@ bool KsefReader::ReadInvoices(const Selection& selection, std::vector<KsefInvoic
         where = " WHERE data_wystawienia BETWEEN ? AND ?";
         values = {selection.from, selection.to};
     }
-    dbResult r = fDb.fetch_row(std::string(kInvoiceColumns) + where + " ORDER BY id", values);
+    const Beside& beside = kInvoice[HasDetails()];
+    dbResult r = fDb.fetch_row(std::string(kInvoiceColumns) + beside.columns + " FROM documents" + beside.join +
+                                   where + " ORDER BY id",
+                               values);
     if (!r || !ReadTerms(error)) {
         if (!r)
             *error = fDb.LastError();
@@ -79,6 +107,10 @@ bool KsefReader::ReadInvoices(const Selection& selection, std::vector<KsefInvoic
                                  &invoice.nabywca_miasto, &invoice.nabywca_nip, &invoice.termin};
         for (int32 column = 1; column < 12; column++)
             *fields[column - 1] = r.Text(row, column);
+        if (!r.Text(row, 12).empty())
+            invoice.buyerCountry = r.Text(row, 12);
+        invoice.buyerPrivate = IsOne(r.Text(row, 13));
+        invoice.grossPrices = IsOne(r.Text(row, 14));
         // The due date as the program shows it: issue date plus the term's days.
         std::string days = "0";
         const int64_t term = ReadId(invoice.termin);
@@ -100,11 +132,12 @@ bool KsefReader::ReadInvoices(const Selection& selection, std::vector<KsefInvoic
 bool KsefReader::ReadLines(const std::string& where, const std::vector<dbValue>& values,
                            std::vector<KsefInvoice>* invoices, std::string* error)
 {
+    const Beside& beside = kLine[HasDetails()];
     dbResult r = fDb.fetch_row(
-        "SELECT CAST(id_document AS INTEGER), nazwa, ilosc, jm, suma_netto, vat, netto "
-        "FROM documents_zamowienie "
-        "WHERE CAST(id_document AS INTEGER) IN (SELECT id FROM documents" +
-            where + ") ORDER BY CAST(id_document AS INTEGER), id",
+        std::string("SELECT CAST(id_document AS INTEGER), nazwa, ilosc, jm, suma_netto, vat, netto") +
+            beside.columns + " FROM documents_zamowienie" + beside.join +
+            " WHERE CAST(id_document AS INTEGER) IN (SELECT id FROM documents" + where +
+            ") ORDER BY CAST(id_document AS INTEGER), documents_zamowienie.id",
         values);
     if (!r) {
         *error = fDb.LastError();
@@ -117,8 +150,9 @@ bool KsefReader::ReadLines(const std::string& where, const std::vector<dbValue>&
         auto it = byId.find(ReadId(r.Text(row, 0)));
         if (it == byId.end())
             continue;
-        it->second->lines.push_back({r.Text(row, 1), r.Text(row, 2), r.Text(row, 3),
-                                     r.Text(row, 4), r.Text(row, 5), r.Text(row, 6)});
+        it->second->lines.push_back({r.Text(row, 1), r.Text(row, 2), r.Text(row, 3), r.Text(row, 4),
+                                     r.Text(row, 5), r.Text(row, 6), IsOne(r.Text(row, 7)), r.Text(row, 8),
+                                     r.Text(row, 9)});
     }
     return true;
 }

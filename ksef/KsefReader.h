@@ -29,9 +29,12 @@ public:
 
 private:
     bool ReadTerms(std::string* error);
+    // True when the file keeps the facts beside the original tables (SaleDetails).
+    bool HasDetails();
     bool ReadLines(const std::string& where, const std::vector<dbValue>& values,
                    std::vector<KsefInvoice>* invoices, std::string* error);
 
     dbSQL& fDb;
     std::vector<std::pair<int64_t, std::string>> fTerms; // dni id -> ile
+    int fHasDetails = -1;                                // -1 not asked yet
 };

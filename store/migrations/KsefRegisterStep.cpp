@@ -2,15 +2,15 @@
 
 namespace {
 
-// What every refused change of a final invoice says; the editors show it as it is.
-const char* const kFinalInvoice =
-    "Ta faktura została wysłana do KSeF w środowisku produkcyjnym i jest ostateczna: "
-    "nie można jej zmienić ani usunąć. Błąd poprawia się fakturą korygującą.";
 const char* const kFinalRecord =
     "Wpis rejestru KSeF faktury wysłanej w środowisku produkcyjnym jest ostateczny.";
 
-// True (in SQL) when the invoice `id` is in KSeF's production register, or on its way:
-// from then on only a correction invoice may change it.
+} // namespace
+
+const char* const kFinalInvoice =
+    "Ta faktura została wysłana do KSeF w środowisku produkcyjnym i jest ostateczna: "
+    "nie można jej zmienić ani usunąć. Błąd poprawia się fakturą korygującą.";
+
 std::string IsFinal(const std::string& id)
 {
     return "EXISTS (SELECT 1 FROM ksef_invoices k WHERE k.document_id = " + id +
@@ -26,7 +26,6 @@ std::string Refuse(const std::string& name, const std::string& event, const std:
 
 // Version 1: the KSeF register and its settings, and the triggers that keep a
 // production invoice final whatever program writes to the file.
-} // namespace
 
 std::string KsefRegisterStep()
 {

@@ -5,6 +5,7 @@ const std::vector<MigrationStep>& MigrationSteps()
     static const std::vector<MigrationStep> steps = {
         {1, "rejestr KSeF", KsefRegisterStep},
         {2, "podstawa zwolnienia z VAT", ExemptionBasisStep},
+        {3, "kraj nabywcy, ceny brutto, MPP i metoda kasowa", SaleDetailsStep},
     };
     return steps;
 }

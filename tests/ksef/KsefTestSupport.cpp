@@ -59,3 +59,37 @@ std::string WithoutIndent(const std::string& xml)
     }
     return out;
 }
+
+KsefSeller TestSeller()
+{
+    return {"Sklep \"Żółw\" & Syn <Łódź> 'A'", "ul. Świętokrzyska 5/7", "00-950", "Łódź",
+            "779-000-00-08", "Bank Śląski", "44 1020 3040 5060 7080 9010 1112"};
+}
+
+KsefInvoice TestInvoice(std::vector<KsefLine> lines)
+{
+    KsefInvoice invoice;
+    invoice.id = 1;
+    invoice.numer = "0007/2026";
+    invoice.data_wystawienia = "2026-04-02";
+    invoice.data_sprzedazy = "2026-04-01";
+    invoice.miejsce_wystawienia = "Gdańsk";
+    invoice.forma_platnosci = "1";
+    invoice.nabywca_nazwa = "Firma \"Ósemka\" & <Spółka> 'B'";
+    invoice.nabywca_adres = "ul. Długa 1";
+    invoice.nabywca_kod = "80-001";
+    invoice.nabywca_miasto = "Gdańsk";
+    invoice.nabywca_nip = "5213012343";
+    invoice.termin = "2";
+    invoice.dueDate = "2026-04-16";
+    invoice.lines = std::move(lines);
+    return invoice;
+}
+
+Fa3Builder::Options TestOptions(const std::string& zwBasis)
+{
+    Fa3Builder::Options options;
+    options.zwBasis = zwBasis;
+    options.createdAt = "2026-12-21T10:00:00Z";
+    return options;
+}
