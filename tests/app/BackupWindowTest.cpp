@@ -158,19 +158,7 @@ TEST_F(BackupWindowTest, ACopyFromBeforeTheKsefRegisterGetsItBack)
 {
     CopyThenChange();
     const std::string copy = DataBackup::List(fData.Path(), GetDate())[0].path;
-    {
-        dbSQL old(copy, dbSQL::kReadWrite);
-        // Everything the program added beside the eight tables goes.
-        dbResult added = old.fetch_row(
-            "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'table') AND name NOT IN "
-            "('config', 'StawkiVat', 'JednostkiMiary', 'dni', 'clients', 'products', 'documents', "
-            "'documents_zamowienie') AND name NOT LIKE 'sqlite_%' ORDER BY type DESC");
-        std::string drop;
-        for (int32 row = 1; row <= added.Rows(); row++)
-            drop += "DROP " + std::string(added.Text(row, 0) == "trigger" ? "TRIGGER " : "TABLE ") +
-                    added.Text(row, 1) + ";";
-        ASSERT_TRUE(old.exec(drop + "PRAGMA user_version=0"));
-    }
+    DataSandbox::DropAdditions(copy);
     fWindow = OpenMainWindow();
     CKopieZapasowe* window = OpenBackups();
     ASSERT_NE(window, nullptr);
