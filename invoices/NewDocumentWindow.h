@@ -1,42 +1,30 @@
 #pragma once
+#include <memory>
 #include <string>
-#include <vector>
 
+#include "invoices/DocumentCommands.h"
+#include "invoices/DocumentHeaderFields.h"
 #include "platform/interface/BRect.h"
 #include "platform/interface/BWindow.h"
 
-class BBox;
 class BButton;
-class BMenu;
-class BMenuField;
-class BStringView;
 class BTextControl;
 class BView;
 class CDocumentView;
 class ColumnListView;
-class DateTextControl;
+class DocumentBuyerFields;
+class DocumentLineEntry;
+class DocumentLineList;
+class DocumentSums;
 struct DocumentHeader;
-struct DocumentLine;
 class dbSQL;
-
-// Command codes the invoice editor handles (sent by its own controls or posted to itself).
-enum : uint32 {
-    kMsgAddLine = 'adpo',          // "Dodaj pozycję" / "Zmień dane"
-    kMsgNumberChanged = 'chnf',    // number or series committed
-    kMsgProductNameChanged = 'chpr',
-    kMsgTermChanged = 'chte',      // issue date committed or a term chosen
-    kMsgDeleteLine = 'depo',       // "Usuń pozycję"
-    kMsgLineInvoked = 'dpid',
-    kMsgLineSelected = 'dpsi',
-    kMsgCancelDocument = 'quit',   // "Anuluj"
-    kMsgSaveDocument = 'savd',     // "Zapisz dokument"
-    kMsgBuyerChosen = 'sefi',
-    kMsgProductChosen = 'sepr',
-};
 
 // The invoice editor ("Faktura"): header, buyer, line items and total of a new or a stored
 // invoice. It has no connection of its own: every statement runs on the invoice tab's, and
-// after a save it refills that tab's list under the list window's lock.
+// after a save it refills that tab's list under the list window's lock. The window builds
+// its parts (DocumentHeaderFields, DocumentBuyerFields, DocumentLineList, DocumentLineEntry,
+// DocumentSums) on its background view, routes the command codes to them, and numbers and
+// saves the invoice.
 class NewDocumentWindow : public BWindow {
 public:
     // mainFrame: the main window's frame (placement only); view: the invoice tab;
@@ -96,49 +84,19 @@ public:
     bool SaveDocument();
 
     // State, for the main window and tests.
-    ColumnListView* LineList() const { return fLines; }
+    ColumnListView* LineList() const;
     // True for an invoice KSeF production holds: nothing but "Anuluj" works.
     bool IsReadOnly() const { return fReadOnly; }
     // What KSeF said of the invoice, above the buttons ("" when nothing).
     const std::string& KsefNote() const { return fKsefText; }
-    int32 ChangePosition() const { return fChangePosition; }
+    int32 ChangePosition() const;
     const std::string& DocumentId() const { return fId; }
 
 private:
-    struct HeaderTexts {
-        std::string number, series, place, issued, sold, due, buyer, address;
-        std::string paymentPosition = "1";
-        std::string termPosition = "2";
-    };
-
-    void CreateHeaderFields();
-    void CreateMenus();
-    void CreateLineList();
-    void CreateProductBox();
     void CreateButtons();
-    BTextControl* AddTextField(BView* parent, int index, const std::string& text);
-    BMenuField* AddMenuField(BView* parent, const char* name, BRect frame, const char* label,
-                             float divider, BMenu* menu);
-    void FillMenu(BMenu* menu, const char* query, int32 column, const char* suffix,
-                  uint32 command);
-
     void NumberChanged();
-    void UpdateAddButton();
-    void LineSelected();
-    void LineInvoked();
-    // Back to adding: the add button relabelled and disabled, no line open for change.
-    void ResetAddButton();
-    // Leaves changing the open line: the product fields emptied, then ResetAddButton.
-    void LeaveChanging();
-    void SetProductFields(const char* name, const char* quantity, const char* unitPrice,
-                          const char* rate, const char* pkwiu, const char* unit);
     // The header to save, or false when a field refuses the save (said and marked).
     bool ReadHeader(DocumentHeader* header);
-    std::vector<DocumentLine> ReadLines() const;
-    // Marks the field, says why and focuses `focus` (the field when null); false.
-    bool Refuse(BTextControl* field, const std::string& why, BView* focus = nullptr);
-    // The "kod" button, or "Nazwa:" when there is no product to pick.
-    void FocusLineEntry();
     void ReloadDocumentList();
     // The line above the buttons: final in KSeF production (then the window turns
     // read-only), or refused by KSeF in the environment invoices go to now.
@@ -151,36 +109,18 @@ private:
     CDocumentView* fDocumentView;
     std::string fId; // empty for a new invoice
     BRect fMainFrame;
-    int32 fChangePosition = -1;
-    HeaderTexts fHeader;
+    DocumentHeaderFields::Texts fHeader;
+    std::string fBuyerText;
+    std::string fAddressText;
     bool fReadOnly = false;
     std::string fKsefText;
 
     BView* fBackground = nullptr;
-    BTextControl* fNumber = nullptr;
-    BTextControl* fSeries = nullptr;
-    BTextControl* fPlace = nullptr;
-    DateTextControl* fIssued = nullptr;
-    DateTextControl* fSold = nullptr;
-    BTextControl* fDue = nullptr;
-    BTextControl* fBuyer = nullptr;
-    BTextControl* fAddress = nullptr;
-    BMenu* fPaymentMenu = nullptr;
-    BMenu* fTermMenu = nullptr;
-    BMenu* fClientMenu = nullptr;
-    BMenu* fProductMenu = nullptr;
-    BMenuField* fClientField = nullptr;
-    BMenuField* fProductField = nullptr;
-    ColumnListView* fLines = nullptr;
-    BTextControl* fName = nullptr;
-    BTextControl* fQuantity = nullptr;
-    BTextControl* fUnitPrice = nullptr;
-    BTextControl* fRate = nullptr;
-    BTextControl* fPkwiu = nullptr;
-    BTextControl* fUnit = nullptr;
-    BButton* fAddButton = nullptr;
-    BButton* fDeleteButton = nullptr;
-    BStringView* fTotal = nullptr;
+    std::unique_ptr<DocumentHeaderFields> fHeaderFields;
+    std::unique_ptr<DocumentBuyerFields> fBuyerFields;
+    std::unique_ptr<DocumentLineList> fLines;
+    std::unique_ptr<DocumentLineEntry> fLineEntry;
+    std::unique_ptr<DocumentSums> fSums;
     BButton* fCancelButton = nullptr;
     BButton* fSaveButton = nullptr;
 };

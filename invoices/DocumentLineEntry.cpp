@@ -1,0 +1,226 @@
+#include "invoices/DocumentLineEntry.h"
+
+#include <string>
+
+#include "invoices/DocumentCommands.h"
+#include "invoices/DocumentLineList.h"
+#include "invoices/EditorControls.h"
+#include "invoices/LineRules.h"
+#include "platform/columnlist/CLVListItem.h"
+#include "platform/columnlist/ColumnListView.h"
+#include "platform/interface/BBox.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/BMenu.h"
+#include "platform/interface/BMenuField.h"
+#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BTextControl.h"
+#include "platform/interface/FieldRefusal.h"
+#include "store/dbSQL.h"
+
+namespace {
+
+const char* const kAddLabel = "Dodaj pozycję";
+const char* const kChangeLabel = "Zmień dane";
+
+const char* const kDecimalChars = "0123456789.";
+
+enum FieldIndex {
+    kNameField,
+    kQuantityField,
+    kUnitPriceField,
+    kRateField,
+    kPkwiuField,
+    kUnitField,
+};
+
+// In box coordinates.
+const FieldSpec kFields[] = {
+    {"nazwa_produktu", BRect(60, 20, 430, 40), "Nazwa: ", "Nazwa:  ", kMsgProductNameChanged, "",
+     100},
+    {"ilosc", BRect(450, 20, 560, 40), "Ilość: ", "Ilosc:  ", 0, kDecimalChars, 8, kDecimalKind},
+    {"netto", BRect(10, 50, 210, 60), "cena netto: ", "cena netto:  ", 0, kDecimalChars, 12,
+     kDecimalKind},
+    {"vat", BRect(230, 50, 300, 60), "vat: ", "vat:  ", 0, "0123456789", 2},
+    {"pkwiu", BRect(320, 50, 450, 60), "PKWiU: ", "PKWIU:  ", 0, "0123456789-.", 20},
+    {"jm", BRect(470, 50, 560, 60), "jm: ", "jm:  ", 0, "", 4},
+};
+
+} // namespace
+
+DocumentLineEntry::DocumentLineEntry(BView* parent, const Frames& frames, DocumentLineList& lines,
+                                     dbSQL& db)
+    : fLines(lines),
+      fDb(db)
+{
+    CreateBox(parent, frames.box);
+    fAddButton = new BButton(frames.add, "add", kAddLabel, new BMessage(kMsgAddLine));
+    fDeleteButton =
+        new BButton(frames.remove, "del", "Usuń pozycję", new BMessage(kMsgDeleteLine));
+    parent->AddChild(fAddButton);
+    parent->AddChild(fDeleteButton);
+    for (BButton* button : {fAddButton, fDeleteButton})
+        button->SetEnabled(false);
+}
+
+void DocumentLineEntry::CreateBox(BView* parent, BRect frame)
+{
+    BBox* box = new BBox(frame, "box", B_FOLLOW_LEFT | B_FOLLOW_TOP,
+                         B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE_JUMP, B_FANCY_BORDER);
+    box->SetLabel("Dane towaru / usługi");
+    parent->AddChild(box);
+
+    fProductMenu = new BMenu("kod", B_ITEMS_IN_COLUMN);
+    fProductMenu->SetRadioMode(true);
+    GetProdukty();
+    fProductField = AddMenuField(box, "fkod", BRect(10, 20, 20, 40), "", 0, fProductMenu);
+
+    fName = AddSpecField(box, kFields[kNameField], "");
+    fQuantity = AddSpecField(box, kFields[kQuantityField], "");
+    fUnitPrice = AddSpecField(box, kFields[kUnitPriceField], "");
+    fRate = AddSpecField(box, kFields[kRateField], "");
+    fPkwiu = AddSpecField(box, kFields[kPkwiuField], "");
+    fUnit = AddSpecField(box, kFields[kUnitField], "");
+}
+
+void DocumentLineEntry::GetProdukty()
+{
+    FillMenu(fDb, fProductMenu, "SELECT kod FROM products", 0, "", kMsgProductChosen);
+}
+
+void DocumentLineEntry::ShowProdukt(const char* kod)
+{
+    dbResult row = fDb.fetch_row(
+        "SELECT nazwa, netto, vat, pkwiu, jm FROM products WHERE kod=? ORDER BY id LIMIT 1", {kod});
+    if (row.Rows() < 1)
+        return;
+    SetProductFields(row.Text(1, 0).c_str(), "1", row.Text(1, 1).c_str(),
+                     ShownRate(row.Cell(1, 2)).c_str(), row.Text(1, 3).c_str(),
+                     row.Text(1, 4).c_str());
+}
+
+void DocumentLineEntry::ProductChosen()
+{
+    if (BMenuItem* product = fProductMenu->FindMarked())
+        ShowProdukt(product->Label());
+    UpdateAddButton();
+}
+
+bool DocumentLineEntry::AddPozycja()
+{
+    for (BTextControl* field : {fName, fQuantity, fUnitPrice, fRate, fPkwiu, fUnit})
+        MarkField(field, false);
+    const std::string name = fName->Text();
+    const bool changing = fChangePosition >= 0;
+    if (!changing && name.empty())
+        return Refuse(fName, EmptyFieldText(FieldName(fName)));
+    if (!changing && fLines.SearchNazwa(name.c_str()))
+        return Refuse(fName, "Pozycja „" + name + "” jest już na fakturze.");
+    for (BTextControl* field : {fRate, fPkwiu, fUnit}) {
+        if (IsEmpty(field))
+            return Refuse(field, EmptyFieldText(FieldName(field)));
+    }
+    const LineTexts line = LineFromFields(name, fQuantity->Text(), fUnitPrice->Text(),
+                                          fRate->Text(), fPkwiu->Text(), fUnit->Text());
+    if (!changing) {
+        fLines.AddLine(line);
+    } else if (!fLines.ChangeLine(fChangePosition, line)) {
+        LeaveChanging();
+        return false;
+    }
+    LeaveChanging();
+    FocusLineEntry();
+    return true;
+}
+
+void DocumentLineEntry::FocusLineEntry()
+{
+    if (fProductMenu->CountItems() > 0)
+        fProductField->MakeFocus(true);
+    else
+        fName->MakeFocus(true);
+}
+
+void DocumentLineEntry::EditPozycja()
+{
+    const ColumnListView* list = fLines.List();
+    const int32 selected = list->CurrentSelection();
+    const CLVListItem* row = list->ItemAt(selected);
+    if (row == nullptr)
+        return;
+    fChangePosition = selected;
+    SetProductFields(row->ColumnText(DocumentLineList::kNameColumn),
+                     row->ColumnText(DocumentLineList::kQuantityColumn),
+                     row->ColumnText(DocumentLineList::kUnitPriceColumn),
+                     row->ColumnText(DocumentLineList::kRateColumn),
+                     row->ColumnText(DocumentLineList::kPkwiuColumn),
+                     row->ColumnText(DocumentLineList::kUnitColumn));
+    fAddButton->SetLabel(kChangeLabel);
+    fAddButton->SetEnabled(true);
+}
+
+void DocumentLineEntry::DelPozycja()
+{
+    const int32 selected = fLines.List()->CurrentSelection();
+    if (selected >= 0) {
+        fLines.RemoveLine(selected);
+        // The open line stays the one that was opened.
+        if (selected == fChangePosition)
+            LeaveChanging();
+        else if (selected < fChangePosition)
+            fChangePosition--;
+    }
+    fDeleteButton->SetEnabled(false);
+}
+
+void DocumentLineEntry::UpdateAddButton()
+{
+    fAddButton->SetEnabled(fChangePosition >= 0 || !fLines.SearchNazwa(fName->Text()));
+}
+
+void DocumentLineEntry::LineSelected()
+{
+    if (fLines.List()->CurrentSelection() >= 0) {
+        fDeleteButton->SetEnabled(true);
+        return;
+    }
+    if (fChangePosition >= 0)
+        LeaveChanging();
+    else
+        ResetAddButton();
+    fDeleteButton->SetEnabled(false);
+}
+
+void DocumentLineEntry::LineInvoked()
+{
+    if (fLines.List()->CurrentSelection() < 0) {
+        fDeleteButton->SetEnabled(false);
+        return;
+    }
+    EditPozycja();
+    fDeleteButton->SetEnabled(true);
+}
+
+void DocumentLineEntry::ResetAddButton()
+{
+    fAddButton->SetLabel(kAddLabel);
+    fAddButton->SetEnabled(false);
+    fChangePosition = -1;
+}
+
+void DocumentLineEntry::LeaveChanging()
+{
+    SetProductFields("", "", "", "", "", "");
+    ResetAddButton();
+}
+
+void DocumentLineEntry::SetProductFields(const char* name, const char* quantity,
+                                         const char* unitPrice, const char* rate,
+                                         const char* pkwiu, const char* unit)
+{
+    fName->SetText(name);
+    fQuantity->SetText(quantity);
+    fUnitPrice->SetText(unitPrice);
+    fRate->SetText(rate);
+    fPkwiu->SetText(pkwiu);
+    fUnit->SetText(unit);
+}

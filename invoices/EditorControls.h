@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+
+#include "platform/app/SupportDefs.h"
+#include "platform/interface/BRect.h"
+
+class BMenu;
+class BMenuField;
+class BTextControl;
+class BView;
+class dbSQL;
+
+// How the parts of the invoice editor build their controls and refuse what was typed.
+
+// What a text field holds, beyond its allowed characters.
+enum FieldKind {
+    kTextKind,
+    kDecimalKind, // an amount or a quantity: "," is its point, one point at most
+    kDateKind,    // a date (a DateTextControl): committed in the stored form
+};
+
+// One text field of a part's table. A null divider string means divider 0.
+struct FieldSpec {
+    const char* name;
+    BRect frame;
+    const char* label;
+    const char* divider;
+    uint32 command;
+    const char* allowed;
+    int32 maxBytes;
+    FieldKind kind = kTextKind;
+};
+
+// Builds the field `spec` describes with `text`, limits its typing and adds it to parent.
+BTextControl* AddSpecField(BView* parent, const FieldSpec& spec, const std::string& text);
+// A menu field over `menu` with that divider, added to parent.
+BMenuField* AddMenuField(BView* parent, const char* name, BRect frame, const char* label,
+                         float divider, BMenu* menu);
+// One item per result row of `query`: the text of `column` followed by suffix, each
+// item sending `command`. A failing query adds nothing.
+void FillMenu(dbSQL& db, BMenu* menu, const char* query, int32 column, const char* suffix,
+              uint32 command);
+bool IsEmpty(const BTextControl* field);
+// Marks the field, says why and focuses `focus` (the field when null); false.
+bool Refuse(BTextControl* field, const std::string& why, BView* focus = nullptr);
