@@ -16,6 +16,7 @@
 #include "store/DateRules.h"
 #include "store/KsefRegister.h"
 #include "store/RecordId.h"
+#include "store/SaleDetails.h"
 #include "store/dbSQL.h"
 #include "store/dbTransaction.h"
 
@@ -40,6 +41,12 @@ const CLVColumnEntry kColumns[] = {
 const char* const kKsefQuery =
     "SELECT document_id, status, ksef_number FROM ksef_invoices "
     "WHERE environment=(SELECT environment FROM ksef_settings WHERE id=1)";
+// Beside it, the invoices for private persons it does not know: they need not go to KSeF.
+const char* const kOutsideKsefQuery =
+    " UNION ALL SELECT document_id, 'outside', NULL FROM document_sale WHERE buyer_private=1 AND "
+    "document_id NOT IN (SELECT document_id FROM ksef_invoices "
+    "WHERE environment=(SELECT environment FROM ksef_settings WHERE id=1))";
+const char* const kOutsideKsef = "poza KSeF";
 
 // What the "KSeF" column shows of a register row: the KSeF number of an accepted invoice,
 // else the status's word.
@@ -53,7 +60,9 @@ KsefCell CellOf(const dbRow& row)
     KsefCell cell;
     const std::string status = row.Text(1);
     cell.accepted = status == "accepted";
-    cell.text = cell.accepted && !row.Text(2).empty() ? row.Text(2) : KsefRegister::StatusLabel(status);
+    cell.text = cell.accepted && !row.Text(2).empty() ? row.Text(2)
+                : status == "outside"                 ? kOutsideKsef
+                                                      : KsefRegister::StatusLabel(status);
     return cell;
 }
 
@@ -65,7 +74,13 @@ std::unordered_map<int64, KsefCell> ReadKsef(dbSQL& db, const std::string& where
     std::unordered_map<int64, KsefCell> cells;
     if (!KsefRegister(db).HasRegister())
         return cells;
-    db.fetch_each(kKsefQuery + where, values,
+    std::string query = kKsefQuery + where;
+    std::vector<dbValue> bound = values;
+    if (SaleDetails(db).Available()) {
+        query += kOutsideKsefQuery + where;
+        bound.insert(bound.end(), values.begin(), values.end());
+    }
+    db.fetch_each(query, bound,
                   [&cells](const dbRow& row) { cells[std::strtoll(row.Text(0).c_str(), nullptr, 10)] = CellOf(row); });
     return cells;
 }

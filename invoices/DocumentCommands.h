@@ -15,4 +15,5 @@ enum : uint32 {
     kMsgSaveDocument = 'savd',     // "Zapisz dokument"
     kMsgBuyerChosen = 'sefi',
     kMsgProductChosen = 'sepr',
+    kMsgGrossPricesChanged = 'cbru', // "Ceny brutto" ticked or cleared
 };

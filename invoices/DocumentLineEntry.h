@@ -3,6 +3,7 @@
 #include "platform/interface/BRect.h"
 
 class BButton;
+class BCheckBox;
 class BMenu;
 class BMenuField;
 class BTextControl;
@@ -11,9 +12,10 @@ class DocumentLineList;
 class dbSQL;
 
 // The line entry of an invoice editor, working on one editable line list: the box
-// "Dane towaru / usługi" with the product-code picker and the six product fields, and the
-// buttons "Dodaj pozycję" (which turns "Zmień dane" while a line is open for change) and
-// "Usuń pozycję". Its controls send 'sepr', 'chpr', 'adpo' and 'depo' to the window.
+// "Dane towaru / usługi" with the product-code picker, the six product fields, the line's
+// split payment mark and the invoice's "Ceny brutto", and the buttons "Dodaj pozycję"
+// (which turns "Zmień dane" while a line is open for change) and "Usuń pozycję". Its
+// controls send 'sepr', 'chpr', 'adpo', 'depo' and 'cbru' to the window.
 class DocumentLineEntry {
 public:
     // Where the box and the two buttons stand; the fields keep their places in the box.
@@ -50,6 +52,14 @@ public:
     void LineInvoked();
     // The "kod" button, or "Nazwa:" when there is no product to pick.
     void FocusLineEntry();
+    // "Ceny brutto" changed: the lines to come are priced so, and the price field says it.
+    void GrossPricesChanged();
+    // "Ceny brutto" may change only while there is no line priced the other way.
+    void UpdateGrossPricesBox();
+
+    BCheckBox* SplitPaymentBox() const { return fSplitPayment; }
+    BCheckBox* GrossPricesBox() const { return fGrossPrices; }
+    BTextControl* UnitPriceField() const { return fUnitPrice; }
 
     // The line open for change, or -1.
     int32 ChangePosition() const { return fChangePosition; }
@@ -61,7 +71,8 @@ private:
     // Leaves changing the open line: the product fields emptied, then ResetAddButton.
     void LeaveChanging();
     void SetProductFields(const char* name, const char* quantity, const char* unitPrice,
-                          const char* rate, const char* pkwiu, const char* unit);
+                          const char* rate, const char* pkwiu, const char* unit,
+                          bool splitPayment = false);
 
     DocumentLineList& fLines;
     dbSQL& fDb;
@@ -74,6 +85,8 @@ private:
     BTextControl* fRate = nullptr;
     BTextControl* fPkwiu = nullptr;
     BTextControl* fUnit = nullptr;
+    BCheckBox* fSplitPayment = nullptr;
+    BCheckBox* fGrossPrices = nullptr;
     BButton* fAddButton = nullptr;
     BButton* fDeleteButton = nullptr;
 };

@@ -1,6 +1,9 @@
 #include "invoices/DocumentWriter.h"
 
+#include <cstdlib>
+
 #include "store/AmountRules.h"
+#include "store/SaleDetails.h"
 #include "store/dbSQL.h"
 #include "store/dbTransaction.h"
 
@@ -30,9 +33,10 @@ std::string Decimal(int64 number)
 struct DocumentWriter::Buyer {
     bool found = false;
     std::vector<dbValue> values; // in the order of kBuyerColumns
+    ClientBuyer facts;
 };
 
-DocumentWriter::DocumentWriter(dbSQL& db) : fDb(db) {}
+DocumentWriter::DocumentWriter(dbSQL& db) : fDb(db), fDetails(db) {}
 
 DocumentWriter::Outcome DocumentWriter::Save(const DocumentHeader& header,
                                              const std::vector<DocumentLine>& lines, int64 id)
@@ -84,14 +88,25 @@ DocumentWriter::Outcome DocumentWriter::Write(const DocumentHeader& header,
             return kFailed;
         fSavedId = id;
     }
-    if (!SaveProdukty(fSavedId, lines)) {
+    if (!SaveSale(header, buyer, fSavedId) || !SaveProdukty(fSavedId, lines, header.grossPrices)) {
         fSavedId = 0;
         return kFailed;
     }
     return kSaved;
 }
 
-bool DocumentWriter::SaveProdukty(int64 id, const std::vector<DocumentLine>& lines)
+bool DocumentWriter::SaveSale(const DocumentHeader& header, const Buyer& buyer, int64 id)
+{
+    DocumentSale sale;
+    if (!buyer.found && !fDetails.ReadDocument(id, &sale))
+        return Fail(fDetails.Error());
+    if (buyer.found)
+        sale.buyer = buyer.facts;
+    sale.grossPrices = header.grossPrices;
+    return fDetails.WriteDocument(id, sale) || Fail(fDetails.Error());
+}
+
+bool DocumentWriter::SaveProdukty(int64 id, const std::vector<DocumentLine>& lines, bool grossPrices)
 {
     const std::string key = Decimal(id);
     if (!fDb.exec("DELETE FROM documents_zamowienie WHERE id_document='" + key + "'"))
@@ -101,7 +116,10 @@ bool DocumentWriter::SaveProdukty(int64 id, const std::vector<DocumentLine>& lin
         if (!fDb.exec(kLineInsert, {line.name, line.net, line.rate, line.quantity, line.pkwiu,
                                     line.unit, line.unitPrice, key}))
             return Fail();
-        sum += ObliczBrutto(line.net.c_str(), line.rate.c_str());
+        if (!fDetails.WriteLine(fDb.insert_id(), {line.splitPayment, line.unitGross, line.gross}))
+            return Fail(fDetails.Error());
+        // Priced gross, the total is what the buyer was quoted: the lines' gross values.
+        sum += grossPrices ? ReadAmount(line.gross) : ObliczBrutto(line.net.c_str(), line.rate.c_str());
     }
     const std::string total = FormatAmount(sum < 0 ? 0 : sum);
     if (!fDb.exec("UPDATE documents SET suma_brutto=? WHERE id=" + key, {total}))
@@ -120,7 +138,7 @@ bool DocumentWriter::IsNumberTaken(const std::string& numer, bool* taken)
 
 bool DocumentWriter::FindBuyer(const std::string& firma, Buyer* buyer)
 {
-    dbResult row = fDb.fetch_row("SELECT firma, ulica_nr, kod, miasto, nip, imie, nazwisko "
+    dbResult row = fDb.fetch_row("SELECT firma, ulica_nr, kod, miasto, nip, imie, nazwisko, id "
                                  "FROM clients WHERE firma=? ORDER BY id LIMIT 1",
                                  {firma});
     if (!row.IsValid())
@@ -131,7 +149,8 @@ bool DocumentWriter::FindBuyer(const std::string& firma, Buyer* buyer)
     for (int32 column = 0; column < 5; column++)
         buyer->values.emplace_back(row.Text(1, column));
     buyer->values.emplace_back(row.Text(1, 5) + " " + row.Text(1, 6));
-    return true;
+    return fDetails.ReadClient(std::strtoll(row.Text(1, 7).c_str(), nullptr, 10), &buyer->facts) ||
+           Fail(fDetails.Error());
 }
 
 bool DocumentWriter::Exists(int64 id, bool* exists)
@@ -195,9 +214,9 @@ bool DocumentWriter::UpdateHeader(const DocumentHeader& header, const Buyer& buy
            Fail();
 }
 
-bool DocumentWriter::Fail()
+bool DocumentWriter::Fail(const std::string& error)
 {
     if (fError.empty())
-        fError = fDb.LastError();
+        fError = error.empty() ? fDb.LastError() : error;
     return false;
 }

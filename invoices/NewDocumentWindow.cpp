@@ -27,16 +27,18 @@
 
 namespace {
 
-const BRect kFrame(0, 0, 595, 470);
+// The line entry's box has a third row (the split payment mark, "Ceny brutto"): everything
+// below it stands 30 lower than it used to.
+const BRect kFrame(0, 0, 595, 500);
 const rgb_color kBackgroundColor = {216, 216, 216, 255};
 
 const BRect kLineListFrame(10, 120, 570, 280);
 const DocumentLineEntry::Frames kLineEntryFrames = {
-    BRect(10, 300, 580, 380), // the box "Dane towaru / usługi"
-    BRect(480, 390, 580, 410), // "Dodaj pozycję"
-    BRect(370, 390, 470, 410), // "Usuń pozycję"
+    BRect(10, 300, 580, 410), // the box "Dane towaru / usługi"
+    BRect(480, 420, 580, 440), // "Dodaj pozycję"
+    BRect(370, 420, 470, 440), // "Usuń pozycję"
 };
-const BRect kTotalFrame(20, 390, 300, 410);
+const BRect kTotalFrame(20, 420, 300, 440);
 
 const char* const kTakenNumberText = "Juz istnieje faktura o takim numerze!";
 
@@ -75,6 +77,7 @@ NewDocumentWindow::NewDocumentWindow(BRect mainFrame, CDocumentView* view, const
     PostMessage(kMsgNumberChanged);
     if (!fId.empty()) {
         ListProdukty(fId.c_str());
+        fLineEntry->UpdateGrossPricesBox();
         SumaProdukty();
         ShowKsefState();
     }
@@ -106,7 +109,7 @@ void NewDocumentWindow::ShowKsefState()
     }
     if (fKsefText.empty())
         return;
-    BStringView* note = new BStringView(BRect(20, 412, 580, 432), "ksef", fKsefText.c_str());
+    BStringView* note = new BStringView(BRect(20, 442, 580, 462), "ksef", fKsefText.c_str());
     note->SetFontSize(10);
     note->SetWordWrap(true);
     note->SetToolTip(fKsefText.c_str());
@@ -176,6 +179,9 @@ void NewDocumentWindow::MessageReceived(BMessage* message)
     case kMsgProductChosen:
         fLineEntry->ProductChosen();
         break;
+    case kMsgGrossPricesChanged:
+        fLineEntry->GrossPricesChanged();
+        break;
     default:
         BWindow::MessageReceived(message);
         break;
@@ -200,9 +206,9 @@ void NewDocumentWindow::CreateGUI()
 
 void NewDocumentWindow::CreateButtons()
 {
-    fCancelButton = new BButton(BRect(30, 435, 130, 455), "cancel", "Anuluj",
+    fCancelButton = new BButton(BRect(30, 465, 130, 485), "cancel", "Anuluj",
                                 new BMessage(kMsgCancelDocument));
-    fSaveButton = new BButton(BRect(150, 435, 250, 455), "save", "Zapisz dokument",
+    fSaveButton = new BButton(BRect(150, 465, 250, 485), "save", "Zapisz dokument",
                               new BMessage(kMsgSaveDocument));
     fBackground->AddChild(fCancelButton);
     fBackground->AddChild(fSaveButton);
@@ -371,6 +377,7 @@ bool NewDocumentWindow::ReadHeader(DocumentHeader* header)
         return false;
     fHeaderFields->Read(header);
     fBuyerFields->Read(header);
+    header->grossPrices = fLines->GrossPrices();
     return true;
 }
 

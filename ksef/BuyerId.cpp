@@ -87,6 +87,19 @@ bool BuyerId::Parse(const std::string& text, const std::string& country, bool pr
     return country == "PL" ? ParsePolish(text, compact) : ParseForeign(text, compact);
 }
 
+bool BuyerId::ParseTyped(const std::string& text, const std::string& country, bool privatePerson)
+{
+    if (!Parse(text, country, privatePerson) || privatePerson || country != "PL" || fKind == kNip)
+        return fProblem == kNoProblem;
+    // Another country's number (read by its prefix), or no number at all.
+    if (fKind != kNone) {
+        fPrefixCountry = fCountry;
+        fCountry = country;
+        return Refuse(kOtherCountry);
+    }
+    return Compact(text).empty() || Refuse(kBadNip);
+}
+
 bool BuyerId::ParsePolish(const std::string& text, const std::string& compact)
 {
     // A consumer's word for "none", or a personal number: no tax number at all.

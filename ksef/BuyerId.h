@@ -33,6 +33,10 @@ public:
     // False, with Problem() saying why, for a Polish firm's invalid NIP, an EU number that
     // does not fit FA(3), a prefix of another country, and an unknown country.
     bool Parse(const std::string& text, const std::string& country, bool privatePerson);
+    // As Parse, for a number being typed into the client editor, where nothing of the old
+    // files' leniency holds: a Polish firm's number must be a valid NIP ("PL" allowed before
+    // it), never a word, a PESEL or another country's number.
+    bool ParseTyped(const std::string& text, const std::string& country, bool privatePerson);
 
     Kind GetKind() const { return fKind; }
     Problem GetProblem() const { return fProblem; }

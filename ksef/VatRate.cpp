@@ -60,6 +60,36 @@ const VatRate* VatRate::FindTyped(const std::string& text)
     return nullptr;
 }
 
+bool VatRate::StoredForm(const std::string& typed, std::string* stored)
+{
+    std::string text;
+    for (char c : typed)
+        if (c != '%')
+            text += c;
+    const size_t first = text.find_first_not_of(' ');
+    const size_t last = text.find_last_not_of(' ');
+    text = first == std::string::npos ? "" : text.substr(first, last - first + 1);
+    const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    if (digits) {
+        *stored = text;
+        return true;
+    }
+    const VatRate* named = FindTyped(text);
+    if (!named)
+        return false;
+    *stored = named->stored;
+    return true;
+}
+
+std::string VatRate::UnknownText(const std::string& typed)
+{
+    return "Stawka VAT „" + typed +
+           "” jest nieznana: wpisz liczbę procent (np. 23) albo jedno z oznaczeń: zw, np I, np II, oo, "
+           "0 KR, 0 WDT, 0 EX.";
+}
+
+const char* VatRate::TypedCharacters() { return "0123456789% zZwWnNpPiIoOkKrRdDtTeExX"; }
+
 const VatRate* VatRate::All(size_t* count)
 {
     *count = std::size(kRates);

@@ -28,6 +28,14 @@ struct VatRate {
     // The rate a text names, ignoring case and blanks around it ("NP ii" -> "np II"), or
     // null; digits name only a rate FA(3) knows.
     static const VatRate* FindTyped(const std::string& text);
+    // A rate as the user typed it ("8%", "np ii", " 0 wdt") as the data file keeps it ("8",
+    // "np II", "0 WDT"): every "%" removed, a whole percentage as its digits, a named rate
+    // spelled as FA(3) spells it. False for anything else.
+    static bool StoredForm(const std::string& typed, std::string* stored);
+    // Why a typed rate is refused, for the alert of a window.
+    static std::string UnknownText(const std::string& typed);
+    // The characters a rate may be typed with (both cases of the named rates' letters).
+    static const char* TypedCharacters();
     // Every known rate, in the order FA(3) lists its sums; count in *count.
     static const VatRate* All(size_t* count);
 

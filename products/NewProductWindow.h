@@ -1,11 +1,14 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/interface/BRect.h"
 #include "platform/interface/BWindow.h"
+#include "store/dbValue.h"
 
 class BButton;
+class BCheckBox;
 class BMenu;
 class BMenuField;
 class BTextControl;
@@ -61,8 +64,9 @@ public:
     // Net price from a gross price text and a VAT text.
     double ObliczNetto(const char* gross, const char* vat);
 
-    // True when the product was stored (and the list reloaded). False when refused: code
-    // or name empty (the field is marked and an alert names it), or the database failed
+    // True when the product was stored with its split payment mark (and the list reloaded).
+    // False when refused: code or name empty, or a rate that is neither a percentage nor
+    // one FA(3) names (the field is marked and an alert says why), or the database failed
     // (said in an alert, nothing stored).
     bool SaveProduct();
     // Fill the VAT-rate and the unit menu from their dictionaries.
@@ -76,6 +80,7 @@ public:
     BMenuField* TypeMenu() const { return fTypeMenu; }
     BMenuField* UnitMenu() const { return fUnitMenu; }
     BMenuField* VatMenu() const { return fVatMenu; }
+    BCheckBox* SplitPaymentBox() const { return fSplitPayment; }
 
 private:
     void CreateGUI();
@@ -90,6 +95,9 @@ private:
     void RecomputeGross();
     void RecomputeNet();
     bool StoreRow(std::string* error);
+    // The product's row: the stored one updated, or a new one (also for a product deleted
+    // while its editor was open); its id in *id.
+    bool WriteRow(const std::vector<dbValue>& values, int64* id);
     void ReloadList();
     const char* Text(Field field) const;
 
@@ -102,5 +110,7 @@ private:
     BMenuField* fTypeMenu = nullptr;
     BMenuField* fUnitMenu = nullptr;
     BMenuField* fVatMenu = nullptr;
+    BCheckBox* fSplitPayment = nullptr;
+    bool fSplitPaymentMark = false; // as stored
     BView* fTopView = nullptr;
 };

@@ -31,6 +31,7 @@ const DictionaryTraits CJednostki::kSpec = {
     kMsgUnitChange,
     false,
     MakeItem,
+    nullptr,
 };
 
 CJednostki::CJednostki() : CDictionaryWindow(kSpec) {}

@@ -62,11 +62,14 @@ bool SaleDetails::ReadClient(int64 clientId, ClientBuyer* buyer)
 
 bool SaleDetails::WriteClient(int64 clientId, const ClientBuyer& buyer)
 {
+    const bool isDefault = buyer.country == "PL" && !buyer.privatePerson;
     bool skip = false;
-    if (!CanWrite(buyer.country == "PL" && !buyer.privatePerson, &skip))
+    if (!CanWrite(isDefault, &skip))
         return false;
-    return skip || Exec("INSERT OR REPLACE INTO client_buyer (client_id, country, private_person) VALUES (?, ?, ?)",
-                        {clientId, buyer.country, int32(buyer.privatePerson)});
+    if (skip || isDefault)
+        return skip || Exec("DELETE FROM client_buyer WHERE client_id=?", {clientId});
+    return Exec("INSERT OR REPLACE INTO client_buyer (client_id, country, private_person) VALUES (?, ?, ?)",
+                {clientId, buyer.country, int32(buyer.privatePerson)});
 }
 
 bool SaleDetails::ReadProductSplitPayment(int64 productId, bool* splitPayment)
@@ -86,8 +89,9 @@ bool SaleDetails::WriteProductSplitPayment(int64 productId, bool splitPayment)
     bool skip = false;
     if (!CanWrite(!splitPayment, &skip))
         return false;
-    return skip || Exec("INSERT OR REPLACE INTO product_vat (product_id, split_payment) VALUES (?, ?)",
-                        {productId, int32(splitPayment)});
+    if (skip || !splitPayment)
+        return skip || Exec("DELETE FROM product_vat WHERE product_id=?", {productId});
+    return Exec("INSERT OR REPLACE INTO product_vat (product_id, split_payment) VALUES (?, 1)", {productId});
 }
 
 bool SaleDetails::ReadCashAccounting(bool* cashAccounting)
@@ -127,12 +131,15 @@ bool SaleDetails::ReadDocument(int64 documentId, DocumentSale* sale)
 
 bool SaleDetails::WriteDocument(int64 documentId, const DocumentSale& sale)
 {
+    const bool isDefault = sale.buyer.country == "PL" && !sale.buyer.privatePerson && !sale.grossPrices;
     bool skip = false;
-    if (!CanWrite(sale.buyer.country == "PL" && !sale.buyer.privatePerson && !sale.grossPrices, &skip))
+    if (!CanWrite(isDefault, &skip))
         return false;
-    return skip || Exec("INSERT OR REPLACE INTO document_sale (document_id, buyer_country, buyer_private, "
-                        "gross_prices) VALUES (?, ?, ?, ?)",
-                        {documentId, sale.buyer.country, int32(sale.buyer.privatePerson), int32(sale.grossPrices)});
+    if (skip || isDefault)
+        return skip || Exec("DELETE FROM document_sale WHERE document_id=?", {documentId});
+    return Exec("INSERT OR REPLACE INTO document_sale (document_id, buyer_country, buyer_private, gross_prices) "
+                "VALUES (?, ?, ?, ?)",
+                {documentId, sale.buyer.country, int32(sale.buyer.privatePerson), int32(sale.grossPrices)});
 }
 
 bool SaleDetails::ReadLines(int64 documentId, std::vector<LineSale>* lines)

@@ -29,7 +29,7 @@ struct LineSale {
 // Reads and writes the facts the data file keeps beside its original tables for FA(3)
 // (tables client_buyer, product_vat, company_vat, document_sale, line_sale, made by
 // DataMigration), through one connection. Every value is bound. A record without a row
-// there reads as the defaults above. A file whose update failed has none of the tables:
+// there reads as the defaults above, and a record written with the defaults keeps none. A file whose update failed has none of the tables:
 // everything reads as the defaults, and writing the defaults succeeds (there is nothing
 // to keep), while anything else fails saying so. Writes take part in the caller's
 // transaction; the file refuses to change a final invoice's facts (KsefRegister).

@@ -22,7 +22,7 @@ UPDATE config SET firma='Zakład Usług Technicznych „Wiśniewski i Syn” Sp.
   m_wystawienia='Kraków', tel='(12) 411-22-33' WHERE id=1;
 INSERT INTO clients (firma, symbol, ulica_nr, kod, miasto, nip, imie, nazwisko, tel, tel2, email, www) VALUES
  ('Przedsiębiorstwo Handlowe „Żuraw” Sp. z o.o.', 'ŻURAW', 'ul. Piotrkowska 120', '90-006', 'Łódź',
-  '725-001-22-33', 'Jan', 'Kowalski', '(42) 630-11-22', '601 234 567', 'biuro@zuraw.pl', 'www.zuraw.pl'),
+  '725-001-22-32', 'Jan', 'Kowalski', '(42) 630-11-22', '601 234 567', 'biuro@zuraw.pl', 'www.zuraw.pl'),
  ('Spółdzielnia Mleczarska „Łąka”', 'ŁĄKA', 'ul. Mickiewicza 5', '15-213', 'Białystok',
   '542-020-11-44', 'Małgorzata', 'Dąbrowska', '(85) 744-00-10', '', 'sekretariat@laka.com.pl', ''),
  ('Hurtownia Elektryczna Świetlik', 'ŚWIETLIK', 'al. Grunwaldzka 211', '80-266', 'Gdańsk',
@@ -43,7 +43,7 @@ INSERT INTO products (kod, nazwa, netto, vat, typ, jm, marza, magazyn, pkwiu) VA
 INSERT INTO documents (id, numer, suma_brutto, data_wystawienia, data_sprzedazy, miejsce_wystawienia,
   forma_platnosci, nabywca_nazwa, nabywca_adres, nabywca_kod, nabywca_miasto, nabywca_nip, nabywca_imie, termin) VALUES
  (1, '0001/2025', '1448.28', '2025-01-08', '2025-01-08', 'Kraków', '1', 'Przedsiębiorstwo Handlowe „Żuraw” Sp. z o.o.',
-  'ul. Piotrkowska 120', '90-006', 'Łódź', '725-001-22-33', 'Jan Kowalski', '2'),
+  'ul. Piotrkowska 120', '90-006', 'Łódź', '725-001-22-32', 'Jan Kowalski', '2'),
  (2, '0002/2025', '450.00', '2025-01-15', '2025-01-15', 'Kraków', '0', 'Gminny Ośrodek Kultury w Częstochowie',
   'pl. Biegańskiego 3', '42-200', 'Częstochowa', '573-000-12-34', 'Anna Wójcik', '1'),
  (3, '0003/2025', '0.00', '2025-02-03', '2025-02-01', 'Kraków', '1', 'Hurtownia Elektryczna Świetlik',
@@ -53,7 +53,7 @@ INSERT INTO documents (id, numer, suma_brutto, data_wystawienia, data_sprzedazy,
  (5, '0005/2025', '86.10', '2025-03-02', '2025-03-02', 'Kraków', '0', 'Usługi Remontowo-Budowlane Jerzy Gąsior',
   'ul. Kościuszki 77', '60-892', 'Poznań', '779-202-33-11', 'Jerzy Gąsior', '2'),
  (6, '0006/2025', '14224.26', '2025-03-11', '2025-03-10', 'Kraków', '1', 'Przedsiębiorstwo Handlowe „Żuraw” Sp. z o.o.',
-  'ul. Piotrkowska 120', '90-006', 'Łódź', '725-001-22-33', 'Jan Kowalski', '4');
+  'ul. Piotrkowska 120', '90-006', 'Łódź', '725-001-22-32', 'Jan Kowalski', '4');
 INSERT INTO documents_zamowienie (id_document, nazwa, ilosc, jm, suma_netto, vat, pkwiu, netto) VALUES
  ('1', 'Gniazdo podtynkowe podwójne z uziemieniem', '40', 'szt.', '756.00', '23', '27.33.13', '18.90'),
  ('1', 'Montaż instalacji elektrycznej', '4', 'godz.', '480.00', '8', '43.21.10', '120.00'),

@@ -11,6 +11,8 @@
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BBox.h"
 #include "platform/interface/BButton.h"
+#include "platform/interface/BCheckBox.h"
+#include "platform/interface/BMenuField.h"
 #include "platform/interface/BFont.h"
 #include "platform/interface/BTextControl.h"
 #include "platform/interface/BTextView.h"
@@ -24,7 +26,7 @@ using Texts = std::map<Column, std::string>;
 // A client with every required field filled.
 const Texts kComplete = {
     {NewClientWindow::kFirma, "Firma A"},     {NewClientWindow::kSymbol, "FA"},
-    {NewClientWindow::kNip, "123-456-78-90"}, {NewClientWindow::kUlicaNr, "Długa 5"},
+    {NewClientWindow::kNip, "526-587-76-35"}, {NewClientWindow::kUlicaNr, "Długa 5"},
     {NewClientWindow::kMiasto, "Łódź"},       {NewClientWindow::kKod, "90-001"},
 };
 
@@ -110,7 +112,7 @@ TEST_F(ClientEditorTest, SavesANewClientReloadsTheListAndCloses)
     auto rows = fData.Query(std::string("SELECT ") + kStoredColumns + " FROM clients");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"Firma A", "FA", "Długa 5", "90-001", "Łódź",
-                                                 "123-456-78-90", "", "", "", "", "", ""}))
+                                                 "526-587-76-35", "", "", "", "", "", ""}))
         << "empty contact fields are stored as empty texts";
     EXPECT_EQ(ListedNames(), std::vector<std::string>{"Firma A"});
 }
@@ -140,8 +142,8 @@ TEST_F(ClientEditorTest, NamesDifferingInCaseAreDifferentClients)
 TEST_F(ClientEditorTest, EditingKeepsItsOwnNameButCannotTakeAnother)
 {
     fData.Exec("INSERT INTO clients (id, firma, symbol, ulica_nr, kod, miasto, nip) VALUES "
-               "(1, 'Alfa', 'A', 'Polna 1', '00-001', 'Radom', '111'),"
-               "(2, 'Beta', 'B', 'Leśna 2', '00-002', 'Opole', '222')");
+               "(1, 'Alfa', 'A', 'Polna 1', '00-001', 'Radom', '1234563218'),"
+               "(2, 'Beta', 'B', 'Leśna 2', '00-002', 'Opole', '5213012343')");
 
     NewClientWindow* editor = Open("1");
     EXPECT_EQ(Shown(editor, NewClientWindow::kUlicaNr), "Polna 1");
@@ -283,7 +285,7 @@ TEST_F(ClientEditorTest, AFailedInsertIsSaidAndKeepsTheTyping)
 TEST_F(ClientEditorTest, AFailedUpdateChangesNothingAndKeepsTheList)
 {
     fData.Exec("INSERT INTO clients (id, firma, symbol, ulica_nr, kod, miasto, nip) VALUES "
-               "(1, 'Alfa', 'A', 'Polna 1', '00-001', 'Radom', '111')");
+               "(1, 'Alfa', 'A', 'Polna 1', '00-001', 'Radom', '1234563218')");
     Restart(); // the list now shows Alfa
     fData.Exec("CREATE TRIGGER refuse BEFORE UPDATE ON clients "
                "BEGIN SELECT RAISE(ABORT, 'zablokowane'); END");
@@ -303,7 +305,7 @@ TEST_F(ClientEditorTest, AFailedUpdateChangesNothingAndKeepsTheList)
 TEST_F(ClientEditorTest, SavingAClientDeletedMeanwhileStoresItAgain)
 {
     fData.Exec("INSERT INTO clients (id, firma, symbol, ulica_nr, kod, miasto, nip) VALUES "
-               "(1, 'Alfa', 'A', 'Polna 1', '00-001', 'Radom', '111')");
+               "(1, 'Alfa', 'A', 'Polna 1', '00-001', 'Radom', '1234563218')");
     NewClientWindow* editor = Open("1");
     fData.Exec("DELETE FROM clients");
     Press(editor, "save");
@@ -331,7 +333,9 @@ TEST_F(ClientEditorTest, CancelAndCloseBoxDiscardTheTyping)
 TEST_F(ClientEditorTest, WindowIsCentredOnTheMainFrame)
 {
     NewClientWindow* editor = Open();
-    EXPECT_EQ(editor->Frame(), BRect(125, 115, 625, 465));
+    // 30 higher than the description's 350: "Dane firmy" holds the country and the
+    // private person's mark.
+    EXPECT_EQ(editor->Frame(), BRect(125, 100, 625, 480));
     EXPECT_STREQ(editor->Title(), "Dane kontrahenta");
     EXPECT_EQ(editor->Type(), B_FLOATING_WINDOW);
     EXPECT_TRUE(editor->Flags() & B_NOT_RESIZABLE);
@@ -393,6 +397,12 @@ TEST_F(ClientEditorTest, FieldsSitInTheirBoxesWithTheirLabelsAndLimits)
     EXPECT_STREQ(cancel->Label(), "Anuluj");
     EXPECT_EQ(save->Frame().left, 270);
     EXPECT_EQ(cancel->Frame().left, 120);
+    EXPECT_EQ(editor->CountryField()->Frame(), BRect(10, 80, 280, 100));
+    EXPECT_STREQ(editor->CountryField()->Label(), "Kraj: ");
+    EXPECT_EQ(editor->PrivateBox()->Frame(), BRect(300, 80, 470, 100));
+    EXPECT_STREQ(editor->PrivateBox()->Label(), "Osoba prywatna (bez NIP)");
+    for (BView* view : {static_cast<BView*>(editor->CountryField()), static_cast<BView*>(editor->PrivateBox())})
+        EXPECT_STREQ(dynamic_cast<BBox*>(view->Parent())->Label(), "Dane firmy");
 }
 
 } // namespace

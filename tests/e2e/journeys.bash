@@ -20,7 +20,7 @@ journey_seed() {
   m_wystawienia='Radom', tel='48 360 00 00' WHERE id=1;
 INSERT INTO clients (firma, symbol, ulica_nr, kod, miasto, nip, imie, nazwisko)
   VALUES ('Przedsiębiorstwo „Żuraw” Sp. z o.o.', 'ŻUR', 'ul. Piotrkowska 120', '90-006',
-          'Łódź', '725-001-22-33', 'Jan', 'Kowalski');
+          'Łódź', '725-001-22-32', 'Jan', 'Kowalski');
 INSERT INTO products (kod, nazwa, netto, vat, pkwiu, jm)
   VALUES ('ŚR-6', 'Śruba M6 ocynkowana', '2.50', '23', '25.93', 'szt.');
 INSERT INTO documents (id, numer, suma_brutto, data_wystawienia, data_sprzedazy,

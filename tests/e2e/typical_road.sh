@@ -9,7 +9,7 @@ export TMPDIR="$E2E_DIR"
 e2e_sql "UPDATE config SET m_wystawienia='Łódź' WHERE id=1;
 INSERT INTO clients (firma, ulica_nr, kod, miasto, nip, imie, nazwisko)
   VALUES ('Przedsiębiorstwo „Żuraw” Sp. z o.o.', 'ul. Piotrkowska 120', '90-006', 'Łódź',
-          '725-001-22-33', 'Jan', 'Kowalski');
+          '725-001-22-32', 'Jan', 'Kowalski');
 INSERT INTO products (kod, nazwa, netto, vat, pkwiu, jm)
   VALUES ('ŚR-6', 'Śruba M6 ocynkowana', '2.50', '23', '25.93', 'szt.');
 INSERT INTO documents (id, numer, suma_brutto, data_wystawienia, nabywca_nazwa, termin)
@@ -45,7 +45,7 @@ expect_eq "$(e2e_count_windows "Faktura 0008 / 2024")" 0 "the editor closes afte
 expect_eq "$(e2e_sql "SELECT numer, suma_brutto, data_wystawienia, data_sprzedazy,
   miejsce_wystawienia, forma_platnosci, nabywca_nazwa, nabywca_adres, nabywca_kod,
   nabywca_miasto, nabywca_nip, nabywca_imie, termin FROM documents WHERE id=2")" \
-    "0008/2024|12.30|$today|$today|Łódź|1|Przedsiębiorstwo „Żuraw” Sp. z o.o.|ul. Piotrkowska 120|90-006|Łódź|725-001-22-33|Jan Kowalski|2" \
+    "0008/2024|12.30|$today|$today|Łódź|1|Przedsiębiorstwo „Żuraw” Sp. z o.o.|ul. Piotrkowska 120|90-006|Łódź|725-001-22-32|Jan Kowalski|2" \
     "the invoice header"
 expect_eq "$(e2e_sql "SELECT nazwa, suma_netto, vat, ilosc, pkwiu, jm, netto, id_document
   FROM documents_zamowienie")" \

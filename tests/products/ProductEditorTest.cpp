@@ -395,7 +395,9 @@ TEST_F(ProductEditorTest, FiltersAndByteLimitsOfTyping)
         {P::kBrutto, "1-2,50", "12.50"},
         {P::kMarza, "7,5%", "7.5%"},
         {P::kNetto, "12345678901", "1234567890"},
-        {P::kVat, "2x3%%", "23%"},
+        // Digits and "%", and the letters of the rates FA(3) names, up to five.
+        {P::kVat, "2y3%%", "23%%"},
+        {P::kVat, "np IIq", "np II"},
         {P::kBrutto, "1-2.50", "12.50"},
         {P::kMarza, "1a2.5%77", "12.5%7"},
         {P::kMagazyn, "1.5e3", "1.53"},
@@ -418,7 +420,7 @@ TEST_F(ProductEditorTest, FiltersAndByteLimitsOfTyping)
 TEST_F(ProductEditorTest, WindowIsCentredOnTheMainFrame)
 {
     NewProductWindow* editor = Open();
-    EXPECT_EQ(editor->Frame(), BRect(145, 175, 605, 405));
+    EXPECT_EQ(editor->Frame(), BRect(145, 160, 605, 420));
     EXPECT_STREQ(editor->Title(), "Dane produktu / usługi");
     EXPECT_EQ(editor->Type(), B_FLOATING_WINDOW);
     EXPECT_NE(kt::WindowWithView("newproductdraw"), nullptr);

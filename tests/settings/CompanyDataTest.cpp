@@ -7,6 +7,7 @@
 #include "tests/support/DataSandbox.h"
 #include "platform/interface/BBox.h"
 #include "platform/interface/BButton.h"
+#include "platform/interface/BCheckBox.h"
 #include "platform/interface/BFont.h"
 #include "platform/interface/BTextControl.h"
 #include "settings/PreferencesFirma.h"
@@ -93,7 +94,8 @@ TEST_F(CompanyDataTest, WindowFrameTitleAndPlacement)
     EXPECT_EQ(window->Flags() & (B_NOT_RESIZABLE | B_NOT_ZOOMABLE),
               uint32(B_NOT_RESIZABLE | B_NOT_ZOOMABLE));
     // trunc(750 / 2) - 250, trunc(580 / 2) - 175
-    EXPECT_EQ(window->Frame(), BRect(125, 115, 625, 465));
+    // 30 higher than the description's 350: "Dane firmy" holds "Metoda kasowa".
+    EXPECT_EQ(window->Frame(), BRect(125, 100, 625, 480));
     EXPECT_NE(window->FindView("preffirmadraw"), nullptr);
 }
 
@@ -146,8 +148,8 @@ TEST_F(CompanyDataTest, FieldsSitInTheirBoxesWithTheirLabels)
     }
     auto* company = dynamic_cast<BBox*>(window->Field(P::kFirma)->Parent());
     auto* bank = dynamic_cast<BBox*>(window->Field(P::kBank)->Parent());
-    EXPECT_EQ(company->Frame(), BRect(10, 10, 490, 180));
-    EXPECT_EQ(bank->Frame(), BRect(10, 190, 490, 310));
+    EXPECT_EQ(company->Frame(), BRect(10, 10, 490, 210));
+    EXPECT_EQ(bank->Frame(), BRect(10, 220, 490, 340));
     EXPECT_EQ(company->Border(), B_FANCY_BORDER);
 
     auto* save = kt::Find<BButton>(window, "save");
@@ -156,8 +158,11 @@ TEST_F(CompanyDataTest, FieldsSitInTheirBoxesWithTheirLabels)
     ASSERT_NE(cancel, nullptr);
     EXPECT_STREQ(save->Label(), "Zapisz");
     EXPECT_STREQ(cancel->Label(), "Anuluj");
-    EXPECT_EQ(save->Frame(), BRect(270, 320, 370, 320));
-    EXPECT_EQ(cancel->Frame(), BRect(120, 320, 220, 320));
+    EXPECT_EQ(save->Frame(), BRect(270, 350, 370, 350));
+    EXPECT_EQ(cancel->Frame(), BRect(120, 350, 220, 350));
+    EXPECT_EQ(window->CashAccountingBox()->Frame(), BRect(20, 170, 460, 190));
+    EXPECT_STREQ(window->CashAccountingBox()->Label(), "Metoda kasowa");
+    EXPECT_EQ(window->CashAccountingBox()->Parent(), company);
     EXPECT_EQ(save->Command(), uint32('savc'));
     EXPECT_EQ(cancel->Command(), uint32('quit'));
 }
@@ -246,7 +251,9 @@ TEST_F(CompanyDataTest, RestrictedFieldsRefuseOtherCharactersAndStopAtTheirLimit
         {P::kNip, "725 Ó00-11-22", "72500-11-22"},
         {P::kNip, "725-000-11-223", "725-000-11-22"},
         {P::kNrKonta, "11 2222 ę3333", "11 2222 3333"},
-        {P::kNrKonta2, std::string(45, '1'), std::string(40, '1')},
+        // An IBAN keeps its letters, in capitals; 42 bytes hold the longest in groups.
+        {P::kNrKonta, "de89 3704-Ł0044", "DE89 3704-0044"},
+        {P::kNrKonta2, std::string(45, '1'), std::string(42, '1')},
         {P::kTel, "(42) 12ś3-45/67", "(42) 123-4567"},
         {P::kTel, "12345678901234567", "1234567890123456"},
         // Free fields keep Polish letters, counting their two bytes.

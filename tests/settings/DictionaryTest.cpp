@@ -257,11 +257,11 @@ TEST_P(BothDictionariesTest, ChangeWritesOnlyTheSelectedRow)
     Replace(d, "(3, 'a', 'x'), (10, 'b', 'y'), (100, 'c', 'z')");
     CDictionaryWindow* window = Open(d);
     Select(window, 1);
-    Fill(window, "bb", "w");
+    Fill(window, "bb", "5");
     Press(window->ChangeButton());
 
-    EXPECT_EQ(Stored(d), (Rows{{"3", "a", "x"}, {"10", "bb", "w"}, {"100", "c", "z"}}));
-    EXPECT_EQ(Listed(window), (Rows{{"3", "a", "x"}, {"10", "bb", "w"}, {"100", "c", "z"}}));
+    EXPECT_EQ(Stored(d), (Rows{{"3", "a", "x"}, {"10", "bb", "5"}, {"100", "c", "z"}}));
+    EXPECT_EQ(Listed(window), (Rows{{"3", "a", "x"}, {"10", "bb", "5"}, {"100", "c", "z"}}));
     EXPECT_EQ(Shown(window->NameField()), "");
     EXPECT_EQ(Shown(window->ValueField()), "");
     EXPECT_FALSE(kt::IsEnabled(window->ChangeButton()));
@@ -442,11 +442,12 @@ struct TypingCase {
     std::string kept;
 };
 
-TEST_F(DictionaryTest, RateFieldTakesDigitsZWAndPercentUpToThree)
+// Digits, "%" and what the rates FA(3) names are written with, up to five.
+TEST_F(DictionaryTest, RateFieldTakesPercentagesAndNamedRatesUpToFive)
 {
     const TypingCase cases[] = {
-        {"22%", "22%"}, {"2255", "225"}, {"a8b", "8"},  {"zw", "zw"},
-        {"żw1", "w1"},  {"x y.", ""},    {"Z9%", "9%"}, {"%%%%", "%%%"},
+        {"22%", "22%"}, {"225555", "22555"}, {"a8b", "8"},      {"zw", "zw"},   {"żw1", "w1"},
+        {"x y.", "x "}, {"np II", "np II"}, {"0 WDTX", "0 WDT"}, {"Z9%", "Z9%"}, {"%%%%%%", "%%%%%"},
     };
     CDictionaryWindow* window = Open(kVat);
     for (const TypingCase& c : cases) {

@@ -26,7 +26,9 @@ TEST(SaleDetails, EveryRecordReadsAsAPolishFirmPricedNetUntilToldOtherwise)
     ASSERT_TRUE(details.ReadClient(1, &buyer));
     EXPECT_EQ(buyer.country + std::to_string(buyer.privatePerson), "DE1");
     ASSERT_TRUE(details.WriteClient(1, {"PL", false}));
-    EXPECT_EQ(data.Value("SELECT country || private_person FROM client_buyer"), "PL0");
+    EXPECT_EQ(data.Value("SELECT count(*) FROM client_buyer"), "0") << "the defaults keep no row";
+    ASSERT_TRUE(details.ReadClient(1, &buyer));
+    EXPECT_EQ(buyer.country + std::to_string(buyer.privatePerson), "PL0");
 
     bool mark = true;
     ASSERT_TRUE(details.ReadCashAccounting(&mark));
@@ -41,6 +43,9 @@ TEST(SaleDetails, EveryRecordReadsAsAPolishFirmPricedNetUntilToldOtherwise)
     ASSERT_TRUE(details.ReadDocument(1, &sale));
     EXPECT_EQ(sale.buyer.country + std::to_string(sale.buyer.privatePerson) + std::to_string(sale.grossPrices),
               "GR01");
+    ASSERT_TRUE(details.WriteProductSplitPayment(7, false) && details.ReadProductSplitPayment(7, &mark));
+    EXPECT_FALSE(mark);
+    EXPECT_EQ(data.Value("SELECT count(*) FROM product_vat"), "0");
     ASSERT_TRUE(details.WriteLine(2, {true, "9.99", "99.90"}));
     ASSERT_TRUE(details.WriteLine(1, {}));
     EXPECT_EQ(data.Value("SELECT count(*) FROM line_sale"), "1") << "a line with the defaults gets no row";
