@@ -12,7 +12,9 @@
 #include "platform/interface/BBox.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BCheckBox.h"
+#include "platform/interface/BMenu.h"
 #include "platform/interface/BMenuField.h"
+#include "platform/interface/BMenuItem.h"
 #include "platform/interface/BFont.h"
 #include "platform/interface/BTextControl.h"
 #include "platform/interface/BTextView.h"
@@ -403,6 +405,105 @@ TEST_F(ClientEditorTest, FieldsSitInTheirBoxesWithTheirLabelsAndLimits)
     EXPECT_STREQ(editor->PrivateBox()->Label(), "Osoba prywatna (bez NIP)");
     for (BView* view : {static_cast<BView*>(editor->CountryField()), static_cast<BView*>(editor->PrivateBox())})
         EXPECT_STREQ(dynamic_cast<BBox*>(view->Parent())->Label(), "Dane firmy");
+}
+
+// The NIP field is read for the country chosen, as FA(3) will read it: a refusal says why
+// and what to do, and stores nothing.
+TEST_F(ClientEditorTest, TheNumberMustBeOneOfTheChosenCountry)
+{
+    struct Case {
+        const char* nip;
+        const char* country;
+        bool privatePerson;
+        const char* said; // "" when it is stored
+    };
+    const Case cases[] = {
+        {"526-587-76-35", "Polska", false, ""},
+        {"PL 5265877635", "Polska", false, ""},
+        {"526-587-76-36", "Polska", false,
+         "NIP „526-587-76-36” jest nieprawidłowy: polski NIP to 10 cyfr, z których ostatnia jest cyfrą kontrolną "
+         "pozostałych. Dla kontrahenta z innego kraju wybierz jego kraj, a dla osoby prywatnej zaznacz „Osoba "
+         "prywatna (bez NIP)”."},
+        // What consumers were once entered with is no NIP of a firm.
+        {"BRAK", "Polska", false, "NIP „BRAK” jest nieprawidłowy"},
+        {"PESEL 85010112345", "Polska", false, "NIP „PESEL 85010112345” jest nieprawidłowy"},
+        {"BRAK", "Polska", true, ""},
+        {"DE123456789", "Polska", false,
+         "Numer „DE123456789” zaczyna się od przedrostka kraju Niemcy (DE), a kraj kontrahenta to Polska. Wybierz "
+         "właściwy kraj albo wpisz numer z przedrostkiem PL."},
+        {"DE123456789", "Francja", false, "a kraj kontrahenta to Francja. Wybierz właściwy kraj albo wpisz numer z "
+                                          "przedrostkiem FR."},
+        {"EL123456789", "Grecja", false, ""},
+        {"123456789", "Grecja", false, ""},
+        {"GR123456789", "Niemcy", false, "przedrostka kraju Grecja (EL), a kraj kontrahenta to Niemcy"},
+        {"1234567890123", "Niemcy", false,
+         "Numer „1234567890123” nie jest numerem VAT UE (kraj: Niemcy): po przedrostku DE może mieć do 12 cyfr "
+         "i wielkich liter."},
+        {"12-3456789", "Stany Zjednoczone Ameryki", false, ""},
+        {"CHE-123.456.789 MWST", "Szwajcaria", false, ""},
+        {"PL5265877635", "Szwajcaria", false, "przedrostka kraju Polska (PL), a kraj kontrahenta to Szwajcaria"},
+    };
+    int stored = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.nip) + " " + c.country);
+        fAlerts.Clear();
+        NewClientWindow* editor = Open();
+        Texts texts = kComplete;
+        texts[NewClientWindow::kFirma] = "Firma " + std::to_string(stored) + c.nip + c.country;
+        texts[NewClientWindow::kNip] = c.nip;
+        Fill(editor, texts);
+        kt::Choose(editor->CountryField()->Menu()->FindItem(c.country));
+        if (c.privatePerson)
+            kt::Click(editor->PrivateBox());
+        Press(editor, "save");
+        if (*c.said == '\0') {
+            EXPECT_FALSE(kt::IsLive(editor)) << (fAlerts.Count() ? fAlerts.Last().text : "");
+            EXPECT_EQ(Count(), std::to_string(++stored));
+            continue;
+        }
+        ASSERT_EQ(fAlerts.Count(), 1u);
+        EXPECT_NE(fAlerts.Last().text.find(c.said), std::string::npos) << fAlerts.Last().text;
+        EXPECT_EQ(Colour(editor, NewClientWindow::kNip), make_color(255, 0, 0));
+        EXPECT_TRUE(kt::IsLive(editor));
+        EXPECT_EQ(Count(), std::to_string(stored));
+        kt::CloseWindow(editor);
+        kt::RunUntilIdle();
+    }
+}
+
+// A new client is a Polish firm; a stored one opens with its country and mark, and keeps
+// them as changed; a client from before the country was kept opens as Polish.
+TEST_F(ClientEditorTest, CountryAndPrivateMarkAreStoredAndShownAgain)
+{
+    NewClientWindow* editor = Open();
+    EXPECT_EQ(editor->CountryField()->Menu()->ItemAt(0)->Label(), std::string("Polska"));
+    EXPECT_EQ(editor->Country(), "PL");
+    EXPECT_FALSE(kt::IsChecked(editor->PrivateBox()));
+    Texts texts = kComplete;
+    texts[NewClientWindow::kNip] = "";
+    Fill(editor, texts);
+    kt::Choose(editor->CountryField()->Menu()->FindItem("Austria"));
+    kt::Click(editor->PrivateBox());
+    Press(editor, "save");
+    ASSERT_FALSE(kt::IsLive(editor)) << (fAlerts.Count() ? fAlerts.Last().text : "");
+    const std::string id = fData.Value("SELECT id FROM clients");
+    EXPECT_EQ(fData.Value("SELECT country || private_person FROM client_buyer WHERE client_id=" + id), "AT1");
+
+    editor = Open(id.c_str());
+    EXPECT_EQ(std::string(editor->CountryField()->ButtonLabel()), "Austria");
+    EXPECT_TRUE(kt::IsChecked(editor->PrivateBox()));
+    kt::Choose(editor->CountryField()->Menu()->FindItem("Polska"));
+    kt::Click(editor->PrivateBox());
+    kt::Type(editor->Field(NewClientWindow::kNip), "5265877635");
+    Press(editor, "save");
+    ASSERT_FALSE(kt::IsLive(editor));
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM client_buyer"), "0") << "a Polish firm keeps no row";
+
+    fData.Exec("INSERT INTO clients (id, firma, symbol, ulica_nr, kod, miasto, nip) VALUES "
+               "(9, 'Stary', 'S', 'Polna 1', '00-001', 'Radom', 'DE123456789')");
+    editor = Open("9");
+    EXPECT_EQ(editor->Country(), "PL");
+    EXPECT_FALSE(kt::IsChecked(editor->PrivateBox()));
 }
 
 } // namespace

@@ -20,20 +20,6 @@ struct ExpertCase {
     std::vector<Expect> expected;
 };
 
-// The text of the first element at `path` ("A/B") in xml.
-std::string Section(const std::string& xml, const std::string& path)
-{
-    std::string text = xml;
-    size_t from = 0;
-    while (from < path.size()) {
-        size_t slash = path.find('/', from);
-        const std::string name = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
-        text = ElementText(text, name);
-        from = slash == std::string::npos ? path.size() : slash + 1;
-    }
-    return text;
-}
-
 KsefLine Line(const char* name, const char* net, const char* rate)
 {
     return {name, "1", "szt.", net, rate, net};
@@ -68,7 +54,8 @@ TEST_P(ExpertInvoices, ExportsWhatTheLawAsks)
     std::string xml, reason;
     ASSERT_TRUE(Fa3Builder(seller, TestOptions()).Build(invoice, &xml, &reason)) << reason;
     for (const Expect& e : c.expected)
-        EXPECT_EQ(ElementText(Section(xml, e.section), e.element), e.text) << e.section << " " << e.element;
+        EXPECT_EQ(ElementAt(xml, std::string(e.section) + (*e.section ? "/" : "") + e.element), e.text)
+            << e.section << " " << e.element;
     EXPECT_EQ(ValidateFa3(xml), "");
 }
 

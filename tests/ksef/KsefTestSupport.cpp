@@ -5,6 +5,8 @@
 #include <fstream>
 #include <unistd.h>
 
+#include <algorithm>
+
 std::string MakeTempFolder()
 {
     char pattern[] = "/tmp/kolvex-ksef-XXXXXX";
@@ -44,6 +46,17 @@ std::string ElementText(const std::string& xml, const std::string& name)
     start += open.size();
     size_t end = xml.find("</" + name + ">", start);
     return xml.substr(start, end - start);
+}
+
+std::string ElementAt(const std::string& xml, const std::string& path)
+{
+    std::string text = xml;
+    for (size_t from = 0; from <= path.size() && text != "<none>";) {
+        const size_t slash = std::min(path.find('/', from), path.size());
+        text = ElementText(text, path.substr(from, slash - from));
+        from = slash + 1;
+    }
+    return text;
 }
 
 std::string WithoutIndent(const std::string& xml)

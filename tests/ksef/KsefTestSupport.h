@@ -14,6 +14,9 @@ std::string MakeTempFolder();
 // The text of the first <name>...</name> in xml, or "<none>".
 std::string ElementText(const std::string& xml, const std::string& name);
 
+// The text of the first element at `path` ("Podmiot2/Adres/KodKraju"), or "<none>".
+std::string ElementAt(const std::string& xml, const std::string& path);
+
 // xml without the indentation between tags, so fragments compare on one line.
 std::string WithoutIndent(const std::string& xml);
 

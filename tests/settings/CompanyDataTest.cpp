@@ -10,6 +10,7 @@
 #include "platform/interface/BCheckBox.h"
 #include "platform/interface/BFont.h"
 #include "platform/interface/BTextControl.h"
+#include "platform/interface/BTextView.h"
 #include "settings/PreferencesFirma.h"
 #include "store/dbSQL.h"
 #include "tests/support/TestSupport.h"
@@ -337,6 +338,51 @@ TEST_F(CompanyDataTest, WithoutADataFileTheWindowStillOpensAndSavingSaysWhy)
     EXPECT_EQ(fAlerts.Last().title, "Kolvex");
     EXPECT_FALSE(fAlerts.Last().text.empty());
     EXPECT_TRUE(kt::IsLive(window));
+}
+
+// A mistyped NIP or account would reach every invoice: the save refuses it, says why, marks
+// the field and stores nothing.
+TEST_F(CompanyDataTest, AMistypedNipOrAccountIsRefusedSayingWhy)
+{
+    struct Case {
+        P::Value value;
+        const char* typed;
+        const char* said;
+    };
+    const Case cases[] = {
+        {P::kNip, "779-000-00-09", "NIP „779-000-00-09” jest nieprawidłowy"},
+        {P::kNrKonta, "12 1020 3040 5060 7080 9010 1112", "ma błędne cyfry kontrolne"},
+        {P::kNrKonta2, "DE88 3704 0044 0532 0130 00", "„DE88 3704 0044 0532 0130 00” ma błędne cyfry kontrolne"},
+        {P::kNrKonta, "PL16 1090 1014 0000 0712 1981 2874", "ma błędne cyfry kontrolne"},
+        {P::kNrKonta, "123456789", "musi mieć od 10 do 34 cyfr i liter"},
+    };
+    const std::vector<std::string> before = StoredRow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fAlerts.Clear();
+        P* window = Open();
+        Retype(window, c.value, c.typed);
+        Press(window, "save");
+        ASSERT_EQ(fAlerts.Count(), 1u);
+        EXPECT_NE(fAlerts.Last().text.find(c.said), std::string::npos) << fAlerts.Last().text;
+        EXPECT_EQ(window->Field(c.value)->TextView()->TextColor(), make_color(255, 0, 0));
+        EXPECT_TRUE(kt::IsLive(window));
+        EXPECT_EQ(StoredRow(), before);
+        kt::CloseWindow(window);
+        kt::RunUntilIdle();
+    }
+    // Right, they are stored as typed, with the cash accounting mark.
+    P* window = Open();
+    Retype(window, P::kNip, "779-000-00-08");
+    Retype(window, P::kNrKonta, "PL61 1090 1014 0000 0712 1981 2874");
+    Retype(window, P::kNrKonta2, "de89 3704 0044 0532 0130 00");
+    kt::Click(window->CashAccountingBox());
+    Press(window, "save");
+    EXPECT_FALSE(kt::IsLive(window)) << (fAlerts.Count() ? fAlerts.Last().text : "");
+    EXPECT_EQ(fData.Value("SELECT nip || '|' || nr_konta || '|' || nr_konta2 FROM config WHERE id=1"),
+              "779-000-00-08|PL61 1090 1014 0000 0712 1981 2874|DE89 3704 0044 0532 0130 00");
+    EXPECT_EQ(fData.Value("SELECT cash_accounting FROM company_vat"), "1");
+    EXPECT_TRUE(kt::IsChecked(Open()->CashAccountingBox())) << "shown again as stored";
 }
 
 } // namespace

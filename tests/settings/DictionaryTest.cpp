@@ -495,4 +495,46 @@ TEST_F(DictionaryTest, UnitSymbolStopsAtFourBytes)
     }
 }
 
+// A rate is a whole percentage or one FA(3) names, stored as FA(3) spells it however it
+// was typed; anything else is refused, saying what a rate may be, and stores nothing.
+TEST_F(DictionaryTest, ARateIsAPercentageOrOneFa3Names)
+{
+    struct Case {
+        const char* typed;
+        const char* stored; // null: refused
+        const char* listed;
+    };
+    const Case cases[] = {
+        {"np ii", "np II", "np II"}, {"NP I", "np I", "np I"}, {"0 wdt", "0 WDT", "0 WDT"}, {"oo", "oo", "oo"},
+        {"0 EX", "0 EX", "0 EX"},    {"8%", "8", "8%"},       {"zw", "zw", "zw"},
+        {"pi", nullptr, nullptr},    {"zz", nullptr, nullptr}, {"np", nullptr, nullptr}, {"0 k", nullptr, nullptr},
+    };
+    CDictionaryWindow* window = Open(kVat);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fAlerts.Clear();
+        const size_t before = Stored(kVat).size();
+        Fill(window, "Stawka", c.typed);
+        Press(window->AddButton());
+        if (c.stored == nullptr) {
+            ASSERT_EQ(fAlerts.Count(), 1u);
+            EXPECT_EQ(fAlerts.Last().text, std::string("Stawka VAT „") + c.typed +
+                                               "” jest nieznana: wpisz liczbę procent (np. 23) albo jedno z "
+                                               "oznaczeń: zw, np I, np II, oo, 0 KR, 0 WDT, 0 EX.");
+            EXPECT_EQ(Stored(kVat).size(), before);
+            continue;
+        }
+        EXPECT_EQ(fAlerts.Count(), 0u);
+        EXPECT_EQ(Stored(kVat).back()[2], c.stored);
+        EXPECT_EQ(Listed(window).back()[2], c.listed);
+    }
+    // A change is held to the same rule.
+    fAlerts.Clear();
+    Select(window, 0);
+    Fill(window, "23", "23x");
+    Press(window->ChangeButton());
+    EXPECT_EQ(fAlerts.Count(), 1u);
+    EXPECT_EQ(Stored(kVat)[0][2], "23");
+}
+
 } // namespace
