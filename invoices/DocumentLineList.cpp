@@ -20,10 +20,11 @@ namespace {
 const CLVColumnEntry kColumns[] = {
     {nullptr, 20, CLV_SPACER, 20},
     {"ID", 40, CLV_HIDDEN, 20},
-    {"Nazwa", 276, CLV_NOT_RESIZABLE, 20},
+    // "Vat" wide enough for the rates FA(3) names ("0 WDT"), taken from "Nazwa".
+    {"Nazwa", 266, CLV_NOT_RESIZABLE, 20},
     {"Ilość", 34, CLV_NOT_RESIZABLE, 20},
     {"Cena netto", 84, CLV_NOT_RESIZABLE, 20},
-    {"Vat", 30, CLV_NOT_RESIZABLE, 20},
+    {"Vat", 40, CLV_NOT_RESIZABLE, 20},
     {"Cena brutto", 84, CLV_NOT_RESIZABLE, 20},
     {"PKWiU", 0, CLV_HIDDEN, 20},
     {"Jm", 26, CLV_NOT_RESIZABLE, 20},

@@ -60,6 +60,8 @@ INSERT INTO documents_zamowienie (id_document, nazwa, ilosc, jm, suma_netto, vat
  ('2', 'Szkolenie BHP dla pracowników', '1', 'usł.', '450.00', 'zw', '85.59.13', '450.00'),
  ('4', 'Montaż instalacji elektrycznej', '2', 'godz.', '240.00', '8', '43.21.10', '120.00'),
  ('5', 'Przegląd okresowy gaśnic', '2', 'szt.', '70.00', '23', '33.12.29', '35.00');
+INSERT INTO StawkiVat (nazwa, stawka) VALUES ('np II', 'np II'), ('oo', 'oo');
+INSERT INTO document_sale (document_id, buyer_private) VALUES (5, 1);
 EOF
 # The long invoice: the eight products over and over, 25 lines.
 lines=""
@@ -142,7 +144,7 @@ e2e_key Escape
 e2e_click "$editor" 540 330
 e2e_key ctrl+a BackSpace
 e2e_type "2,5"
-e2e_click "$editor" 530 400
+e2e_click "$editor" 530 430
 e2e_settle 0.5
 shot "$editor" invoice-editor-line-added
 # A line typed by hand without PKWiU is refused, and says why.
@@ -156,16 +158,16 @@ e2e_click "$editor" 290 358
 e2e_type "23"
 e2e_click "$editor" 550 358
 e2e_type "usł."
-e2e_click "$editor" 530 400
+e2e_click "$editor" 530 430
 shot_refusal "$editor" invoice-editor-line
 e2e_type "49.41.19"
-e2e_click "$editor" 530 400
+e2e_click "$editor" 530 430
 # A sale date that does not exist refuses the save; typed the Polish way it is taken.
 e2e_click "$editor" 540 60
 e2e_key ctrl+a BackSpace
 e2e_type "30.02.2025"
 e2e_key Return
-e2e_click "$editor" 200 445
+e2e_click "$editor" 200 475
 shot_refusal "$editor" invoice-editor-date
 e2e_key ctrl+a BackSpace
 e2e_type "28.02.2025"
@@ -174,14 +176,42 @@ e2e_click "$editor" 100 30
 e2e_key ctrl+a BackSpace
 e2e_type "0005"
 e2e_key Return
-e2e_click "$editor" 200 445
+e2e_click "$editor" 200 475
 alert=$(e2e_wait_window "Kolvex")
 e2e_settle 0.5
 shot "$alert" invoice-editor-number-alert
 e2e_key Return
 e2e_settle 0.5
 shot "$editor" invoice-editor-number-taken
-e2e_click "$editor" 80 445
+e2e_click "$editor" 80 475
+
+# A new invoice priced gross: "Ceny brutto" before the first line; the line of annex 15
+# goods ticked.
+e2e_click "$main" 658 61
+editor=$(e2e_wait_window "Faktura 0007 / 2025")
+e2e_settle 0.5
+e2e_click "$editor" 348 59
+e2e_key Down Return
+e2e_click "$editor" 450 390
+e2e_click "$editor" 300 330
+e2e_type "Drukarka laserowa"
+e2e_click "$editor" 540 330
+e2e_type "10"
+e2e_click "$editor" 150 358
+e2e_type "9,99"
+e2e_click "$editor" 290 358
+e2e_type "23"
+e2e_click "$editor" 400 358
+e2e_type "26.20.16"
+e2e_click "$editor" 550 358
+e2e_type "szt."
+e2e_click "$editor" 25 390
+e2e_settle 0.5
+shot "$editor" invoice-editor-gross-entry
+e2e_click "$editor" 530 430
+e2e_settle 0.5
+shot "$editor" invoice-editor-gross
+e2e_click "$editor" 80 475
 
 # The stored invoice of 25 lines, and one of its lines opened for a change.
 e2e_click "$main" 300 "$(row 6)" 1 2
@@ -190,7 +220,7 @@ e2e_settle 0.5
 shot "$editor" invoice-editor-stored
 e2e_click "$editor" 200 194 1 2
 shot "$editor" invoice-editor-line-change
-e2e_click "$editor" 80 445
+e2e_click "$editor" 80 475
 
 # The client and product editors, with the product editor's three menus.
 e2e_click "$main" 123 31
@@ -201,9 +231,39 @@ shot "$client" client-editor
 # A required field left empty: the save says which.
 e2e_click "$client" 440 70
 e2e_key ctrl+a BackSpace
-e2e_click "$client" 320 325
+e2e_click "$client" 320 355
 shot_refusal "$client" client-editor
-e2e_click "$client" 170 325
+e2e_click "$client" 170 355
+# A new client abroad: its country from the menu (FA(3)'s countries, Polska first); then a
+# private person, who needs no NIP.
+e2e_click "$main" 640 61
+client=$(e2e_wait_window "Dane kontrahenta")
+e2e_settle 0.5
+e2e_click "$client" 400 40
+e2e_type "Bäckerei Müller GmbH"
+e2e_click "$client" 210 70
+e2e_type "MÜLLER"
+e2e_click "$client" 430 70
+e2e_type "DE 123456789"
+e2e_click "$client" 115 100
+e2e_settle 0.5
+shot_around "$client" client-editor-country-menu 0 160
+xdotool key --repeat 154 --delay 5 Down
+e2e_key Return
+e2e_settle 0.5
+shot "$client" client-editor-foreign
+e2e_click "$client" 170 355
+e2e_click "$main" 640 61
+client=$(e2e_wait_window "Dane kontrahenta")
+e2e_settle 0.5
+e2e_click "$client" 400 40
+e2e_type "Katarzyna Nowicka"
+e2e_click "$client" 210 70
+e2e_type "NOWICKA"
+e2e_click "$client" 320 100
+e2e_settle 0.5
+shot "$client" client-editor-private
+e2e_click "$client" 170 355
 e2e_click "$main" 218 31
 e2e_click "$main" 300 "$(row 4)" 1 2
 product=$(e2e_wait_window "Dane produktu / usługi")
@@ -223,7 +283,10 @@ for menu in "155 59 product-editor-type-menu" "433 59 product-editor-unit-menu" 
     shot_around "$product" "$3" 40 80
     e2e_key Escape
 done
-e2e_click "$product" 170 210
+e2e_click "$product" 28 190
+e2e_settle 0.5
+shot "$product" product-editor-mpp
+e2e_click "$product" 170 240
 
 # The company data.
 e2e_click "$main" 25 6
@@ -231,7 +294,10 @@ e2e_key Down Return
 company=$(e2e_wait_window "Ustawienia")
 e2e_settle 0.5
 shot "$company" company-data
-e2e_click "$company" 170 330
+# The firm's NIP above is mistyped: the save says so, and nothing is stored.
+e2e_click "$company" 320 360
+shot_refusal "$company" company-data
+e2e_click "$company" 170 360
 
 # Printing: the choice, the preview at its top and bottom, the page set-up.
 e2e_click "$main" 50 31
@@ -309,7 +375,7 @@ e2e_click "$main" 300 "$(row 1)" 1 2
 editor=$(e2e_wait_window "Faktura 0001 / 2025")
 e2e_settle 0.5
 shot "$editor" ksef-editor-final
-e2e_click "$editor" 80 445
+e2e_click "$editor" 80 475
 e2e_click "$main" 88 61
 choice=$(e2e_wait_window "Drukuj...")
 e2e_click "$choice" 40 70

@@ -30,7 +30,7 @@ e2e_click "$company" 200 70             # "Ulica, nr"
 e2e_key ctrl+a BackSpace
 e2e_type "ul. Bukowa 12/3"
 e2e_screenshot "$company" changed
-e2e_click "$company" 320 330            # "Zapisz"
+e2e_click "$company" 320 360            # "Zapisz"
 wait_closed "Ustawienia"
 expect_eq "$(e2e_sql "SELECT firma, ulica_nr, miasto FROM config WHERE id=1")" \
     "Pracownia „Jesion” s.c. 100%|ul. Bukowa 12/3|Radom" "the stored company data"

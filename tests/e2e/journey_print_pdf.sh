@@ -24,7 +24,7 @@ journey_keep_pdf "$pdf" page
 text=$(journey_pdf_text "$pdf")
 today=$(date +%Y-%m-%d)
 for part in "FAKTURA VAT" "(ORYGINAŁ)" "0008/2024" "Zakład Stolarski „Dąb”" "ul. Leśna 3" \
-    "796-000-11-22" "Przedsiębiorstwo „Żuraw” Sp. z o.o." "ul. Piotrkowska 120" \
+    "796-000-11-20" "Przedsiębiorstwo „Żuraw” Sp. z o.o." "ul. Piotrkowska 120" \
     "725-001-22-32" "Śruba M6 ocynkowana" "10.00" "12.30" "Do zapłaty:" "Słownie:" \
     "Bank Spółdzielczy" "$today"; do
     expect_has "$text" "$part" "the printed invoice"

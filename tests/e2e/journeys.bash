@@ -15,8 +15,8 @@
 
 journey_seed() {
     e2e_sql "UPDATE config SET firma='Zakład Stolarski „Dąb”', ulica_nr='ul. Leśna 3',
-  kod='26-600', miasto='Radom', nip='796-000-11-22', imie='Anna', nazwisko='Wójcik',
-  bank='Bank Spółdzielczy', nr_konta='12 3456 7890 1234 5678 9012 3456',
+  kod='26-600', miasto='Radom', nip='796-000-11-20', imie='Anna', nazwisko='Wójcik',
+  bank='Bank Spółdzielczy', nr_konta='94 3456 7890 1234 5678 9012 3456',
   m_wystawienia='Radom', tel='48 360 00 00' WHERE id=1;
 INSERT INTO clients (firma, symbol, ulica_nr, kod, miasto, nip, imie, nazwisko)
   VALUES ('Przedsiębiorstwo „Żuraw” Sp. z o.o.', 'ŻUR', 'ul. Piotrkowska 120', '90-006',
@@ -77,9 +77,9 @@ journey_new_invoice() {
     e2e_click "$editor" 545 330           # "Ilość"
     e2e_key ctrl+a BackSpace
     e2e_type "4"
-    e2e_click "$editor" 530 400           # "Dodaj pozycję"
+    e2e_click "$editor" 530 430           # "Dodaj pozycję"
     e2e_screenshot "$editor" invoice-editor
-    e2e_click "$editor" 200 445           # "Zapisz dokument"
+    e2e_click "$editor" 200 475           # "Zapisz dokument"
     wait_closed "Faktura $1"
 }
 

@@ -36,9 +36,9 @@ e2e_key Down Return
 e2e_click "$editor" 545 330  # "Ilość"
 e2e_key ctrl+a BackSpace
 e2e_type "4"
-e2e_click "$editor" 530 400  # "Dodaj pozycję"
+e2e_click "$editor" 530 430  # "Dodaj pozycję"
 e2e_screenshot "$editor" line-added
-e2e_click "$editor" 200 445  # "Zapisz dokument"
+e2e_click "$editor" 200 475  # "Zapisz dokument"
 e2e_settle 1
 
 expect_eq "$(e2e_count_windows "Faktura 0008 / 2024")" 0 "the editor closes after saving"
@@ -61,7 +61,7 @@ e2e_screenshot "$editor" stored-invoice
 e2e_click "$main" 658 61
 expect_eq "$(e2e_count_windows "Faktura 0008 / 2024")" 1 "one invoice editor at a time"
 expect_eq "$(e2e_count_windows "Faktura 0009 / 2024")" 0 "no editor for a new invoice"
-e2e_click "$editor" 80 445   # "Anuluj"
+e2e_click "$editor" 80 475   # "Anuluj"
 e2e_settle 1
 expect_eq "$(e2e_count_windows "Faktura 0008 / 2024")" 0 "Anuluj closes the editor"
 expect_eq "$(e2e_sql "SELECT count(*) FROM documents_zamowienie")" 1 "Anuluj writes nothing"
