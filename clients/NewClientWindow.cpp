@@ -24,6 +24,7 @@
 #include "ksef/BuyerId.h"
 #include "ksef/CountryCodes.h"
 #include "store/RecordId.h"
+#include "store/RecordWrite.h"
 #include "store/SaleDetails.h"
 #include "store/dbSQL.h"
 #include "store/dbTransaction.h"
@@ -332,21 +333,8 @@ bool NewClientWindow::IsTakenName(bool* failed)
 
 bool NewClientWindow::WriteRow(int64* id)
 {
-    dbSQL& db = *fClientView->fDbSQL;
-    std::vector<dbValue> values(fTexts.begin(), fTexts.end());
-    if (fHasId) {
-        if (!db.exec(kUpdateRow + IdText(ReadId(fId)), values))
-            return false;
-        *id = ReadId(fId);
-        if (db.changes() > 0)
-            return true;
-    }
-    // New, or deleted while its editor was open: stored as a new row, so that what the
-    // user typed is never dropped without a word.
-    if (!db.exec(kInsertRow, values))
-        return false;
-    *id = db.insert_id();
-    return true;
+    const std::vector<dbValue> values(fTexts.begin(), fTexts.end());
+    return WriteRecord(*fClientView->fDbSQL, kUpdateRow, kInsertRow, values, fHasId ? ReadId(fId) : 0, id);
 }
 
 void NewClientWindow::ReloadList()

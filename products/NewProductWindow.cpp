@@ -25,6 +25,7 @@
 #include "products/CProductView.h"
 #include "store/AmountRules.h"
 #include "store/RecordId.h"
+#include "store/RecordWrite.h"
 #include "store/SaleDetails.h"
 #include "store/dbSQL.h"
 #include "store/dbTransaction.h"
@@ -349,7 +350,7 @@ bool NewProductWindow::StoreRow(std::string* error)
     // A product deleted while its editor was open is stored again, as a new row:
     // what the user typed is never dropped without a word.
     int64 id = 0;
-    const bool written = WriteRow(values, &id);
+    const bool written = WriteRecord(db, kUpdateRow, kInsertRow, values, fHasId ? ReadId(fId) : 0, &id);
     SaleDetails details(db);
     const bool splitPayment = fSplitPayment->Value() == B_CONTROL_ON;
     if (transaction.IsActive() && written && details.WriteProductSplitPayment(id, splitPayment) &&
@@ -357,22 +358,6 @@ bool NewProductWindow::StoreRow(std::string* error)
         return true;
     *error = details.Error().empty() ? db.LastError() : details.Error();
     return false; // the transaction rolls back as it ends
-}
-
-bool NewProductWindow::WriteRow(const std::vector<dbValue>& values, int64* id)
-{
-    dbSQL& db = *fProductView->fDbSQL;
-    if (fHasId) {
-        if (!db.exec(kUpdateRow + IdText(ReadId(fId)), values))
-            return false;
-        *id = ReadId(fId);
-        if (db.changes() > 0)
-            return true;
-    }
-    if (!db.exec(kInsertRow, values))
-        return false;
-    *id = db.insert_id();
-    return true;
 }
 
 void NewProductWindow::ReloadList()

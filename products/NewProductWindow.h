@@ -1,11 +1,9 @@
 #pragma once
 #include <array>
 #include <string>
-#include <vector>
 
 #include "platform/interface/BRect.h"
 #include "platform/interface/BWindow.h"
-#include "store/dbValue.h"
 
 class BButton;
 class BCheckBox;
@@ -95,9 +93,6 @@ private:
     void RecomputeGross();
     void RecomputeNet();
     bool StoreRow(std::string* error);
-    // The product's row: the stored one updated, or a new one (also for a product deleted
-    // while its editor was open); its id in *id.
-    bool WriteRow(const std::vector<dbValue>& values, int64* id);
     void ReloadList();
     const char* Text(Field field) const;
 

@@ -76,7 +76,7 @@ TEST_F(MainWindowClientEditorTest, ASavedNewClientAppearsInTheClientList)
     ASSERT_NE(editor, nullptr);
     const std::pair<NewClientWindow::Column, const char*> typed[] = {
         {NewClientWindow::kFirma, "Gamma"},     {NewClientWindow::kSymbol, "G"},
-        {NewClientWindow::kNip, "333"},         {NewClientWindow::kUlicaNr, "Krótka 3"},
+        {NewClientWindow::kNip, "7790000008"},       {NewClientWindow::kUlicaNr, "Krótka 3"},
         {NewClientWindow::kMiasto, "Gdańsk"},   {NewClientWindow::kKod, "80-001"},
     };
     for (const auto& [column, text] : typed)

@@ -2,7 +2,6 @@
 // invoice of the kinds the program has always issued exports exactly as it did then.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -11,9 +10,9 @@
 
 #include "KsefTestSupport.h"
 #include "ksef/Fa3Export.h"
-#include "store/DataFileMaker.h"
 #include "store/DataMigration.h"
 #include "store/dbSQL.h"
+#include "tests/support/DataSandbox.h"
 
 namespace {
 
@@ -59,18 +58,6 @@ std::string ManyLines()
     return sql;
 }
 
-std::string Exec(const std::string& path, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    char* message = nullptr;
-    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-    std::string text = rc == SQLITE_OK ? "" : message ? message : sqlite3_errmsg(db);
-    sqlite3_free(message);
-    sqlite3_close(db);
-    return text;
-}
-
 std::string Golden(int64_t id)
 {
     std::ifstream in(std::string(KOLVEX_SOURCE_DIR) + "/tests/ksef/golden/FA3_000" + std::to_string(id) +
@@ -82,10 +69,12 @@ std::string Golden(int64_t id)
 
 TEST(OldFileExport, MigratesOnceAndExportsEveryInvoiceAsBefore)
 {
-    const std::string folder = MakeTempFolder();
-    const std::string path = folder + "/data.db";
+    DataSandbox data;
+    const std::string& path = data.Path();
+    const std::string folder = path.substr(0, path.rfind('/'));
     // The eight tables and their rows only, as every file was before the program's additions.
-    ASSERT_EQ(Exec(path, std::string(DataFileMaker::Schema()) + kRows + ManyLines()), "");
+    DataSandbox::DropAdditions(path);
+    data.Exec(std::string(kRows) + ManyLines());
     std::string error;
     ASSERT_TRUE(DataMigration::Run(path, "2026-12-21", &error)) << error;
     {
@@ -106,7 +95,6 @@ TEST(OldFileExport, MigratesOnceAndExportsEveryInvoiceAsBefore)
     ASSERT_TRUE(DataMigration::Run(path, "2026-12-22", &error)) << error;
     EXPECT_NE(access((folder + "/backup/data-2026-12-21.db").c_str(), F_OK), -1);
     EXPECT_EQ(access((folder + "/backup/data-2026-12-22.db").c_str(), F_OK), -1);
-    std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 } // namespace
