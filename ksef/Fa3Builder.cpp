@@ -216,6 +216,8 @@ Fa3Builder::Fa3Builder(const KsefSeller& seller, const Options& options)
         fOptions.today = fOptions.createdAt.substr(0, 10);
     if (CheckCreatedAt(&fSellerError) && DecideSeller(seller, &fSeller, &fSellerError)) {
         fAccount = BankAccount::Fa3Number(seller.nr_konta);
+        fAccountFits = BankAccount::FitsFa3(fAccount);
+        fAccountChecksOut = BankAccount::ChecksOut(fAccount);
         fAccountText = seller.nr_konta;
         fBank = seller.bank;
         fCashAccounting = seller.cashAccounting;
@@ -486,12 +488,12 @@ bool Fa3Builder::DecidePayment(const KsefInvoice& invoice, Fa3Payment* payment, 
         *reason = "nieprawidłowy termin płatności: \"" + invoice.dueDate + "\"";
         return false;
     }
-    if (!fAccount.empty() && !BankAccount::FitsFa3(fAccount)) {
+    if (!fAccount.empty() && !fAccountFits) {
         *reason = "nieprawidłowy numer rachunku sprzedawcy: \"" + fAccountText + "\"";
         return false;
     }
     // A typo in the account sends the buyer's money elsewhere.
-    if (!fAccount.empty() && !BankAccount::ChecksOut(fAccount)) {
+    if (!fAccount.empty() && !fAccountChecksOut) {
         *reason = "numer rachunku sprzedawcy ma błędne cyfry kontrolne: \"" + fAccountText + "\"";
         return false;
     }

@@ -74,6 +74,7 @@ private:
     Options fOptions;
     Fa3Party fSeller;          // decided once: the same on every invoice of a run
     std::string fAccount;      // the seller's account as FA(3) carries it
+    bool fAccountFits = false, fAccountChecksOut = false; // checked once for every invoice
     std::string fAccountText;  // as stored, for messages
     std::string fBank;
     bool fCashAccounting = false;

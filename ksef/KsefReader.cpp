@@ -13,23 +13,17 @@ namespace {
 
 const char* const kInvoiceColumns =
     "SELECT id, numer, data_wystawienia, data_sprzedazy, miejsce_wystawienia, forma_platnosci, "
-    "nabywca_nazwa, nabywca_adres, nabywca_kod, nabywca_miasto, nabywca_nip, termin";
+    "nabywca_nazwa, nabywca_adres, nabywca_kod, nabywca_miasto, nabywca_nip, termin FROM documents";
 
-// The facts kept beside the original tables, or NULLs (the defaults) in a file without them.
-struct Beside {
-    const char* columns;
-    const char* join;
-};
-const Beside kSeller[2] = {{", NULL", ""},
-                           {", v.cash_accounting", " LEFT JOIN company_vat v ON v.id = config.id"}};
-const Beside kInvoice[2] = {{", NULL, NULL, NULL", ""},
-                            {", s.buyer_country, s.buyer_private, s.gross_prices",
-                             " LEFT JOIN document_sale s ON s.document_id = documents.id"}};
-const Beside kLine[2] = {{", NULL, NULL, NULL", ""},
-                         {", s.split_payment, s.unit_gross, s.gross",
-                          " LEFT JOIN line_sale s ON s.line_id = documents_zamowienie.id"}};
+// The seller's cash accounting, or NULL (none) in a file without the facts kept beside the
+// original tables.
+const char* const kSellerBeside[2][2] = {{", NULL", ""},
+                                        {", v.cash_accounting", " LEFT JOIN company_vat v ON v.id = config.id"}};
 
 bool IsOne(const std::string& text) { return text == "1"; }
+
+// Up to so many records are asked for by their ids; more, and their table is read whole.
+constexpr size_t kAskedAtMost = 500;
 
 std::string Placeholders(size_t count)
 {
@@ -50,9 +44,9 @@ bool KsefReader::HasDetails()
 
 bool KsefReader::ReadSeller(KsefSeller* seller, std::string* error)
 {
-    const Beside& beside = kSeller[HasDetails()];
-    dbResult r = fDb.fetch_row(std::string("SELECT firma, ulica_nr, kod, miasto, nip, bank, nr_konta") +
-                               beside.columns + " FROM config" + beside.join + " WHERE config.id=1");
+    const char* const* beside = kSellerBeside[HasDetails()];
+    dbResult r = fDb.fetch_row(std::string("SELECT firma, ulica_nr, kod, miasto, nip, bank, nr_konta") + beside[0] +
+                               " FROM config" + beside[1] + " WHERE config.id=1");
     if (!r || r.Rows() < 1) {
         *error = r ? "brak danych firmy (tabela config, wiersz 1)" : fDb.LastError();
         return false;
@@ -87,16 +81,14 @@ bool KsefReader::ReadInvoices(const Selection& selection, std::vector<KsefInvoic
         where = " WHERE data_wystawienia BETWEEN ? AND ?";
         values = {selection.from, selection.to};
     }
-    const Beside& beside = kInvoice[HasDetails()];
-    dbResult r = fDb.fetch_row(std::string(kInvoiceColumns) + beside.columns + " FROM documents" + beside.join +
-                                   where + " ORDER BY id",
-                               values);
+    dbResult r = fDb.fetch_row(std::string(kInvoiceColumns) + where + " ORDER BY id", values);
     if (!r || !ReadTerms(error)) {
         if (!r)
             *error = fDb.LastError();
         return false;
     }
     invoices->clear();
+    invoices->reserve(static_cast<size_t>(r.Rows()));
     for (int32 row = 1; row <= r.Rows(); row++) {
         KsefInvoice invoice;
         invoice.id = ReadId(r.Text(row, 0));
@@ -107,10 +99,6 @@ bool KsefReader::ReadInvoices(const Selection& selection, std::vector<KsefInvoic
                                  &invoice.nabywca_miasto, &invoice.nabywca_nip, &invoice.termin};
         for (int32 column = 1; column < 12; column++)
             *fields[column - 1] = r.Text(row, column);
-        if (!r.Text(row, 12).empty())
-            invoice.buyerCountry = r.Text(row, 12);
-        invoice.buyerPrivate = IsOne(r.Text(row, 13));
-        invoice.grossPrices = IsOne(r.Text(row, 14));
         // The due date as the program shows it: issue date plus the term's days.
         std::string days = "0";
         const int64_t term = ReadId(invoice.termin);
@@ -126,18 +114,19 @@ bool KsefReader::ReadInvoices(const Selection& selection, std::vector<KsefInvoic
         if (!found)
             missing->push_back(id);
     }
-    return ReadLines(where, values, invoices, error);
+    std::vector<std::pair<int64_t, KsefLine*>> lines;
+    return ReadLines(where, values, invoices, &lines, error) && (!HasDetails() || ReadDetails(invoices, lines, error));
 }
 
 bool KsefReader::ReadLines(const std::string& where, const std::vector<dbValue>& values,
-                           std::vector<KsefInvoice>* invoices, std::string* error)
+                           std::vector<KsefInvoice>* invoices, std::vector<std::pair<int64_t, KsefLine*>>* lines,
+                           std::string* error)
 {
-    const Beside& beside = kLine[HasDetails()];
     dbResult r = fDb.fetch_row(
-        std::string("SELECT CAST(id_document AS INTEGER), nazwa, ilosc, jm, suma_netto, vat, netto") +
-            beside.columns + " FROM documents_zamowienie" + beside.join +
-            " WHERE CAST(id_document AS INTEGER) IN (SELECT id FROM documents" + where +
-            ") ORDER BY CAST(id_document AS INTEGER), documents_zamowienie.id",
+        "SELECT CAST(id_document AS INTEGER), nazwa, ilosc, jm, suma_netto, vat, netto, id "
+        "FROM documents_zamowienie "
+        "WHERE CAST(id_document AS INTEGER) IN (SELECT id FROM documents" +
+            where + ") ORDER BY CAST(id_document AS INTEGER), id",
         values);
     if (!r) {
         *error = fDb.LastError();
@@ -146,13 +135,74 @@ bool KsefReader::ReadLines(const std::string& where, const std::vector<dbValue>&
     std::unordered_map<int64_t, KsefInvoice*> byId;
     for (KsefInvoice& invoice : *invoices)
         byId[invoice.id] = &invoice;
+    std::vector<std::pair<int64_t, std::pair<KsefInvoice*, size_t>>> placed;
     for (int32 row = 1; row <= r.Rows(); row++) {
         auto it = byId.find(ReadId(r.Text(row, 0)));
         if (it == byId.end())
             continue;
-        it->second->lines.push_back({r.Text(row, 1), r.Text(row, 2), r.Text(row, 3), r.Text(row, 4),
-                                     r.Text(row, 5), r.Text(row, 6), IsOne(r.Text(row, 7)), r.Text(row, 8),
-                                     r.Text(row, 9)});
+        placed.push_back({ReadId(r.Text(row, 7)), {it->second, it->second->lines.size()}});
+        it->second->lines.push_back({r.Text(row, 1), r.Text(row, 2), r.Text(row, 3),
+                                     r.Text(row, 4), r.Text(row, 5), r.Text(row, 6)});
+    }
+    // The lines stay where they are from here on: what reads their facts may point at them.
+    lines->reserve(placed.size());
+    for (const auto& [id, at] : placed)
+        lines->emplace_back(id, &at.first->lines[at.second]);
+    return true;
+}
+
+bool KsefReader::ReadDetails(std::vector<KsefInvoice>* invoices,
+                             const std::vector<std::pair<int64_t, KsefLine*>>& lines, std::string* error)
+{
+    // Few records differ from the defaults: for a few invoices their rows are asked for, for
+    // many the two small tables are read whole.
+    std::vector<dbValue> invoiceIds, lineIds;
+    for (const KsefInvoice& invoice : *invoices)
+        invoiceIds.emplace_back(invoice.id);
+    for (const auto& [id, line] : lines)
+        lineIds.emplace_back(id);
+    const auto among = [](const char* key, std::vector<dbValue>* ids) {
+        if (ids->size() > kAskedAtMost) {
+            ids->clear();
+            return std::string();
+        }
+        return std::string(" WHERE ") + key + " IN (" + Placeholders(ids->size()) + ")";
+    };
+    const std::string whereInvoice = among("document_id", &invoiceIds);
+    const std::string whereLine = among("line_id", &lineIds);
+    dbResult sales = fDb.fetch_row(
+        "SELECT document_id, buyer_country, buyer_private, gross_prices FROM document_sale" + whereInvoice, invoiceIds);
+    dbResult marks =
+        fDb.fetch_row("SELECT line_id, split_payment, unit_gross, gross FROM line_sale" + whereLine, lineIds);
+    if (!sales || !marks) {
+        *error = fDb.LastError();
+        return false;
+    }
+    if (sales.Rows() > 0) {
+        std::unordered_map<int64_t, KsefInvoice*> byId;
+        for (KsefInvoice& invoice : *invoices)
+            byId[invoice.id] = &invoice;
+        for (int32 row = 1; row <= sales.Rows(); row++) {
+            auto it = byId.find(ReadId(sales.Text(row, 0)));
+            if (it == byId.end())
+                continue;
+            it->second->buyerCountry = sales.Text(row, 1);
+            it->second->buyerPrivate = IsOne(sales.Text(row, 2));
+            it->second->grossPrices = IsOne(sales.Text(row, 3));
+        }
+    }
+    if (marks.Rows() > 0) {
+        std::unordered_map<int64_t, KsefLine*> byLine;
+        for (const auto& [id, line] : lines)
+            byLine[id] = line;
+        for (int32 row = 1; row <= marks.Rows(); row++) {
+            auto it = byLine.find(ReadId(marks.Text(row, 0)));
+            if (it == byLine.end())
+                continue;
+            it->second->splitPayment = IsOne(marks.Text(row, 1));
+            it->second->brutto = marks.Text(row, 2);
+            it->second->suma_brutto = marks.Text(row, 3);
+        }
     }
     return true;
 }

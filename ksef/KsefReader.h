@@ -31,8 +31,12 @@ private:
     bool ReadTerms(std::string* error);
     // True when the file keeps the facts beside the original tables (SaleDetails).
     bool HasDetails();
-    bool ReadLines(const std::string& where, const std::vector<dbValue>& values,
-                   std::vector<KsefInvoice>* invoices, std::string* error);
+    // The lines of the invoices, and each line's row id beside it.
+    bool ReadLines(const std::string& where, const std::vector<dbValue>& values, std::vector<KsefInvoice>* invoices,
+                   std::vector<std::pair<int64_t, KsefLine*>>* lines, std::string* error);
+    // The buyer's country and mark, the pricing and the lines' marks (SaleDetails).
+    bool ReadDetails(std::vector<KsefInvoice>* invoices, const std::vector<std::pair<int64_t, KsefLine*>>& lines,
+                     std::string* error);
 
     dbSQL& fDb;
     std::vector<std::pair<int64_t, std::string>> fTerms; // dni id -> ile

@@ -20,6 +20,11 @@ bool Find(const std::string& utf8, uint32* codePoint)
     static const uint32 kMinForLength[5] = {0, 0, 0x80, 0x800, 0x10000};
     for (size_t i = 0; i < n;) {
         const unsigned char lead = s[i];
+        // Most of an invoice's text is printable ASCII.
+        if (lead >= 0x20 && lead < 0x7F) {
+            i++;
+            continue;
+        }
         size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
                                       : (lead & 0xF8) == 0xF0 ? 4 : 0;
         uint32 c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
