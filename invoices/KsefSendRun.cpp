@@ -50,19 +50,26 @@ private:
     BMessenger fTarget;
 };
 
-// The invoices not accepted in environment yet, in id order, but those for private
-// persons: KSeF is optional for them, and they go only when sent on their own.
+// The invoices not accepted in environment yet, in id order, but those for private persons
+// never sent there: KSeF is optional for them, and they go only when sent on their own
+// (after which a sending of all resolves them like any other).
 std::vector<int64> NotAccepted(dbSQL& db, const std::string& environment)
 {
     const bool withRegister = KsefRegister(db).HasRegister();
-    const std::string notPrivate =
-        SaleDetails(db).Available() ? " AND id NOT IN (SELECT document_id FROM document_sale WHERE buyer_private=1)" : "";
+    const bool withDetails = SaleDetails(db).Available();
+    const std::string notPrivate = withDetails ? " AND id NOT IN (SELECT document_id FROM document_sale WHERE "
+                                                 "buyer_private=1 AND document_id NOT IN (SELECT document_id FROM "
+                                                 "ksef_invoices WHERE environment=?))"
+                                               : "";
+    std::vector<dbValue> values{environment};
+    if (withDetails)
+        values.emplace_back(environment);
     dbResult rows =
         withRegister ? db.fetch_row("SELECT id FROM documents WHERE id NOT IN (SELECT document_id FROM "
                                     "ksef_invoices WHERE environment=? AND status='accepted')" +
                                         notPrivate + " ORDER BY id",
-                                    {environment})
-                     : db.fetch_row("SELECT id FROM documents WHERE 1" + notPrivate + " ORDER BY id");
+                                    values)
+                     : db.fetch_row("SELECT id FROM documents ORDER BY id");
     std::vector<int64> ids;
     for (int32 row = 1; row <= rows.Rows(); row++)
         ids.push_back(std::strtoll(rows.Text(row, 0).c_str(), nullptr, 10));

@@ -157,6 +157,9 @@ bool KsefSender::Prepare(dbSQL& db, std::string* error)
             return false;
         if (fOptions.unsent && item.record.status != "unsent" && item.record.status != "sent")
             continue;
+        // KSeF is optional for private persons: theirs go when sent by id.
+        if (fOptions.unsent && invoice.buyerPrivate && found == byId.end())
+            continue;
         item.invoice = std::move(invoice);
         fItems.push_back(std::move(item));
     }
