@@ -20,6 +20,7 @@ BackupItem::BackupItem(int32 index, const DataBackup::Entry& entry)
     SetColumnContent(4, std::to_string(contents.invoices).c_str(), true, true);
     SetColumnContent(5, std::to_string(contents.clients).c_str(), true, true);
     SetColumnContent(6, std::to_string(contents.products).c_str(), true, true);
+    SetColumnContent(7, std::to_string(contents.received).c_str(), true, true);
 }
 
 BackupItem::~BackupItem() = default;

@@ -28,17 +28,19 @@ const rgb_color kBackground = {216, 216, 216, 255};
 const CLVColumnEntry kColumns[] = {
     {nullptr, 20, CLV_SPACER, 20},
     {"ID", 40, CLV_HIDDEN, 20},
-    {"Data", 115, CLV_NOT_MOVABLE, 20},
-    {"Kopia", 165, CLV_NOT_MOVABLE, 20},
-    {"Faktury", 60, CLV_NOT_MOVABLE, 20},
-    {"Kontrahenci", 75, CLV_NOT_MOVABLE, 20},
-    {"Produkty", 65, CLV_NOT_MOVABLE, 20},
+    {"Data", 110, CLV_NOT_MOVABLE, 20},
+    {"Kopia", 125, CLV_NOT_MOVABLE, 20},
+    {"Faktury", 55, CLV_NOT_MOVABLE, 20},
+    {"Kontrahenci", 72, CLV_NOT_MOVABLE, 20},
+    {"Produkty", 60, CLV_NOT_MOVABLE, 20},
+    {"Zakupy", 58, CLV_NOT_MOVABLE, 20},
 };
 
 std::string Counts(const DataFileCheck::Contents& contents)
 {
     return "faktur " + std::to_string(contents.invoices) + ", kontrahentów " +
-           std::to_string(contents.clients) + ", produktów " + std::to_string(contents.products);
+           std::to_string(contents.clients) + ", produktów " + std::to_string(contents.products) +
+           ", faktur zakupu " + std::to_string(contents.received);
 }
 
 void Say(const std::string& text, alert_type type)
@@ -184,7 +186,11 @@ bool CKopieZapasowe::Restore()
     LoadCopies();
     Say("Przywrócono dane z kopii z " + BackupItem::WhenText(entry) + ": " +
             Counts(result.restored) + ".\n\nDane sprzed przywrócenia są w kopii:\n" +
-            result.keptAs,
+            result.keptAs +
+            (result.receivedProblem.empty()
+                 ? std::string()
+                 : "\n\nNie udało się przenieść faktur zakupu pobranych po wykonaniu kopii (są w kopii "
+                   "sprzed przywrócenia): " + result.receivedProblem),
         B_INFO_ALERT);
     return true;
 }

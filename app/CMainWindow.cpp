@@ -6,7 +6,9 @@
 #include "app/CommandCodes.h"
 #include "app/DeleteConfirmation.h"
 #include "app/ETab.h"
+#include "app/PurchaseCommands.h"
 #include "app/WindowFactories.h"
+#include "invoices/CorrectionLock.h"
 #include "invoices/FinalInvoice.h"
 #include "invoices/KsefSendRun.h"
 #include "ksef/api/KsefEnvironment.h"
@@ -18,6 +20,8 @@
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BStringView.h"
+#include "purchases/CPurchaseView.h"
+#include "store/CorrectionRegister.h"
 #include "store/KsefRegister.h"
 #include "store/RecordId.h"
 #include "store/dbSQL.h"
@@ -58,10 +62,13 @@ void CMainWindow::BuildTabs()
     fDocumentView = new CDocumentView(viewFrame);
     fClientView = new CClientView(viewFrame);
     fProductView = new CProductView(viewFrame);
+    fPurchaseView = new CPurchaseView(viewFrame);
+    fPurchases = std::make_unique<PurchaseCommands>(this, fPurchaseView);
     // A tab's label is its view's name.
     fTabView->AddTab(fDocumentView);
     fTabView->AddTab(fClientView);
     fTabView->AddTab(fProductView);
+    fTabView->AddTab(fPurchaseView);
     AddChild(fTabView);
 }
 
@@ -104,8 +111,11 @@ void CMainWindow::MessageReceived(BMessage* message)
     case kMsgDataRestored:
         ReloadAfterRestore();
         break;
+    case kMsgCorrectDocument:
+        CorrectDocument(message);
+        break;
     default:
-        if (!HandleKsefCommand(message) && !HandleListCommand(message->what) &&
+        if (!fPurchases->Handle(message) && !HandleKsefCommand(message) && !HandleListCommand(message->what) &&
             !HandleWindowCommand(message->what))
             BWindow::MessageReceived(message);
         break;
@@ -118,6 +128,7 @@ bool CMainWindow::QuitRequested()
     // outlives the program's end.
     if (fSendRun)
         fSendRun->Stop();
+    fPurchases->Stop();
     be_app->PostMessage(B_QUIT_REQUESTED);
     return true;
 }
@@ -131,7 +142,7 @@ bool CMainWindow::HandleListCommand(uint32 code)
     switch (code) {
     case kMsgDocumentSelected:
         EnableRowButtons(documents->fList, {documents->fDeleteButton, documents->fPrintButton,
-                                            documents->fEditButton});
+                                            documents->fEditButton, documents->fCorrectButton});
         UpdateSendButton();
         return true;
     case kMsgClientSelected:
@@ -187,7 +198,7 @@ bool CMainWindow::HandleWindowCommand(uint32 code)
         OpenNewEditor(fDocumentEditor, documentEditor);
         return true;
     case kMsgEditDocument:
-        OpenSelectedInEditor(fDocumentEditor, documents->fList, documentEditor);
+        EditDocument();
         return true;
     case kMsgAddProduct:
         OpenNewEditor(fProductEditor, productEditor);
@@ -283,6 +294,16 @@ void CMainWindow::OpenPrintChoice()
     const std::string id = SelectedId(fDocumentView->fList);
     if (id.empty())
         return;
+    // The page prints an invoice: a correction printed so would state wrong amounts.
+    if (CorrectionRegister(*fDocumentView->fDbSQL).IsCorrection(ReadId(id))) {
+        (new BAlert("Kolvex",
+                    "Tej wersji programu brak jeszcze wydruku faktury korygującej: wydrukowana jak zwykła "
+                    "faktura podałaby błędne kwoty. Korekta jest w pliku FA(3) (kolvex-ksef) i, po wysłaniu, "
+                    "w KSeF.",
+                    "OK", nullptr, nullptr, 0, B_WARNING_ALERT))
+            ->Go();
+        return;
+    }
     fPrintWindow = WindowFactories::PrintChoice(Frame(), ReadId(id));
     if (fPrintWindow)
         fPrintWindow->Show();
@@ -292,15 +313,46 @@ void CMainWindow::DeleteDocument()
 {
     CDocumentView* documents = fDocumentView;
     const std::string id = SelectedId(documents->fList);
-    std::string final;
-    if (!id.empty() && FinalInvoice::Check(*documents->fDbSQL, ReadId(id), &final)) {
-        (new BAlert("Kolvex", final.c_str(), "OK", nullptr, nullptr, 0, B_STOP_ALERT))->Go();
+    std::string kept;
+    if (!id.empty() && (FinalInvoice::Check(*documents->fDbSQL, ReadId(id), &kept) ||
+                        CorrectionLock::Check(*documents->fDbSQL, ReadId(id), &kept))) {
+        (new BAlert("Kolvex", kept.c_str(), "OK", nullptr, nullptr, 0, B_STOP_ALERT))->Go();
         return;
     }
     DeleteSelected(
         documents->fList, {DeleteConfirmation::kInvoice, kInvoiceNumberColumn},
         [documents](const char* chosen) { documents->DelDocument(chosen); },
         [documents] { documents->LoadDocuments(); });
+}
+
+void CMainWindow::EditDocument()
+{
+    CDocumentView* documents = fDocumentView;
+    const BRect frame = Frame();
+    const std::string id = SelectedId(documents->fList);
+    if (!id.empty() && CorrectionRegister(*documents->fDbSQL).IsCorrection(ReadId(id))) {
+        OpenSelectedInEditor(fCorrectionEditor, documents->fList, [frame, documents](const char* chosen) {
+            return WindowFactories::StoredCorrection(frame, documents, ReadId(chosen));
+        });
+        return;
+    }
+    OpenSelectedInEditor(fDocumentEditor, documents->fList, [frame, documents](const char* chosen) {
+        return WindowFactories::NewDocumentEditor(frame, documents, chosen);
+    });
+}
+
+void CMainWindow::CorrectDocument(BMessage* message)
+{
+    int64 chosen = 0;
+    if (message->FindInt64("id", &chosen) != B_OK)
+        chosen = ReadId(SelectedId(fDocumentView->fList));
+    if (chosen <= 0)
+        return;
+    // One correction at a time, as one invoice editor: an open one is only shown.
+    if (!fCorrectionEditor.IsOpen())
+        fCorrectionEditor.Remember(WindowFactories::NewCorrection(Frame(), fDocumentView, chosen));
+    if (BWindow* window = fCorrectionEditor.Window())
+        window->Show();
 }
 
 bool CMainWindow::Sending() const { return fSendRun && fSendRun->Running(); }
@@ -316,6 +368,7 @@ bool CMainWindow::HandleKsefCommand(BMessage* message)
         UpdateStatusLine();
         fDocumentView->UpdateKsefAll();
         UpdateSendButton();
+        fPurchases->Reload(false);
         return true;
     case kMsgSendDocument:
         SendToKsef(true);
@@ -425,6 +478,7 @@ void CMainWindow::ReloadAfterRestore()
     clients->LoadData();
     products->fList->MakeEmpty();
     products->LoadProducts();
+    fPurchases->Reload(true);
     UpdateStatusLine();
     // Emptying a list with a selected row posts its selection code, which disables
     // that tab's row buttons.

@@ -13,12 +13,14 @@ class BStringView;
 class CClientView;
 class CDocumentView;
 class CProductView;
+class CPurchaseView;
 class ColumnListView;
 class ETab;
 class KsefSendRun;
+class PurchaseCommands;
 struct KsefSendRequest;
 
-// The main window: menu bar, the three list tabs and the status line. Every menu item,
+// The main window: menu bar, the four list tabs and the status line. Every menu item,
 // tab button and list selection arrives here as a command code (CommandCodes.h); it
 // opens the other windows (editors and settings windows at most one of a kind), keeps
 // the row buttons in step with the selection and runs the deletions.
@@ -35,6 +37,7 @@ public:
     CDocumentView* DocumentView() const { return fDocumentView; }
     CClientView* ClientView() const { return fClientView; }
     CProductView* ProductView() const { return fProductView; }
+    CPurchaseView* PurchaseView() const { return fPurchaseView; }
     ETab* TabView() const { return fTabView; }
     BStringView* StatusLine() const { return fStatusLine; }
     // True while a sending to KSeF runs.
@@ -68,9 +71,16 @@ private:
     void OpenSelectedInEditor(WindowSlot& slot, const ColumnListView* list,
                               const EditorFactory& create);
     void OpenSettings(WindowSlot& slot, SettingsFactory create);
+    // The print choice for the selected invoice; a correction is refused (said).
     void OpenPrintChoice();
-    // "Usuń dokument": an invoice final in KSeF is refused (said) before the question.
+    // "Usuń dokument": an invoice final in KSeF, or one a correction states as its
+    // "before", is refused (said) before the question.
     void DeleteDocument();
+    // "Edytuj dokument": the invoice editor, or for a correction its own window.
+    void EditDocument();
+    // "Koryguj dokument" (or "Wystaw korektę" of a window, naming the document in "id"):
+    // a new correction of that document, when no correction window is open.
+    void CorrectDocument(BMessage* message);
 
     // KSeF: the settings, sending, and the news of a sending run.
     bool HandleKsefCommand(BMessage* message);
@@ -95,6 +105,7 @@ private:
     WindowSlot fProductEditor{"newproductdraw"};
     WindowSlot fClientEditor{"newclientdraw"};
     WindowSlot fDocumentEditor{"newdocumentdraw"};
+    WindowSlot fCorrectionEditor{"korektadraw"};
     WindowSlot fCompanyData{"preffirmadraw"};
     WindowSlot fVatRates{"stawkivatdraw"};
     WindowSlot fUnits{"jednostkidraw"};
@@ -102,6 +113,8 @@ private:
     WindowSlot fKsefSettings{"ustawieniaksefdraw"};
     WindowSlot fKsefSending{"wysylkaksefdraw"};
     std::unique_ptr<KsefSendRun> fSendRun;
+    CPurchaseView* fPurchaseView = nullptr;
+    std::unique_ptr<PurchaseCommands> fPurchases;
     BStringView* fStatusLine = nullptr;
     // The last print choice opened; never looked at again (they are not single).
     BWindow* fPrintWindow = nullptr;

@@ -4,6 +4,7 @@
 #include "clients/CClientView.h"
 #include "invoices/CDocumentView.h"
 #include "products/CProductView.h"
+#include "purchases/CPurchaseView.h"
 
 enum : uint32 {
     kMsgCompanyData = 'msef',   // "Dane firmy..."

@@ -3,6 +3,7 @@
 #include "app/CKopieZapasowe.h"
 #include "clients/NewClientWindow.h"
 #include "invoices/CWysylkaKsef.h"
+#include "invoices/CorrectionWindow.h"
 #include "invoices/NewDocumentWindow.h"
 #include "printing/PrintWindow.h"
 #include "products/NewProductWindow.h"
@@ -26,6 +27,16 @@ BWindow* NewDocumentEditor(BRect mainFrame, CDocumentView* view, const char* id)
 BWindow* NewProductEditor(BRect mainFrame, CProductView* view, const char* id)
 {
     return new NewProductWindow(mainFrame, view, id);
+}
+
+BWindow* NewCorrection(BRect mainFrame, CDocumentView* view, int64 chosen)
+{
+    return CorrectionWindow::ForNew(mainFrame, view, chosen);
+}
+
+BWindow* StoredCorrection(BRect mainFrame, CDocumentView* view, int64 id)
+{
+    return CorrectionWindow::ForStored(mainFrame, view, id);
 }
 
 BWindow* PrintChoice(BRect mainFrame, int64 id)

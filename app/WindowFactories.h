@@ -18,6 +18,10 @@ namespace WindowFactories {
 BWindow* NewClientEditor(BRect mainFrame, CClientView* view, const char* id);
 BWindow* NewDocumentEditor(BRect mainFrame, CDocumentView* view, const char* id);
 BWindow* NewProductEditor(BRect mainFrame, CProductView* view, const char* id);
+// "Faktura korygująca", not yet shown: a new correction of the document `chosen`, or the
+// stored correction `id` (the invoice editor's counterpart for corrections).
+BWindow* NewCorrection(BRect mainFrame, CDocumentView* view, int64 chosen);
+BWindow* StoredCorrection(BRect mainFrame, CDocumentView* view, int64 id);
 // The print choice for an invoice id, not yet shown.
 BWindow* PrintChoice(BRect mainFrame, int64 id);
 // The settings windows, created and shown with the main frame.

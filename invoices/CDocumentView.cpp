@@ -12,6 +12,7 @@
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BAlert.h"
 #include "platform/interface/BButton.h"
+#include "platform/interface/BWindow.h"
 #include "store/AmountRules.h"
 #include "store/DateRules.h"
 #include "store/KsefRegister.h"
@@ -144,7 +145,8 @@ void CDocumentView::CreateGUI()
          {BRect(380, 0, 480, 25), "bdel", "Usuń dokument", kMsgDeleteDocument, false},
          {BRect(20, 0, 160, 25), "bprn", "Drukuj dokument", kMsgPrintDocument, false},
          // In the free space between printing and deleting.
-         {BRect(200, 0, 340, 25), "bksef", "Wyślij do KSeF", kMsgSendDocument, false}},
+         {BRect(166, 0, 266, 25), "bksef", "Wyślij do KSeF", kMsgSendDocument, false},
+         {BRect(272, 0, 374, 25), "bkor", "Koryguj dokument", kMsgCorrectDocument, false}},
         B_FOLLOW_RIGHT | B_FOLLOW_TOP,
         kColumns,
         static_cast<int32>(std::size(kColumns)),
@@ -153,7 +155,7 @@ void CDocumentView::CreateGUI()
         DocumentItem::MyCompare,
         DocumentItem::SortNumber,
     };
-    BButton* buttons[5];
+    BButton* buttons[6];
     BView* container = nullptr;
     fList = CLVListTab::Build(this, layout, buttons, &container);
     fNewButton = buttons[0];
@@ -161,7 +163,17 @@ void CDocumentView::CreateGUI()
     fDeleteButton = buttons[2];
     fPrintButton = buttons[3];
     fSendButton = buttons[4];
+    fCorrectButton = buttons[5];
     AddChild(container);
+}
+
+void CDocumentView::Reload()
+{
+    const bool locked = LockLooper();
+    fList->MakeEmpty();
+    LoadDocuments();
+    if (locked)
+        UnlockLooper();
 }
 
 void CDocumentView::LoadDocuments()
@@ -219,6 +231,14 @@ void CDocumentView::UpdateKsefAll()
     }
 }
 
+void CDocumentView::AskForCorrection(int64 id)
+{
+    BMessage correct(kMsgCorrectDocument);
+    correct.AddInt64("id", id);
+    if (BWindow* main = Window())
+        main->PostMessage(&correct);
+}
+
 bool CDocumentView::KsefAccepted(int32 index) const
 {
     const CLVListItem* item = fList->ItemAt(index);
@@ -246,7 +266,7 @@ bool CDocumentView::DelDocument(const char* id)
                 ->Go();
         }
     }
-    for (BButton* button : {fDeleteButton, fPrintButton, fEditButton, fSendButton})
+    for (BButton* button : {fDeleteButton, fPrintButton, fEditButton, fSendButton, fCorrectButton})
         button->SetEnabled(false);
     return deleted;
 }

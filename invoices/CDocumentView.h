@@ -16,6 +16,9 @@ enum : uint32 {
     kMsgPrintDocument = 'prid',
     kMsgDocumentSelected = 'dlsi',
     kMsgSendDocument = 'ksid', // "Wyślij do KSeF"
+    // "Koryguj dokument", or "Wystaw korektę" of a window, with "id" (int64) the document
+    // corrected; without it, the selected row's.
+    kMsgCorrectDocument = 'kord',
 };
 
 // The "Dokumenty" tab: the register of invoices with its buttons. It owns its
@@ -29,6 +32,9 @@ public:
 
     // Buttons and list; W is the right edge of the bounds at creation.
     void CreateGUI();
+    // Empties the list and loads it again, holding the lock of the list's window (an
+    // editor calls it from its own window after a save).
+    void Reload();
     // Appends one row per stored invoice, in id order, with what the KSeF register says of
     // it in the environment invoices go to now (read with one query). Does not empty the
     // list.
@@ -37,6 +43,8 @@ public:
     // every row (all: the environment changed).
     void UpdateKsef(int64 id);
     void UpdateKsefAll();
+    // Asks the main window for a new correction of document `id` (kMsgCorrectDocument).
+    void AskForCorrection(int64 id);
     // True when KSeF accepted the invoice of row index.
     bool KsefAccepted(int32 index) const;
     // Deletes the invoice and its lines in one transaction and disables the row
@@ -56,5 +64,6 @@ public:
     BButton* fPrintButton = nullptr;
     BButton* fEditButton = nullptr;
     BButton* fSendButton = nullptr;
+    BButton* fCorrectButton = nullptr;
     BRect fFrame;
 };

@@ -42,9 +42,17 @@ std::string EnvironmentText(const std::string& name)
 
 } // namespace
 
+const KsefRunKind CWysylkaKsef::kSending = {"Wysyłanie do KSeF", "wysylkaksefdraw", 0};
+
 CWysylkaKsef::CWysylkaKsef(BRect mainFrame, const std::string& environment)
-    : BWindow(kWindowFrame, "Wysyłanie do KSeF", B_FLOATING_WINDOW, B_NOT_RESIZABLE | B_NOT_ZOOMABLE),
-      fMainFrame(mainFrame), fEnvironment(environment)
+    : CWysylkaKsef(mainFrame, environment, kSending, nullptr)
+{
+}
+
+CWysylkaKsef::CWysylkaKsef(BRect mainFrame, const std::string& environment, const KsefRunKind& kind,
+                           BLooper* target)
+    : BWindow(kWindowFrame, kind.title, B_FLOATING_WINDOW, B_NOT_RESIZABLE | B_NOT_ZOOMABLE),
+      fMainFrame(mainFrame), fEnvironment(environment), fKind(kind), fTarget(target)
 {
     CreateGUI();
     AddShortcut(B_ESCAPE, 0, new BMessage(kMsgKsefSendingClose));
@@ -54,7 +62,7 @@ CWysylkaKsef::~CWysylkaKsef() = default;
 
 void CWysylkaKsef::CreateGUI()
 {
-    BView* top = new BView(Bounds(), "wysylkaksefdraw", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
+    BView* top = new BView(Bounds(), fKind.viewName, B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
     top->SetViewColor(kBackground);
     fEnvironmentLine = new BStringView(BRect(10, 8, 550, 24), "srodowisko", EnvironmentText(fEnvironment).c_str());
     top->AddChild(fEnvironmentLine);
@@ -66,6 +74,10 @@ void CWysylkaKsef::CreateGUI()
     top->AddChild(fDetail);
     BButton* close = new BButton(BRect(450, 306, 550, 326), "zamknij", "Zamknij",
                                  new BMessage(kMsgKsefSendingClose));
+    if (fKind.cancelCode != 0) {
+        fCancel = new BButton(BRect(340, 306, 440, 326), "anuluj", "Anuluj", new BMessage(fKind.cancelCode));
+        top->AddChild(fCancel);
+    }
     top->AddChild(close);
     AddChild(top);
 }
@@ -105,6 +117,13 @@ void CWysylkaKsef::MessageReceived(BMessage* message)
         PostMessage(B_QUIT_REQUESTED);
         break;
     default:
+        if (fKind.cancelCode != 0 && message->what == fKind.cancelCode) {
+            // The run ends when its thread has stopped; the end is said as it comes.
+            fCancel->SetEnabled(false);
+            if (fTarget != nullptr)
+                fTarget->PostMessage(fKind.cancelCode);
+            break;
+        }
         BWindow::MessageReceived(message);
         break;
     }
@@ -149,14 +168,18 @@ void CWysylkaKsef::Progressed(BMessage* message)
 
 void CWysylkaKsef::RunEnded(BMessage* message)
 {
-    std::string error;
+    std::string error, summary;
     int32 chosen = 0, accepted = 0;
     message->FindString("error", &error);
     message->FindInt32("chosen", &chosen);
     message->FindInt32("accepted", &accepted);
     fFinished = true;
+    if (fCancel != nullptr)
+        fCancel->SetEnabled(false);
     std::string said;
-    if (chosen == 0 && error.empty())
+    if (message->FindString("summary", &summary) == B_OK)
+        said = "Zakończono: " + summary + (error.empty() ? "" : " Przerwano: " + error + ".");
+    else if (chosen == 0 && error.empty())
         said = "Nie ma faktur do wysłania: wszystkie są już przyjęte w KSeF.";
     else if (!error.empty())
         said = "Zakończono: " + error + ".";

@@ -165,10 +165,17 @@ void DocumentLineEntry::GrossPricesChanged()
     fUnitPrice->SetLabel(fLines.GrossPrices() ? kGrossPriceLabel : kNetPriceLabel);
 }
 
+void DocumentLineEntry::KeepPricesNet()
+{
+    fNetOnly = true;
+    fGrossPrices->Hide();
+    UpdateGrossPricesBox();
+}
+
 void DocumentLineEntry::UpdateGrossPricesBox()
 {
     fGrossPrices->SetValue(fLines.GrossPrices() ? B_CONTROL_ON : B_CONTROL_OFF);
-    fGrossPrices->SetEnabled(fLines.List()->CountItems() == 0);
+    fGrossPrices->SetEnabled(!fNetOnly && fLines.List()->CountItems() == 0);
     fUnitPrice->SetLabel(fLines.GrossPrices() ? kGrossPriceLabel : kNetPriceLabel);
 }
 

@@ -56,6 +56,8 @@ public:
     void GrossPricesChanged();
     // "Ceny brutto" may change only while there is no line priced the other way.
     void UpdateGrossPricesBox();
+    // The lines are priced net, whatever they hold: "Ceny brutto" is not offered.
+    void KeepPricesNet();
 
     BCheckBox* SplitPaymentBox() const { return fSplitPayment; }
     BCheckBox* GrossPricesBox() const { return fGrossPrices; }
@@ -77,6 +79,7 @@ private:
     DocumentLineList& fLines;
     dbSQL& fDb;
     int32 fChangePosition = -1;
+    bool fNetOnly = false;
     BMenu* fProductMenu = nullptr;
     BMenuField* fProductField = nullptr;
     BTextControl* fName = nullptr;

@@ -89,6 +89,33 @@ void DocumentLineList::ListProdukty(const char* id)
     }
 }
 
+void DocumentLineList::ListLines(const std::vector<DocumentLine>& lines)
+{
+    for (const DocumentLine& line : lines) {
+        LineTexts texts;
+        texts.name = line.name;
+        texts.quantity = line.quantity;
+        texts.net = line.net;
+        texts.rate = ShownRate(line.rate.c_str());
+        texts.gross = FormatAmount(LineGross(line.net.c_str(), line.rate.c_str()));
+        texts.pkwiu = line.pkwiu;
+        texts.unit = line.unit;
+        texts.unitPrice = line.unitPrice;
+        texts.splitPayment = line.splitPayment;
+        fList->AddItem(new DocProductItem("id", texts));
+    }
+}
+
+void DocumentLineList::ZeroLines()
+{
+    for (int32 index = 0; index < fList->CountItems(); index++) {
+        const CLVListItem* row = fList->ItemAt(index);
+        ChangeLine(index, LineFromFields(row->ColumnText(kNameColumn), "0", row->ColumnText(kUnitPriceColumn),
+                                         row->ColumnText(kRateColumn), row->ColumnText(kPkwiuColumn),
+                                         row->ColumnText(kUnitColumn)));
+    }
+}
+
 void DocumentLineList::AddLine(const LineTexts& line)
 {
     fList->AddItem(new DocProductItem("id", line));

@@ -42,6 +42,11 @@ public:
     // Appends the stored lines of invoice `id`, in their saved order, and takes on how it
     // was priced.
     void ListProdukty(const char* id);
+    // Appends `lines` (as DocumentLine holds them; not stored under this list's document).
+    void ListLines(const std::vector<DocumentLine>& lines);
+    // Every line to a quantity of 0, and so to a net and gross of 0.00; names, prices,
+    // rates and units stay (a correction "to zero").
+    void ZeroLines();
     // Appends a new line (its id "id": not stored yet).
     void AddLine(const LineTexts& line);
     // Replaces the texts of line `index`; false when there is no such line.

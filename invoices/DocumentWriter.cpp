@@ -33,13 +33,15 @@ std::string Decimal(int64 number)
 struct DocumentWriter::Buyer {
     bool found = false;
     std::vector<dbValue> values; // in the order of kBuyerColumns
+    bool factsKnown = false;     // a client of that name gave its country and mark
     ClientBuyer facts;
 };
 
 DocumentWriter::DocumentWriter(dbSQL& db) : fDb(db), fDetails(db) {}
 
 DocumentWriter::Outcome DocumentWriter::Save(const DocumentHeader& header,
-                                             const std::vector<DocumentLine>& lines, int64 id)
+                                             const std::vector<DocumentLine>& lines, int64 id,
+                                             const Addition& addition)
 {
     fSavedId = 0;
     fNumberFree = false;
@@ -49,7 +51,7 @@ DocumentWriter::Outcome DocumentWriter::Save(const DocumentHeader& header,
         Fail();
         return kFailed;
     }
-    const Outcome outcome = Write(header, lines, id);
+    const Outcome outcome = Write(header, lines, id, addition);
     if (outcome != kSaved)
         return outcome; // the transaction rolls back as it goes
     if (!transaction.Commit()) {
@@ -61,7 +63,8 @@ DocumentWriter::Outcome DocumentWriter::Save(const DocumentHeader& header,
 }
 
 DocumentWriter::Outcome DocumentWriter::Write(const DocumentHeader& header,
-                                              const std::vector<DocumentLine>& lines, int64 id)
+                                              const std::vector<DocumentLine>& lines, int64 id,
+                                              const Addition& addition)
 {
     const bool isNew = id <= 0;
     if (isNew) {
@@ -73,7 +76,7 @@ DocumentWriter::Outcome DocumentWriter::Write(const DocumentHeader& header,
         fNumberFree = true;
     }
     Buyer buyer;
-    if (!FindBuyer(header.buyer, &buyer))
+    if (!FindBuyer(header, &buyer))
         return kFailed;
 
     bool exists = false;
@@ -88,7 +91,9 @@ DocumentWriter::Outcome DocumentWriter::Write(const DocumentHeader& header,
             return kFailed;
         fSavedId = id;
     }
-    if (!SaveSale(header, buyer, fSavedId) || !SaveProdukty(fSavedId, lines, header.grossPrices)) {
+    if (!SaveSale(header, buyer, fSavedId) || !SaveProdukty(fSavedId, lines, header.grossPrices) ||
+        (addition && !addition(fSavedId, &fError))) {
+        Fail();
         fSavedId = 0;
         return kFailed;
     }
@@ -98,9 +103,9 @@ DocumentWriter::Outcome DocumentWriter::Write(const DocumentHeader& header,
 bool DocumentWriter::SaveSale(const DocumentHeader& header, const Buyer& buyer, int64 id)
 {
     DocumentSale sale;
-    if (!buyer.found && !fDetails.ReadDocument(id, &sale))
+    if (!buyer.factsKnown && !fDetails.ReadDocument(id, &sale))
         return Fail(fDetails.Error());
-    if (buyer.found)
+    if (buyer.factsKnown)
         sale.buyer = buyer.facts;
     sale.grossPrices = header.grossPrices;
     return fDetails.WriteDocument(id, sale) || Fail(fDetails.Error());
@@ -136,21 +141,32 @@ bool DocumentWriter::IsNumberTaken(const std::string& numer, bool* taken)
     return true;
 }
 
-bool DocumentWriter::FindBuyer(const std::string& firma, Buyer* buyer)
+bool DocumentWriter::FindBuyer(const DocumentHeader& header, Buyer* buyer)
 {
+    const std::string& firma = header.buyer;
     dbResult row = fDb.fetch_row("SELECT firma, ulica_nr, kod, miasto, nip, imie, nazwisko, id "
                                  "FROM clients WHERE firma=? ORDER BY id LIMIT 1",
                                  {firma});
     if (!row.IsValid())
         return Fail();
-    buyer->found = row.Rows() > 0;
+    const bool client = row.Rows() > 0;
+    // The country and mark of the client of that name, also for a buyer typed in the window.
+    buyer->factsKnown = client;
+    if (client && !fDetails.ReadClient(std::strtoll(row.Text(1, 7).c_str(), nullptr, 10), &buyer->facts))
+        return Fail(fDetails.Error());
+    if (header.typedBuyer) {
+        buyer->found = true;
+        buyer->values = {header.buyer,    header.buyerAddress, header.buyerCode,
+                         header.buyerTown, header.buyerNip,     header.buyerContact};
+        return true;
+    }
+    buyer->found = client;
     if (!buyer->found)
         return true;
     for (int32 column = 0; column < 5; column++)
         buyer->values.emplace_back(row.Text(1, column));
     buyer->values.emplace_back(row.Text(1, 5) + " " + row.Text(1, 6));
-    return fDetails.ReadClient(std::strtoll(row.Text(1, 7).c_str(), nullptr, 10), &buyer->facts) ||
-           Fail(fDetails.Error());
+    return true;
 }
 
 bool DocumentWriter::Exists(int64 id, bool* exists)

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ struct DocumentHeader {
     int32 payment = 0;  // 0 "Gotówka", 1 "Przelew"
     int32 term = 0;     // 1-based position in the term menu, 0 for none
     bool grossPrices = false; // the lines were typed and priced gross
+    // A buyer typed in the window rather than copied from the client named `buyer`:
+    // nabywca_nazwa is then `buyer`, the rest comes from here.
+    bool typedBuyer = false;
+    std::string buyerAddress, buyerCode, buyerTown, buyerNip, buyerContact;
 };
 
 // One line as it is stored.
@@ -47,9 +52,15 @@ public:
 
     explicit DocumentWriter(dbSQL& db);
 
+    // What a document of another kind writes beside its header and lines, in the same
+    // transaction, given the document's id; false (error set) fails the whole save.
+    using Addition = std::function<bool(int64 id, std::string* error)>;
+
     // Saves a new invoice (id <= 0) after checking that its number is free, or the stored
-    // invoice `id` (no number check; re-created under its id if it was deleted meanwhile).
-    Outcome Save(const DocumentHeader& header, const std::vector<DocumentLine>& lines, int64 id);
+    // invoice `id` (no number check; re-created under its id if it was deleted meanwhile);
+    // then `addition`, when given.
+    Outcome Save(const DocumentHeader& header, const std::vector<DocumentLine>& lines, int64 id,
+                 const Addition& addition = nullptr);
 
     // Replaces the lines of invoice `id` and sets its total (the sum of the lines' grosses,
     // 0 when negative; on a gross-priced invoice their gross values as typed). Part of
@@ -66,10 +77,12 @@ public:
 private:
     struct Buyer;
 
-    Outcome Write(const DocumentHeader& header, const std::vector<DocumentLine>& lines, int64 id);
+    Outcome Write(const DocumentHeader& header, const std::vector<DocumentLine>& lines, int64 id,
+                  const Addition& addition);
     // *taken when another invoice has this number. False on a database error.
     bool IsNumberTaken(const std::string& numer, bool* taken);
-    bool FindBuyer(const std::string& firma, Buyer* buyer);
+    // The buyer's six columns: typed in the window, or copied from the client named so.
+    bool FindBuyer(const DocumentHeader& header, Buyer* buyer);
     bool Exists(int64 id, bool* exists);
     // explicitId > 0 inserts under that id (an invoice deleted while it was open).
     bool InsertHeader(const DocumentHeader& header, const Buyer& buyer, int64 explicitId);

@@ -1,6 +1,14 @@
 #include "invoices/EditorControls.h"
 
+#include <algorithm>
+
+#include "invoices/CDocumentView.h"
 #include "invoices/DateTextControl.h"
+#include "invoices/DocumentBuyerFields.h"
+#include "invoices/DocumentCommands.h"
+#include "invoices/DocumentHeaderFields.h"
+#include "invoices/DocumentLineEntry.h"
+#include "platform/interface/BControl.h"
 #include "platform/interface/BMenu.h"
 #include "platform/interface/BMenuField.h"
 #include "platform/interface/BMenuItem.h"
@@ -56,4 +64,52 @@ bool Refuse(BTextControl* field, const std::string& why, BView* focus)
 {
     RefuseField(field, why, focus);
     return false;
+}
+
+void DisableControls(BView* parent, std::initializer_list<const BControl*> keep)
+{
+    for (int32 i = 0; i < parent->CountChildren(); i++) {
+        BView* child = parent->ChildAt(i);
+        if (auto* control = dynamic_cast<BControl*>(child)) {
+            if (std::find(keep.begin(), keep.end(), control) == keep.end())
+                control->SetEnabled(false);
+        } else if (auto* menu = dynamic_cast<BMenuField*>(child)) {
+            menu->SetEnabled(false);
+        }
+        DisableControls(child, keep);
+    }
+}
+
+bool RouteToParts(uint32 what, DocumentHeaderFields& header, DocumentBuyerFields& buyer, DocumentLineEntry& entry)
+{
+    switch (what) {
+    case kMsgTermChanged:
+        header.ObliczTermin();
+        return true;
+    case kMsgProductNameChanged:
+        entry.UpdateAddButton();
+        return true;
+    case kMsgLineInvoked:
+        entry.LineInvoked();
+        return true;
+    case kMsgLineSelected:
+        entry.LineSelected();
+        return true;
+    case kMsgBuyerChosen:
+        buyer.ClientChosen();
+        return true;
+    case kMsgProductChosen:
+        entry.ProductChosen();
+        return true;
+    case kMsgGrossPricesChanged:
+        entry.GrossPricesChanged();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TakenWhenReadOnly(uint32 what)
+{
+    return what == kMsgCancelDocument || what == kMsgTermChanged || what == kMsgCorrectDocument;
 }

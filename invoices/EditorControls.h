@@ -1,9 +1,14 @@
 #pragma once
+#include <initializer_list>
 #include <string>
 
 #include "platform/app/SupportDefs.h"
 #include "platform/interface/BRect.h"
 
+class BControl;
+class DocumentBuyerFields;
+class DocumentHeaderFields;
+class DocumentLineEntry;
 class BMenu;
 class BMenuField;
 class BTextControl;
@@ -43,3 +48,13 @@ void FillMenu(dbSQL& db, BMenu* menu, const char* query, int32 column, const cha
 bool IsEmpty(const BTextControl* field);
 // Marks the field, says why and focuses `focus` (the field when null); false.
 bool Refuse(BTextControl* field, const std::string& why, BView* focus = nullptr);
+// Disables every control and menu field under parent except those in `keep`: a window
+// that only shows its document.
+void DisableControls(BView* parent, std::initializer_list<const BControl*> keep);
+// The codes the parts of an editor answer themselves: a term chosen or the issue date
+// committed, a client or a product picked, a product name committed, a line selected or
+// invoked. False for any other code, which the window handles.
+bool RouteToParts(uint32 what, DocumentHeaderFields& header, DocumentBuyerFields& buyer, DocumentLineEntry& entry);
+// True for the codes a window that only shows its document still takes: closing it, its
+// due date, and a correction of it ("Wystaw korektę", kMsgCorrectDocument).
+bool TakenWhenReadOnly(uint32 what);

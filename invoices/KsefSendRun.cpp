@@ -2,15 +2,15 @@
 
 #include <openssl/crypto.h>
 
+#include <algorithm>
 #include <ctime>
+#include <set>
 
+#include "invoices/KsefRunLogin.h"
+#include "invoices/KsefRunReporter.h"
 #include "ksef/Fa3Export.h"
-#include "ksef/KsefReader.h"
-#include "ksef/Nip.h"
-#include "ksef/api/KsefEnvironment.h"
 #include "ksef/api/KsefSender.h"
-#include "ksef/api/KsefToken.h"
-#include "ksef/api/KsefWorker.h"
+#include "store/CorrectionRegister.h"
 #include "store/SaleDetails.h"
 #include "store/dbSQL.h"
 
@@ -23,31 +23,20 @@ const char* const kMissingZwBasis =
 
 class Reporter {
 public:
-    explicit Reporter(BMessenger target) : fTarget(target) {}
+    explicit Reporter(BMessenger target) : fNews(target, kMsgKsefProgress, kMsgKsefFinished) {}
 
     void Progress(const KsefProgress& progress) const
     {
-        BMessage message(kMsgKsefProgress);
-        message.AddInt32("index", int32(progress.index));
-        message.AddInt32("total", int32(progress.total));
-        message.AddInt64("id", progress.documentId);
-        message.AddString("number", progress.number);
-        message.AddString("status", progress.status);
-        message.AddString("message", progress.message);
-        message.AddBool("final", progress.final);
-        fTarget.SendMessage(&message);
+        fNews.Progress(progress.index, progress.total, progress.documentId, progress.number, progress.status,
+                       progress.message, progress.final);
     }
     void Finished(const std::string& error, size_t chosen, size_t accepted) const
     {
-        BMessage message(kMsgKsefFinished);
-        message.AddString("error", error);
-        message.AddInt32("chosen", int32(chosen));
-        message.AddInt32("accepted", int32(accepted));
-        fTarget.SendMessage(&message);
+        fNews.Finished(error, chosen, accepted);
     }
 
 private:
-    BMessenger fTarget;
+    KsefRunReporter fNews;
 };
 
 // The invoices not accepted in environment yet, in id order, but those for private persons
@@ -76,16 +65,6 @@ std::vector<int64> NotAccepted(dbSQL& db, const std::string& environment)
     return ids;
 }
 
-// The NIP the firm works in: the settings', else the company data's.
-std::string ContextNip(dbSQL& db, const KsefSettings& settings)
-{
-    if (!settings.contextNip.empty())
-        return Nip::DigitsOf(settings.contextNip);
-    KsefSeller seller;
-    std::string error;
-    return KsefReader(db).ReadSeller(&seller, &error) ? Nip::DigitsOf(seller.nip) : std::string();
-}
-
 void Send(const KsefSendRequest& request, const Reporter& report, const std::atomic<bool>& cancel)
 {
     dbSQL db(request.dataFile, dbSQL::kReadOnly);
@@ -105,25 +84,45 @@ void Send(const KsefSendRequest& request, const Reporter& report, const std::ato
     checks.missingZwBasis = kMissingZwBasis;
     const Fa3Export exporter(db, checks);
     std::vector<int64> valid;
+    std::set<int64> refusedIds;
     size_t refused = 0;
-    for (int64 id : chosen) {
-        if (cancel)
-            break;
-        std::string xml, reason;
-        if (exporter.Build(id, &xml, &reason)) {
-            valid.push_back(id);
-            continue;
-        }
+    const auto refuse = [&](int64 id, const std::string& message) {
+        refusedIds.insert(id);
         KsefProgress progress;
         progress.index = ++refused;
         progress.total = chosen.size();
         progress.documentId = id;
         progress.number = db.fetch_row("SELECT numer FROM documents WHERE id=?", {id}).Text(1, 0);
         progress.status = "refused";
-        progress.message = "nie wysłano: " + reason;
+        progress.message = message;
         progress.final = true;
         report.Progress(progress);
+    };
+    for (int64 id : chosen) {
+        if (cancel)
+            break;
+        std::string xml, reason;
+        if (exporter.Build(id, &xml, &reason))
+            valid.push_back(id);
+        else
+            refuse(id, "nie wysłano: " + reason);
     }
+    // A correction of an invoice that cannot go now waits for it.
+    CorrectionRegister corrections(db);
+    valid.erase(std::remove_if(valid.begin(), valid.end(),
+                               [&](int64 id) {
+                                   CorrectionRecord record;
+                                   std::string error;
+                                   if (!corrections.Find(id, &record, &error) || !refusedIds.count(record.correctedId))
+                                       return false;
+                                   const std::string number =
+                                       db.fetch_row("SELECT numer FROM documents WHERE id=?", {record.correctedId})
+                                           .Text(1, 0);
+                                   refuse(id, "czeka: faktura korygowana " + number +
+                                                  " nie może być wysłana (powód wyżej); korekta pójdzie po niej");
+                                   return true;
+                               }),
+                valid.end());
     if (valid.empty() || cancel) {
         report.Finished(cancel ? "przerwano" : "", chosen.size(), 0);
         return;
@@ -132,19 +131,13 @@ void Send(const KsefSendRequest& request, const Reporter& report, const std::ato
     options.dataFile = request.dataFile;
     options.environment = request.settings.environment;
     options.apiAddress = request.settings.apiAddress;
-    options.contextNip = ContextNip(db, request.settings);
+    options.contextNip = KsefRunLogin::ContextNip(db, request.settings);
     options.zwBasis = request.settings.zwBasis;
     options.ids = valid;
     db.close();
     std::string token, error;
-    if (!KsefToken::Find(options.environment, options.contextNip, &token, &error)) {
-        const KsefEnvironment* environment = KsefEnvironment::Find(options.environment);
-        report.Finished(error.empty() ? std::string("brak tokenu KSeF dla środowiska ") +
-                                            (environment ? environment->label : options.environment.c_str()) +
-                                            " i NIP " + options.contextNip +
-                                            " — wpisz go w oknie „Ustawienia KSeF...”"
-                                      : error,
-                        chosen.size(), 0);
+    if (!KsefRunLogin::Token(options.environment, options.contextNip, &token, &error)) {
+        report.Finished(error, chosen.size(), 0);
         return;
     }
     KsefSender sender(options, token, [&](const KsefProgress& news) {
@@ -161,19 +154,8 @@ void Send(const KsefSendRequest& request, const Reporter& report, const std::ato
 } // namespace
 
 KsefSendRun::KsefSendRun(KsefSendRequest request, BMessenger target)
-    : fEnvironment(request.settings.environment)
+    : KsefRun(request.settings.environment, [request, target](const std::atomic<bool>& cancel) {
+          Send(request, Reporter(target), cancel);
+      })
 {
-    fWorker = std::make_unique<KsefWorker>([request = std::move(request), target](const std::atomic<bool>& cancel) {
-        Send(request, Reporter(target), cancel);
-    });
-}
-
-KsefSendRun::~KsefSendRun() = default;
-
-bool KsefSendRun::Running() const { return fWorker && fWorker->Running(); }
-
-void KsefSendRun::Stop()
-{
-    if (fWorker)
-        fWorker->Stop();
 }

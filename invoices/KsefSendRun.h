@@ -1,14 +1,11 @@
 #pragma once
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/app/BMessage.h"
+#include "invoices/KsefRun.h"
 #include "platform/app/BMessenger.h"
 #include "platform/app/SupportDefs.h"
 #include "store/KsefRegister.h"
-
-class KsefWorker;
 
 // What a run posts to its target (the main window), from its own thread.
 enum : uint32 {
@@ -35,22 +32,7 @@ struct KsefSendRequest {
 // rest. Everything it learns is posted to the target as it comes; the register is
 // written by the sender alone. Destroying the run (or Stop) cancels it and waits for
 // its thread: what was sent stays "sent" and the next run resolves it.
-class KsefSendRun {
+class KsefSendRun : public KsefRun {
 public:
     KsefSendRun(KsefSendRequest request, BMessenger target);
-    ~KsefSendRun();
-
-    bool Running() const;
-    void Stop();
-    const std::string& Environment() const { return fEnvironment; }
-
-    // The messages of this run that reached the main window, kept there so a sending
-    // window opened later shows everything from the start.
-    void Keep(const BMessage& message) { fKept.push_back(message); }
-    const std::vector<BMessage>& Kept() const { return fKept; }
-
-private:
-    std::string fEnvironment;
-    std::vector<BMessage> fKept;
-    std::unique_ptr<KsefWorker> fWorker;
 };

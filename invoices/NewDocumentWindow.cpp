@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "invoices/CDocumentView.h"
+#include "invoices/CorrectionLock.h"
 #include "invoices/DocumentBuyerFields.h"
 #include "invoices/DocumentLineEntry.h"
 #include "invoices/DocumentLineList.h"
@@ -20,6 +21,7 @@
 #include "platform/interface/BTextControl.h"
 #include "platform/interface/FieldRefusal.h"
 #include "platform/interface/InitTextControl.h"
+#include "store/CorrectionRegister.h"
 #include "store/DateRules.h"
 #include "store/KsefRegister.h"
 #include "store/RecordId.h"
@@ -98,6 +100,9 @@ void NewDocumentWindow::Show()
 void NewDocumentWindow::ShowKsefState()
 {
     fReadOnly = FinalInvoice::Check(Db(), IdNumber(), &fKsefText);
+    // A final invoice says that already; its corrections are named beside the buttons.
+    if (!fReadOnly)
+        fReadOnly = CorrectionLock::Check(Db(), IdNumber(), &fKsefText);
     if (!fReadOnly) {
         KsefRegister ksef(Db());
         KsefSettings settings;
@@ -107,6 +112,7 @@ void NewDocumentWindow::ShowKsefState()
             ksef.Find(IdNumber(), settings.environment, &record, &error) && record.status == "rejected")
             fKsefText = "KSeF odrzucił tę fakturę: " + record.errorText;
     }
+    ShowCorrections();
     if (fKsefText.empty())
         return;
     BStringView* note = new BStringView(BRect(20, 442, 580, 462), "ksef", fKsefText.c_str());
@@ -114,32 +120,42 @@ void NewDocumentWindow::ShowKsefState()
     note->SetWordWrap(true);
     note->SetToolTip(fKsefText.c_str());
     fBackground->AddChild(note);
-    if (fReadOnly)
-        MakeReadOnly(fBackground);
+    if (!fReadOnly)
+        return;
+    // What cannot change any more is changed by a correction.
+    fCorrectButton = new BButton(BRect(270, 465, 380, 485), "correct", "Wystaw korektę",
+                                 new BMessage(kMsgCorrectDocument));
+    fBackground->AddChild(fCorrectButton);
+    DisableControls(fBackground, {fCancelButton, fCorrectButton});
 }
 
-void NewDocumentWindow::MakeReadOnly(BView* parent)
+void NewDocumentWindow::ShowCorrections()
 {
-    for (int32 i = 0; i < parent->CountChildren(); i++) {
-        BView* child = parent->ChildAt(i);
-        if (auto* control = dynamic_cast<BControl*>(child)) {
-            if (control != fCancelButton)
-                control->SetEnabled(false);
-        } else if (auto* menu = dynamic_cast<BMenuField*>(child)) {
-            menu->SetEnabled(false);
-        }
-        MakeReadOnly(child);
-    }
+    fCorrections = CorrectionLock::Corrections(Db(), IdNumber());
+    if (fCorrections.empty())
+        return;
+    BStringView* named = new BStringView(BRect(390, 467, 585, 483), "korekty", fCorrections.c_str());
+    named->SetFontSize(10);
+    named->SetToolTip(fCorrections.c_str());
+    fBackground->AddChild(named);
+}
+
+void NewDocumentWindow::IssueCorrection()
+{
+    fDocumentView->AskForCorrection(IdNumber());
+    PostMessage(B_QUIT_REQUESTED);
 }
 
 void NewDocumentWindow::MessageReceived(BMessage* message)
 {
     // A final invoice only shows its due date and closes: no line opens, no button wakes
     // up, nothing saves.
-    if (fReadOnly && message->what != kMsgCancelDocument && message->what != kMsgTermChanged) {
+    if (fReadOnly && !TakenWhenReadOnly(message->what)) {
         BWindow::MessageReceived(message);
         return;
     }
+    if (RouteToParts(message->what, *fHeaderFields, *fBuyerFields, *fLineEntry))
+        return;
     switch (message->what) {
     case kMsgAddLine:
         AddPozycja();
@@ -148,39 +164,21 @@ void NewDocumentWindow::MessageReceived(BMessage* message)
     case kMsgNumberChanged:
         NumberChanged();
         break;
-    case kMsgProductNameChanged:
-        fLineEntry->UpdateAddButton();
-        break;
-    case kMsgTermChanged:
-        ObliczTermin();
-        break;
     case kMsgDeleteLine:
         DelPozycja();
         SumaProdukty();
         // The disabled button would pass the focus on to "Anuluj".
         fLineEntry->FocusLineEntry();
         break;
-    case kMsgLineInvoked:
-        fLineEntry->LineInvoked();
-        break;
-    case kMsgLineSelected:
-        fLineEntry->LineSelected();
-        break;
     case kMsgCancelDocument:
         PostMessage(B_QUIT_REQUESTED);
+        break;
+    case kMsgCorrectDocument:
+        IssueCorrection();
         break;
     case kMsgSaveDocument:
         if (SaveDocument())
             PostMessage(B_QUIT_REQUESTED);
-        break;
-    case kMsgBuyerChosen:
-        fBuyerFields->ClientChosen();
-        break;
-    case kMsgProductChosen:
-        fLineEntry->ProductChosen();
-        break;
-    case kMsgGrossPricesChanged:
-        fLineEntry->GrossPricesChanged();
         break;
     default:
         BWindow::MessageReceived(message);
@@ -331,7 +329,11 @@ int32 NewDocumentWindow::ChangePosition() const
 
 void NewDocumentWindow::GetNextNumber()
 {
-    dbResult last = Db().fetch_row("SELECT numer FROM documents ORDER BY id DESC LIMIT 1");
+    // A correction has a series of its own: the next invoice follows the last invoice.
+    dbResult last = Db().fetch_row(CorrectionRegister(Db()).HasTables()
+                                       ? "SELECT numer FROM documents WHERE id NOT IN (SELECT document_id FROM "
+                                         "document_corrections) ORDER BY id DESC LIMIT 1"
+                                       : "SELECT numer FROM documents ORDER BY id DESC LIMIT 1");
     fHeader.number = NextInvoiceNumber(last.Cell(1, 0), &fHeader.series);
     // The first invoice of all gets a series the user can save under: the year.
     if (last.Rows() < 1)

@@ -85,10 +85,14 @@ public:
 
     // State, for the main window and tests.
     ColumnListView* LineList() const;
-    // True for an invoice KSeF production holds: nothing but "Anuluj" works.
+    // True for an invoice KSeF production holds, or one a correction states as its "before":
+    // nothing but "Anuluj" and "Wystaw korektę" works.
     bool IsReadOnly() const { return fReadOnly; }
-    // What KSeF said of the invoice, above the buttons ("" when nothing).
+    // What KSeF said of the invoice, above the buttons ("" when nothing); and whether a
+    // correction keeps it from change (then the note says that too).
     const std::string& KsefNote() const { return fKsefText; }
+    // "Korekty: …", the corrections of this invoice ("" when none).
+    const std::string& Corrections() const { return fCorrections; }
     int32 ChangePosition() const;
     const std::string& DocumentId() const { return fId; }
 
@@ -101,7 +105,10 @@ private:
     // The line above the buttons: final in KSeF production (then the window turns
     // read-only), or refused by KSeF in the environment invoices go to now.
     void ShowKsefState();
-    void MakeReadOnly(BView* parent);
+    // The corrections of this invoice, named beside the buttons.
+    void ShowCorrections();
+    // "Wystaw korektę": the main window opens a correction of this invoice; this closes.
+    void IssueCorrection();
     dbSQL& Db() const;
     // The invoice id as a number (0 for a new invoice).
     int64 IdNumber() const;
@@ -114,6 +121,7 @@ private:
     std::string fAddressText;
     bool fReadOnly = false;
     std::string fKsefText;
+    std::string fCorrections;
 
     BView* fBackground = nullptr;
     std::unique_ptr<DocumentHeaderFields> fHeaderFields;
@@ -123,4 +131,5 @@ private:
     std::unique_ptr<DocumentSums> fSums;
     BButton* fCancelButton = nullptr;
     BButton* fSaveButton = nullptr;
+    BButton* fCorrectButton = nullptr;
 };

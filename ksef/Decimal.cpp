@@ -87,8 +87,11 @@ bool ToGrosze(const std::string& text, int64_t* grosze)
     bool negative = i == 1;
     int64_t value = 0;
     size_t digits = 0;
+    // Beyond 16 digits the quick way is not taken: the digits are only counted, never
+    // multiplied past what 64 bits hold.
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; i++, digits++)
-        value = value * 10 + (text[i] - '0');
+        if (digits < 16)
+            value = value * 10 + (text[i] - '0');
     if (digits > 0 && digits <= 16 && i + 3 == text.size() && text[i] == '.' &&
         text[i + 1] >= '0' && text[i + 1] <= '9' && text[i + 2] >= '0' && text[i + 2] <= '9') {
         value = value * 100 + (text[i + 1] - '0') * 10 + (text[i + 2] - '0');

@@ -5,6 +5,7 @@
 #include "ksef/BankAccount.h"
 #include "ksef/BuyerId.h"
 #include "ksef/CountryCodes.h"
+#include "ksef/CorrectionDecision.h"
 #include "ksef/Decimal.h"
 #include "ksef/InvoiceFigures.h"
 #include "ksef/Nip.h"
@@ -256,6 +257,8 @@ bool Fa3Builder::DecideInvoice(const KsefInvoice& invoice, Fa3Document* document
         *reason = fSellerError;
         return false;
     }
+    if (invoice.isCorrection)
+        return CorrectionDecision::Decide(*this, invoice, document, reason);
     BuyerId buyer;
     if (!buyer.Parse(invoice.nabywca_nip, invoice.buyerCountry, invoice.buyerPrivate)) {
         *reason = BuyerReason(buyer, invoice);
@@ -395,13 +398,10 @@ bool Fa3Builder::DecideFigures(const KsefInvoice& invoice, ZeroRateKind zero, Fa
     // A negative invoice is a correction (FA KOR), which is not an invoice of type VAT.
     if (figures.Total() < 0) {
         *reason = "ujemna kwota należności ogółem: " + AmountText(figures.Total()) +
-                  " (faktura korygująca KOR nie jest jeszcze obsługiwana)";
+                  " (zmniejszenie wartości sprzedaży zapisuje się fakturą korygującą)";
         return false;
     }
-    for (const InvoiceFigures::RateSum& sum : figures.Rates())
-        document->sums.push_back({sum.rate->P12(zero), sum.rate->NetField(zero), sum.rate->VatField(),
-                                  static_cast<int64_t>(sum.net), static_cast<int64_t>(sum.vat),
-                                  static_cast<int64_t>(sum.Gross())});
+    document->sums = figures.RateSums(zero);
     document->total = static_cast<int64_t>(figures.Total());
     document->grossPrices = figures.GrossPrices();
     if (!DecideLines(invoice, figures, document, reason))
@@ -505,4 +505,15 @@ bool Fa3Builder::DecidePayment(const KsefInvoice& invoice, Fa3Payment* payment, 
     if (payment->account.empty())
         payment->bank.clear();
     return true;
+}
+
+bool Fa3Builder::CheckedText(const std::string& what, const std::string& raw, size_t maxChars, std::string* out,
+                             std::string* reason)
+{
+    return CleanText(what, raw, maxChars, out, reason);
+}
+
+bool Fa3Builder::IsDate(const std::string& text)
+{
+    return IsDateInRange(text, "2006-01-01", "2050-01-01");
 }

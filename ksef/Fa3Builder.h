@@ -47,6 +47,13 @@ public:
     // "KR", "WDT", "EX" (any case) as the override; false for anything else.
     static bool ParseZeroRate(const std::string& text, ZeroRate* rate);
 
+    // A text as FA(3) takes it (valid characters, blanks collapsed) into *out, at most
+    // maxChars characters; false with the reason (naming `what`) otherwise.
+    static bool CheckedText(const std::string& what, const std::string& raw, size_t maxChars, std::string* out,
+                            std::string* reason);
+    // True for "YYYY-MM-DD" naming a real day FA(3) takes (2006-01-01 to 2050-01-01).
+    static bool IsDate(const std::string& text);
+
 private:
     // Decide without the seller (which the prefix holds); document is left half-filled on
     // a refusal.

@@ -33,6 +33,7 @@ struct Fa3Line {
     std::string rate;      // P_12 as FA(3) writes it: "23", "8", "zw", "0 WDT", "np I", "oo", ...
     bool splitPayment = false; // P_12_Zal_15
     bool before = false;       // StanPrzed: a correction's line as it was
+    std::string exchangeRate;  // KursWaluty, where the line gives it
 };
 
 // One row of the sums per rate. Rates that share an FA(3) field (23 and 22 % in P_13_1)
@@ -42,6 +43,8 @@ struct Fa3RateSum {
     std::string netField; // "P_13_1", "P_13_6_2", "P_13_7", ...
     std::string vatField; // "P_14_1", ...; empty where FA(3) has no VAT field
     int64_t net = 0, vat = 0, gross = 0;
+    bool hasVatPln = false; // a foreign-currency invoice's VAT in złoty (P_14_xW)
+    int64_t vatPln = 0;
 };
 
 struct Fa3Payment {
@@ -51,6 +54,7 @@ struct Fa3Payment {
     std::string bank;    // NazwaBanku
     bool paid = false;   // Zaplacono
     std::string paidOn;  // DataZaplaty
+    std::string description; // OpisPlatnosci (another form) or TerminOpis, as written
 };
 
 // The notes the law asks for (Adnotacje and the kinds of the lines).
@@ -72,6 +76,10 @@ struct Fa3Correction {
     std::string correctedKsefNumber; // NrKSeFFaKorygowanej (empty: outside KSeF)
     bool hasBuyerBefore = false;
     Fa3Party buyerBefore;        // Podmiot2K
+    // The two states the correction compares, for the page: the sums per rate and P_15
+    // before and after it (the document's own sums and total are their differences).
+    std::vector<Fa3RateSum> sumsBefore, sumsAfter;
+    int64_t totalBefore = 0, totalAfter = 0;
 };
 
 struct Fa3Document {
@@ -80,6 +88,7 @@ struct Fa3Document {
     std::string issued;        // P_1
     std::string place;         // P_1M
     std::string sold;          // P_6 (empty: the issue date)
+    std::string soldFrom, soldTo; // OkresFa: P_6_Od, P_6_Do
     std::string currency = "PLN"; // KodWaluty
     std::string exchangeRate;  // KursWalutyZ, where given
     bool grossPrices = false;  // lines priced gross (P_9B / P_11A)
@@ -91,4 +100,5 @@ struct Fa3Document {
     Fa3Notes notes;
     Fa3Correction correction;     // for kind KOR
     std::string ksefNumber;       // once KSeF accepted it
+    std::vector<std::string> remarks; // DodatkowyOpis ("key: value") and Stopka texts
 };

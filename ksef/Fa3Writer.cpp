@@ -41,17 +41,46 @@ void WriteIdentity(XmlWriter* out, const Fa3Party& party)
     }
 }
 
-void WriteBuyer(XmlWriter* out, const Fa3Party& buyer)
+// The buyer's identification, name and address: Podmiot2, or Podmiot2K of a correction.
+void WriteBuyerData(XmlWriter* out, const Fa3Party& buyer)
 {
-    out->Open("Podmiot2");
     out->Open("DaneIdentyfikacyjne");
     WriteIdentity(out, buyer);
     out->Element("Nazwa", buyer.name);
     out->Close();
     WriteAddress(out, buyer);
+}
+
+void WriteBuyer(XmlWriter* out, const Fa3Party& buyer)
+{
+    out->Open("Podmiot2");
+    WriteBuyerData(out, buyer);
     out->Element("JST", "2");
     out->Element("GV", "2");
     out->Close();
+}
+
+// What a correction states of the invoice it corrects, and the buyer as it was there when
+// the correction changes the buyer's data.
+void WriteCorrection(XmlWriter* out, const Fa3Correction& correction)
+{
+    out->Element("PrzyczynaKorekty", correction.reason);
+    out->Element("TypKorekty", correction.type);
+    out->Open("DaneFaKorygowanej");
+    out->Element("DataWystFaKorygowanej", correction.correctedIssued);
+    out->Element("NrFaKorygowanej", correction.correctedNumber);
+    if (correction.correctedKsefNumber.empty()) {
+        out->Element("NrKSeFN", "1");
+    } else {
+        out->Element("NrKSeF", "1");
+        out->Element("NrKSeFFaKorygowanej", correction.correctedKsefNumber);
+    }
+    out->Close();
+    if (correction.hasBuyerBefore) {
+        out->Open("Podmiot2K");
+        WriteBuyerData(out, correction.buyerBefore);
+        out->Close();
+    }
 }
 
 // One field pair per FA(3) field, in the order of the rows, rows of one field added up.
@@ -121,6 +150,8 @@ void WriteLines(XmlWriter* out, const Fa3Document& document)
         out->Element("P_12", line.rate);
         if (line.splitPayment)
             out->Element("P_12_Zal_15", "1");
+        if (line.before)
+            out->Element("StanPrzed", "1");
         out->Close();
     }
 }
@@ -158,6 +189,8 @@ void WriteFa(XmlWriter* out, const Fa3Document& document)
     WriteSums(out, document);
     WriteNotes(out, document.notes);
     out->Element("RodzajFaktury", document.kind);
+    if (document.kind == "KOR")
+        WriteCorrection(out, document.correction);
     WriteLines(out, document);
     WritePayment(out, document.payment);
     out->Close();

@@ -108,3 +108,13 @@ bool InvoiceFigures::Compute(const KsefInvoice& invoice, ZeroRateKind zero, std:
     }
     return true;
 }
+
+std::vector<Fa3RateSum> InvoiceFigures::RateSums(ZeroRateKind zero) const
+{
+    std::vector<Fa3RateSum> sums;
+    sums.reserve(fRates.size());
+    for (const RateSum& sum : fRates)
+        sums.push_back({sum.rate->P12(zero), sum.rate->NetField(zero), sum.rate->VatField(), static_cast<int64_t>(sum.net),
+                        static_cast<int64_t>(sum.vat), static_cast<int64_t>(sum.Gross())});
+    return sums;
+}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ksef/Decimal.h"
+#include "ksef/Fa3Document.h"
 #include "ksef/KsefInvoice.h"
 #include "ksef/VatRate.h"
 
@@ -36,6 +37,8 @@ public:
 
     const std::vector<Line>& Lines() const { return fLines; }
     const std::vector<RateSum>& Rates() const { return fRates; }
+    // The sums per rate as FA(3) states them, a 0 % sale being of kind `zero`.
+    std::vector<Fa3RateSum> RateSums(ZeroRateKind zero) const;
     // The sums of one FA(3) field pair (VatRate::group 1 to 11).
     bool GroupUsed(int group) const { return fGroupUsed[group]; }
     Decimal::Wide GroupNet(int group) const { return fGroupNet[group]; }

@@ -19,6 +19,22 @@ struct KsefLine {
     std::string brutto{}, suma_brutto{};
 };
 
+// What a correction invoice states beside its own header, buyer and lines (which are those
+// after the correction).
+struct KsefCorrection {
+    int64_t correctedId = 0;     // the invoice corrected (documents.id)
+    std::string reason;          // PrzyczynaKorekty
+    std::string effect;          // TypKorekty: "1", "2" or "3"
+    std::string correctedNumber; // NrFaKorygowanej
+    std::string correctedIssued; // DataWystFaKorygowanej
+    // The corrected invoice's KSeF number in the environment read for; empty when KSeF has
+    // not accepted it there (then it is outside KSeF, or not yet in: see the sender).
+    std::string correctedKsefNumber;
+    // The buyer and the lines before the correction.
+    std::string nabywca_nazwa, nabywca_adres, nabywca_kod, nabywca_miasto, nabywca_nip;
+    std::vector<KsefLine> linesBefore;
+};
+
 struct KsefInvoice {
     int64_t id = 0; // documents.id
     std::string numer;
@@ -31,4 +47,6 @@ struct KsefInvoice {
     bool buyerPrivate = false;       // a consumer: no tax number goes to FA(3)
     bool grossPrices = false;        // the lines were typed and priced gross
     std::vector<KsefLine> lines;
+    bool isCorrection = false; // a correction invoice (FA(3) KOR): see correction
+    KsefCorrection correction;
 };

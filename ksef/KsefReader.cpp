@@ -4,7 +4,9 @@
 #include <unordered_map>
 
 #include "store/AmountRules.h"
+#include "store/CorrectionRegister.h"
 #include "store/DateRules.h"
+#include "store/KsefRegister.h"
 #include "store/RecordId.h"
 #include "store/SaleDetails.h"
 #include "store/dbSQL.h"
@@ -24,6 +26,22 @@ bool IsOne(const std::string& text) { return text == "1"; }
 
 // Up to so many records are asked for by their ids; more, and their table is read whole.
 constexpr size_t kAskedAtMost = 500;
+
+// Each invoice by its id, for the rows read after them.
+std::unordered_map<int64_t, KsefInvoice*> ById(std::vector<KsefInvoice>* invoices)
+{
+    std::unordered_map<int64_t, KsefInvoice*> byId;
+    for (KsefInvoice& invoice : *invoices)
+        byId[invoice.id] = &invoice;
+    return byId;
+}
+
+// The line of result row `row` whose columns 1 to 6 are nazwa, ilosc, jm, suma_netto, vat
+// and netto.
+KsefLine LineAt(const dbResult& r, int32 row)
+{
+    return {r.Text(row, 1), r.Text(row, 2), r.Text(row, 3), r.Text(row, 4), r.Text(row, 5), r.Text(row, 6)};
+}
 
 std::string Placeholders(size_t count)
 {
@@ -115,7 +133,8 @@ bool KsefReader::ReadInvoices(const Selection& selection, std::vector<KsefInvoic
             missing->push_back(id);
     }
     std::vector<std::pair<int64_t, KsefLine*>> lines;
-    return ReadLines(where, values, invoices, &lines, error) && (!HasDetails() || ReadDetails(invoices, lines, error));
+    return ReadLines(where, values, invoices, &lines, error) &&
+           (!HasDetails() || ReadDetails(invoices, lines, error)) && ReadCorrections(where, values, invoices, error);
 }
 
 bool KsefReader::ReadLines(const std::string& where, const std::vector<dbValue>& values,
@@ -132,22 +151,82 @@ bool KsefReader::ReadLines(const std::string& where, const std::vector<dbValue>&
         *error = fDb.LastError();
         return false;
     }
-    std::unordered_map<int64_t, KsefInvoice*> byId;
-    for (KsefInvoice& invoice : *invoices)
-        byId[invoice.id] = &invoice;
+    const std::unordered_map<int64_t, KsefInvoice*> byId = ById(invoices);
     std::vector<std::pair<int64_t, std::pair<KsefInvoice*, size_t>>> placed;
     for (int32 row = 1; row <= r.Rows(); row++) {
         auto it = byId.find(ReadId(r.Text(row, 0)));
         if (it == byId.end())
             continue;
         placed.push_back({ReadId(r.Text(row, 7)), {it->second, it->second->lines.size()}});
-        it->second->lines.push_back({r.Text(row, 1), r.Text(row, 2), r.Text(row, 3),
-                                     r.Text(row, 4), r.Text(row, 5), r.Text(row, 6)});
+        it->second->lines.push_back(LineAt(r, row));
     }
     // The lines stay where they are from here on: what reads their facts may point at them.
     lines->reserve(placed.size());
     for (const auto& [id, at] : placed)
         lines->emplace_back(id, &at.first->lines[at.second]);
+    return true;
+}
+
+std::string KsefReader::KsefNumberExpression(std::vector<dbValue>* values)
+{
+    if (!KsefRegister(fDb).HasRegister())
+        return "NULL";
+    std::string environment = "(SELECT environment FROM ksef_settings WHERE id=1)";
+    if (!fEnvironment.empty()) {
+        environment = "?";
+        values->emplace_back(fEnvironment);
+    }
+    return "(SELECT k.ksef_number FROM ksef_invoices k WHERE k.document_id = c.corrected_id AND "
+           "k.status = 'accepted' AND k.environment = " +
+           environment + ")";
+}
+
+bool KsefReader::ReadCorrections(const std::string& where, const std::vector<dbValue>& values,
+                                 std::vector<KsefInvoice>* invoices, std::string* error)
+{
+    if (invoices->empty() || !CorrectionRegister(fDb).HasTables())
+        return true;
+    std::vector<dbValue> bound;
+    const std::string ksefNumber = KsefNumberExpression(&bound);
+    bound.insert(bound.end(), values.begin(), values.end());
+    const std::string chosen = " IN (SELECT id FROM documents" + where + ")";
+    dbResult r = fDb.fetch_row(
+        "SELECT c.document_id, c.corrected_id, c.reason, c.effect, d.numer, d.data_wystawienia, c.buyer_nazwa, "
+        "c.buyer_adres, c.buyer_kod, c.buyer_miasto, c.buyer_nip, " +
+            ksefNumber +
+            " FROM document_corrections c LEFT JOIN documents d ON d.id = c.corrected_id "
+            "WHERE c.document_id" +
+            chosen,
+        bound);
+    dbResult lines = fDb.fetch_row("SELECT document_id, nazwa, ilosc, jm, suma_netto, vat, netto FROM "
+                                   "document_correction_lines WHERE document_id" +
+                                       chosen + " ORDER BY document_id, id",
+                                   values);
+    if (!r || !lines) {
+        *error = fDb.LastError();
+        return false;
+    }
+    const std::unordered_map<int64_t, KsefInvoice*> byId = ById(invoices);
+    for (int32 row = 1; row <= r.Rows(); row++) {
+        auto it = byId.find(ReadId(r.Text(row, 0)));
+        if (it == byId.end())
+            continue;
+        KsefInvoice& invoice = *it->second;
+        invoice.isCorrection = true;
+        KsefCorrection& correction = invoice.correction;
+        correction.correctedId = ReadId(r.Text(row, 1));
+        std::string* fields[] = {&correction.reason,         &correction.effect,        &correction.correctedNumber,
+                                 &correction.correctedIssued, &correction.nabywca_nazwa, &correction.nabywca_adres,
+                                 &correction.nabywca_kod,     &correction.nabywca_miasto, &correction.nabywca_nip,
+                                 &correction.correctedKsefNumber};
+        for (int32 column = 2; column < 12; column++)
+            *fields[column - 2] = r.Text(row, column);
+    }
+    for (int32 row = 1; row <= lines.Rows(); row++) {
+        auto it = byId.find(ReadId(lines.Text(row, 0)));
+        if (it != byId.end())
+            it->second->correction.linesBefore.push_back(LineAt(lines, row));
+    }
     return true;
 }
 
@@ -179,9 +258,7 @@ bool KsefReader::ReadDetails(std::vector<KsefInvoice>* invoices,
         return false;
     }
     if (sales.Rows() > 0) {
-        std::unordered_map<int64_t, KsefInvoice*> byId;
-        for (KsefInvoice& invoice : *invoices)
-            byId[invoice.id] = &invoice;
+        const std::unordered_map<int64_t, KsefInvoice*> byId = ById(invoices);
         for (int32 row = 1; row <= sales.Rows(); row++) {
             auto it = byId.find(ReadId(sales.Text(row, 0)));
             if (it == byId.end())

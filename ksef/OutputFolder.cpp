@@ -7,9 +7,7 @@
 #include <random>
 #include <unistd.h>
 
-namespace {
-
-bool WriteAll(int fd, const std::string& text)
+bool OutputFolder::WriteAll(int fd, const std::string& text)
 {
     size_t done = 0;
     while (done < text.size()) {
@@ -22,8 +20,6 @@ bool WriteAll(int fd, const std::string& text)
     }
     return true;
 }
-
-} // namespace
 
 bool OutputFolder::Prepare(std::string* error) const
 {

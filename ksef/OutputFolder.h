@@ -18,6 +18,10 @@ public:
 
     const std::string& Path() const { return fPath; }
 
+    // Writes every byte of text to fd, through interrupted writes; false (errno set) on
+    // failure.
+    static bool WriteAll(int fd, const std::string& text);
+
 private:
     int CreateTemporary(const std::string& name, std::string* temporary) const;
 

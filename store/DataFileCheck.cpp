@@ -38,5 +38,10 @@ DataFileCheck::Contents DataFileCheck::Count(const std::string& path)
     contents.invoices = std::strtoll(counts.Text(1, 0).c_str(), nullptr, 10);
     contents.clients = std::strtoll(counts.Text(1, 1).c_str(), nullptr, 10);
     contents.products = std::strtoll(counts.Text(1, 2).c_str(), nullptr, 10);
+    // A copy from before the received invoices has none.
+    dbResult received = db.fetch_row("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='ksef_received'");
+    if (received.Rows() == 1 && received.Text(1, 0) == "1")
+        contents.received =
+            std::strtoll(db.fetch_row("SELECT count(*) FROM ksef_received").Text(1, 0).c_str(), nullptr, 10);
     return contents;
 }

@@ -23,6 +23,7 @@ public:
         int64 invoices = 0;
         int64 clients = 0;
         int64 products = 0;
+        int64 received = 0; // invoices received through KSeF, every environment
     };
     static Contents Count(const std::string& path);
 };

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include "store/DataBackup.h"
+#include "store/DataMigration.h"
+#include "store/ReceivedRegister.h"
 
 namespace {
 // Other connections of the program may be reading for a moment.
@@ -24,6 +26,10 @@ bool DataRestore::Restore(const std::string& dataFile, const std::string& copy,
         !CopyInto(copy, dataFile, error))
         return false;
     result->keptAs = keptAs;
+    // A copy older than the received invoices gets their tables first, as at a start.
+    std::string carry;
+    if (!DataMigration::Run(dataFile, today, &carry) || !ReceivedRegister::CarryOver(dataFile, keptAs, &carry))
+        result->receivedProblem = carry;
     result->restored = DataFileCheck::Count(dataFile);
     return true;
 }

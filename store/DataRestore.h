@@ -12,11 +12,15 @@ public:
     struct Result {
         DataFileCheck::Contents restored; // what the data file holds now
         std::string keptAs;               // the copy of the data as it was
+        // Empty, or why the invoices received since the copy could not be put back (they
+        // are in keptAs).
+        std::string receivedProblem;
     };
 
     // Restores copy (which must pass quick_check) into dataFile. today "YYYY-MM-DD"
     // and time "HHMMSS" name the copy kept. False with the reason in error; dataFile
-    // is then as it was.
+    // is then as it was. The invoices received through KSeF since the copy was made are
+    // put back into the restored data (ReceivedRegister::CarryOver).
     static bool Restore(const std::string& dataFile, const std::string& copy,
                         const std::string& today, const std::string& time, Result* result,
                         std::string* error);

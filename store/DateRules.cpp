@@ -18,43 +18,9 @@ int64 FloorDiv(int64 a, int64 b)
     return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
 }
 
-// Days since 1970-01-01 of a proleptic Gregorian date; month 1-12, day from 1.
-int64 DaysFromCivil(int64 year, int64 month, int64 day)
-{
-    year -= month <= 2;
-    const int64 era = FloorDiv(year, 400);
-    const int64 yearOfEra = year - era * 400;
-    const int64 dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int64 dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
-void CivilFromDays(int64 days, int64* year, int32* month, int32* day)
-{
-    days += 719468;
-    const int64 era = FloorDiv(days, 146097);
-    const int64 dayOfEra = days - era * 146097;
-    const int64 yearOfEra =
-        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const int64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const int64 shifted = (5 * dayOfYear + 2) / 153;
-    *day = static_cast<int32>(dayOfYear - (153 * shifted + 2) / 5 + 1);
-    *month = static_cast<int32>(shifted < 10 ? shifted + 3 : shifted - 9);
-    *year = yearOfEra + era * 400 + (*month <= 2);
-}
-
 bool IsLeapYear(int64 year)
 {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-bool DayExists(int64 year, int32 month, int32 day)
-{
-    static const int32 kDaysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (year < 1 || month < 1 || month > 12 || day < 1)
-        return false;
-    const int32 last = kDaysIn[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
-    return day <= last;
 }
 
 // The parts of `text` split at `separator`: each made of digits only, or false.
@@ -90,6 +56,39 @@ bool ReadDayParts(const std::string& y, const std::string& m, const std::string&
 }
 
 } // namespace
+
+int64 DaysFromCivil(int64 year, int64 month, int64 day)
+{
+    year -= month <= 2;
+    const int64 era = FloorDiv(year, 400);
+    const int64 yearOfEra = year - era * 400;
+    const int64 dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int64 dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+void CivilFromDays(int64 days, int64* year, int32* month, int32* day)
+{
+    days += 719468;
+    const int64 era = FloorDiv(days, 146097);
+    const int64 dayOfEra = days - era * 146097;
+    const int64 yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int64 shifted = (5 * dayOfYear + 2) / 153;
+    *day = static_cast<int32>(dayOfYear - (153 * shifted + 2) / 5 + 1);
+    *month = static_cast<int32>(shifted < 10 ? shifted + 3 : shifted - 9);
+    *year = yearOfEra + era * 400 + (*month <= 2);
+}
+
+bool DayExists(int64 year, int32 month, int32 day)
+{
+    static const int32 kDaysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || month < 1 || month > 12 || day < 1)
+        return false;
+    const int32 last = kDaysIn[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
+    return day <= last;
+}
 
 std::string FormatDate(int64 year, int32 month, int32 day)
 {

@@ -7,6 +7,12 @@ class dbSQL;
 
 // Dates are texts "%d-%02d-%02d": year, month 01-12, day 01-31, proleptic Gregorian.
 
+// Days since 1970-01-01 of a proleptic Gregorian date (month 1-12, day from 1), and back.
+int64 DaysFromCivil(int64 year, int64 month, int64 day);
+void CivilFromDays(int64 days, int64* year, int32* month, int32* day);
+// True when that day is in the calendar (from year 1 on).
+bool DayExists(int64 year, int32 month, int32 day);
+
 // `year`-`month`-`day` written as a date text, without any checking or carrying.
 std::string FormatDate(int64 year, int32 month, int32 day);
 

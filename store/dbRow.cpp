@@ -19,3 +19,12 @@ std::string dbRow::Text(int32 column) const
     const char* text = Cell(column);
     return text ? std::string(text) : std::string();
 }
+
+std::string dbRow::Bytes(int32 column) const
+{
+    if (column < 0 || column >= fColumns)
+        return std::string();
+    const void* bytes = sqlite3_column_blob(fStatement, column);
+    const int size = sqlite3_column_bytes(fStatement, column);
+    return bytes != nullptr && size > 0 ? std::string(static_cast<const char*>(bytes), size_t(size)) : std::string();
+}

@@ -16,6 +16,9 @@ public:
     const char* Cell(int32 column) const;
     // As Cell(), but "" for NULL or out of range.
     std::string Text(int32 column) const;
+    // Every byte of the cell as stored (a file's bytes may hold any byte, NUL included);
+    // "" for NULL or out of range.
+    std::string Bytes(int32 column) const;
 
 private:
     sqlite3_stmt* fStatement;

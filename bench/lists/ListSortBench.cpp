@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -17,6 +16,7 @@
 #include "bench/support/BigData.h"
 #include "bench/support/ListFloor.h"
 #include "bench/support/QuietStdout.h"
+#include "bench/support/SortBesideFloor.h"
 #include "clients/CClientView.h"
 #include "invoices/CDocumentView.h"
 #include "platform/app/BApplication.h"
@@ -117,39 +117,11 @@ PlainTableModel& FloorList(int tab)
     return tab == 0 ? gFloor->Invoices() : tab == 1 ? gFloor->Clients() : gFloor->Products();
 }
 
-double Milliseconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
-// One sort of the list and one of its floor in each run, so that both meet the same load on
-// the machine: the list's time is the benchmark's, the floor's and the ratio are counters.
 void BM_SortColumn(benchmark::State& state)
 {
     const int tab = int(state.range(0));
-    const int column = int(state.range(1));
-    ColumnListView* list = TheTabs().List(tab);
-    PlainTableModel& floor = FloorList(tab);
-    double listMs = 0, floorMs = 0;
-    for (auto _ : state) {
-        TheTabs().Reload(tab);
-        auto start = std::chrono::steady_clock::now();
-        list->SetSortKey(column);
-        list->SortItems();
-        SettleQt();
-        listMs = Milliseconds(start);
-        state.SetIterationTime(listMs / 1000.0);
-
-        floor.Unsort();
-        SettleQt();
-        start = std::chrono::steady_clock::now();
-        floor.Sort(column);
-        SettleQt();
-        floorMs = Milliseconds(start);
-    }
-    state.counters["floor_ms"] = floorMs;
-    state.counters["ratio"] = listMs / floorMs;
+    SortBesideFloor(state, TheTabs().List(tab), [tab] { TheTabs().Reload(tab); }, FloorList(tab),
+                    int(state.range(1)));
 }
 
 // Every sortable column: invoices 2-6, clients 2-5, products 2-6.

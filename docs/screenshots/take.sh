@@ -1,6 +1,7 @@
 # Takes the pictures in docs/screenshots: every window of the real build/kolvex under Xvfb,
 # over a data file with a small Polish firm's data (5 clients, 8 products, 6 invoices, one
-# of them with 25 lines), the KSeF windows against the stand-in of KSeF (tests/ksefapi). Run from the source folder after a build:
+# of them with 25 lines), the KSeF windows against the stand-in of KSeF (tests/ksefapi), with
+# the invoices the firm received from it. Run from the source folder after a build:
 #
 #   KOLVEX_BUILD=build bash docs/screenshots/take.sh
 #
@@ -326,7 +327,8 @@ e2e_settle 0.5
 # one refused, the list, the editor of an accepted invoice, its page with the code.
 standin_port="$E2E_DIR/standin-port"
 STANDIN_TOKEN=zrzuty-token-0123456789 /usr/bin/python3 "$here/../../tests/ksefapi/standin/ksef_standin.py" \
-    --port-file "$standin_port" --max-seconds 120 --fast --fault 'reject:^0004/2025$:1' >/dev/null 2>&1 &
+    --port-file "$standin_port" --max-seconds 120 --fast --fault 'reject:^0004/2025$:1' \
+    --received 30 --package-limit 20 >/dev/null 2>&1 &
 standin=$!
 trap 'kill "$standin" 2>/dev/null || true; e2e__cleanup' EXIT
 for _ in $(seq 1 300); do [ -s "$standin_port" ] && break; sleep 0.05; done
@@ -351,7 +353,7 @@ shot "$settings" ksef-settings
 e2e_click "$settings" 420 374
 send_row() {
     e2e_click "$main" 300 "$(row "$1")"
-    e2e_click "$main" 270 61
+    e2e_click "$main" 218 61
     e2e_wait_window "Kolvex" >/dev/null
     e2e_settle 0.5
     e2e_key Left Return
@@ -387,7 +389,73 @@ shot "$preview" ksef-preview
 e2e_key Escape
 e2e_click "$choice" 60 150
 e2e_settle 0.5
+# The invoices the firm received: the first fetch's day, the fetching, the list, one invoice.
+e2e_click "$main" 303 31
+e2e_click "$main" 650 61
+first=$(e2e_wait_window "Pierwsze pobranie z KSeF")
+e2e_settle 0.5
+shot "$first" purchases-first-day
+e2e_click "$first" 400 148
+fetching=$(e2e_wait_window "Pobieranie z KSeF")
+for _ in $(seq 1 200); do
+    [ "$(e2e_sql 'SELECT count(*) FROM ksef_received')" = 30 ] && break
+    sleep 0.1
+done
+e2e_settle 1
+shot "$fetching" purchases-fetching
+e2e_key Escape
+e2e_settle 0.5
+shot "$main" purchases-list
+e2e_click "$main" 200 110 1 2
+e2e_settle 1
+invoice=$(xdotool search --onlyvisible --name "^Faktura zakupu " | head -n 1)
+e2e_click "$invoice" 100 140
+shot "$invoice" purchases-invoice
+e2e_key Escape
+e2e_click "$main" 50 31
+e2e_settle 0.5
 kill "$standin" 2>/dev/null || true
+
+# A correction of the invoice KSeF accepted: new, a line changed, the buyer's NIP refused,
+# saved; the invoice then read-only naming it; another one to zero.
+e2e_click "$main" 300 "$(row 1)"
+e2e_click "$main" 325 61
+correction=$(e2e_wait_window "Faktura korygująca 0001 / KOR/$(date +%Y)")
+e2e_settle 0.5
+shot "$correction" correction-new
+e2e_click "$correction" 250 82
+e2e_type "Zwrot 10 szt. gniazd – reklamacja"
+e2e_click "$correction" 200 318 1 2
+e2e_click "$correction" 540 424
+e2e_key ctrl+a BackSpace
+e2e_type "30"
+e2e_click "$correction" 665 424
+e2e_settle 0.5
+shot "$correction" correction-changed
+e2e_click "$correction" 620 156
+e2e_key ctrl+a BackSpace
+e2e_type "584-111-09-87"
+e2e_click "$correction" 555 616
+shot_refusal "$correction" correction-nip
+e2e_key ctrl+a BackSpace
+e2e_type "526-587-76-35"
+e2e_click "$correction" 555 616
+e2e_settle 1
+e2e_click "$main" 300 "$(row 7)"
+shot "$main" correction-list
+e2e_click "$main" 300 "$(row 1)" 1 2
+editor=$(e2e_wait_window "Faktura 0001 / 2025")
+e2e_settle 0.5
+shot "$editor" correction-invoice-editor
+e2e_click "$editor" 80 475
+e2e_click "$main" 300 "$(row 1)"
+e2e_click "$main" 325 61
+correction=$(e2e_wait_window "Faktura korygująca 0002 / KOR/$(date +%Y)")
+e2e_settle 0.5
+e2e_click "$correction" 665 340
+e2e_settle 0.5
+shot "$correction" correction-to-zero
+e2e_click "$correction" 440 616
 
 # The two dictionaries, each with a row selected (they open at one place: one moves away).
 e2e_click "$main" 25 6

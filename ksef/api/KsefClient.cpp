@@ -618,3 +618,105 @@ KsefOutcome KsefClient::FetchUpo(const std::string& sessionRef, const std::strin
     *upo = response.body;
     return Ok();
 }
+
+KsefOutcome KsefClient::StartExport(const KsefExportQuery& query, KsefExportKey* key, std::string* reference)
+{
+    std::string wrapped;
+    if (!KsefCrypto::Random(32, &key->key) || !KsefCrypto::Random(16, &key->iv) ||
+        !fSessionKey.Encrypt(key->key, &wrapped))
+        return Fail("nie można przygotować klucza eksportu");
+    json range = {{"dateType", "PermanentStorage"}, {"from", query.from}, {"restrictToPermanentStorageHwmDate", true}};
+    if (!query.to.empty())
+        range["to"] = query.to;
+    json request = {{"encryption",
+                     {{"encryptedSymmetricKey", KsefCrypto::Base64(wrapped)},
+                      {"initializationVector", KsefCrypto::Base64(key->iv)},
+                      {"publicKeyId", fSessionKeyId}}},
+                    {"onlyMetadata", false},
+                    {"filters", {{"subjectType", query.subject}, {"dateRange", range}}}};
+    KsefHttpResponse response;
+    KsefOutcome outcome = Exchange({"POST", "/invoices/exports", request.dump(), Auth::kAccess}, &response);
+    if (!outcome.ok)
+        return outcome;
+    json body = Parse(response.body);
+    *reference = body.is_object() ? Text(body, "referenceNumber") : std::string();
+    return reference->empty() ? Unreadable("eksport faktur") : Ok();
+}
+
+namespace {
+
+int64_t Count(const json& object, const char* key)
+{
+    auto found = object.find(key);
+    return found != object.end() && found->is_number_integer() ? found->get<int64_t>() : -1;
+}
+
+bool ReadPart(const json& item, KsefPackagePart* part)
+{
+    if (!item.is_object())
+        return false;
+    part->ordinal = Number(item, "ordinalNumber");
+    part->name = Text(item, "partName");
+    part->url = Text(item, "url");
+    part->size = Count(item, "partSize");
+    part->encryptedSize = Count(item, "encryptedPartSize");
+    part->hash = Text(item, "partHash");
+    part->encryptedHash = Text(item, "encryptedPartHash");
+    const std::string method = Text(item, "method");
+    return !part->url.empty() && (method.empty() || method == "GET") && part->size >= 0 &&
+           part->encryptedSize > 0 && !part->hash.empty() && !part->encryptedHash.empty();
+}
+
+bool ReadPackage(const json& package, KsefExportStatus* status)
+{
+    status->invoiceCount = Count(package, "invoiceCount");
+    auto truncated = package.find("isTruncated");
+    auto parts = package.find("parts");
+    if (status->invoiceCount < 0 || truncated == package.end() || !truncated->is_boolean() ||
+        parts == package.end() || !parts->is_array())
+        return false;
+    status->truncated = truncated->get<bool>();
+    status->lastStored = Text(package, "lastPermanentStorageDate");
+    status->highWater = Text(package, "permanentStorageHwmDate");
+    for (const json& item : *parts) {
+        KsefPackagePart part;
+        if (!ReadPart(item, &part))
+            return false;
+        status->parts.push_back(part);
+    }
+    status->hasPackage = true;
+    return true;
+}
+
+} // namespace
+
+KsefOutcome KsefClient::ExportStatus(const std::string& reference, KsefExportStatus* status)
+{
+    KsefHttpResponse response;
+    KsefOutcome outcome =
+        Exchange({"GET", "/invoices/exports/" + Segment(reference), "", Auth::kAccess}, &response);
+    if (!outcome.ok)
+        return outcome;
+    json body = Parse(response.body);
+    if (!body.is_object() || !body.contains("status") || !body["status"].is_object())
+        return Unreadable("stan eksportu");
+    *status = KsefExportStatus();
+    status->code = Number(body["status"], "code");
+    status->description = Text(body["status"], "description");
+    status->details = Texts(body["status"], "details");
+    auto package = body.find("package");
+    if (status->code == 200 && (package == body.end() || !package->is_object() || !ReadPackage(*package, status)))
+        return Unreadable("paczka eksportu");
+    return Ok();
+}
+
+std::string KsefExportStatus::Describe() const
+{
+    return CodeText(code, description, details);
+}
+
+KsefExportKey::~KsefExportKey()
+{
+    Wipe(&key);
+    Wipe(&iv);
+}

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ksef/api/KsefExport.h"
 #include "ksef/api/KsefPublicKey.h"
 #include "ksef/api/KsefTransport.h"
 
@@ -85,6 +86,12 @@ public:
     // Waits ms (cut short by the cancel flag); false when cancelled.
     bool Wait(long ms) const;
     bool Cancelled() const;
+
+    // Receiving. Starts an export of the invoices query chooses, its package encrypted
+    // with a fresh AES-256 key (key receives it); on ok, reference is the export's number.
+    KsefOutcome StartExport(const KsefExportQuery& query, KsefExportKey* key, std::string* reference);
+    // The export's status and, once ready, its package.
+    KsefOutcome ExportStatus(const std::string& reference, KsefExportStatus* status);
 
 private:
     enum class Auth { kNone, kOperation, kAccess, kRefresh };

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <memory>
 
 std::string KsefCrypto::Sha256(const std::string& data)
@@ -76,5 +77,35 @@ bool KsefCrypto::AesCbcEncrypt(const std::string& key, const std::string& iv, co
         EVP_EncryptFinal_ex(context.get(), out + written, &last) != 1)
         return false;
     cipher->resize(static_cast<size_t>(written + last));
+    return true;
+}
+
+bool KsefCrypto::AesCbcDecrypt(const std::string& key, const std::string& iv, const std::string& cipher,
+                               std::string* plain)
+{
+    if (key.size() != 32 || iv.size() != 16 || cipher.empty() || cipher.size() % 16 != 0)
+        return false;
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
+                                                                            EVP_CIPHER_CTX_free);
+    if (!context || EVP_DecryptInit_ex(context.get(), EVP_aes_256_cbc(), nullptr,
+                                       reinterpret_cast<const unsigned char*>(key.data()),
+                                       reinterpret_cast<const unsigned char*>(iv.data())) != 1)
+        return false;
+    plain->assign(cipher.size() + 16, '\0');
+    unsigned char* out = reinterpret_cast<unsigned char*>(&(*plain)[0]);
+    int written = 0, last = 0;
+    // Parts reach 50 MB, beyond what one call of an int length should be trusted with.
+    constexpr size_t kChunk = 1 << 24;
+    for (size_t at = 0; at < cipher.size(); at += kChunk) {
+        const size_t size = std::min(kChunk, cipher.size() - at);
+        int chunk = 0;
+        if (EVP_DecryptUpdate(context.get(), out + written, &chunk,
+                              reinterpret_cast<const unsigned char*>(cipher.data() + at), static_cast<int>(size)) != 1)
+            return false;
+        written += chunk;
+    }
+    if (EVP_DecryptFinal_ex(context.get(), out + written, &last) != 1)
+        return false;
+    plain->resize(static_cast<size_t>(written + last));
     return true;
 }

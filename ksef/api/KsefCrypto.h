@@ -16,4 +16,8 @@ public:
     // AES-256-CBC of plain with key (32 bytes) and iv (16 bytes), PKCS#7 padded.
     static bool AesCbcEncrypt(const std::string& key, const std::string& iv, const std::string& plain,
                               std::string* cipher);
+    // The other way; false when the key or iv has the wrong size, or cipher is not a
+    // whole number of blocks ending in valid padding (a wrong key, damaged bytes).
+    static bool AesCbcDecrypt(const std::string& key, const std::string& iv, const std::string& cipher,
+                              std::string* plain);
 };

@@ -133,6 +133,7 @@ bool KsefSender::Save(Item& item, std::string* error)
 bool KsefSender::Prepare(dbSQL& db, std::string* error)
 {
     KsefReader reader(db);
+    reader.SetKsefEnvironment(fOptions.environment);
     KsefReader::Selection selection;
     selection.all = fOptions.unsent;
     selection.ids.assign(fOptions.ids.begin(), fOptions.ids.end());
@@ -163,6 +164,8 @@ bool KsefSender::Prepare(dbSQL& db, std::string* error)
         item.invoice = std::move(invoice);
         fItems.push_back(std::move(item));
     }
+    // Corrections after the invoices, each in id order: an invoice is in KSeF before its correction.
+    std::stable_partition(fItems.begin(), fItems.end(), [](const Item& item) { return !item.invoice.isCorrection; });
     fSummary.chosen = fItems.size() + missing.size();
     size_t index = 0;
     for (Item& item : fItems)
@@ -336,10 +339,12 @@ void KsefSender::SendOne(Item& item)
     Finish(item, "unsent", "nie wysłano: " + outcome.message);
 }
 
-void KsefSender::SendAll()
+void KsefSender::SendAll(bool corrections)
 {
     for (Item& item : fItems) {
-        if (item.done || !Resendable(item.record))
+        if (item.done || !Resendable(item.record) || item.invoice.isCorrection != corrections)
+            continue;
+        if (corrections && !CorrectedReady(item))
             continue;
         if (fClient->Cancelled()) {
             Finish(item, "unsent", "nie wysłano: przerwano");
@@ -355,6 +360,43 @@ void KsefSender::SendAll()
         }
         SendOne(item);
     }
+}
+
+bool KsefSender::CorrectedReady(Item& item)
+{
+    KsefCorrection& correction = item.invoice.correction;
+    const auto inRun = std::find_if(fItems.begin(), fItems.end(), [&](const Item& other) {
+        return other.invoice.id == correction.correctedId && !other.invoice.isCorrection;
+    });
+    KsefRecord corrected;
+    std::string error;
+    const bool known = fRegister->Find(correction.correctedId, fOptions.environment, &corrected, &error);
+    if (!known && !error.empty()) {
+        Finish(item, "unsent", "nie wysłano: nie można odczytać rejestru (" + error + ")");
+        return false;
+    }
+    if (known && corrected.status == "accepted" && !corrected.ksefNumber.empty()) {
+        correction.correctedKsefNumber = corrected.ksefNumber;
+        return true;
+    }
+    // Never handed to KSeF and not now: the invoice was issued outside KSeF.
+    if (!known && inRun == fItems.end()) {
+        correction.correctedKsefNumber.clear();
+        return true;
+    }
+    const std::string invoice = "faktura korygowana " + correction.correctedNumber;
+    std::string why;
+    if (corrected.status == "rejected")
+        why = invoice + " została odrzucona przez KSeF (" + corrected.errorText +
+              "); korekta pójdzie po przyjęciu poprawionej faktury";
+    else if (corrected.status == "sent")
+        why = invoice + " nie ma jeszcze numeru KSeF (KSeF jej nie sprawdził); korekta pójdzie przy następnym "
+                        "wysłaniu";
+    else
+        why = invoice + " nie została wysłana" + (corrected.errorText.empty() ? "" : " (" + corrected.errorText + ")") +
+              "; korekta pójdzie po niej";
+    Finish(item, "unsent", "czeka: " + why);
+    return false;
 }
 
 void KsefSender::Poll()
@@ -428,7 +470,10 @@ bool KsefSender::Run(std::string* error)
             for (Item& item : fItems)
                 if (!item.done && item.record.status == "sent")
                     Resolve(item);
-            SendAll();
+            // Invoices first; a correction goes once its invoice has its KSeF number.
+            SendAll(false);
+            Poll();
+            SendAll(true);
             Poll();
             if (!fSession.reference.empty())
                 fClient->CloseSession(fSession.reference);

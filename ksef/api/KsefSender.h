@@ -43,7 +43,10 @@ struct KsefProgress {
 // sent again; one whose end is unknown (the program ended mid-send, an answer was
 // lost) is looked up in its session before anything is sent again; a duplicate (440)
 // is said as such. The record of an invoice says "sent" before its bytes leave, so a
-// kill at any moment leaves a record that the next run can resolve.
+// kill at any moment leaves a record that the next run can resolve. Corrections go after
+// the invoices of the run, each only once the invoice it corrects has its KSeF number
+// (or when that invoice was never handed to KSeF: it was issued outside it); one whose
+// invoice is refused, on its way or not sent waits, and its report says why.
 //
 // Runs on the caller's thread (a worker thread in the windows); the progress callback
 // is called on it. The cancel flag stops after the request in flight: what was sent
@@ -90,7 +93,11 @@ private:
     bool Prepare(dbSQL& db, std::string* error);
     bool Connect(std::string* error);
     void Resolve(Item& item);
-    void SendAll();
+    // Sends the invoices (corrections false) or the corrections whose invoice is ready.
+    void SendAll(bool corrections);
+    // True when the corrected invoice of correction `item` is in KSeF (its number then in
+    // the item) or was issued outside it; otherwise the item is finished saying why it waits.
+    bool CorrectedReady(Item& item);
     void SendOne(Item& item);
     void Poll();
     void Apply(Item& item, const KsefInvoiceState& state);

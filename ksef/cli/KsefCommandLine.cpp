@@ -24,7 +24,8 @@ bool KsefCommandLine::Parse(const std::vector<std::string>& args, const std::set
 {
     const std::pair<const char*, std::string Arguments::*> valued[] = {
         {"--data", &Arguments::data}, {"--env", &Arguments::environment}, {"--api", &Arguments::api},
-        {"--zw-basis", &Arguments::zwBasis}, {"--out", &Arguments::out}, {"--zero-rate", &Arguments::zeroRate}};
+        {"--zw-basis", &Arguments::zwBasis}, {"--out", &Arguments::out}, {"--zero-rate", &Arguments::zeroRate},
+        {"--from", &Arguments::from}, {"--to", &Arguments::to}};
     for (size_t i = 0; i < args.size(); i++) {
         const std::string& arg = args[i];
         if (IsId(arg)) {

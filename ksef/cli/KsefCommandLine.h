@@ -20,6 +20,7 @@ public:
         std::string zwBasis;     // --zw-basis TEXT
         std::string out;         // --out FILE
         std::string zeroRate;    // --zero-rate KR|WDT|EX
+        std::string from, to;    // --from DATE, --to DATE
         bool unsent = false;     // --unsent
         bool verbose = false;    // --verbose: the store's statement log on standard output
         std::vector<int64> ids;  // invoice ids

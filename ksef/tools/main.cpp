@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ksef/KsefExporter.h"
+#include "ksef/cli/KsefFetchCommand.h"
 #include "ksef/cli/KsefSendCommand.h"
 #include "ksef/cli/KsefStatusCommand.h"
 #include "ksef/cli/KsefTokenCommand.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
                    "  kolvex-ksef status [--env ...] [ID...]                    stan w rejestrze KSeF\n"
                    "  kolvex-ksef upo ID --out PLIK [--env ...]                 UPO przyjętej faktury\n"
                    "  kolvex-ksef token --env ... (--store | --remove)          token w pęku kluczy\n"
+                   "  kolvex-ksef fetch [--env ...] [--from DATA] [--to DATA]    pobranie faktur zakupu\n"
                    "Token KSeF: z pęku kluczy, ze zmiennej KOLVEX_KSEF_TOKEN albo ze standardowego wejścia.\n",
                    stdout);
         return 0;
@@ -31,6 +33,8 @@ int main(int argc, char** argv)
         return KsefStatusCommand(stdout, stderr).Run(rest);
     if (command == "token")
         return KsefTokenCommand(stdin, stderr).Run(rest);
+    if (command == "fetch")
+        return KsefFetchCommand(stdin, stderr).Run(rest);
     if (command == "upo")
         return KsefUpoCommand(stderr).Run(rest);
     return KsefExporter(stderr).Run(args);

@@ -31,12 +31,14 @@ public:
         uint32 invocationCode;
         CLVCompareFuncPtr compare;         // null: the kit's text comparison
         CLVSortNumberFuncPtr sortNumber;   // may be null
+        bool horizontal = false;           // a horizontal scroll bar for columns wider
+                                           // than the page
     };
 
     // Builds the page in `view`: its colour (216, 216, 216); the buttons, in table order,
     // in the plain font at the size the frames were drawn for, reachable by the keyboard;
     // the list over the view's bounds less 1 on the left, 35 on top, 17 on the right and 5
-    // at the bottom, following every side, with a vertical scroll bar, a fancy border and
+    // at the bottom (19 with a horizontal scroll bar), following every side, with a vertical scroll bar, a fancy border and
     // the labels in that font, its columns, messages and sort function, rows in size 11.
     // buttons receives the buttons in table order. The list's container is returned, not
     // yet added: the caller adds it to `view` when its page says.

@@ -2,30 +2,17 @@
 
 namespace {
 
+// What every refused change of a final invoice says; the editors show it as it is.
+const char* const kFinalInvoice = kFinalDocumentText;
 const char* const kFinalRecord =
     "Wpis rejestru KSeF faktury wysłanej w środowisku produkcyjnym jest ostateczny.";
 
-} // namespace
-
-const char* const kFinalInvoice =
-    "Ta faktura została wysłana do KSeF w środowisku produkcyjnym i jest ostateczna: "
-    "nie można jej zmienić ani usunąć. Błąd poprawia się fakturą korygującą.";
-
-std::string IsFinal(const std::string& id)
-{
-    return "EXISTS (SELECT 1 FROM ksef_invoices k WHERE k.document_id = " + id +
-           " AND k.environment = 'prod' AND k.status IN ('sent', 'accepted'))";
-}
-
-std::string Refuse(const std::string& name, const std::string& event, const std::string& when,
-                   const char* text)
-{
-    return "CREATE TRIGGER " + name + " BEFORE " + event + " WHEN " + when +
-           " BEGIN SELECT RAISE(ABORT, '" + text + "'); END;\n";
-}
+const auto IsFinal = IsFinalInProduction;
+const auto Refuse = RefusingTrigger;
 
 // Version 1: the KSeF register and its settings, and the triggers that keep a
 // production invoice final whatever program writes to the file.
+} // namespace
 
 std::string KsefRegisterStep()
 {

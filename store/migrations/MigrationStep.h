@@ -13,12 +13,15 @@ struct MigrationStep {
 std::string KsefRegisterStep();
 std::string ExemptionBasisStep();
 std::string SaleDetailsStep();
+std::string CorrectionStep();
+std::string ReceivedInvoicesStep();
 
-// What every refused change of a final invoice says; the editors show it as it is.
-extern const char* const kFinalInvoice;
-// True (in SQL) when the invoice `id` (an SQL expression) is in KSeF's production
-// register, or on its way: from then on only a correction invoice may change it.
-std::string IsFinal(const std::string& id);
-// A trigger `name` refusing `event` ("UPDATE ON documents") with `text` when `when` holds.
-std::string Refuse(const std::string& name, const std::string& event, const std::string& when,
-                   const char* text);
+// What every refused change of a final document says; the editors show it as it is.
+extern const char* const kFinalDocumentText;
+// What steps' triggers share. A trigger `name` that refuses `event` when `when` holds,
+// saying `text` (a Polish sentence without quotes).
+std::string RefusingTrigger(const std::string& name, const std::string& event, const std::string& when,
+                            const char* text);
+// True (in SQL) when document `id` is in KSeF's production register, or on its way
+// there: from then on only a correction invoice may change it.
+std::string IsFinalInProduction(const std::string& id);

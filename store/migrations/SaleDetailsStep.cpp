@@ -15,10 +15,11 @@ std::string KeepFinal(const char* details, const std::string& oldInvoice, const 
 {
     const std::string name = std::string(details) + "_final_";
     const std::string table = std::string(" ON ") + details;
-    return Refuse(name + "insert", "INSERT" + table, IsFinal(newInvoice), kFinalInvoice) +
-           Refuse(name + "update", "UPDATE" + table, IsFinal(oldInvoice) + " OR " + IsFinal(newInvoice),
-                  kFinalInvoice) +
-           Refuse(name + "delete", "DELETE" + table, IsFinal(oldInvoice), kFinalInvoice);
+    return RefusingTrigger(name + "insert", "INSERT" + table, IsFinalInProduction(newInvoice), kFinalDocumentText) +
+           RefusingTrigger(name + "update", "UPDATE" + table,
+                           IsFinalInProduction(oldInvoice) + " OR " + IsFinalInProduction(newInvoice),
+                           kFinalDocumentText) +
+           RefusingTrigger(name + "delete", "DELETE" + table, IsFinalInProduction(oldInvoice), kFinalDocumentText);
 }
 
 std::string InvoiceOfLine(const char* line)

@@ -24,6 +24,7 @@
 #include "store/dbSQL.h"
 #include "tests/app/ShellTest.h"
 #include "tests/support/DamagedFile.h"
+#include "tests/support/OldDataFile.h"
 
 namespace {
 
@@ -158,7 +159,8 @@ TEST_F(BackupWindowTest, ACopyFromBeforeTheKsefRegisterGetsItBack)
 {
     CopyThenChange();
     const std::string copy = DataBackup::List(fData.Path(), GetDate())[0].path;
-    DataSandbox::DropAdditions(copy);
+    std::string error;
+    ASSERT_TRUE(MakeOldDataFile(copy, &error)) << error;
     fWindow = OpenMainWindow();
     CKopieZapasowe* window = OpenBackups();
     ASSERT_NE(window, nullptr);

@@ -15,6 +15,7 @@
 #include "platform/interface/BStringView.h"
 #include "platform/interface/BTab.h"
 #include "products/CProductView.h"
+#include "purchases/CPurchaseView.h"
 #include "tests/app/ShellTest.h"
 
 namespace {
@@ -80,16 +81,18 @@ TEST_F(MainWindowTest, WindowHasTitleFrameAndStatusLine)
     EXPECT_EQ(fWindow->TabView()->Frame(), BRect(0, 19, 740, 535));
 }
 
-TEST_F(MainWindowTest, ThreeTabsInOrderWithTheirViewsNames)
+TEST_F(MainWindowTest, FourTabsInOrderWithTheirViewsNames)
 {
     ETab* tabs = fWindow->TabView();
-    ASSERT_EQ(tabs->CountTabs(), 3);
+    ASSERT_EQ(tabs->CountTabs(), 4);
     EXPECT_STREQ(tabs->TabAt(0)->Label(), "Dokumenty");
     EXPECT_STREQ(tabs->TabAt(1)->Label(), "Kontrahenci");
     EXPECT_STREQ(tabs->TabAt(2)->Label(), "Produkty / Usługi");
+    EXPECT_STREQ(tabs->TabAt(3)->Label(), "Zakupy");
     EXPECT_EQ(tabs->ViewForTab(0), fWindow->DocumentView());
     EXPECT_EQ(tabs->ViewForTab(1), fWindow->ClientView());
     EXPECT_EQ(tabs->ViewForTab(2), fWindow->ProductView());
+    EXPECT_EQ(tabs->ViewForTab(3), fWindow->PurchaseView());
     EXPECT_EQ(tabs->Selection(), 0);
 }
 
@@ -470,7 +473,8 @@ TEST(MainWindowStartTest, MissingDataFileShowsThreeAlertsAndAnEmptyWorkingWindow
     EXPECT_EQ(window->DocumentView()->fList->CountItems(), 0);
     EXPECT_EQ(window->ClientView()->fList->CountItems(), 0);
     EXPECT_EQ(window->ProductView()->fList->CountItems(), 0);
-    EXPECT_EQ(window->TabView()->CountTabs(), 3);
+    EXPECT_EQ(window->PurchaseView()->fList->CountItems(), 0);
+    EXPECT_EQ(window->TabView()->CountTabs(), 4);
 
     window->PostMessage(kMsgShowAbout);
     kt::RunUntilIdle();

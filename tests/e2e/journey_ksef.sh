@@ -11,27 +11,7 @@ set -euo pipefail
 
 e2e_init journey_ksef
 e2e_make_data
-python=/usr/bin/python3
 token='journey-token-0123456789abcdef'
-standin=""
-stop_standin() {
-    [ -n "$standin" ] || return 0
-    kill "$standin" 2>/dev/null || true
-    wait "$standin" 2>/dev/null || true
-    standin=""
-}
-# The stand-in: one KSeF for the whole journey; faults as arguments.
-start_standin() {
-    stop_standin
-    rm -f "$E2E_DIR/port"
-    STANDIN_TOKEN=$token "$python" "$KOLVEX_SOURCE/tests/ksefapi/standin/ksef_standin.py" \
-        --port-file "$E2E_DIR/port" --journal "$E2E_DIR/journal" --max-seconds 170 --fast "$@" \
-        >>"$E2E_DIR/standin.log" 2>&1 &
-    standin=$!
-    for _ in $(seq 1 300); do [ -s "$E2E_DIR/port" ] && break; sleep 0.05; done
-    [ -s "$E2E_DIR/port" ] || e2e_fail "the stand-in did not start"
-    e2e_sql "UPDATE ksef_settings SET api_address='http://127.0.0.1:$(cat "$E2E_DIR/port")/v2'"
-}
 trap 'stop_standin; e2e__cleanup' EXIT
 # No keyring on this display: the token stays in the program's memory.
 unset DBUS_SESSION_BUS_ADDRESS
@@ -78,7 +58,7 @@ e2e_screenshot "$JOURNEY_MAIN" main-production
 
 # Invoice 1 sent with the list's button, production asked for first.
 e2e_click "$JOURNEY_MAIN" 300 107             # the first row
-e2e_click "$JOURNEY_MAIN" 270 61              # "Wyślij do KSeF"
+e2e_click "$JOURNEY_MAIN" 218 61              # "Wyślij do KSeF"
 alert=$(e2e_wait_window "Kolvex")
 e2e_settle 0.5
 e2e_screenshot "$alert" production-question
@@ -127,7 +107,7 @@ expect_eq "$(zbarimg --quiet --raw "$E2E_DIR/page.png" 2>/dev/null)" "$link" "th
 
 # Invoice 2: the stand-in refuses it, and the window says so with KSeF's code and text.
 e2e_click "$JOURNEY_MAIN" 300 123             # the second row
-e2e_click "$JOURNEY_MAIN" 270 61
+e2e_click "$JOURNEY_MAIN" 218 61
 alert=$(e2e_wait_window "Kolvex")
 e2e_key Left Return
 sending=$(e2e_wait_window "Wysyłanie do KSeF")
@@ -145,7 +125,7 @@ e2e_click "$sending" 500 316
 # A SIGTERM while KSeF keeps its answer back: the program ends at once, the register true.
 start_standin --fault 'hang-after:POST .*/invoices$:2'
 e2e_click "$JOURNEY_MAIN" 300 139             # the third row
-e2e_click "$JOURNEY_MAIN" 270 61
+e2e_click "$JOURNEY_MAIN" 218 61
 e2e_wait_window "Kolvex" >/dev/null
 e2e_key Left Return
 for _ in $(seq 1 200); do grep -q '"event": "hang"' "$E2E_DIR/journal" && break; sleep 0.1; done
@@ -166,13 +146,7 @@ e2e_sql "INSERT INTO documents SELECT 4, '0004/2026', suma_brutto, data_wystawie
 e2e_start
 JOURNEY_MAIN=$(e2e_wait_window "Kolvex - fakturowanie")
 e2e_settle 1
-e2e_click "$JOURNEY_MAIN" 25 6
-e2e_key Down Down Down Down Down Return
-settings=$(e2e_wait_window "Ustawienia KSeF")
-e2e_click "$settings" 300 264                 # "Zmień": a new run has no token in memory
-e2e_type "$token"
-e2e_click "$settings" 420 374
-wait_closed "Ustawienia KSeF"
+journey_keep_token "$token"                 # a new run has no token in memory
 e2e_click "$JOURNEY_MAIN" 25 6
 e2e_key Down Down Down Down Down Down Return   # "Wyślij niewysłane do KSeF"
 e2e_wait_window "Kolvex" >/dev/null

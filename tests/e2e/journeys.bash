@@ -12,6 +12,12 @@
 #   expect_eq GOT WANT WHAT   fails the test unless GOT is WANT
 #   expect_has TEXT PART WHAT fails the test unless TEXT contains PART
 #   wait_closed TITLE         waits until no window has that title
+#   start_standin ARGS...     the KSeF stand-in on 127.0.0.1 (its token $token, its journal
+#                             $E2E_DIR/journal), the data file's KSeF settings pointed at it;
+#                             a stand-in started before is stopped first
+#   stop_standin              stops it (also at the test's end)
+#   journey_keep_token TOKEN  types TOKEN in "Ustawienia KSeF..." ("Zmień", then "Zapisz"),
+#                             as a run without a keyring keeps it: in memory
 
 journey_seed() {
     e2e_sql "UPDATE config SET firma='Zakład Stolarski „Dąb”', ulica_nr='ul. Leśna 3',
@@ -113,4 +119,36 @@ journey_pdf_text() {
 # The first page of a PDF as a picture among the artefacts.
 journey_keep_pdf() {
     pdftoppm -png -r 60 -singlefile "$1" "$E2E_ARTEFACTS/$E2E_NAME-$2" || true
+}
+
+standin=""
+stop_standin() {
+    [ -n "$standin" ] || return 0
+    kill "$standin" 2>/dev/null || true
+    wait "$standin" 2>/dev/null || true
+    standin=""
+}
+
+start_standin() {
+    stop_standin
+    rm -f "$E2E_DIR/port"
+    STANDIN_TOKEN=$token /usr/bin/python3 "$KOLVEX_SOURCE/tests/ksefapi/standin/ksef_standin.py" \
+        --port-file "$E2E_DIR/port" --journal "$E2E_DIR/journal" --max-seconds 170 --fast "$@" \
+        >>"$E2E_DIR/standin.log" 2>&1 &
+    standin=$!
+    for _ in $(seq 1 300); do [ -s "$E2E_DIR/port" ] && break; sleep 0.05; done
+    [ -s "$E2E_DIR/port" ] || e2e_fail "the stand-in did not start"
+    e2e_sql "UPDATE ksef_settings SET api_address='http://127.0.0.1:$(cat "$E2E_DIR/port")/v2'"
+}
+
+journey_keep_token() {
+    local settings
+    e2e_click "$JOURNEY_MAIN" 25 6
+    e2e_key Down Down Down Down Down Return
+    settings=$(e2e_wait_window "Ustawienia KSeF")
+    e2e_settle 0.5
+    e2e_click "$settings" 300 264         # "Zmień"
+    e2e_type "$1"
+    e2e_click "$settings" 420 374         # "Zapisz"
+    wait_closed "Ustawienia KSeF"
 }

@@ -76,7 +76,7 @@ void EditorFixture::CloseEditor()
 
 BTextControl* EditorFixture::Field(const char* name) const
 {
-    auto* field = kt::Find<BTextControl>(fEditor, name);
+    auto* field = kt::Find<BTextControl>(Target(), name);
     EXPECT_NE(field, nullptr) << name;
     return field;
 }
@@ -89,14 +89,14 @@ std::string EditorFixture::Shown(const char* name) const
 
 BMenu* EditorFixture::Menu(const char* fieldName) const
 {
-    auto* field = kt::Find<BMenuField>(fEditor, fieldName);
+    auto* field = kt::Find<BMenuField>(Target(), fieldName);
     EXPECT_NE(field, nullptr) << fieldName;
     return field ? field->Menu() : nullptr;
 }
 
 BButton* EditorFixture::Button(const char* name) const
 {
-    auto* button = kt::Find<BButton>(fEditor, name);
+    auto* button = kt::Find<BButton>(Target(), name);
     EXPECT_NE(button, nullptr) << name;
     return button;
 }
@@ -134,7 +134,7 @@ void EditorFixture::Choose(const char* fieldName, const char* label)
 
 void EditorFixture::SelectLine(int32 index, bool invoke)
 {
-    ColumnListView* list = fEditor->LineList();
+    ColumnListView* list = TargetLines();
     if (index < 0)
         list->DeselectAll();
     else
@@ -170,7 +170,7 @@ void EditorFixture::AddTyped(const char* name, const char* quantity, const char*
 std::vector<std::vector<std::string>> EditorFixture::Lines() const
 {
     std::vector<std::vector<std::string>> lines;
-    for (const CLVListItem* row : fEditor->LineList()->Items()) {
+    for (const CLVListItem* row : TargetLines()->Items()) {
         std::vector<std::string>& texts = lines.emplace_back();
         for (int32 column = 2; column <= 9; column++)
             texts.push_back(row->ColumnText(column));
@@ -180,7 +180,7 @@ std::vector<std::vector<std::string>> EditorFixture::Lines() const
 
 std::string EditorFixture::Total() const
 {
-    auto* label = kt::Find<BStringView>(fEditor, "dozaplaty");
+    auto* label = kt::Find<BStringView>(Target(), "dozaplaty");
     return label ? label->Text() : "<none>";
 }
 
@@ -190,4 +190,14 @@ std::vector<std::string> EditorFixture::ListedNumbers() const
     for (const CLVListItem* row : fView->fList->Items())
         numbers.push_back(row->ColumnText(2));
     return numbers;
+}
+
+BWindow* EditorFixture::Target() const
+{
+    return fEditor;
+}
+
+ColumnListView* EditorFixture::TargetLines() const
+{
+    return fEditor->LineList();
 }

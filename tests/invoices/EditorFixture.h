@@ -10,6 +10,7 @@ class BMenu;
 class BMenuField;
 class BTextControl;
 class CDocumentView;
+class ColumnListView;
 class NewDocumentWindow;
 
 // A fresh data file, a host window holding the invoice tab (as the main window does) and
@@ -59,6 +60,11 @@ protected:
     std::string Total() const;
     // The numer column of every row of the invoice list tab, in list order.
     std::vector<std::string> ListedNumbers() const;
+
+    // The window the helpers act on, and its editable line list: the invoice editor's,
+    // unless a fixture drives another editor built from the same parts.
+    virtual BWindow* Target() const;
+    virtual ColumnListView* TargetLines() const;
 
     DataSandbox fData;
     kt::AlertResponder fAlerts;

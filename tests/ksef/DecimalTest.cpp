@@ -18,6 +18,9 @@ TEST(Decimal, ReadsGroszeExactly)
         {"0099.10", true, 9910}, {"", false, 0},             {"-", false, 0},
         {"1,50", false, 0},      {" 1.50", false, 0},        {"1.", false, 0},
         {".5", false, 0},        {"1e3", false, 0},          {"12345678901234567.00", false, 0},
+        // More digits than 64 bits hold, as a hostile file may carry them.
+        {"30000000000000000000.00", false, 0}, {"-99999999999999999999999.99", false, 0},
+        {"0000000000000000000001.25", true, 125},
     };
     for (const auto& c : cases) {
         int64_t grosze = -1;

@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"IssueDateAfterToday", [](KsefSeller*, KsefInvoice* i, std::string*) { i->data_wystawienia = "2026-12-22"; },
                     "data wystawienia 2026-12-22 jest późniejsza niż dzisiejsza (2026-12-21)"},
         RefusalCase{"NegativeTotal", [](KsefSeller*, KsefInvoice* i, std::string*) { i->lines[0].suma_netto = "-10.00"; },
-                    "ujemna kwota należności ogółem: -12.30 (faktura korygująca KOR nie jest jeszcze obsługiwana)"},
+                    "ujemna kwota należności ogółem: -12.30 (zmniejszenie wartości sprzedaży zapisuje się fakturą korygującą)"},
         RefusalCase{"PolishPrefixBadNip", [](KsefSeller*, KsefInvoice* i, std::string*) { i->nabywca_nip = "PL5213012344"; },
                     "nieprawidłowy NIP nabywcy: \"PL5213012344\""},
         RefusalCase{"NipWithoutTaxOffice", [](KsefSeller*, KsefInvoice* i, std::string*) { i->nabywca_nip = "0000000000"; },

@@ -5,12 +5,12 @@
 #include <dirent.h>
 #include <fstream>
 #include <set>
-#include <sqlite3.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "KsefTestSupport.h"
+#include "SqlOnFile.h"
 #include "ksef/Fa3Export.h"
 #include "ksef/KsefExporter.h"
 #include "store/DataFileMaker.h"
@@ -57,16 +57,7 @@ protected:
 
     void TearDown() override { std::system(("rm -rf '" + fDir + "'").c_str()); }
 
-    void Sql(const std::string& statement)
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(fData.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        char* message = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, &message), SQLITE_OK)
-            << (message ? message : "") << " in " << statement;
-        sqlite3_free(message);
-        sqlite3_close(db);
-    }
+    void Sql(const std::string& statement) { EXPECT_EQ(ExecOnFile(fData, statement), "") << statement; }
 
     void AddInvoice(int64_t id, const char* number, const char* issued, const char* form, const char* term)
     {
@@ -307,8 +298,8 @@ TEST_F(KsefExport, RefusalsWriteNothing)
          "Faktura 0001/2026 (ID 1): data wystawienia 2026-07-16 jest późniejsza niż dzisiejsza (2026-07-15)\n"},
         {"UPDATE documents SET nabywca_nazwa='' WHERE id=1", "Faktura 0001/2026 (ID 1): brak nazwy nabywcy\n"},
         {"UPDATE documents_zamowienie SET suma_netto='-100.00' WHERE id_document='1'",
-         "Faktura 0001/2026 (ID 1): ujemna kwota należności ogółem: -228.00 (faktura korygująca KOR nie jest "
-         "jeszcze obsługiwana)\n"},
+         "Faktura 0001/2026 (ID 1): ujemna kwota należności ogółem: -228.00 (zmniejszenie wartości sprzedaży "
+         "zapisuje się fakturą korygującą)\n"},
         {"UPDATE documents_zamowienie SET suma_netto='9999999999999999.99' WHERE id_document='1'",
          "Faktura 0001/2026 (ID 1): kwota należności ogółem (P_15) przekracza 16 cyfr przed przecinkiem\n"},
         {"UPDATE config SET nr_konta='12 2222 3333 4444 5555 6666 7777' WHERE id=1",

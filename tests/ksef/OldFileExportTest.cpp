@@ -13,6 +13,7 @@
 #include "store/DataMigration.h"
 #include "store/dbSQL.h"
 #include "tests/support/DataSandbox.h"
+#include "tests/support/OldDataFile.h"
 
 namespace {
 
@@ -73,9 +74,9 @@ TEST(OldFileExport, MigratesOnceAndExportsEveryInvoiceAsBefore)
     const std::string& path = data.Path();
     const std::string folder = path.substr(0, path.rfind('/'));
     // The eight tables and their rows only, as every file was before the program's additions.
-    DataSandbox::DropAdditions(path);
-    data.Exec(std::string(kRows) + ManyLines());
     std::string error;
+    ASSERT_TRUE(MakeOldDataFile(path, &error)) << error;
+    data.Exec(std::string(kRows) + ManyLines());
     ASSERT_TRUE(DataMigration::Run(path, "2026-12-21", &error)) << error;
     {
         dbSQL db(path, dbSQL::kReadWrite);

@@ -47,6 +47,29 @@ void KsefDataFile::AddInvoice(int id, const std::string& number)
         throw std::runtime_error("test invoice: " + error);
 }
 
+void KsefDataFile::AddCorrection(int id, int corrected)
+{
+    const std::string key = std::to_string(id), of = std::to_string(corrected);
+    std::string error;
+    if (!Sql("INSERT INTO documents (id, numer, suma_brutto, data_wystawienia, data_sprzedazy, miejsce_wystawienia, "
+             "forma_platnosci, nabywca_nazwa, nabywca_adres, nabywca_kod, nabywca_miasto, nabywca_nip, nabywca_imie, "
+             "termin) SELECT " + key + ", '" + key + "/KOR/2026', '-6.15', '2026-05-05', data_sprzedazy, "
+             "miejsce_wystawienia, forma_platnosci, nabywca_nazwa, nabywca_adres, nabywca_kod, nabywca_miasto, "
+             "nabywca_nip, nabywca_imie, termin FROM documents WHERE id=" + of + ";"
+             "INSERT INTO documents_zamowienie (id_document, nazwa, ilosc, jm, suma_netto, vat, pkwiu, netto) "
+             "SELECT '" + key + "', nazwa, CASE WHEN nazwa='Mąka żytnia' THEN '8' ELSE ilosc END, jm, "
+             "CASE WHEN nazwa='Mąka żytnia' THEN '20.00' ELSE suma_netto END, vat, pkwiu, netto "
+             "FROM documents_zamowienie WHERE id_document='" + of + "' ORDER BY id;"
+             "INSERT INTO document_corrections (document_id, corrected_id, based_on_id, reason, effect, buyer_nazwa, "
+             "buyer_adres, buyer_kod, buyer_miasto, buyer_nip) SELECT " + key + ", id, id, 'Zwrot 2 kg', '2', "
+             "nabywca_nazwa, nabywca_adres, nabywca_kod, nabywca_miasto, nabywca_nip FROM documents WHERE id=" + of + ";"
+             "INSERT INTO document_correction_lines (document_id, nazwa, ilosc, jm, suma_netto, vat, pkwiu, netto) "
+             "SELECT " + key + ", nazwa, ilosc, jm, suma_netto, vat, pkwiu, netto FROM documents_zamowienie "
+             "WHERE id_document='" + of + "' ORDER BY id",
+             &error))
+        throw std::runtime_error("test correction: " + error);
+}
+
 bool KsefDataFile::Sql(const std::string& statements, std::string* error) const
 {
     sqlite3* db = nullptr;

@@ -18,6 +18,9 @@ public:
 
     // Invoice `id` numbered "<id>/2026" (or `number`), issued 2026-05-04, with two lines.
     void AddInvoice(int id, const std::string& number = std::string());
+    // Correction `id` of invoice `corrected`, numbered "<id>/KOR/2026", issued 2026-05-05: the
+    // flour down from 10 kg to 8 kg (its "before" is the invoice as stored).
+    void AddCorrection(int id, int corrected);
     // Runs statements; false with the engine's text in error.
     bool Sql(const std::string& statements, std::string* error = nullptr) const;
     // The rows of a query, each cell as text ("" for NULL).

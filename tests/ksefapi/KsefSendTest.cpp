@@ -1,5 +1,5 @@
 // Sending to the stand-in of KSeF: the token flow, acceptance into the register, the
-// faults KSeF can make, duplicates, cancelling.
+// faults KSeF can make, duplicates, cancelling, corrections after their invoices.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -82,6 +82,17 @@ protected:
             if (progress.documentId == id && progress.final)
                 return progress.message;
         return "<none>";
+    }
+
+    // The invoice numbers in the order the stand-in received them.
+    static std::vector<std::string> Received(const StandIn& standIn)
+    {
+        std::vector<std::string> numbers;
+        for (const std::string& line : standIn.Events("invoice")) {
+            const size_t at = line.find("\"number\": \"") + 11;
+            numbers.push_back(line.substr(at, line.find('"', at) - at));
+        }
+        return numbers;
     }
 
     KsefDataFile fData;
@@ -388,5 +399,117 @@ TEST_F(KsefSend, PlainHttpGoesOnlyToThisMachineAndNothingToProductionUnlessChose
     EXPECT_NE(error.find("nieznane środowisko"), std::string::npos) << error;
     EXPECT_EQ(Record(1, "prod").status, "");
 }
+
+// The text of the first <name> of xml, or "<none>".
+std::string Element(const std::string& xml, const std::string& name)
+{
+    const size_t start = xml.find("<" + name + ">");
+    if (start == std::string::npos)
+        return "<none>";
+    const size_t from = start + name.size() + 2;
+    return xml.substr(from, xml.find("</" + name + ">", from) - from);
+}
+
+TEST_F(KsefSend, InvoicesGoFirstAndTheCorrectionNamesTheNumberKsefGave)
+{
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Started());
+    fData.AddInvoice(1);
+    fData.AddCorrection(2, 1);
+    fData.AddInvoice(3);
+    KsefSendOptions options = Options(standIn, {});
+    options.unsent = true;
+    std::string error;
+    ASSERT_TRUE(Send(options, &error)) << error;
+    EXPECT_TRUE(fSummary.AllAccepted());
+    EXPECT_EQ(Received(standIn), (std::vector<std::string>{"1/2026", "3/2026", "2/KOR/2026"}));
+    const KsefRecord correction = Record(2);
+    EXPECT_EQ(correction.status, "accepted");
+    EXPECT_EQ(Element(correction.xml, "RodzajFaktury"), "KOR");
+    EXPECT_EQ(Element(correction.xml, "NrKSeFFaKorygowanej"), Record(1).ksefNumber);
+    // 25.00 → 20.00 at 23 %: VAT 5.75 → 4.60.
+    EXPECT_EQ(Element(correction.xml, "P_13_1"), "-5.00");
+    EXPECT_EQ(Element(correction.xml, "P_14_1"), "-1.15");
+    EXPECT_EQ(Element(correction.xml, "P_15"), "-6.15");
+}
+
+TEST_F(KsefSend, ACorrectionOfAnInvoiceIssuedOutsideKsefSaysSo)
+{
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Started());
+    fData.AddInvoice(1);
+    fData.AddCorrection(2, 1);
+    std::string error;
+    ASSERT_TRUE(Send(Options(standIn, {2}), &error)) << error;
+    EXPECT_TRUE(fSummary.AllAccepted());
+    EXPECT_EQ(Received(standIn), std::vector<std::string>{"2/KOR/2026"});
+    EXPECT_EQ(Element(Record(2).xml, "NrKSeFN"), "1");
+    EXPECT_EQ(Record(1).status, "") << "the invoice itself stays outside";
+}
+
+TEST_F(KsefSend, KsefRefusesACorrectionOfAnInvoiceItNeverAccepted)
+{
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Started());
+    fData.AddInvoice(1);
+    fData.AddCorrection(2, 1);
+    ASSERT_TRUE(fData.Sql("INSERT INTO ksef_invoices (document_id, environment, status, ksef_number) VALUES "
+                          "(1, 'test', 'accepted', '7790000008-20260504-0123456789AB-00')"));
+    std::string error;
+    ASSERT_TRUE(Send(Options(standIn, {2}), &error)) << error;
+    const KsefRecord record = Record(2);
+    EXPECT_EQ(record.status, "rejected");
+    EXPECT_EQ(record.errorCode, "450");
+    EXPECT_NE(record.errorText.find("7790000008-20260504-0123456789AB-00"), std::string::npos)
+        << record.errorText;
+}
+
+// While the invoice is not in KSeF, its correction is not sent; the report says why.
+struct WaitCase {
+    const char* name;
+    std::vector<std::string> faults;
+    const char* registerRow; // the invoice's record before the run (then only the correction
+                             // is chosen), or null
+    const char* said;
+};
+
+class KsefCorrectionWaits : public KsefSend, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(KsefCorrectionWaits, WhileItsInvoiceIsNotInKsef)
+{
+    const WaitCase& c = GetParam();
+    StandIn::Options standInOptions;
+    standInOptions.faults = c.faults;
+    StandIn standIn(standInOptions);
+    ASSERT_TRUE(standIn.Started());
+    fData.AddInvoice(1);
+    fData.AddCorrection(2, 1);
+    std::vector<int64> ids{1, 2};
+    if (c.registerRow) {
+        ASSERT_TRUE(fData.Sql(std::string("INSERT INTO ksef_invoices (document_id, environment, status, "
+                                          "error_text) VALUES (1, 'test', ") +
+                              c.registerRow + ")"));
+        ids = {2};
+    }
+    std::string error;
+    ASSERT_TRUE(Send(Options(standIn, ids), &error)) << error;
+    EXPECT_FALSE(fSummary.AllAccepted());
+    EXPECT_NE(FinalMessage(2).find("czeka: faktura korygowana 1/2026"), std::string::npos)
+        << FinalMessage(2);
+    EXPECT_NE(FinalMessage(2).find(c.said), std::string::npos) << FinalMessage(2);
+    for (const std::string& number : Received(standIn))
+        EXPECT_NE(number, "2/KOR/2026");
+    EXPECT_EQ(Record(2).status, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KsefCorrectionWaits,
+    ::testing::Values(
+        WaitCase{"RefusedInThisRun", {"reject:^1/2026$:1"}, nullptr, "została odrzucona przez KSeF"},
+        WaitCase{"RefusedBefore", {}, "'rejected', 'Błąd weryfikacji'",
+                 "została odrzucona przez KSeF (Błąd weryfikacji)"},
+        WaitCase{"NotYetChecked", {}, "'sent', NULL", "nie ma jeszcze numeru KSeF"},
+        WaitCase{"FailedToGo", {"500:POST .*/invoices$:20"}, nullptr, "nie została wysłana"}),
+    [](const ::testing::TestParamInfo<WaitCase>& p) { return p.param.name; });
 
 } // namespace

@@ -35,6 +35,13 @@ StandIn::StandIn(const Options& options)
                                      "--port-file", fFolder + "/port", "--journal", fFolder + "/journal",
                                      "--slow-seconds", std::to_string(options.slowSeconds),
                                      "--max-requests", std::to_string(options.maxRequests)};
+    if (options.received > 0)
+        args.insert(args.end(), {"--received", std::to_string(options.received), "--package-limit",
+                                 std::to_string(options.packageLimit)});
+    if (!options.receivedSince.empty())
+        args.insert(args.end(), {"--received-since", options.receivedSince});
+    if (options.partSize > 0)
+        args.insert(args.end(), {"--part-size", std::to_string(options.partSize)});
     if (options.fast)
         args.push_back("--fast");
     if (options.plain)

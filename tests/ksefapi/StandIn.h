@@ -16,6 +16,10 @@ public:
         bool tls = false;                // HTTPS with a certificate nobody signed
         double slowSeconds = 3;
         int maxRequests = 3000;
+        int received = 0;         // invoices of other sellers the context receives
+        int packageLimit = 10000; // invoices in one export package
+        int partSize = 0;         // bytes in one part of a package (0: the stand-in's)
+        std::string receivedSince; // "YYYY-MM-DD": the first received invoice's day
     };
 
     // The token the stand-in takes.

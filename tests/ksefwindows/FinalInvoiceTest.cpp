@@ -59,14 +59,16 @@ TEST_F(FinalInvoiceTest, AProductionAcceptanceOpensReadOnlyAndCannotBeDeleted)
     const std::string line =
         std::string("Faktura przyjęta w KSeF (numer ") + kNumber + ") — zmiana tylko fakturą korygującą.";
     EXPECT_STREQ(kt::Find<BStringView>(editor, "ksef")->Text(), line.c_str());
-    EXPECT_EQ(Enabled(editor->ChildRoot()), std::vector<std::string>{"cancel"});
+    // Closing, or correcting it: what is final changes only by a correction.
+    const std::vector<std::string> awake{"cancel", "correct"};
+    EXPECT_EQ(Enabled(editor->ChildRoot()), awake);
     EXPECT_STREQ(kt::Find<BTextControl>(editor, "dataT")->Text(), "2026-05-18") << "the due date is shown";
     // Opening a line for change, or asking to save, wakes nothing.
     editor->LineList()->Select(0);
     editor->PostMessage(kMsgLineInvoked);
     editor->PostMessage(kMsgSaveDocument);
     kt::RunUntilIdle();
-    EXPECT_EQ(Enabled(editor->ChildRoot()), std::vector<std::string>{"cancel"});
+    EXPECT_EQ(Enabled(editor->ChildRoot()), awake);
     EXPECT_TRUE(kt::IsLive(editor));
     kt::Click(kt::Find<BButton>(editor, "cancel"));
     kt::RunUntilIdle();

@@ -136,9 +136,10 @@ TEST_F(DataFileMakerTest, FileIsInWalModeWithTheLookupIndexes)
 {
     dbSQL db(fPath, dbSQL::kReadOnly);
     EXPECT_EQ(AllRows(db, "PRAGMA journal_mode"), (Rows{{"wal"}}));
-    // The KSeF register's own key is checked with the register.
-    EXPECT_EQ(AllRows(db, "SELECT tbl_name, sql FROM sqlite_master WHERE type='index' "
-                          "AND tbl_name NOT LIKE 'ksef%' ORDER BY tbl_name"),
+    // The indexes of the tables the program adds are checked with what adds them.
+    EXPECT_EQ(AllRows(db, "SELECT tbl_name, sql FROM sqlite_master WHERE type='index' AND tbl_name IN "
+                          "('config', 'StawkiVat', 'JednostkiMiary', 'dni', 'clients', 'products', 'documents', "
+                          "'documents_zamowienie') ORDER BY tbl_name"),
               (Rows{{"documents", "CREATE INDEX documents_numer ON documents(numer)"},
                     {"documents_zamowienie", "CREATE INDEX documents_zamowienie_id_document "
                                              "ON documents_zamowienie(id_document)"}}));

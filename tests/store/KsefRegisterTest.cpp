@@ -9,46 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "SqlOnFile.h"
 #include "TempFolder.h"
 #include "store/DataFileMaker.h"
 #include "store/DataMigration.h"
 #include "store/KsefRegister.h"
 #include "store/dbSQL.h"
-#include "store/migrations/MigrationStep.h"
+#include "store/migrations/MigrationSteps.h"
 
 namespace {
 
 const char* const kFinal = "Ta faktura została wysłana do KSeF w środowisku produkcyjnym i jest ostateczna: "
                            "nie można jej zmienić ani usunąć. Błąd poprawia się fakturą korygującą.";
 
-// Runs statements on path; "" when they ran, else the engine's text.
-std::string Exec(const std::string& path, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    char* message = nullptr;
-    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-    std::string text = rc == SQLITE_OK ? "" : message ? message : sqlite3_errmsg(db);
-    sqlite3_free(message);
-    sqlite3_close(db);
-    return text;
-}
-
-std::string One(const std::string& path, const std::string& query)
-{
-    sqlite3* db = nullptr;
-    sqlite3_stmt* statement = nullptr;
-    std::string value = "<none>";
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(statement, 0);
-        value = text ? reinterpret_cast<const char*>(text) : "";
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return value;
-}
+const auto Exec = ExecOnFile;
+const auto One = ValueOnFile;
 
 // A data file as the program made them before the register: the eight tables only.
 std::string MakeOldFile(const TempFolder& folder)
@@ -129,12 +104,13 @@ TEST(DataMigration, NewFilesGetTheSameRegister)
 TEST(DataMigration, AFileOfTheFirstStepGetsTheExemptionBasisAndKeepsItsSettings)
 {
     TempFolder folder;
-    // The eight tables and the first step only: later steps must find the file as it was.
-    const std::string path = MakeOldFile(folder);
-    ASSERT_EQ(Exec(path, KsefRegisterStep() + "PRAGMA user_version=1;"
-                                              "UPDATE ksef_settings SET environment='prod', context_nip='5265877635';"
-                                              "INSERT INTO ksef_invoices (document_id, environment, status) "
-                                              "VALUES (1, 'prod', 'accepted')"),
+    std::string path;
+    // The first step alone on a file from before the register, whatever later steps add.
+    path = MakeOldFile(folder);
+    ASSERT_EQ(Exec(path, MigrationSteps().front().sql() +
+                             "PRAGMA user_version=1;"
+                             "UPDATE ksef_settings SET environment='prod', context_nip='5265877635';"
+                             "INSERT INTO ksef_invoices (document_id, environment, status) VALUES (1, 'prod', 'accepted')"),
               "");
     std::string error;
     {

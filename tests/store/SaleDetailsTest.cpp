@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/DataSandbox.h"
+#include "tests/support/OldDataFile.h"
 #include "store/DataMigration.h"
 #include "store/SaleDetails.h"
 #include "store/dbSQL.h"
@@ -102,8 +103,8 @@ TEST(SaleDetails, DeletedRecordsTakeTheirFactsAlong)
 TEST(SaleDetails, AnOlderFileGetsTheSameTablesAsANewOne)
 {
     DataSandbox made, older;
-    DataSandbox::DropAdditions(older.Path());
     std::string error;
+    ASSERT_TRUE(MakeOldDataFile(older.Path(), &error)) << error;
     ASSERT_TRUE(DataMigration::Run(older.Path(), "2026-12-21", &error)) << error;
     const std::string query = std::string("SELECT group_concat(type || ':' || name || ':' || sql, ';') FROM "
                                           "(SELECT * FROM sqlite_master WHERE tbl_name IN ") +

@@ -88,25 +88,3 @@ void DataSandbox::PointAtMissingFile()
 {
     dbSQL::SetDataFileForTests(fFolder + "/missing/data.db");
 }
-
-void DataSandbox::DropAdditions(const std::string& path)
-{
-    Connection db(path);
-    Statement statement;
-    const char* const query =
-        "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'table') AND name NOT IN "
-        "('config', 'StawkiVat', 'JednostkiMiary', 'dni', 'clients', 'products', 'documents', "
-        "'documents_zamowienie') AND name NOT LIKE 'sqlite_%' ORDER BY type DESC";
-    std::string drop;
-    if (sqlite3_prepare_v2(db.handle, query, -1, &statement.handle, nullptr) != SQLITE_OK)
-        ADD_FAILURE() << sqlite3_errmsg(db.handle);
-    while (sqlite3_step(statement.handle) == SQLITE_ROW) {
-        const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(statement.handle, 0));
-        drop += "DROP " + std::string(type == "trigger" ? "TRIGGER " : "TABLE ") +
-                reinterpret_cast<const char*>(sqlite3_column_text(statement.handle, 1)) + ";";
-    }
-    char* error = nullptr;
-    if (sqlite3_exec(db.handle, (drop + "PRAGMA user_version=0").c_str(), nullptr, nullptr, &error) != SQLITE_OK)
-        ADD_FAILURE() << drop << ": " << (error ? error : "?");
-    sqlite3_free(error);
-}

@@ -24,10 +24,6 @@ public:
     // Makes the windows use a file that does not exist (in the sandbox's folder).
     void PointAtMissingFile();
 
-    // Takes from the data file at path everything the program added beside the eight
-    // original tables (user_version 0): a file as they all were before the additions.
-    static void DropAdditions(const std::string& path);
-
 private:
     std::string fFolder;
     std::string fPath;

@@ -125,10 +125,11 @@ class State:
 
 
 class Refusal(Exception):
-    def __init__(self, status, body):
+    def __init__(self, status, body, headers=None):
         super().__init__(status)
         self.status = status
         self.body = body
+        self.headers = headers
 
 
 def exception(code, description, details=None):

@@ -13,6 +13,10 @@ Faults, KIND:REGEX[:COUNT] (COUNT requests whose "METHOD /path" matches, default
   hang-after        do the work, journal "hang", then wait (up to 20 s)
   expire-access     the first access token is refused with 401 (path ignored)
   reject            invoices matching get status 450 with details (path: invoice number)
+  corrupt           a part of an export package comes with one byte changed
+Received invoices (--received N): N invoices of other sellers for every context, served as
+export packages of at most --package-limit invoices in parts of --part-size bytes, complete
+up to --hwm-lag seconds ago. KSeF's limits on exports and their status are kept.
 The journal (--journal) gets one JSON line per event ("invoice" for each invoice received)."""
 
 
@@ -39,10 +43,11 @@ from cryptography.x509.oid import NameOID  # noqa: E402
 
 from auth import AuthRoutes  # noqa: E402
 from common import HANG_SECONDS, Refusal, State, exception, now, unauthorized  # noqa: E402
+from received import ReceivedRoutes  # noqa: E402
 from sessions import SessionRoutes  # noqa: E402
 
 # Each part of the API the stand-in serves: a class of handlers with its ROUTES.
-PARTS = [AuthRoutes, SessionRoutes]
+PARTS = [AuthRoutes, SessionRoutes, ReceivedRoutes]
 
 
 class Handler(*PARTS, http.server.BaseHTTPRequestHandler):
@@ -133,7 +138,7 @@ class Handler(*PARTS, http.server.BaseHTTPRequestHandler):
         try:
             status, body, content_type, headers = self.dispatch(method, path, parse_qs(url.query))
         except Refusal as refusal:
-            status, body, content_type, headers = refusal.status, refusal.body, "application/json", None
+            status, body, content_type, headers = refusal.status, refusal.body, "application/json", refusal.headers
         if fault == "drop-after":
             self.close_connection = True
             self.connection.shutdown(2)
@@ -191,6 +196,12 @@ def main():
     parser.add_argument("--fast", action="store_true", help="answer every status at once")
     parser.add_argument("--plain", action="store_true", help="no encryption (the benchmark's floor)")
     parser.add_argument("--tls", action="store_true", help="HTTPS with a self-signed certificate")
+    parser.add_argument("--received", type=int, default=0, help="invoices each context receives")
+    parser.add_argument("--seed", type=int, default=1, help="makes the received invoices differ")
+    parser.add_argument("--received-since", help="the received invoices' first day (default 2026-02-01)")
+    parser.add_argument("--package-limit", type=int, default=10000, help="invoices in one export package")
+    parser.add_argument("--part-size", type=int, default=50 * 1024 * 1024, help="bytes in one part of a package")
+    parser.add_argument("--hwm-lag", type=float, default=60, help="seconds the high water mark stays behind")
     args = parser.parse_args()
     parent = os.getppid()
     server = Server(("127.0.0.1", 0), Handler)

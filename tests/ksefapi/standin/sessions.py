@@ -107,6 +107,10 @@ class SessionRoutes:
         if seller != context_nip:
             return dict(result, code=410, description="Nieprawidłowy zakres uprawnień",
                         details=["NIP sprzedawcy %s nie jest kontekstem sesji (%s)." % (seller, context_nip)])
+        unknown = self.unknown_corrected(document, seller) if kind == "KOR" else None
+        if unknown:
+            return dict(result, code=450, description="Błąd weryfikacji semantyki dokumentu faktury", details=[
+                "Faktura korygowana o numerze KSeF %s nie została przyjęta dla sprzedawcy %s." % (unknown, seller)])
         if any(f.kind == "reject" and f.left > 0 and f.path.search(number or "") for f in state.faults):
             return dict(result, code=450, description="Błąd weryfikacji semantyki dokumentu faktury",
                         details=["Stand-in: odrzucenie na życzenie (%s)." % number])
@@ -120,6 +124,18 @@ class SessionRoutes:
             number_ksef = ksef_number(seller)
             state.registry[(seller, kind, number)] = (number_ksef, session_ref)
             return dict(result, code=200, description="Sukces", ksef=number_ksef, acquired=now())
+
+    def unknown_corrected(self, document, seller):
+        """The first NrKSeFFaKorygowanej of a correction that names no invoice accepted here for
+        the seller, or None."""
+        state = self.server.state
+        with state.lock:
+            accepted = {ksef for (owner, _, _), (ksef, _) in state.registry.items() if owner == seller}
+        for corrected in document.iterfind("%sFa/%sDaneFaKorygowanej" % (FA, FA)):
+            number = corrected.findtext("%sNrKSeFFaKorygowanej" % FA)
+            if number is not None and number not in accepted:
+                return number
+        return None
 
     def invoice_view(self, invoice):
         state = self.server.state

@@ -1,0 +1,62 @@
+#include "purchases/KsefFetchRun.h"
+
+#include <openssl/crypto.h>
+
+#include "invoices/KsefRunLogin.h"
+#include "invoices/KsefRunReporter.h"
+#include "ksef/api/KsefFetcher.h"
+#include "store/dbSQL.h"
+
+namespace {
+
+const char* StatusOf(const KsefFetchProgress& progress)
+{
+    return progress.marked ? "marked" : progress.stored ? "stored" : progress.known ? "known" : "failed";
+}
+
+void Fetch(const KsefFetchRequest& request, BMessenger target, const std::atomic<bool>& cancel)
+{
+    const KsefRunReporter report(target, kMsgFetchProgress, kMsgFetchFinished);
+    KsefFetchOptions options;
+    options.dataFile = request.dataFile;
+    options.environment = request.settings.environment;
+    options.apiAddress = request.settings.apiAddress;
+    options.from = request.from;
+    {
+        dbSQL db(request.dataFile, dbSQL::kReadOnly);
+        if (!db.IsOpen()) {
+            report.Finished("nie można otworzyć pliku danych: " + db.LastError(), 0, 0);
+            return;
+        }
+        options.contextNip = KsefRunLogin::ContextNip(db, request.settings);
+    }
+    std::string token, error;
+    if (!KsefRunLogin::Token(options.environment, options.contextNip, &token, &error)) {
+        report.Finished(error, 0, 0);
+        return;
+    }
+    KsefFetcher fetcher(
+        options, token,
+        [&report](const KsefFetchProgress& news) {
+            report.Progress(news.index, news.total, int64(news.index), news.number.empty() ? news.ksefNumber : news.number,
+                            StatusOf(news), (news.seller.empty() ? "" : news.seller + ": ") + news.message, true);
+        },
+        &cancel,
+        [&report] {
+            BMessage stored(kMsgFetchStored);
+            report.Post(&stored);
+        });
+    OPENSSL_cleanse(&token[0], token.size());
+    const bool ran = fetcher.Run(&error);
+    const KsefFetcher::Summary& summary = fetcher.GetSummary();
+    report.Finished(ran ? std::string() : error, summary.found, summary.stored, KsefFetcher::Describe(summary));
+}
+
+} // namespace
+
+KsefFetchRun::KsefFetchRun(KsefFetchRequest request, BMessenger target)
+    : KsefRun(request.settings.environment, [request, target](const std::atomic<bool>& cancel) {
+          Fetch(request, target, cancel);
+      })
+{
+}
