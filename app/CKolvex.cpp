@@ -25,7 +25,7 @@ void CKolvex::MessageReceived(BMessage* message)
 {
     if (message->what == kMsgStartup) {
         DataSafety::AtStart();
-        DataMigration::RunAtStartup(dbSQL::DataFilePath(), GetDate());
+        DataSafety::SayUpdateFailure(DataMigration::RunAtStartup(dbSQL::DataFilePath(), GetDate()));
         (new CMainWindow())->Show();
     }
     else

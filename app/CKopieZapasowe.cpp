@@ -16,8 +16,10 @@
 #include "platform/interface/BFont.h"
 #include "platform/interface/BStringView.h"
 #include "platform/interface/BView.h"
+#include "store/DataMigration.h"
 #include "store/DataRestore.h"
 #include "store/DateRules.h"
+#include "store/SenderLock.h"
 #include "store/dbSQL.h"
 
 namespace {
@@ -46,6 +48,40 @@ std::string Counts(const DataFileCheck::Contents& contents)
 void Say(const std::string& text, alert_type type)
 {
     (new BAlert("Kolvex", text.c_str(), "OK", nullptr, nullptr, 0, type))->Go();
+}
+
+// What stays from today whatever the copy holds: KSeF's register and the invoices final
+// in production.
+std::string KeptText(const RegisterCarry::Kept& kept)
+{
+    if (!kept.readable)
+        return "Rejestru KSeF z obecnych danych nie da się odczytać; zostanie w kopii „przed przywróceniem”.";
+    if (kept.records == 0)
+        return "";
+    std::string text = "Z obecnych danych zostaje rejestr KSeF (wpisów: " + std::to_string(kept.records) +
+                       "); faktury przyjęte w KSeF zostają: " + std::to_string(kept.accepted);
+    if (kept.sent > 0)
+        text += ", wysłane do KSeF bez odpowiedzi: " + std::to_string(kept.sent);
+    if (kept.returned > 0)
+        text += " (" + std::to_string(kept.returned) + " z nich, których w kopii nie ma, wróci ze swoimi pozycjami)";
+    return text + ".";
+}
+
+// A copy a newer program wrote may hold what this one does not know.
+std::string NewerText(int copyVersion)
+{
+    if (copyVersion <= DataMigration::Latest())
+        return "";
+    return "Uwaga: kopię zapisała nowsza wersja programu (wersja danych " + std::to_string(copyVersion) +
+           ", ten program zna " + std::to_string(DataMigration::Latest()) +
+           "). Ten program może nie znać wszystkiego, co w niej jest.\n\n";
+}
+
+// Tried without waiting: a sending holds the lock while it runs.
+bool Sending(const std::string& dataFile)
+{
+    SenderLock lock(dataFile);
+    return !lock.TryTake() && lock.Problem().empty();
 }
 
 } // namespace
@@ -146,13 +182,13 @@ bool CKopieZapasowe::OtherWindowsOpen() const
     return false;
 }
 
-bool CKopieZapasowe::Confirmed(const DataBackup::Entry& entry) const
+bool CKopieZapasowe::Confirmed(const DataBackup::Entry& entry, const DataRestore::Preview& preview) const
 {
-    const std::string text = "Przywrócić dane z kopii z " + BackupItem::WhenText(entry) + " (" +
-                             BackupItem::KindText(entry.name.kind) + ")?\n\nW kopii: " +
-                             Counts(entry.contents) +
-                             ".\nObecne dane zostaną najpierw zapisane jako kopia "
-                             "„przed przywróceniem”.";
+    const std::string kept = KeptText(preview.kept);
+    const std::string text = NewerText(preview.copyVersion) + "Przywrócić dane z kopii z " +
+                             BackupItem::WhenText(entry) + " (" + BackupItem::KindText(entry.name.kind) +
+                             ")?\n\nW kopii: " + Counts(preview.copy) + ".\n" + (kept.empty() ? "" : kept + "\n") +
+                             "Obecne dane zostaną najpierw zapisane jako kopia „przed przywróceniem”.";
     return (new BAlert("Kolvex", text.c_str(), "Przywróć", "Anuluj", nullptr, 0, B_WARNING_ALERT))
                ->Go() == 0;
 }
@@ -166,16 +202,20 @@ bool CKopieZapasowe::Restore()
     if (index < 0 || size_t(index) >= fEntries.size())
         return false;
     const DataBackup::Entry entry = fEntries[size_t(index)];
-    if (!entry.contents.valid) {
-        Say("Ta kopia jest uszkodzona albo nie jest plikiem danych:\n" + entry.path +
-                "\n\nWybierz inną kopię.",
-            B_STOP_ALERT);
+    DataRestore::Preview preview;
+    std::string error;
+    // Checked when chosen (quick_check): a damaged copy is never offered to restore.
+    if (!DataRestore::Look(fDataFile, entry.path, &preview, &error)) {
+        Say(error + "\n\nWybierz inną kopię.", B_STOP_ALERT);
         return false;
     }
-    if (OtherWindowsOpen() || !Confirmed(entry))
+    if (Sending(fDataFile)) {
+        Say(DataRestore::kSending, B_WARNING_ALERT);
+        return false;
+    }
+    if (OtherWindowsOpen() || !Confirmed(entry, preview))
         return false;
     DataRestore::Result result;
-    std::string error;
     if (!DataRestore::Restore(fDataFile, entry.path, GetDate(), DataBackup::TimeNow(), &result,
                               &error)) {
         Say("Nie przywrócono kopii; dane są bez zmian.\n\n" + error, B_STOP_ALERT);
@@ -184,9 +224,9 @@ bool CKopieZapasowe::Restore()
     DataSafety::Restored();
     fMainWindow->PostMessage(kMsgDataRestored);
     LoadCopies();
-    Say("Przywrócono dane z kopii z " + BackupItem::WhenText(entry) + ": " +
-            Counts(result.restored) + ".\n\nDane sprzed przywrócenia są w kopii:\n" +
-            result.keptAs +
+    const std::string kept = KeptText(result.kept);
+    Say("Przywrócono dane z kopii z " + BackupItem::WhenText(entry) + ": " + Counts(result.restored) + ".\n" +
+            (kept.empty() ? "" : kept + "\n") + "\nDane sprzed przywrócenia są w kopii:\n" + result.keptAs +
             (result.receivedProblem.empty()
                  ? std::string()
                  : "\n\nNie udało się przenieść faktur zakupu pobranych po wykonaniu kopii (są w kopii "

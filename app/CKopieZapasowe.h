@@ -4,6 +4,7 @@
 
 #include "platform/interface/BWindow.h"
 #include "store/DataBackup.h"
+#include "store/DataRestore.h"
 
 class BButton;
 class BLooper;
@@ -20,9 +21,12 @@ enum : uint32 {
 
 // "Kopie zapasowe": the backup copies of the data file, newest first, with when each
 // was made, what made it and how many invoices, clients and products it holds.
-// "Przywróć" puts the chosen copy back into the open data file after asking, once the
-// other windows of the program are closed; the data as it was is kept as a copy of its
-// own first. The main window is then told to fill its lists again.
+// "Przywróć" checks the chosen copy (a damaged one is refused), refuses while a sending
+// to KSeF runs, then puts the copy back into the open data file after asking (saying what
+// the copy brings back and what stays from today: the KSeF register and the invoices
+// final in production), once the other windows of the program are closed; the data as
+// it was is kept as a copy of its own first. The main window is then told to fill its
+// lists again.
 class CKopieZapasowe : public BWindow {
 public:
     // mainFrame places the window when shown; mainWindow receives kMsgDataRestored.
@@ -49,7 +53,7 @@ private:
     // True (and said in an alert) when a window other than the main one and this one
     // is open: an editor could write its stale record over the restored data.
     bool OtherWindowsOpen() const;
-    bool Confirmed(const DataBackup::Entry& entry) const;
+    bool Confirmed(const DataBackup::Entry& entry, const DataRestore::Preview& preview) const;
 
     BRect fMainFrame;
     BLooper* fMainWindow;

@@ -90,12 +90,10 @@ void CMainWindow::UpdateStatusLine()
     KsefSettings settings;
     std::string error;
     std::string text = "Gotowy";
-    if (ksef.HasRegister() && ksef.ReadSettings(&settings, &error) && settings.environment != "prod") {
-        const KsefEnvironment* environment = KsefEnvironment::Find(settings.environment);
-        text += std::string("   ·   KSeF: środowisko ") +
-                (environment ? environment->label : settings.environment.c_str()) +
+    if (ksef.HasRegister() && ksef.ReadSettings(&settings, &error) && settings.environment != "prod")
+        text += "   ·   KSeF: środowisko " +
+                KsefEnvironment::Describe(settings.environment, KsefEnvironment::AddressFor(settings.environment)) +
                 " — wysłane faktury nie mają mocy prawnej";
-    }
     fStatusLine->SetText(text.c_str());
 }
 
@@ -378,6 +376,7 @@ bool CMainWindow::HandleKsefCommand(BMessage* message)
         return true;
     case kMsgKsefProgress:
     case kMsgKsefFinished:
+    case kMsgKsefWaiting:
         SendingNews(message);
         return true;
     default:
@@ -409,8 +408,9 @@ bool CMainWindow::PrepareSend(bool selectedOnly, KsefSendRequest* request)
     if (request->settings.environment != "prod")
         return true;
     const std::string what = selectedOnly ? "tę fakturę" : "wszystkie faktury jeszcze nieprzyjęte";
-    const std::string question = "Wysłać " + what +
-                                 " do KSeF w środowisku produkcyjnym?\n\nFaktura przyjęta w produkcji "
+    const std::string question = "Wysłać " + what + " do KSeF w środowisku produkcyjnym (" +
+                                 KsefEnvironment::HostOf(KsefEnvironment::AddressFor("prod")) +
+                                 ")?\n\nFaktura przyjęta w produkcji "
                                  "ma moc prawną i jest ostateczna: zmienić ją można tylko fakturą "
                                  "korygującą.";
     return (new BAlert("Kolvex", question.c_str(), "Wyślij", "Anuluj", nullptr, 0, B_WARNING_ALERT))->Go() == 0;

@@ -34,6 +34,7 @@ std::string DamagedText(const std::string& dataFile, const std::string& newestGo
 void DataSafety::AtStart()
 {
     const std::string dataFile = dbSQL::DataFilePath();
+    DataBackup::RemoveLeftovers(dataFile);
     std::string problem;
     switch (DataFileCheck::Check(dataFile, &problem)) {
     case DataFileCheck::kNotOpened:
@@ -70,8 +71,16 @@ void DataSafety::Restored()
 {
     dbSQL::SetDataFileReadOnly(false);
     // A copy from before the KSeF register gets it, as the file would at a start.
-    DataMigration::RunAtStartup(dbSQL::DataFilePath(), GetDate());
+    SayUpdateFailure(DataMigration::RunAtStartup(dbSQL::DataFilePath(), GetDate()));
     sWritesAtLastCopy = dbSQL::WriteCount();
+}
+
+void DataSafety::SayUpdateFailure(const std::string& error)
+{
+    if (!error.empty())
+        Alert("Nie udało się uzupełnić pliku danych o rejestr KSeF:\n" + error +
+                  "\n\nProgram działa dalej, ale wysyłanie do KSeF nie jest dostępne.",
+              B_WARNING_ALERT);
 }
 
 void DataSafety::CloseForExit()

@@ -19,6 +19,9 @@ public:
     // After a restore: the file is good and holds a copy's data; a copy from before the
     // KSeF register is brought up to date as at a start.
     static void Restored();
+    // Says in an alert that the data file's update (the KSeF register) failed, with
+    // why; nothing when error is empty.
+    static void SayUpdateFailure(const std::string& error);
     // For an end that closes no window (the display was lost and the platform exits):
     // closes every connection and writes out standard output. Safe to call at any end.
     static void CloseForExit();

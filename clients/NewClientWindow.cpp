@@ -297,7 +297,7 @@ NewClientWindow::StoreResult NewClientWindow::StoreRow(std::string* error)
             return kFailed;
         }
     }
-    *error = db.LastError();
+    *error = db.UserError();
     return kFailed; // the transaction rolls back as it ends
 }
 

@@ -259,7 +259,7 @@ bool CDocumentView::DelDocument(const char* id)
                       .IsValid() &&
                   transaction.Commit();
         if (!deleted) {
-            std::string reason = fDbSQL->LastError();
+            std::string reason = fDbSQL->UserError();
             transaction.Rollback();
             (new BAlert("Kolvex", reason.empty() ? "Nie udało się usunąć dokumentu." : reason.c_str(),
                         "OK", nullptr, nullptr, 0, B_STOP_ALERT))

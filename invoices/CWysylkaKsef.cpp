@@ -31,8 +31,7 @@ const CLVColumnEntry kColumns[] = {
 
 std::string EnvironmentText(const std::string& name)
 {
-    const KsefEnvironment* environment = KsefEnvironment::Find(name);
-    std::string text = std::string("Środowisko KSeF: ") + (environment ? environment->label : name.c_str());
+    std::string text = "Środowisko KSeF: " + KsefEnvironment::Describe(name, KsefEnvironment::AddressFor(name));
     if (name == "prod")
         text += " — faktury przyjęte są ostateczne";
     else
@@ -110,6 +109,9 @@ void CWysylkaKsef::MessageReceived(BMessage* message)
     case kMsgKsefFinished:
         RunEnded(message);
         break;
+    case kMsgKsefWaiting:
+        Waiting(message);
+        break;
     case kMsgKsefResultSelected:
         ShowDetail();
         break;
@@ -163,6 +165,14 @@ void CWysylkaKsef::Progressed(BMessage* message)
     fProgress->SetMaxValue(float(total));
     fProgress->Reset("Faktura ");
     fProgress->SetTo(float(fDone), std::to_string(index).c_str(), ("z " + std::to_string(total)).c_str());
+    ShowDetail();
+}
+
+void CWysylkaKsef::Waiting(BMessage* message)
+{
+    std::string what;
+    message->FindString("message", &what);
+    fLatest = "Czekanie: " + what + ".";
     ShowDetail();
 }
 

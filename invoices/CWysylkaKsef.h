@@ -59,6 +59,7 @@ private:
     void CreateList(BView* top);
     void Progressed(BMessage* message);
     void RunEnded(BMessage* message);
+    void Waiting(BMessage* message);
     CLVEasyItem* RowOf(int64 id, const std::string& number);
     void ShowDetail();
 

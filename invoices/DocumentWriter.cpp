@@ -233,6 +233,6 @@ bool DocumentWriter::UpdateHeader(const DocumentHeader& header, const Buyer& buy
 bool DocumentWriter::Fail(const std::string& error)
 {
     if (fError.empty())
-        fError = error.empty() ? fDb.LastError() : error;
+        fError = error.empty() ? fDb.UserError() : error;
     return false;
 }

@@ -9,6 +9,7 @@
 #include "invoices/KsefRunLogin.h"
 #include "invoices/KsefRunReporter.h"
 #include "ksef/Fa3Export.h"
+#include "ksef/api/KsefEnvironment.h"
 #include "ksef/api/KsefSender.h"
 #include "store/CorrectionRegister.h"
 #include "store/SaleDetails.h"
@@ -30,6 +31,12 @@ public:
         fNews.Progress(progress.index, progress.total, progress.documentId, progress.number, progress.status,
                        progress.message, progress.final);
     }
+    void Waiting(const std::string& what) const
+    {
+        BMessage message(kMsgKsefWaiting);
+        message.AddString("message", what);
+        fNews.Post(&message);
+    }
     void Finished(const std::string& error, size_t chosen, size_t accepted) const
     {
         fNews.Finished(error, chosen, accepted);
@@ -39,9 +46,10 @@ private:
     KsefRunReporter fNews;
 };
 
-// The invoices not accepted in environment yet, in id order, but those for private persons
-// never sent there: KSeF is optional for them, and they go only when sent on their own
-// (after which a sending of all resolves them like any other).
+// The invoices not accepted in environment yet, or accepted with their UPO still to
+// come, in id order, but those for private persons never sent there: KSeF is optional
+// for them, and they go only when sent on their own (after which a sending of all
+// resolves them like any other).
 std::vector<int64> NotAccepted(dbSQL& db, const std::string& environment)
 {
     const bool withRegister = KsefRegister(db).HasRegister();
@@ -55,7 +63,8 @@ std::vector<int64> NotAccepted(dbSQL& db, const std::string& environment)
         values.emplace_back(environment);
     dbResult rows =
         withRegister ? db.fetch_row("SELECT id FROM documents WHERE id NOT IN (SELECT document_id FROM "
-                                    "ksef_invoices WHERE environment=? AND status='accepted')" +
+                                    "ksef_invoices WHERE environment=? AND status='accepted' AND "
+                                    "COALESCE(upo, '') <> '')" +
                                         notPrivate + " ORDER BY id",
                                     values)
                      : db.fetch_row("SELECT id FROM documents ORDER BY id");
@@ -130,7 +139,9 @@ void Send(const KsefSendRequest& request, const Reporter& report, const std::ato
     KsefSendOptions options;
     options.dataFile = request.dataFile;
     options.environment = request.settings.environment;
-    options.apiAddress = request.settings.apiAddress;
+    // A stand-in only for the test environment, and only when a test points there.
+    if (options.environment == "test")
+        options.apiAddress = KsefEnvironment::TestAddress();
     options.contextNip = KsefRunLogin::ContextNip(db, request.settings);
     options.zwBasis = request.settings.zwBasis;
     options.ids = valid;
@@ -147,6 +158,7 @@ void Send(const KsefSendRequest& request, const Reporter& report, const std::ato
         report.Progress(progress);
     }, &cancel);
     OPENSSL_cleanse(&token[0], token.size());
+    sender.SetNotice([&](const std::string& what) { report.Waiting(what); });
     const bool ran = sender.Run(&error);
     report.Finished(ran ? (cancel ? "przerwano" : "") : error, chosen.size(), sender.GetSummary().accepted);
 }

@@ -16,6 +16,9 @@ enum : uint32 {
     // The run ended: "error" (Polish; empty when it ran to its end), "chosen",
     // "accepted" (int32).
     kMsgKsefFinished = 'ksfk',
+    // What the run waits for now: "message" (Polish: another sender, KSeF's request to
+    // wait). Said until the next news.
+    kMsgKsefWaiting = 'ksfw',
 };
 
 // Which invoices to send, where, from which data file.

@@ -6,7 +6,9 @@
 #include "ksef/OutputFolder.h"
 #include "store/KsefRegister.h"
 #include "store/QuietStdout.h"
+#include "store/DateRules.h"
 #include "store/RecordId.h"
+#include "ksef/ToolConnection.h"
 #include "store/dbSQL.h"
 
 namespace {
@@ -16,10 +18,11 @@ bool IsDigits(const std::string& text)
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
+// YYYY-MM-DD of a day that exists (2026-02-30 does not).
 bool IsDateArgument(const std::string& text)
 {
     return text.size() == 10 && text[4] == '-' && text[7] == '-' &&
-           IsDigits(text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2));
+           IsDigits(text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2)) && IsCalendarDate(text);
 }
 
 // The basis kept in "Ustawienia KSeF...": what the windows send with, the export writes.
@@ -105,7 +108,7 @@ bool KsefExporter::Parse(const std::vector<std::string>& args, Arguments* parsed
         return false;
     }
     if (range && (!IsDateArgument(selection.from) || !IsDateArgument(selection.to))) {
-        Usage("--from i --to wymagają dat w postaci RRRR-MM-DD");
+        Usage("--from i --to wymagają istniejących dat w postaci RRRR-MM-DD");
         return false;
     }
     return true;
@@ -125,7 +128,8 @@ int KsefExporter::Run(const std::vector<std::string>& args)
 int KsefExporter::Export(const Arguments& parsed)
 {
     std::string path = parsed.data.empty() ? dbSQL::DataFilePath() : parsed.data;
-    dbSQL db(path, dbSQL::kReadOnly);
+    std::unique_ptr<dbSQL> connection = ToolConnection::Open(path);
+    dbSQL& db = *connection;
     if (!db.IsOpen()) {
         std::fprintf(fErr, "kolvex-ksef: nie można otworzyć pliku danych %s: %s\n", path.c_str(),
                      db.LastError().c_str());

@@ -356,7 +356,7 @@ bool NewProductWindow::StoreRow(std::string* error)
     if (transaction.IsActive() && written && details.WriteProductSplitPayment(id, splitPayment) &&
         transaction.Commit())
         return true;
-    *error = details.Error().empty() ? db.LastError() : details.Error();
+    *error = details.Error().empty() ? db.UserError() : details.Error();
     return false; // the transaction rolls back as it ends
 }
 

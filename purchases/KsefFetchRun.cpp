@@ -4,6 +4,7 @@
 
 #include "invoices/KsefRunLogin.h"
 #include "invoices/KsefRunReporter.h"
+#include "ksef/api/KsefEnvironment.h"
 #include "ksef/api/KsefFetcher.h"
 #include "store/dbSQL.h"
 
@@ -20,7 +21,9 @@ void Fetch(const KsefFetchRequest& request, BMessenger target, const std::atomic
     KsefFetchOptions options;
     options.dataFile = request.dataFile;
     options.environment = request.settings.environment;
-    options.apiAddress = request.settings.apiAddress;
+    // A stand-in only for the test environment, and only when a test points there.
+    if (options.environment == "test")
+        options.apiAddress = KsefEnvironment::TestAddress();
     options.from = request.from;
     {
         dbSQL db(request.dataFile, dbSQL::kReadOnly);

@@ -280,7 +280,7 @@ bool CDictionaryWindow::Write(const char* statement, const std::vector<dbValue>&
         stored = stored && transaction.Commit();
     } // a failure is rolled back before the alert waits for the user
     if (!stored)
-        ShowSettingsError(fDb->LastError().c_str());
+        ShowSettingsError(fDb->UserError().c_str());
     return stored;
 }
 

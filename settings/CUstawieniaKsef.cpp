@@ -126,6 +126,9 @@ void CUstawieniaKsef::CreateFirmBox(BView* top)
         new BMenuField(BRect(20, 20, 300, 40), "srodowisko", "Środowisko: ", fEnvironmentMenu);
     field->SetDivider(be_plain_font->StringWidth("NIP firmy w KSeF:   "));
     box->AddChild(field);
+    // Where the chosen environment is: the program's own address, shown, never typed.
+    fEnvironmentHost = new BStringView(BRect(310, 20, 450, 40), "adres", "");
+    box->AddChild(fEnvironmentHost);
     fEnvironmentNote = new BStringView(BRect(20, 44, 450, 60), "uwaga", "");
     box->AddChild(fEnvironmentNote);
     const std::string nip = fSettings.contextNip.empty() ? fCompanyNip : fSettings.contextNip;
@@ -226,6 +229,7 @@ void CUstawieniaKsef::ShowEnvironmentNote()
 {
     const int32 marked = fEnvironmentMenu->FindMarkedIndex();
     fEnvironmentNote->SetText(marked >= 0 ? kEnvironments[marked].note : "");
+    fEnvironmentHost->SetText(KsefEnvironment::HostOf(KsefEnvironment::AddressFor(ChosenEnvironment())).c_str());
 }
 
 void CUstawieniaKsef::ShowTokenPlace()
@@ -286,7 +290,8 @@ void CUstawieniaKsef::StartCheck()
     KsefSendOptions options;
     options.dataFile = dbSQL::DataFilePath();
     options.environment = ChosenEnvironment();
-    options.apiAddress = fSettings.apiAddress;
+    if (options.environment == "test")
+        options.apiAddress = KsefEnvironment::TestAddress();
     options.contextNip = ChosenNip();
     options.timeoutMs = 30000;
     fCheckButton->SetEnabled(false);

@@ -28,7 +28,7 @@ enum : uint32 {
 };
 
 // "Ustawienia KSeF": the environment invoices go to (Testowe, Przedprodukcyjne,
-// Produkcyjne), the NIP the firm works in (the company data's unless another is given;
+// Produkcyjne; its host shown beside it, fixed by the program), the NIP the firm works in (the company data's unless another is given;
 // its checksum is checked), the legal basis of the VAT exemption that invoices with
 // "zw" lines carry, and the KSeF token. The token field only says whether a
 // token is kept (in the keyring, or in memory for this run where no keyring runs);
@@ -81,6 +81,7 @@ private:
 
     BMenu* fEnvironmentMenu = nullptr;
     BStringView* fEnvironmentNote = nullptr;
+    BStringView* fEnvironmentHost = nullptr;
     BTextControl* fNip = nullptr;
     BTextControl* fZwBasis = nullptr;
     BTextControl* fToken = nullptr;

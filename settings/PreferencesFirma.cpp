@@ -276,6 +276,6 @@ bool PreferencesFirma::SaveConfig()
     case kFailed:
         break;
     }
-    ShowSettingsError(fError.empty() ? fDb->LastError().c_str() : fError.c_str());
+    ShowSettingsError(fError.empty() ? fDb->UserError().c_str() : fError.c_str());
     return false;
 }

@@ -39,7 +39,11 @@ std::string BackupName::Make(Kind kind, const std::string& date, const std::stri
     case kDaily:
         return kPrefix + date + kSuffix;
     case kAtEnd:
-        return kPrefix + date + kAtEndTag + kSuffix;
+        if (time.empty())
+            return kPrefix + date + kAtEndTag + kSuffix;
+        if (!IsTime(time))
+            return std::string();
+        return kPrefix + date + "-" + time + kAtEndTag + kSuffix;
     case kBeforeRestore:
         if (!IsTime(time))
             return std::string();
@@ -54,17 +58,18 @@ bool BackupName::Parse(const std::string& fileName)
     if (fileName.compare(0, prefix, kPrefix) != 0 || fileName.size() < prefix + 10)
         return false;
     const std::string parsedDate = fileName.substr(prefix, 10);
-    // Only a copy made before a restore has a time: "-HHMMSS-przed.db".
+    // A copy made before a restore has a time ("-HHMMSS-przed.db"), an end copy may.
     const std::string parsedTime =
         fileName.size() > prefix + 11 ? fileName.substr(prefix + 11, 6) : std::string();
     for (Kind candidate : {kDaily, kAtEnd, kBeforeRestore}) {
-        const std::string candidateTime = candidate == kBeforeRestore ? parsedTime : "";
-        const std::string made = Make(candidate, parsedDate, candidateTime);
-        if (!made.empty() && made == fileName) {
-            kind = candidate;
-            date = parsedDate;
-            time = candidateTime;
-            return true;
+        for (const std::string& candidateTime : {std::string(), parsedTime}) {
+            const std::string made = Make(candidate, parsedDate, candidateTime);
+            if (!made.empty() && made == fileName) {
+                kind = candidate;
+                date = parsedDate;
+                time = candidateTime;
+                return true;
+            }
         }
     }
     return false;

@@ -84,7 +84,57 @@ bool DataBackup::RunAtEnd(const std::string& dataFile, const std::string& today,
         *error = "bad date for the backup name: " + today;
         return false;
     }
-    return CheckedCopy(dataFile, today, FolderFor(dataFile) + "/" + name, error);
+    const std::string folder = FolderFor(dataFile);
+    std::string target = folder + "/" + name;
+    // The day's end copy is replaced only by later work of that day: a clock set back
+    // (a copy dated after today, or this one written after now) gets a copy of its own.
+    if (Exists(target) && ClockWentBack(folder, today, target)) {
+        target.clear();
+        for (int later = 0; later < 60 && (target.empty() || Exists(target)); later++)
+            target = folder + "/" + BackupName::Make(BackupName::kAtEnd, today, LaterTime(TimeNow(), later));
+        if (Exists(target)) {
+            *error = "no free name for the end copy in " + folder;
+            return false;
+        }
+    }
+    return CheckedCopy(dataFile, today, target, error);
+}
+
+bool DataBackup::ClockWentBack(const std::string& folder, const std::string& today, const std::string& copy)
+{
+    struct stat info;
+    if (stat(copy.c_str(), &info) == 0 && info.st_mtime > std::time(nullptr))
+        return true;
+    for (const Found& found : Scan(folder, today))
+        if (found.name.date > today)
+            return true;
+    return false;
+}
+
+void DataBackup::RemoveLeftovers(const std::string& dataFile)
+{
+    const std::string folder = FolderFor(dataFile);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> leftovers;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        // What a copy that was killed half-way leaves: "<copy>.part" and the engine's
+        // files beside it; and the scratch of a restore.
+        for (const char* tail : {".part", ".part-journal", ".part-wal", ".part-shm"}) {
+            const size_t at = name.size() >= std::strlen(tail) ? name.size() - std::strlen(tail) : std::string::npos;
+            BackupName parsed;
+            if (at != std::string::npos && name.compare(at, std::string::npos, tail) == 0 &&
+                parsed.Parse(name.substr(0, at)))
+                leftovers.push_back(folder + "/" + name);
+        }
+        if (name == ".przywracanie.db" || name == ".przywracanie.db-journal")
+            leftovers.push_back(folder + "/" + name);
+    }
+    closedir(dir);
+    for (const std::string& path : leftovers)
+        std::remove(path.c_str());
 }
 
 bool DataBackup::SaveBeforeRestore(const std::string& dataFile, const std::string& today,

@@ -22,7 +22,9 @@ public:
     static bool RunOncePerDay(const std::string& dataFile, const std::string& today,
                               std::string* error);
     // The copy at the end of work: replaces the day's end copy with dataFile as it is
-    // now. False with the reason in error (the previous end copy then stays).
+    // now, unless the clock went back (ClockWentBack): then a timed end copy of its own
+    // is made and the day's copies stay. False with the reason in error (the previous
+    // end copy then stays).
     static bool RunAtEnd(const std::string& dataFile, const std::string& today,
                          std::string* error);
     // Keeps dataFile as it is, damaged or not, before a restore replaces it; `time` is
@@ -43,6 +45,10 @@ public:
     // The path of the newest copy that passes quick_check, or empty when there is none.
     static std::string NewestGood(const std::string& dataFile, const std::string& today);
 
+    // Removes what copies killed half-way left in the backup folder ("….db.part" and its
+    // journal, a restore's scratch). At the start, before any copy is made.
+    static void RemoveLeftovers(const std::string& dataFile);
+
     // The backup folder for dataFile ("<folder of dataFile>/backup").
     static std::string FolderFor(const std::string& dataFile);
     // The local time now as "HHMMSS".
@@ -56,6 +62,9 @@ private:
     };
     // The copies in folder, oldest first.
     static std::vector<Found> Scan(const std::string& folder, const std::string& today);
+    // True when the clock is behind the copies: copy was written after now, or a copy
+    // is dated after today.
+    static bool ClockWentBack(const std::string& folder, const std::string& today, const std::string& copy);
     static bool CheckedCopy(const std::string& dataFile, const std::string& today,
                             const std::string& target, std::string* error);
     static bool Copy(const std::string& from, const std::string& to, std::string* error);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "store/DataBackup.h"
+#include "store/RawSql.h"
 #include "store/dbSQL.h"
 #include "store/migrations/MigrationSteps.h"
 
@@ -14,12 +15,23 @@ namespace {
 
 bool Exec(sqlite3* db, const std::string& sql, std::string* error)
 {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK)
-        return true;
-    *error = message ? message : sqlite3_errmsg(db);
-    sqlite3_free(message);
-    return false;
+    return RawSql::Exec(db, sql, error);
+}
+
+// Why the file's version cannot be worked with: no program writes a negative one.
+std::string VersionProblem(sqlite3* db, const std::string& what, int version)
+{
+    sqlite3_stmt* statement = nullptr;
+    int stored = 0;
+    bool read = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK &&
+                sqlite3_step(statement) == SQLITE_ROW;
+    if (read)
+        stored = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    if (read && stored < 0)
+        return what + " ma nieprawidłowy numer wersji danych (PRAGMA user_version = " + std::to_string(stored) +
+               "); żaden Kolvex takiego nie zapisuje, więc niczego w nim nie zmieniono";
+    return what + ": nie można odczytać wersji danych (" + std::to_string(version) + ", " + sqlite3_errmsg(db) + ")";
 }
 
 } // namespace
@@ -48,7 +60,7 @@ bool DataMigration::Apply(sqlite3* db, std::string* error)
     int version = Version(db);
     bool ok = version >= 0;
     if (!ok)
-        *error = sqlite3_errmsg(db);
+        *error = VersionProblem(db, "plik danych", version);
     for (const MigrationStep& step : MigrationSteps()) {
         if (!ok || version >= step.version)
             continue;
@@ -72,13 +84,13 @@ bool DataMigration::Run(const std::string& dataFile, const std::string& today, s
     sqlite3* db = nullptr;
     bool ok = sqlite3_open_v2(dataFile.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
     if (!ok)
-        *error = dataFile + ": " + (db ? sqlite3_errmsg(db) : "cannot open");
+        *error = dataFile + ": nie można otworzyć pliku (" + (db ? sqlite3_errmsg(db) : "cannot open") + ")";
     if (ok) {
         sqlite3_busy_timeout(db, 5000);
         int version = Version(db);
         ok = version >= 0;
         if (!ok)
-            *error = dataFile + ": " + sqlite3_errmsg(db);
+            *error = VersionProblem(db, dataFile, version);
         else if (version < Latest())
             ok = DataBackup::RunOncePerDay(dataFile, today, error) && Apply(db, error);
     }
@@ -86,13 +98,15 @@ bool DataMigration::Run(const std::string& dataFile, const std::string& today, s
     return ok;
 }
 
-void DataMigration::RunAtStartup(const std::string& dataFile, const std::string& today)
+std::string DataMigration::RunAtStartup(const std::string& dataFile, const std::string& today)
 {
     // A missing file is said by the connections; a damaged one is never written to.
     struct stat info;
     if (stat(dataFile.c_str(), &info) != 0 || dbSQL::DataFileReadOnly())
-        return;
+        return std::string();
     std::string error;
-    if (!Run(dataFile, today, &error))
-        std::fprintf(stderr, "Data file update failed: %s\n", error.c_str());
+    if (Run(dataFile, today, &error))
+        return std::string();
+    std::fprintf(stderr, "Nie udało się uzupełnić pliku danych: %s\n", error.c_str());
+    return error;
 }

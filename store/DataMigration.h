@@ -26,11 +26,13 @@ public:
     static bool Run(const std::string& dataFile, const std::string& today, std::string* error);
 
     // Run() at the program's start, after the file's check and the day's copy: a failure
-    // is said on standard error and never keeps the program from starting (the file then
-    // works as before, without the register). A missing file, or one the check found
-    // damaged (opened read-only), is left alone.
-    static void RunAtStartup(const std::string& dataFile, const std::string& today);
+    // is said on standard error (in Polish) and returned, for the program to say it; it
+    // never keeps the program from starting (the file then works as before, without
+    // the register). A missing file, or one the check found damaged (opened read-only),
+    // is left alone. Empty when nothing failed.
+    static std::string RunAtStartup(const std::string& dataFile, const std::string& today);
 
-    // The file's user_version, or -1 when it cannot be read.
+    // The file's user_version, or -1 when it cannot be read; a negative one (which no
+    // program writes) as it is.
     static int Version(sqlite3* db);
 };

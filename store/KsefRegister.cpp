@@ -33,7 +33,6 @@ struct SettingsColumn {
 const SettingsColumn kSettingsColumns[] = {
     {"environment", &KsefSettings::environment},
     {"context_nip", &KsefSettings::contextNip},
-    {"api_address", &KsefSettings::apiAddress},
     {"zw_basis", &KsefSettings::zwBasis},
 };
 
@@ -73,7 +72,7 @@ KsefRecord RecordAt(const dbResult& result, int32 row)
 
 bool KsefRegister::Fail(std::string* error)
 {
-    *error = fDb.LastError();
+    *error = fDb.UserError();
     return false;
 }
 
@@ -171,6 +170,52 @@ bool KsefRegister::WriteSettings(const KsefSettings& settings, std::string* erro
     }
     if (!fDb.exec(UpsertSql("ksef_settings", names, "id"), values))
         return Fail(error);
+    return true;
+}
+
+bool KsefRegister::NumberTaken(const std::string& ksefNumber, int64 documentId, const std::string& environment,
+                               bool* taken, std::string* error)
+{
+    dbResult result = fDb.fetch_row("SELECT count(*) FROM ksef_invoices WHERE ksef_number=? AND "
+                                    "NOT (document_id=? AND environment=?)",
+                                    {ksefNumber, documentId, environment});
+    if (!result)
+        return Fail(error);
+    *taken = result.Text(1, 0) != "0";
+    return true;
+}
+
+bool KsefRegister::SessionOpened(const std::string& environment, const std::string& kind,
+                                 const std::string& reference, const std::string& contextNip, std::string* error)
+{
+    if (!fDb.exec("INSERT OR IGNORE INTO ksef_sessions (environment, kind, reference, context_nip, opened_at) "
+                  "VALUES (?, ?, ?, ?, ?)",
+                  {environment, kind, reference, contextNip, Now()}))
+        return Fail(error);
+    return true;
+}
+
+bool KsefRegister::SessionClosed(const std::string& environment, const std::string& kind,
+                                 const std::string& reference, std::string* error)
+{
+    if (!fDb.exec("UPDATE ksef_sessions SET closed_at=? WHERE environment=? AND kind=? AND reference=?",
+                  {Now(), environment, kind, reference}))
+        return Fail(error);
+    return true;
+}
+
+bool KsefRegister::SessionsLeftOpen(const std::string& environment, const std::string& kind,
+                                    const std::string& contextNip, std::vector<std::string>* references,
+                                    std::string* error)
+{
+    dbResult result = fDb.fetch_row("SELECT reference FROM ksef_sessions WHERE environment=? AND kind=? AND "
+                                    "context_nip=? AND closed_at IS NULL ORDER BY id",
+                                    {environment, kind, contextNip});
+    if (!result)
+        return Fail(error);
+    references->clear();
+    for (int32 row = 1; row <= result.Rows(); row++)
+        references->push_back(result.Text(row, 0));
     return true;
 }
 

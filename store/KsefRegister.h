@@ -25,13 +25,13 @@ struct KsefRecord {
 };
 
 // The KSeF settings of a data file: environment ("test" on a new file), the context
-// NIP (empty: the seller's NIP from config), an API address replacing the
-// environment's (empty: none) and the legal basis of the VAT exemption that invoices
-// with "zw" lines carry (empty: none given; a file of version 1 has none).
+// NIP (empty: the seller's NIP from config) and the legal basis of the VAT exemption
+// that invoices with "zw" lines carry (empty: none given; a file of version 1 has none).
+// Where an environment is, the program alone says (KsefEnvironment): the file's old
+// api_address column is neither read nor written.
 struct KsefSettings {
     std::string environment = "test";
     std::string contextNip;
-    std::string apiAddress;
     std::string zwBasis;
 };
 
@@ -63,6 +63,20 @@ public:
 
     bool ReadSettings(KsefSettings* settings, std::string* error);
     bool WriteSettings(const KsefSettings& settings, std::string* error);
+
+    // True when another record than (documentId, environment) holds ksefNumber.
+    bool NumberTaken(const std::string& ksefNumber, int64 documentId, const std::string& environment,
+                     bool* taken, std::string* error);
+
+    // The sessions a run opens with KSeF ("online" sessions, "auth" logins), kept until
+    // they are closed, so that one a killed run left open is closed by the next.
+    bool SessionOpened(const std::string& environment, const std::string& kind, const std::string& reference,
+                       const std::string& contextNip, std::string* error);
+    bool SessionClosed(const std::string& environment, const std::string& kind, const std::string& reference,
+                       std::string* error);
+    // The references of environment's sessions of kind still open, for contextNip.
+    bool SessionsLeftOpen(const std::string& environment, const std::string& kind, const std::string& contextNip,
+                          std::vector<std::string>* references, std::string* error);
 
     // The Polish name of a status code: "do wysłania", "wysłana", "przyjęta", "odrzucona".
     static std::string StatusLabel(const std::string& status);

@@ -28,7 +28,7 @@ bool SaleDetails::Available()
 
 bool SaleDetails::Fail()
 {
-    fError = fDb.LastError();
+    fError = fDb.UserError();
     return false;
 }
 

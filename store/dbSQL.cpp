@@ -11,6 +11,7 @@
 #include "platform/interface/BAlert.h"
 #include "platform/storage/BEntry.h"
 #include "platform/storage/BPath.h"
+#include "store/EngineMessage.h"
 #include "store/dbLog.h"
 #include "store/dbResultBuilder.h"
 #include "store/dbStatement.h"
@@ -90,6 +91,12 @@ dbSQL::dbSQL()
 }
 
 dbSQL::dbSQL(const std::string& path, Mode mode)
+{
+    Register();
+    open(path, mode);
+}
+
+dbSQL::dbSQL(const std::string& path, Mode mode, int busyMilliseconds) : fBusyMs(busyMilliseconds)
 {
     Register();
     open(path, mode);
@@ -185,6 +192,8 @@ bool dbSQL::OpenLocked(const std::string& path, Mode mode)
         | SQLITE_OPEN_NOMUTEX;
     sqlite3* handle = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
+    if (rc == SQLITE_OK && fBusyMs > 0)
+        sqlite3_busy_timeout(handle, fBusyMs);
     std::string problem;
     if (rc != SQLITE_OK)
         problem = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
@@ -217,6 +226,7 @@ void dbSQL::CloseLocked()
 void dbSQL::SetBusyTimeout(int milliseconds)
 {
     std::lock_guard<std::recursive_mutex> lock(fLock);
+    fBusyMs = milliseconds;
     if (fHandle != nullptr)
         sqlite3_busy_timeout(fHandle, milliseconds);
 }
@@ -422,6 +432,12 @@ int32 dbSQL::num_columns() const
     return fColumns;
 }
 
+std::string dbSQL::UserError() const
+{
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    return EngineMessage::Polish(fLastCode, fLastError);
+}
+
 std::string dbSQL::LastError() const
 {
     std::lock_guard<std::recursive_mutex> lock(fLock);
@@ -447,6 +463,7 @@ bool dbSQL::rollback()
 bool dbSQL::FailOpen(const std::string& reason)
 {
     fLastError = reason;
+    fLastCode = SQLITE_CANTOPEN;
     dbLog::Write(kErrorLog, fLastError.c_str());
     return false;
 }
@@ -455,13 +472,16 @@ void dbSQL::RollbackKeepingError()
 {
     std::lock_guard<std::recursive_mutex> lock(fLock);
     std::string error = fLastError;
+    const int code = fLastCode;
     ExecLocked("ROLLBACK");
     fLastError = error;
+    fLastCode = code;
 }
 
 void dbSQL::Finish(const char* logPrefix, const std::string& logged, std::string error)
 {
     fLastError = std::move(error);
+    fLastCode = fLastError.empty() || fHandle == nullptr ? SQLITE_OK : sqlite3_extended_errcode(fHandle);
     dbLog::Write(logPrefix, logged.c_str());
     if (!fLastError.empty())
         dbLog::Write(kErrorLog, fLastError.c_str());

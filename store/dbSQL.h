@@ -42,6 +42,9 @@ public:
     dbSQL();
     // Opens `path` in `mode` (open(path, mode)); no alert, see LastError() on failure.
     dbSQL(const std::string& path, Mode mode);
+    // As above, waiting up to busyMilliseconds for another connection's lock, from the
+    // opening's own reading of the tables on (SetBusyTimeout).
+    dbSQL(const std::string& path, Mode mode, int busyMilliseconds);
     // Closes the connection.
     ~dbSQL();
 
@@ -62,7 +65,8 @@ public:
     bool IsOpen() const;
     // How long a statement waits for another connection's write lock before it fails
     // with "database is locked" (0: it fails at once, as every connection does unless
-    // told). For a worker's connection, so a window's short write never fails it.
+    // told). For a worker's connection, so a window's short write never fails it. Kept
+    // for the next open() of this instance too.
     void SetBusyTimeout(int milliseconds);
 
     // Runs the statement text exactly as given (nothing in it is expanded; it may hold
@@ -100,6 +104,9 @@ public:
     // Error text of the latest statement or opening; empty when it succeeded. It stays
     // readable until the next statement starts (it is logged only once).
     std::string LastError() const;
+    // The same, as the user is told it: a Polish sentence with the engine's text below
+    // (EngineMessage). Every alert that shows an engine error shows this.
+    std::string UserError() const;
 
     // Transactions for all-or-nothing saving (logged as statements). Each returns whether
     // the engine accepted it. Prefer dbTransaction, which rolls back unless committed.
@@ -156,8 +163,10 @@ private:
 
     int32 fColumns = 0;
     int32 fRows = 0;
+    int fBusyMs = 0;
     sqlite3* fHandle = nullptr;
     std::string fLastError;
+    int fLastCode = 0; // the engine's extended result code of fLastError
     dbStatementCache fCache;
     // Recursive: a fetch_each reader may run statements on the same connection.
     mutable std::recursive_mutex fLock;

@@ -30,6 +30,7 @@ KsefRetryPolicy FastPolicy()
 {
     KsefRetryPolicy policy;
     policy.pollIntervalMs = 1;
+    policy.listIntervalMs = 1;
     policy.firstBackoffMs = 10;
     return policy;
 }
@@ -38,7 +39,7 @@ StandIn::Options StandInOptions(bool plain)
 {
     StandIn::Options options;
     options.plain = plain;
-    options.maxRequests = 100000;
+    options.maxRequests = 2000000; // the library runs the floor many hundred times
     return options;
 }
 

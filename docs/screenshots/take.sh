@@ -99,6 +99,17 @@ shot_refusal() {
 }
 row() { echo $((111 + 16 * ($1 - 1))); } # the y of a main-window list row (1 = first)
 
+# The stand-in of KSeF on 127.0.0.1, for the KSeF windows below: the test environment is
+# pointed there by the program's variable, which the program reads when it starts.
+standin_port="$E2E_DIR/standin-port"
+STANDIN_TOKEN=zrzuty-token-0123456789 /usr/bin/python3 "$here/../../tests/ksefapi/standin/ksef_standin.py" \
+    --port-file "$standin_port" --max-seconds 600 --fast --fault 'reject:^0004/2025$:1' \
+    --received 30 --package-limit 20 >/dev/null 2>&1 &
+standin=$!
+trap 'kill "$standin" 2>/dev/null || true; e2e__cleanup' EXIT
+for _ in $(seq 1 300); do [ -s "$standin_port" ] && break; sleep 0.05; done
+export KOLVEX_KSEF_TEST_API="http://127.0.0.1:$(cat "$standin_port")/v2"
+
 e2e_start
 main=$(e2e_wait_window "Kolvex - fakturowanie")
 e2e_settle 1
@@ -323,26 +334,17 @@ shot "$setup" page-setup
 e2e_key Escape
 e2e_settle 0.5
 
-# KSeF, against the stand-in of KSeF on 127.0.0.1: the settings, a sending accepted and
-# one refused, the list, the editor of an accepted invoice, its page with the code.
-standin_port="$E2E_DIR/standin-port"
-STANDIN_TOKEN=zrzuty-token-0123456789 /usr/bin/python3 "$here/../../tests/ksefapi/standin/ksef_standin.py" \
-    --port-file "$standin_port" --max-seconds 120 --fast --fault 'reject:^0004/2025$:1' \
-    --received 30 --package-limit 20 >/dev/null 2>&1 &
-standin=$!
-trap 'kill "$standin" 2>/dev/null || true; e2e__cleanup' EXIT
-for _ in $(seq 1 300); do [ -s "$standin_port" ] && break; sleep 0.05; done
+# KSeF, against the stand-in (the test environment): the settings, a sending accepted and
+# one refused, the list; then an invoice final in production (as KSeF accepted it there
+# before): its read-only editor, its page with the code.
 # A seller and two buyers with NIPs (and an account number) that KSeF takes.
 e2e_sql "UPDATE config SET nip='676-123-45-65', nr_konta='61 1090 1014 0000 0712 1981 2874' WHERE id=1;
-  UPDATE documents SET nabywca_nip='526-587-76-35' WHERE id IN (1, 4);
-  UPDATE ksef_settings SET api_address='http://127.0.0.1:$(cat "$standin_port")/v2'"
+  UPDATE documents SET nabywca_nip='526-587-76-35' WHERE id IN (1, 4);"
 e2e_click "$main" 50 31
 e2e_click "$main" 25 6
 e2e_key Down Down Down Down Down Return
 settings=$(e2e_wait_window "Ustawienia KSeF")
 e2e_settle 0.5
-e2e_click "$settings" 150 40
-e2e_key Down Down Return
 e2e_click "$settings" 400 160
 e2e_type "art. 113 ust. 1 ustawy o VAT"
 e2e_click "$settings" 300 264
@@ -354,9 +356,6 @@ e2e_click "$settings" 420 374
 send_row() {
     e2e_click "$main" 300 "$(row "$1")"
     e2e_click "$main" 218 61
-    e2e_wait_window "Kolvex" >/dev/null
-    e2e_settle 0.5
-    e2e_key Left Return
     sending=$(e2e_wait_window "Wysyłanie do KSeF")
     for _ in $(seq 1 200); do
         [ -n "$(e2e_sql "SELECT 1 FROM ksef_invoices WHERE document_id=$1 AND status IN ('accepted', 'rejected')")" ] && break
@@ -373,6 +372,9 @@ shot "$sending" ksef-sending-refused
 e2e_click "$sending" 500 316
 e2e_click "$main" 300 "$(row 1)"
 shot "$main" ksef-list
+e2e_sql "INSERT INTO ksef_invoices (document_id, environment, status, invoice_number, seller_nip, issue_date,
+  ksef_number, accepted_at, xml, xml_sha256) SELECT document_id, 'prod', 'accepted', invoice_number, seller_nip,
+  issue_date, ksef_number, accepted_at, xml, xml_sha256 FROM ksef_invoices WHERE document_id=1 AND environment='test'"
 e2e_click "$main" 300 "$(row 1)" 1 2
 editor=$(e2e_wait_window "Faktura 0001 / 2025")
 e2e_settle 0.5

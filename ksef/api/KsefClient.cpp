@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "ksef/api/KsefCrypto.h"
+#include "ksef/api/KsefText.h"
+#include "ksef/api/KsefTime.h"
 
 using nlohmann::json;
 
@@ -19,23 +21,11 @@ namespace {
 const long kRefreshMarginSeconds = 60;
 const int kMaxPages = 100;
 
-// Seconds since 1970 of an ISO 8601 time ("2025-07-11T12:23:56.0154302+00:00"), 0 when
-// it cannot be read.
+// Seconds since 1970 of a documented time, 0 when it is not one.
 long long ParseTime(const std::string& text)
 {
-    std::tm parts{};
-    int offsetHours = 0, offsetMinutes = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &parts.tm_year, &parts.tm_mon, &parts.tm_mday,
-                    &parts.tm_hour, &parts.tm_min, &parts.tm_sec) != 6)
-        return 0;
-    parts.tm_year -= 1900;
-    parts.tm_mon -= 1;
-    long long seconds = timegm(&parts);
-    size_t zone = text.find_first_of("+-Z", 19);
-    if (zone != std::string::npos && text[zone] != 'Z' &&
-        std::sscanf(text.c_str() + zone + 1, "%2d:%2d", &offsetHours, &offsetMinutes) == 2)
-        seconds -= (text[zone] == '-' ? -1 : 1) * (offsetHours * 3600LL + offsetMinutes * 60LL);
-    return seconds;
+    int64_t micros = 0;
+    return KsefTime::Parse(text, &micros) ? micros / 1000000 : 0;
 }
 
 long long Now()
@@ -83,7 +73,7 @@ std::string CodeText(int code, const std::string& description, const std::vector
     std::string more = Joined(details);
     if (!more.empty())
         text += text.empty() ? more : " (" + more + ")";
-    return text;
+    return KsefText::Printable(text);
 }
 
 json Parse(const std::string& body)
@@ -159,7 +149,7 @@ std::string KsefInvoiceState::Describe() const
 {
     std::string text = CodeText(code, description, details);
     if (!originalKsefNumber.empty() && text.find(originalKsefNumber) == std::string::npos)
-        text += "; pierwotny numer KSeF: " + originalKsefNumber;
+        text += "; pierwotny numer KSeF: " + KsefText::Printable(originalKsefNumber, 40);
     return text;
 }
 
@@ -246,6 +236,28 @@ KsefOutcome KsefClient::Failure(const KsefHttpResponse& response) const
     return Fail(message, code == 0 ? static_cast<int>(response.status) : code);
 }
 
+void KsefClient::StartWork()
+{
+    fDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(fPolicy.totalLimitMs);
+}
+
+bool KsefClient::WaitBeforeRetry(long ms, const std::string& why, KsefOutcome* outcome)
+{
+    if (std::chrono::steady_clock::now() + std::chrono::milliseconds(ms) > fDeadline) {
+        *outcome = Fail(why + "; łączny czas na tę pracę (" + std::to_string(fPolicy.totalLimitMs / 60000) +
+                        " min) minąłby, więc przerwano");
+        return false;
+    }
+    if (fNotice)
+        fNotice(why);
+    if (!Wait(ms)) {
+        *outcome = Fail("przerwano");
+        outcome->cancelled = true;
+        return false;
+    }
+    return true;
+}
+
 KsefOutcome KsefClient::Exchange(const Call& call, KsefHttpResponse* response)
 {
     int tries = 0, rateWaits = 0;
@@ -262,7 +274,13 @@ KsefOutcome KsefClient::Exchange(const Call& call, KsefHttpResponse* response)
             if (!fresh.ok)
                 return fresh;
         }
-        KsefHttpRequest request{call.method, fBase + call.path, call.headers, call.body, !call.repeatWhenUnsure};
+        const long long left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(fDeadline - std::chrono::steady_clock::now())
+                .count();
+        if (left <= 0)
+            return Fail("łączny czas na tę pracę (" + std::to_string(fPolicy.totalLimitMs / 60000) + " min) minął");
+        KsefHttpRequest request{call.method, fBase + call.path, call.headers, call.body, !call.repeatWhenUnsure,
+                                static_cast<long>(std::min<long long>(left, 1LL << 30))};
         request.headers.push_back("Accept: application/json");
         if (call.method == "POST")
             request.headers.push_back("Content-Type: application/json");
@@ -274,6 +292,13 @@ KsefOutcome KsefClient::Exchange(const Call& call, KsefHttpResponse* response)
 
         if (response->failure == KsefHttpResponse::kRefused)
             return Fail("połączenie z KSeF odrzucone: " + response->failureText);
+        if (response->failure == KsefHttpResponse::kTooLarge) {
+            KsefOutcome outcome = Fail("odpowiedź serwera KSeF jest większa niż " +
+                                       std::to_string(KsefHttpResponse::kMaxAnswer / 1024) +
+                                       " KB i nie została przyjęta");
+            outcome.maybeDelivered = !call.repeatWhenUnsure;
+            return outcome;
+        }
         bool unsure = response->failure != KsefHttpResponse::kNone || response->status >= 500;
         if (unsure && response->failure != KsefHttpResponse::kNotConnected && !call.repeatWhenUnsure) {
             KsefOutcome outcome = response->failure != KsefHttpResponse::kNone
@@ -283,34 +308,41 @@ KsefOutcome KsefClient::Exchange(const Call& call, KsefHttpResponse* response)
             return outcome;
         }
         if (unsure) {
+            KsefOutcome outcome =
+                response->failure != KsefHttpResponse::kNone
+                    ? Fail("KSeF nie odpowiada (" + response->failureText + "), prób: " + std::to_string(tries + 1))
+                    : Failure(*response);
             if (++tries >= fPolicy.attempts) {
-                KsefOutcome outcome =
-                    response->failure != KsefHttpResponse::kNone
-                        ? Fail("KSeF nie odpowiada (" + response->failureText + "), prób: " + std::to_string(tries))
-                        : Failure(*response);
                 outcome.maybeDelivered = response->failure != KsefHttpResponse::kNotConnected;
                 return outcome;
             }
-            if (!Wait(backoff))
-                continue;
+            KsefOutcome stopped;
+            if (!WaitBeforeRetry(backoff, "KSeF nie odpowiada; ponowna próba za " +
+                                              std::to_string((backoff + 999) / 1000) + " s",
+                                 &stopped)) {
+                stopped.maybeDelivered = response->failure != KsefHttpResponse::kNotConnected;
+                return stopped;
+            }
             backoff *= 2;
             continue;
         }
         if (response->status == 429) {
             long seconds = response->retryAfter >= 0 ? response->retryAfter : backoff / 1000 + 1;
+            KsefOutcome outcome = Failure(*response);
             if (++rateWaits > fPolicy.rateLimitWaits || seconds > fPolicy.maxRetryAfterSeconds) {
-                KsefOutcome outcome = Failure(*response);
                 outcome.message += "; KSeF ogranicza liczbę zapytań, spróbuj ponownie za " +
                                    std::to_string(seconds) + " s";
                 return outcome;
             }
-            Wait(seconds * 1000);
+            if (!WaitBeforeRetry(seconds * 1000, "KSeF prosi o odczekanie " + std::to_string(seconds) + " s",
+                                 &outcome))
+                return outcome;
             continue;
         }
         if (response->status == 401 && call.auth == Auth::kAccess && !refreshed) {
             // An access token KSeF no longer takes is refreshed once.
             refreshed = true;
-            KsefOutcome renewed = Refresh();
+            KsefOutcome renewed = RefreshOrLogin();
             if (!renewed.ok)
                 return renewed;
             continue;
@@ -376,7 +408,12 @@ KsefOutcome KsefClient::StartTokenAuth(const std::string& contextNip, const std:
     if (!challenge.is_object() || Text(challenge, "challenge").empty() || !challenge.contains("timestampMs") ||
         !challenge["timestampMs"].is_number_integer())
         return Unreadable("challenge");
-    std::string plain = ksefToken + "|" + std::to_string(challenge["timestampMs"].get<long long>());
+    // Built in one buffer of its own: a temporary grown by "+" would leave the token in
+    // freed memory.
+    const std::string stamp = std::to_string(challenge["timestampMs"].get<long long>());
+    std::string plain;
+    plain.reserve(ksefToken.size() + 1 + stamp.size());
+    plain.append(ksefToken).append(1, '|').append(stamp);
     std::string cipher;
     bool encrypted = fTokenKey.Encrypt(plain, &cipher);
     Wipe(&plain);
@@ -395,6 +432,7 @@ KsefOutcome KsefClient::StartTokenAuth(const std::string& contextNip, const std:
         return Unreadable("uwierzytelnianie");
     *reference = Text(started, "referenceNumber");
     *operationToken = Text(started["authenticationToken"], "token");
+    fLoginReference = *reference;
     if (reference->empty() || operationToken->empty())
         return Unreadable("uwierzytelnianie");
     return Ok();
@@ -441,7 +479,7 @@ KsefOutcome KsefClient::Redeem(const std::string& operationToken)
     fAccessToken = Text(tokens["accessToken"], "token");
     fRefreshToken = Text(tokens["refreshToken"], "token");
     fAccessValidUntil = ParseTime(Text(tokens["accessToken"], "validUntil"));
-    if (fAccessToken.empty() || fRefreshToken.empty())
+    if (fAccessToken.empty() || fRefreshToken.empty() || fAccessValidUntil == 0)
         return Unreadable("tokeny dostępowe");
     return Ok();
 }
@@ -486,19 +524,51 @@ KsefOutcome KsefClient::Refresh()
     if (!body.is_object() || !body.contains("accessToken") || !body["accessToken"].is_object() ||
         Text(body["accessToken"], "token").empty())
         return Unreadable("odświeżony token");
+    const long long validUntil = ParseTime(Text(body["accessToken"], "validUntil"));
+    if (validUntil == 0)
+        return Unreadable("odświeżony token");
     Wipe(&fAccessToken);
     fAccessToken = Text(body["accessToken"], "token");
-    fAccessValidUntil = ParseTime(Text(body["accessToken"], "validUntil"));
+    fAccessValidUntil = validUntil;
     return Ok();
+}
+
+KsefOutcome KsefClient::RefreshOrLogin()
+{
+    KsefOutcome outcome = Refresh();
+    // 401: KSeF no longer knows the login (its sessions were revoked). One new login
+    // with the same credentials; after that, nothing more is asked of KSeF in this run.
+    if (outcome.ok || outcome.code != 401)
+        return outcome;
+    if (fRelogin && !fRelogged) {
+        fRelogged = true;
+        if (fNotice)
+            fNotice("KSeF nie odświeżył dostępu; ponowne logowanie");
+        KsefOutcome again = fRelogin();
+        if (again.ok)
+            return again;
+        outcome.message += "; ponowne logowanie nieudane: " + again.message;
+    }
+    fLoginLost = true;
+    Wipe(&fAccessToken);
+    Wipe(&fRefreshToken);
+    outcome.message = "KSeF cofnął dostęp tego logowania (" + outcome.message + ")";
+    outcome.loginLost = true;
+    return outcome;
 }
 
 KsefOutcome KsefClient::EnsureFresh()
 {
+    if (fLoginLost) {
+        KsefOutcome lost = Fail("KSeF cofnął dostęp tego logowania; nic więcej nie wysłano");
+        lost.loginLost = true;
+        return lost;
+    }
     if (fAccessToken.empty())
         return Fail("brak uwierzytelnienia w KSeF");
     // Renewed a minute before it runs out, so no request carries a dying token.
     if (fAccessValidUntil != 0 && Now() + kRefreshMarginSeconds >= fAccessValidUntil)
-        return Refresh();
+        return RefreshOrLogin();
     return Ok();
 }
 
@@ -565,10 +635,8 @@ KsefOutcome KsefClient::InvoiceStatus(const std::string& sessionRef, const std::
     return Ok();
 }
 
-KsefOutcome KsefClient::FindInvoice(const std::string& sessionRef, const std::string& sha256,
-                                    KsefInvoiceState* state, bool* found)
+KsefOutcome KsefClient::ListInvoices(const std::string& sessionRef, const InvoiceVisitor& visit)
 {
-    *found = false;
     std::string continuation;
     for (int page = 0; page < kMaxPages; page++) {
         Call call{"GET", "/sessions/" + Segment(sessionRef) + "/invoices?pageSize=100", "", Auth::kAccess};
@@ -577,22 +645,56 @@ KsefOutcome KsefClient::FindInvoice(const std::string& sessionRef, const std::st
         KsefHttpResponse response;
         KsefOutcome outcome = Exchange(call, &response);
         if (!outcome.ok)
-            return outcome.code == 21173 ? Ok() : outcome; // no such session: nothing of ours in it
+            return outcome;
         json body = Parse(response.body);
         if (!body.is_object() || !body.contains("invoices") || !body["invoices"].is_array())
             return Unreadable("faktury sesji");
-        for (const json& item : body["invoices"]) {
-            if (item.is_object() && Text(item, "invoiceHash") == sha256) {
-                *state = StateFrom(item);
-                *found = true;
+        for (const json& item : body["invoices"])
+            if (item.is_object() && !visit(StateFrom(item)))
                 return Ok();
-            }
-        }
         continuation = Text(body, "continuationToken");
         if (continuation.empty())
             return Ok();
+        // A continuation token goes into a header: a line break in it would add another.
+        if (continuation.find_first_of("\r\n") != std::string::npos)
+            return Unreadable("faktury sesji");
     }
     return Fail("za dużo stron listy faktur sesji");
+}
+
+KsefOutcome KsefClient::FindInvoice(const std::string& sessionRef, const std::string& sha256,
+                                    KsefInvoiceState* state, bool* found)
+{
+    *found = false;
+    KsefOutcome outcome = ListInvoices(sessionRef, [&](const KsefInvoiceState& item) {
+        if (item.invoiceHash != sha256)
+            return true;
+        *state = item;
+        *found = true;
+        return false;
+    });
+    return outcome.code == 21173 ? Ok() : outcome; // no such session: nothing of ours in it
+}
+
+KsefOutcome KsefClient::SessionInvoices(const std::string& sessionRef, std::vector<KsefInvoiceState>* states)
+{
+    states->clear();
+    return ListInvoices(sessionRef, [&](const KsefInvoiceState& item) {
+        states->push_back(item);
+        return true;
+    });
+}
+
+KsefOutcome KsefClient::Revoke()
+{
+    KsefHttpResponse response;
+    return Exchange({"DELETE", "/auth/sessions/current", "", Auth::kAccess}, &response);
+}
+
+KsefOutcome KsefClient::RevokeLogin(const std::string& reference)
+{
+    KsefHttpResponse response;
+    return Exchange({"DELETE", "/auth/sessions/" + Segment(reference), "", Auth::kAccess}, &response);
 }
 
 KsefOutcome KsefClient::CloseSession(const std::string& sessionRef)

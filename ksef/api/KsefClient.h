@@ -1,5 +1,7 @@
 #pragma once
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,9 @@ struct KsefRetryPolicy {
     long maxRetryAfterSeconds = 300;   // a longer ban ends the request with a message
     long pollIntervalMs = 1000;        // between status queries
     long pollLimitMs = 120000;         // how long a status is awaited
+    long listIntervalMs = 3000;        // between reads of a session's invoice list (20/min)
+    long totalLimitMs = 600000;        // one piece of work (one invoice's sending, its
+                                       // UPO, the login), every wait and retry counted
 };
 
 // The end of one call: ok, or a Polish message naming KSeF's code and description.
@@ -24,6 +29,8 @@ struct KsefOutcome {
     std::string message;
     bool maybeDelivered = false; // no answer came, but the request may have reached KSeF
     bool cancelled = false;
+    bool loginLost = false;      // KSeF refused the refresh and a new login: nothing more
+                                 // can be asked in this run
 };
 
 // An invoice's state in a session, as KSeF reports it.
@@ -79,13 +86,33 @@ public:
     // is false when KSeF has no such invoice there (or no such session).
     KsefOutcome FindInvoice(const std::string& sessionRef, const std::string& sha256, KsefInvoiceState* state,
                             bool* found);
+    // Every invoice of the session, as its list pages give them.
+    KsefOutcome SessionInvoices(const std::string& sessionRef, std::vector<KsefInvoiceState>* states);
     KsefOutcome CloseSession(const std::string& sessionRef);
+    // Ends the login (DELETE /auth/sessions/current): its refresh token is dead after.
+    KsefOutcome Revoke();
+    // Ends another login of this context, by its authentication reference.
+    KsefOutcome RevokeLogin(const std::string& reference);
     // The invoice's UPO XML, checked against the hash KSeF sends with it.
     KsefOutcome FetchUpo(const std::string& sessionRef, const std::string& invoiceRef, std::string* upo);
 
     // Waits ms (cut short by the cancel flag); false when cancelled.
     bool Wait(long ms) const;
     bool Cancelled() const;
+
+    // The work from now on ends (with a message) rather than wait or try past
+    // policy.totalLimitMs from now; every Retry-After, backoff and request counts.
+    void StartWork();
+    // Told before every wait the server asks for or a retry needs ("KSeF prosi o
+    // odczekanie 300 s"), so a window can say what it waits for.
+    using Notice = std::function<void(const std::string&)>;
+    void SetNotice(Notice notice) { fNotice = std::move(notice); }
+    // Called once when KSeF refuses to refresh the login (revoked sessions): logs in
+    // again with the same credentials. Without it, or when it fails, the client stops.
+    using Relogin = std::function<KsefOutcome()>;
+    void SetRelogin(Relogin relogin) { fRelogin = std::move(relogin); }
+    // The auth operation's reference of the latest login (for closing it later).
+    const std::string& LoginReference() const { return fLoginReference; }
 
     // Receiving. Starts an export of the invoices query chooses, its package encrypted
     // with a fresh AES-256 key (key receives it); on ok, reference is the export's number.
@@ -107,6 +134,12 @@ private:
     };
 
     KsefOutcome Exchange(const Call& call, KsefHttpResponse* response);
+    // Waits ms before a retry, saying why; false (with outcome set) when the wait would
+    // pass the work's deadline or was cancelled.
+    bool WaitBeforeRetry(long ms, const std::string& why, KsefOutcome* outcome);
+    KsefOutcome RefreshOrLogin();
+    using InvoiceVisitor = std::function<bool(const KsefInvoiceState&)>; // false: stop
+    KsefOutcome ListInvoices(const std::string& sessionRef, const InvoiceVisitor& visit);
     KsefOutcome Failure(const KsefHttpResponse& response) const;
     KsefOutcome Refresh();
     KsefOutcome EnsureFresh();
@@ -125,4 +158,10 @@ private:
     std::string fTokenKeyId, fSessionKeyId;
     std::string fOperationToken, fAccessToken, fRefreshToken;
     long long fAccessValidUntil = 0; // seconds since 1970
+    std::string fLoginReference;
+    std::chrono::steady_clock::time_point fDeadline = std::chrono::steady_clock::time_point::max();
+    Notice fNotice;
+    Relogin fRelogin;
+    bool fRelogged = false;
+    bool fLoginLost = false;
 };

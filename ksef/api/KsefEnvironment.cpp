@@ -1,6 +1,7 @@
 #include "ksef/api/KsefEnvironment.h"
 
 #include <cctype>
+#include <cstdlib>
 
 #include "ksef/api/KsefCrypto.h"
 
@@ -32,6 +33,52 @@ const KsefEnvironment* KsefEnvironment::Find(const std::string& name)
         if (name == environment.name)
             return &environment;
     return nullptr;
+}
+
+const char* const KsefEnvironment::kTestAddressVariable = "KOLVEX_KSEF_TEST_API";
+
+bool KsefEnvironment::Resolve(const std::string& name, const std::string& testAddress, std::string* address,
+                              std::string* error)
+{
+    const KsefEnvironment* environment = Find(name);
+    if (environment == nullptr) {
+        *error = "nieznane środowisko KSeF: " + name + " (test, demo albo prod)";
+        return false;
+    }
+    if (!testAddress.empty() && name != "test") {
+        *error = "adres KSeF środowiska " + std::string(environment->label) +
+                 " jest ustalony przez program; inny adres wolno podać tylko dla środowiska testowego";
+        return false;
+    }
+    *address = testAddress.empty() ? environment->apiBase : testAddress;
+    return CheckAddress(*address, error);
+}
+
+std::string KsefEnvironment::TestAddress()
+{
+    const char* variable = std::getenv(kTestAddressVariable);
+    return variable != nullptr ? variable : std::string();
+}
+
+std::string KsefEnvironment::AddressFor(const std::string& name)
+{
+    std::string address, error;
+    return Resolve(name, name == "test" ? TestAddress() : std::string(), &address, &error) ? address
+                                                                                          : std::string();
+}
+
+std::string KsefEnvironment::HostOf(const std::string& url)
+{
+    const size_t scheme = url.find("://");
+    const std::string rest = scheme == std::string::npos ? url : url.substr(scheme + 3);
+    return rest.substr(0, rest.find_first_of("/?#"));
+}
+
+std::string KsefEnvironment::Describe(const std::string& name, const std::string& address)
+{
+    const KsefEnvironment* environment = Find(name);
+    const std::string label = environment != nullptr ? environment->label : name;
+    return address.empty() ? label : label + ", " + HostOf(address);
 }
 
 bool KsefEnvironment::CheckAddress(const std::string& url, std::string* error)

@@ -13,6 +13,25 @@ struct KsefEnvironment {
     // The environment called name, or null.
     static const KsefEnvironment* Find(const std::string& name);
 
+    // The variable a test sets to point the test environment at a stand-in; nothing else
+    // may move an environment's address (never the data file).
+    static const char* const kTestAddressVariable;
+    // Where requests for environment `name` go: the program's own address, except that
+    // "test" takes `testAddress` when one is given. False with a Polish reason when the
+    // name is unknown, another address is given for demo or production, or the address
+    // is not allowed (CheckAddress).
+    static bool Resolve(const std::string& name, const std::string& testAddress, std::string* address,
+                        std::string* error);
+    // The value of kTestAddressVariable, or empty.
+    static std::string TestAddress();
+    // Resolve() with TestAddress() for "test"; empty when refused.
+    static std::string AddressFor(const std::string& name);
+    // The host (and port) of url: "api-test.ksef.mf.gov.pl".
+    static std::string HostOf(const std::string& url);
+    // How every window and message names where invoices go: "testowe (TE),
+    // api-test.ksef.mf.gov.pl".
+    static std::string Describe(const std::string& name, const std::string& address);
+
     // True when url may carry requests: https:// (always verified), or plain http:// only
     // to this machine (127.0.0.1, ::1, localhost), for a stand-in. False with a Polish
     // reason otherwise.

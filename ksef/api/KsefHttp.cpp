@@ -10,16 +10,19 @@ namespace {
 
 std::once_flag sGlobalInit;
 
-// KSeF's answers are small (an UPO page holds at most 10,000 entries): a larger one is
-// not taken in whole.
-const size_t kMaxAnswer = 64 * 1024 * 1024;
+struct Collected {
+    std::string* body;
+    bool tooLarge = false;
+};
 
 size_t Collect(char* data, size_t size, size_t count, void* target)
 {
-    auto* body = static_cast<std::string*>(target);
-    if (body->size() + size * count > kMaxAnswer)
+    auto* collected = static_cast<Collected*>(target);
+    if (collected->body->size() + size * count > KsefHttpResponse::kMaxAnswer) {
+        collected->tooLarge = true;
         return 0; // ends the transfer with an error
-    body->append(data, size * count);
+    }
+    collected->body->append(data, size * count);
     return size * count;
 }
 
@@ -110,7 +113,10 @@ KsefHttpResponse KsefHttp::Perform(const KsefHttpRequest& request)
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, request.once ? 1L : 0L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, fTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS,
+                     request.timeoutMs > 0 && request.timeoutMs < fTimeoutMs ? request.timeoutMs : fTimeoutMs);
+    // A body announced larger than the cap is refused before any of it is read.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(KsefHttpResponse::kMaxAnswer));
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, fConnectTimeoutMs);
     if (fCancel != nullptr) {
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
@@ -121,21 +127,25 @@ KsefHttpResponse KsefHttp::Perform(const KsefHttpRequest& request)
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+    Collected collected{&response.body};
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &collected);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, Header);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response);
     if (request.method == "POST") {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-    } else
+    } else if (request.method == "DELETE")
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
+    else
         curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     CURLcode code = curl_easy_perform(curl);
     curl_slist_free_all(headers);
     if (code != CURLE_OK) {
-        response.failure = Classify(code);
+        const bool tooLarge = collected.tooLarge || code == CURLE_FILESIZE_EXCEEDED;
+        response.failure = tooLarge ? KsefHttpResponse::kTooLarge : Classify(code);
         response.failureText = curl_easy_strerror(code);
-        response.body.clear();
+        std::string().swap(response.body);
         return response;
     }
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);

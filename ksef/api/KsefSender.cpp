@@ -14,8 +14,13 @@
 #include "ksef/api/KsefCrypto.h"
 #include "ksef/api/KsefEnvironment.h"
 #include "ksef/api/KsefHttp.h"
+#include "ksef/api/KsefNumber.h"
+#include "ksef/api/KsefText.h"
+#include "ksef/api/KsefTime.h"
+#include "ksef/api/KsefUpo.h"
 #include "store/DataMigration.h"
 #include "store/DateRules.h"
+#include "store/SenderLock.h"
 #include "store/dbSQL.h"
 
 namespace {
@@ -41,6 +46,22 @@ bool Resendable(const KsefRecord& record)
     return record.status == "unsent" || record.status == "rejected";
 }
 
+// "YYYY-MM-DD" as "YYYYMMDD", the form of a KSeF number's date.
+std::string Compact(const std::string& date)
+{
+    return date.size() == 10 ? date.substr(0, 4) + date.substr(5, 2) + date.substr(8, 2) : std::string();
+}
+
+// True when "YYYYMMDD" is a real day.
+bool RealDay(const std::string& day)
+{
+    int64_t ignored;
+    return day.size() == 8 &&
+           KsefTime::PolishMidnight(day.substr(0, 4) + "-" + day.substr(4, 2) + "-" + day.substr(6, 2), &ignored);
+}
+
+const char* const kAskedAgain = "; faktura pozostaje „wysłana”, jej stan zostanie odczytany przy następnym wysłaniu";
+
 } // namespace
 
 KsefSender::KsefSender(KsefSendOptions options, std::string ksefToken, Progress progress,
@@ -58,13 +79,7 @@ KsefSender::~KsefSender()
 
 bool KsefSender::ResolveAddress(const KsefSendOptions& options, std::string* address, std::string* error)
 {
-    const KsefEnvironment* environment = KsefEnvironment::Find(options.environment);
-    if (environment == nullptr) {
-        *error = "nieznane środowisko KSeF: " + options.environment + " (test, demo albo prod)";
-        return false;
-    }
-    *address = options.apiAddress.empty() ? environment->apiBase : options.apiAddress;
-    return KsefEnvironment::CheckAddress(*address, error);
+    return KsefEnvironment::Resolve(options.environment, options.apiAddress, address, error);
 }
 
 KsefOutcome KsefSender::CheckConnection(const KsefSendOptions& options, const std::string& ksefToken,
@@ -87,10 +102,11 @@ KsefOutcome KsefSender::CheckConnection(const KsefSendOptions& options, const st
     KsefHttp http(options.timeoutMs, kConnectMs, cancel);
     KsefClient client(http, address, options.policy, cancel);
     outcome = client.Authenticate(nip, ksefToken);
-    const KsefEnvironment* environment = KsefEnvironment::Find(options.environment);
-    outcome.message = outcome.ok ? std::string("Połączenie z KSeF działa: środowisko ") + environment->label +
-                                       ", NIP " + nip + "."
-                                 : "Nie można połączyć się z KSeF: " + outcome.message;
+    if (outcome.ok)
+        client.Revoke();
+    const std::string where = KsefEnvironment::Describe(options.environment, address);
+    outcome.message = outcome.ok ? "Połączenie z KSeF działa: środowisko " + where + ", NIP " + nip + "."
+                                 : "Nie można połączyć się z KSeF (" + where + "): " + outcome.message;
     return outcome;
 }
 
@@ -127,7 +143,21 @@ void KsefSender::Finish(Item& item, const std::string& status, const std::string
 
 bool KsefSender::Save(Item& item, std::string* error)
 {
+    // What is recorded for production came from production's own address, and from no
+    // other: the register's production rows are the firm's legal record.
+    if (item.record.environment == "prod" && fAddress != KsefEnvironment::Find("prod")->apiBase) {
+        *error = "odpowiedź nie pochodzi z adresu środowiska produkcyjnego";
+        return false;
+    }
     return fRegister->Save(&item.record, error);
+}
+
+bool KsefSender::Chosen(const KsefRecord& record) const
+{
+    // --unsent: what is not in KSeF yet, what is on its way, and an acceptance whose
+    // UPO has still to come.
+    return !fOptions.unsent || record.status == "unsent" || record.status == "sent" ||
+           (record.status == "accepted" && record.upo.empty());
 }
 
 bool KsefSender::Prepare(dbSQL& db, std::string* error)
@@ -156,7 +186,7 @@ bool KsefSender::Prepare(dbSQL& db, std::string* error)
         if (found != byId.end() &&
             !fRegister->Find(item.record.documentId, fOptions.environment, &item.record, error) && !error->empty())
             return false;
-        if (fOptions.unsent && item.record.status != "unsent" && item.record.status != "sent")
+        if (!Chosen(item.record))
             continue;
         // KSeF is optional for private persons: theirs go when sent by id.
         if (fOptions.unsent && invoice.buyerPrivate && found == byId.end())
@@ -197,10 +227,25 @@ bool KsefSender::Connect(std::string* error)
         return false;
     fTransport.reset(new KsefHttp(fOptions.timeoutMs, kConnectMs, fCancel));
     fClient.reset(new KsefClient(*fTransport, address, fOptions.policy, fCancel));
-    std::string nip = Nip::DigitsOf(fOptions.contextNip.empty() ? fSeller.nip : fOptions.contextNip);
-    KsefOutcome outcome = fClient->Authenticate(nip, fToken);
+    fClient->SetNotice(fNotice);
+    fContextNip = Nip::DigitsOf(fOptions.contextNip.empty() ? fSeller.nip : fOptions.contextNip);
+    // The login's credentials stay the sender's own copy; a new login uses them again.
+    fClient->SetRelogin([this] {
+        KsefOutcome again = fClient->Authenticate(fContextNip, fToken);
+        std::string ignored;
+        if (again.ok)
+            fRegister->SessionOpened(fOptions.environment, "auth", fClient->LoginReference(), fContextNip, &ignored);
+        return again;
+    });
+    fClient->StartWork();
+    KsefOutcome outcome = fClient->Authenticate(fContextNip, fToken);
+    // Said once: the client's message already names the failed login where it can.
+    const std::string failed = "uwierzytelnianie w KSeF nieudane";
     if (!outcome.ok)
-        *error = "uwierzytelnianie w KSeF nieudane: " + outcome.message;
+        *error = outcome.message.rfind(failed, 0) == 0 ? outcome.message : failed + ": " + outcome.message;
+    std::string ignored;
+    if (outcome.ok)
+        fRegister->SessionOpened(fOptions.environment, "auth", fClient->LoginReference(), fContextNip, &ignored);
     return outcome.ok;
 }
 
@@ -213,6 +258,13 @@ void KsefSender::Apply(Item& item, const KsefInvoiceState& state)
         return;
     }
     KsefRecord& record = item.record;
+    std::string problem;
+    if (state.Accepted() && !CheckAccepted(item, state, &problem)) {
+        // Nothing of it is stored: the record stays as it was, "sent".
+        Finish(item, "sent", "KSeF przyjął fakturę, ale jego odpowiedź jest nieprawidłowa (" + problem +
+                                 "); nie zapisano jej" + kAskedAgain);
+        return;
+    }
     if (state.Accepted()) {
         record.status = "accepted";
         record.ksefNumber = state.ksefNumber;
@@ -233,6 +285,41 @@ void KsefSender::Apply(Item& item, const KsefInvoiceState& state)
         return; // finished once its UPO is in (FetchUpos)
     std::string why = state.code == 440 ? "duplikat faktury — KSeF ma już fakturę o tym numerze (" : "(";
     Finish(item, "rejected", "odrzucona przez KSeF: " + why + record.errorText + ")");
+}
+
+bool KsefSender::CheckAccepted(const Item& item, const KsefInvoiceState& state, std::string* why)
+{
+    const std::string& number = state.ksefNumber;
+    const std::string shown = "„" + KsefText::Printable(number, 40) + "”";
+    if (!KsefNumber::IsValid(number)) {
+        *why = "numer KSeF " + shown + " nie ma postaci NIP-RRRRMMDD-XXXXXXXXXXXX-KK z właściwą sumą kontrolną";
+        return false;
+    }
+    if (number.substr(0, 10) != item.record.sellerNip) {
+        *why = "numer KSeF " + shown + " nie zawiera NIP-u sprzedawcy " + item.record.sellerNip;
+        return false;
+    }
+    const std::string day = number.substr(11, 8);
+    if (!RealDay(day) || day < Compact(item.record.issueDate)) {
+        *why = "numer KSeF " + shown + " ma datę wcześniejszą niż data wystawienia faktury albo datę nieistniejącą";
+        return false;
+    }
+    int64_t acquired = 0;
+    if (!KsefTime::Parse(state.acquisitionDate, &acquired)) {
+        *why = "czas przyjęcia „" + KsefText::Printable(state.acquisitionDate, 40) + "” nie jest datą KSeF";
+        return false;
+    }
+    bool taken = false;
+    std::string error;
+    if (!fRegister->NumberTaken(number, item.record.documentId, item.record.environment, &taken, &error)) {
+        *why = "nie można sprawdzić rejestru: " + error;
+        return false;
+    }
+    if (taken) {
+        *why = "numer KSeF " + shown + " ma już w rejestrze inna faktura";
+        return false;
+    }
+    return true;
 }
 
 void KsefSender::Resolve(Item& item)
@@ -350,15 +437,59 @@ void KsefSender::SendAll(bool corrections)
             Finish(item, "unsent", "nie wysłano: przerwano");
             continue;
         }
-        if (fSession.reference.empty()) {
-            KsefOutcome opened = fClient->OpenSession(&fSession);
-            if (!opened.ok) {
-                Finish(item, "unsent", "nie wysłano: nie można otworzyć sesji KSeF (" + opened.message + ")");
-                fSession = KsefSession();
-                continue;
-            }
+        fClient->StartWork();
+        std::string why;
+        if (fSession.reference.empty() && !OpenSession(&why)) {
+            Finish(item, "unsent", "nie wysłano: " + why);
+            continue;
         }
         SendOne(item);
+    }
+}
+
+bool KsefSender::OpenSession(std::string* why)
+{
+    KsefOutcome opened = fClient->OpenSession(&fSession);
+    std::string error;
+    if (opened.ok && fRegister->SessionOpened(fOptions.environment, "online", fSession.reference, fContextNip, &error))
+        return true;
+    // A session the register cannot keep is not used: it could not be closed later.
+    if (opened.ok)
+        fClient->CloseSession(fSession.reference);
+    *why = "nie można otworzyć sesji KSeF (" + (opened.ok ? error : opened.message) + ")";
+    fSession = KsefSession();
+    return false;
+}
+
+void KsefSender::CloseSession()
+{
+    if (fSession.reference.empty())
+        return;
+    fClient->StartWork();
+    std::string error;
+    if (fClient->CloseSession(fSession.reference).ok)
+        fRegister->SessionClosed(fOptions.environment, "online", fSession.reference, &error);
+}
+
+void KsefSender::CloseLeftSessions()
+{
+    // Sessions and logins a run that was killed (or lost its network) left open: KSeF
+    // would keep them for hours.
+    for (const char* kind : {"online", "auth"}) {
+        const bool online = std::string(kind) == "online";
+        std::vector<std::string> left;
+        std::string error;
+        if (!fRegister->SessionsLeftOpen(fOptions.environment, kind, fContextNip, &left, &error))
+            return;
+        for (const std::string& reference : left) {
+            if (!online && reference == fClient->LoginReference())
+                continue;
+            fClient->StartWork();
+            KsefOutcome closed = online ? fClient->CloseSession(reference) : fClient->RevokeLogin(reference);
+            // 21173 (no such session), 21405 (no such login): nothing left to close.
+            if (closed.ok || closed.code == 21173 || closed.code == 21405)
+                fRegister->SessionClosed(fOptions.environment, kind, reference, &error);
+        }
     }
 }
 
@@ -402,27 +533,78 @@ bool KsefSender::CorrectedReady(Item& item)
 void KsefSender::Poll()
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(fOptions.policy.pollLimitMs);
-    while (!fPolling.empty() && !fClient->Cancelled()) {
-        if (!fClient->Wait(fOptions.policy.pollIntervalMs))
+    bool first = true;
+    while (!fPolling.empty() && !fClient->Cancelled() && fPollingStopped.empty()) {
+        // Several invoices of this run's session: one read of its list answers for all,
+        // within KSeF's limit for that list; one invoice is asked after itself.
+        size_t inSession = 0;
+        for (size_t position : fPolling)
+            inSession += fItems[position].record.sessionRef == fSession.reference ? 1 : 0;
+        const bool byList = inSession > 1;
+        // The first look comes soon (KSeF takes a second or two); the list is read again
+        // no oftener than its limit allows.
+        if (!fClient->Wait(byList && !first ? std::max(fOptions.policy.pollIntervalMs, fOptions.policy.listIntervalMs)
+                                            : fOptions.policy.pollIntervalMs))
             break;
-        std::vector<size_t> waiting;
-        waiting.swap(fPolling);
-        for (size_t position : waiting) {
-            Item& item = fItems[position];
-            KsefInvoiceState state;
-            KsefOutcome outcome = fClient->InvoiceStatus(item.record.sessionRef, item.record.invoiceRef, &state);
-            if (outcome.ok)
-                Apply(item, state);
-            else
-                fPolling.push_back(position);
-        }
+        first = false;
+        fClient->StartWork();
+        if (byList)
+            PollList();
+        else
+            PollEach();
         if (std::chrono::steady_clock::now() >= end)
             break;
     }
+    const std::string why = fPollingStopped.empty() ? "KSeF jeszcze jej nie sprawdził" : fPollingStopped;
     for (size_t position : fPolling)
-        Finish(fItems[position], "sent",
-               "wysłana; KSeF jeszcze jej nie sprawdził, stan zostanie odczytany przy następnym wysłaniu");
+        Finish(fItems[position], "sent", "wysłana; " + why + ", stan zostanie odczytany przy następnym wysłaniu");
     fPolling.clear();
+}
+
+void KsefSender::PollEach()
+{
+    std::vector<size_t> waiting;
+    waiting.swap(fPolling);
+    for (size_t at = 0; at < waiting.size(); at++) {
+        Item& item = fItems[waiting[at]];
+        KsefInvoiceState state;
+        KsefOutcome outcome = fClient->InvoiceStatus(item.record.sessionRef, item.record.invoiceRef, &state);
+        if (outcome.ok) {
+            Apply(item, state);
+            continue;
+        }
+        fPolling.push_back(waiting[at]);
+        if (outcome.loginLost) {
+            // Nothing more can be asked: what is still awaited is left "sent".
+            fPolling.insert(fPolling.end(), waiting.begin() + static_cast<long>(at) + 1, waiting.end());
+            fPollingStopped = outcome.message;
+            return;
+        }
+    }
+}
+
+void KsefSender::PollList()
+{
+    std::vector<KsefInvoiceState> states;
+    KsefOutcome outcome = fClient->SessionInvoices(fSession.reference, &states);
+    if (!outcome.ok) {
+        if (outcome.loginLost)
+            fPollingStopped = outcome.message;
+        return;
+    }
+    std::map<std::string, const KsefInvoiceState*> byReference;
+    for (const KsefInvoiceState& state : states)
+        byReference[state.referenceNumber] = &state;
+    std::vector<size_t> waiting;
+    waiting.swap(fPolling);
+    for (size_t position : waiting) {
+        Item& item = fItems[position];
+        auto found = byReference.find(item.record.invoiceRef);
+        if (item.record.sessionRef == fSession.reference && found != byReference.end())
+            Apply(item, *found->second);
+        else
+            fPolling.push_back(position);
+    }
 }
 
 void KsefSender::FetchUpos()
@@ -432,8 +614,13 @@ void KsefSender::FetchUpos()
         if (item.done || record.status != "accepted")
             continue;
         std::string message = "przyjęta, numer KSeF " + record.ksefNumber;
-        std::string upo, error;
+        std::string upo, error, why;
+        fClient->StartWork();
         KsefOutcome outcome = fClient->FetchUpo(record.sessionRef, record.invoiceRef, &upo);
+        if (outcome.ok && !KsefUpo::Check(upo, record.ksefNumber, record.xmlSha256, record.environment, &why)) {
+            outcome.ok = false;
+            outcome.message = why;
+        }
         if (!outcome.ok)
             message += "; UPO nie pobrano (" + outcome.message + "), pobierze je następne wysłanie";
         else {
@@ -447,42 +634,59 @@ void KsefSender::FetchUpos()
 
 bool KsefSender::Run(std::string* error)
 {
-    std::string address;
-    if (!ResolveAddress(fOptions, &address, error))
+    if (!ResolveAddress(fOptions, &fAddress, error))
         return false;
+    SenderLock lock(fOptions.dataFile);
+    if (!lock.TryTake()) {
+        if (lock.Problem().empty() && fNotice)
+            fNotice("czeka na koniec innego wysyłania do KSeF z tego pliku danych");
+        if (!lock.Take(fOptions.lockWaitMs, fCancel)) {
+            *error = !lock.Problem().empty() ? "nie można założyć blokady wysyłania: " + lock.Problem()
+                     : fCancel != nullptr && fCancel->load()
+                         ? std::string("przerwano")
+                         : std::string("inne wysyłanie do KSeF z tego pliku danych wciąż trwa; spróbuj później");
+            return false;
+        }
+    }
     // The register's tables come first, after the day's backup.
     if (!DataMigration::Run(fOptions.dataFile, GetDate(), error)) {
         *error = "nie można przygotować pliku danych: " + *error;
         return false;
     }
-    dbSQL db(fOptions.dataFile, dbSQL::kReadWrite);
+    dbSQL db(fOptions.dataFile, dbSQL::kReadWrite, kBusyMs);
     if (!db.IsOpen()) {
         *error = "nie można otworzyć pliku danych " + fOptions.dataFile + ": " + db.LastError();
         return false;
     }
-    // The program's windows write to the same file meanwhile; their writes are short.
-    db.SetBusyTimeout(kBusyMs);
     fRegister.reset(new KsefRegister(db));
     bool ok = Prepare(db, error);
     if (ok && NeedsNetwork()) {
         ok = Connect(error);
         if (ok) {
+            CloseLeftSessions();
             for (Item& item : fItems)
-                if (!item.done && item.record.status == "sent")
+                if (!item.done && item.record.status == "sent") {
+                    fClient->StartWork();
                     Resolve(item);
+                }
             // Invoices first; a correction goes once its invoice has its KSeF number.
             SendAll(false);
             Poll();
             SendAll(true);
             Poll();
-            if (!fSession.reference.empty())
-                fClient->CloseSession(fSession.reference);
+            CloseSession();
             FetchUpos();
+            const std::string stopped = fPollingStopped.empty() ? std::string() : " (" + fPollingStopped + ")";
             for (Item& item : fItems)
-                Finish(item, item.record.status, KsefRegister::StatusLabel(item.record.status));
+                Finish(item, item.record.status, KsefRegister::StatusLabel(item.record.status) + stopped);
+            // The login ends with the run: its refresh token is of no use to anyone after.
+            fClient->StartWork();
+            std::string ignored;
+            if (fClient->Revoke().ok)
+                fRegister->SessionClosed(fOptions.environment, "auth", fClient->LoginReference(), &ignored);
         } else {
             for (Item& item : fItems)
-                Finish(item, item.record.status, "nie wysłano: " + *error);
+                Finish(item, item.record.status, "nie wysłano: uwierzytelnianie w KSeF nieudane");
         }
     }
     fRegister.reset();

@@ -18,7 +18,8 @@ struct KsefSendOptions {
     std::string dataFile;
     std::string environment = "test"; // "test", "demo" or "prod": nothing goes to
                                       // production unless it is chosen here
-    std::string apiAddress;           // replaces the environment's address (a stand-in)
+    std::string apiAddress;           // the test environment's address, for a stand-in
+                                      // (refused for demo and production)
     std::string contextNip;           // empty: the seller's NIP
     std::string zwBasis;              // legal basis of the VAT exemption for "zw" lines
     Fa3Builder::ZeroRate zeroRate = Fa3Builder::ZeroRate::kByBuyer; // what a 0 % line is
@@ -27,6 +28,7 @@ struct KsefSendOptions {
                                       // sent with its end unknown)
     KsefRetryPolicy policy;
     long timeoutMs = 60000;           // one HTTP request
+    long lockWaitMs = 900000;         // how long another sender of the file is waited for
 };
 
 // One invoice's news, as it comes.
@@ -47,6 +49,13 @@ struct KsefProgress {
 // the invoices of the run, each only once the invoice it corrects has its KSeF number
 // (or when that invoice was never handed to KSeF: it was issued outside it); one whose
 // invoice is refused, on its way or not sent waits, and its report says why.
+//
+// One sender at a time per data file (SenderLock): a second one waits for the first.
+// What a server says is stored only once checked: a KSeF number well-formed, of the
+// seller, not dated before the invoice and in no other record; its times as documented;
+// a UPO as KsefUpo checks it. Otherwise the invoice stays "sent" and is asked again.
+// A run ends by closing its session and its login; a session a killed run left open is
+// closed by the next.
 //
 // Runs on the caller's thread (a worker thread in the windows); the progress callback
 // is called on it. The cancel flag stops after the request in flight: what was sent
@@ -71,14 +80,18 @@ public:
     // start or authenticate; per-invoice ends are in the progress reports and Summary().
     bool Run(std::string* error);
     const Summary& GetSummary() const { return fSummary; }
+    // Told what the run waits for (another sender, KSeF's "Retry-After"), on its thread.
+    using Notice = std::function<void(const std::string&)>;
+    void SetNotice(Notice notice) { fNotice = std::move(notice); }
 
     // "Sprawdź połączenie": authenticates only; the outcome's message says the result.
     // A cancel cuts it short (a request in flight included).
     static KsefOutcome CheckConnection(const KsefSendOptions& options, const std::string& ksefToken,
                                        const std::atomic<bool>* cancel = nullptr);
 
-    // The address requests go to: options.apiAddress or the environment's; false with a
-    // reason when the environment is unknown or the address not allowed.
+    // The address requests go to: the environment's own, or options.apiAddress for the
+    // test environment; false with a reason when the environment is unknown, another
+    // address is given for demo or production, or the address is not allowed.
     static bool ResolveAddress(const KsefSendOptions& options, std::string* address, std::string* error);
 
 private:
@@ -91,7 +104,13 @@ private:
     };
 
     bool Prepare(dbSQL& db, std::string* error);
+    bool Chosen(const KsefRecord& record) const;
     bool Connect(std::string* error);
+    void CloseLeftSessions();
+    bool OpenSession(std::string* why);
+    void CloseSession();
+    void PollList();
+    bool CheckAccepted(const Item& item, const KsefInvoiceState& state, std::string* why);
     void Resolve(Item& item);
     // Sends the invoices (corrections false) or the corrections whose invoice is ready.
     void SendAll(bool corrections);
@@ -100,6 +119,7 @@ private:
     bool CorrectedReady(Item& item);
     void SendOne(Item& item);
     void Poll();
+    void PollEach();
     void Apply(Item& item, const KsefInvoiceState& state);
     void FetchUpos();
     void Report(Item& item, const std::string& message, bool final);
@@ -108,6 +128,9 @@ private:
     bool NeedsNetwork() const;
 
     KsefSendOptions fOptions;
+    std::string fAddress;
+    std::string fContextNip;
+    Notice fNotice;
     std::string fToken;
     Progress fProgress;
     const std::atomic<bool>* fCancel;
@@ -119,4 +142,5 @@ private:
     std::unique_ptr<KsefRegister> fRegister;
     KsefSession fSession;
     std::vector<size_t> fPolling; // items awaiting KSeF's verdict
+    std::string fPollingStopped;  // why the polling ended early (the login was lost)
 };

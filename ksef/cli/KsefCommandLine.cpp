@@ -8,14 +8,11 @@
 #include "ksef/api/KsefEnvironment.h"
 #include "store/DataMigration.h"
 #include "store/DateRules.h"
+#include "store/RecordId.h"
+#include "ksef/ToolConnection.h"
 #include "store/dbSQL.h"
 
 namespace {
-
-bool IsId(const std::string& text)
-{
-    return !text.empty() && text.size() <= 18 && text.find_first_not_of("0123456789") == std::string::npos;
-}
 
 } // namespace
 
@@ -28,8 +25,9 @@ bool KsefCommandLine::Parse(const std::vector<std::string>& args, const std::set
         {"--from", &Arguments::from}, {"--to", &Arguments::to}};
     for (size_t i = 0; i < args.size(); i++) {
         const std::string& arg = args[i];
-        if (IsId(arg)) {
-            parsed->ids.push_back(std::strtoll(arg.c_str(), nullptr, 10));
+        // Ids as the export takes them: digits, 1 to 2^63 - 1.
+        if (ReadId(arg) != 0) {
+            parsed->ids.push_back(ReadId(arg));
             continue;
         }
         if (allowed.count(arg) == 0) {
@@ -72,7 +70,8 @@ bool KsefCommandLine::Load(Arguments* arguments, Context* context, FILE* err)
                      error.c_str());
         return false;
     }
-    dbSQL db(arguments->data, dbSQL::kReadOnly);
+    std::unique_ptr<dbSQL> connection = ToolConnection::Open(arguments->data);
+    dbSQL& db = *connection;
     KsefSeller seller;
     if (!db.IsOpen() || !KsefRegister(db).ReadSettings(&context->settings, &error) ||
         !KsefReader(db).ReadSeller(&seller, &error)) {

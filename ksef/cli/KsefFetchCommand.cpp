@@ -25,6 +25,9 @@ int KsefFetchCommand::Run(const std::vector<std::string>& args)
         return KsefCommandLine::Usage(fErr, problem, kUsage);
     if (!arguments.ids.empty())
         return KsefCommandLine::Usage(fErr, "pobieranie nie przyjmuje numerów ID", kUsage);
+    if (!arguments.api.empty() && !arguments.environment.empty() && arguments.environment != "test")
+        return KsefCommandLine::Usage(fErr, "--api wolno podać tylko z --env test: adresy środowisk "
+                                            "przedprodukcyjnego i produkcyjnego ustala program", kUsage);
     auto quiet = KsefCommandLine::QuietUnlessVerbose(arguments);
     KsefCommandLine::Context context;
     if (!KsefCommandLine::Load(&arguments, &context, fErr))
@@ -32,7 +35,10 @@ int KsefFetchCommand::Run(const std::vector<std::string>& args)
     KsefFetchOptions options;
     options.dataFile = arguments.data;
     options.environment = arguments.environment;
-    options.apiAddress = arguments.api.empty() ? context.settings.apiAddress : arguments.api;
+    // As for send: only the test environment goes elsewhere, and only when a test asks.
+    options.apiAddress = !arguments.api.empty()          ? arguments.api
+                         : options.environment == "test" ? KsefEnvironment::TestAddress()
+                                                         : std::string();
     options.contextNip = context.settings.contextNip.empty() ? context.sellerNip : context.settings.contextNip;
     options.from = arguments.from;
     options.to = arguments.to;

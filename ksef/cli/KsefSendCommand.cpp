@@ -10,7 +10,7 @@
 namespace {
 
 const char* const kUsage =
-    "kolvex-ksef send [--data PLIK] --env test|demo|prod [--api URL] [--zw-basis TEKST]\n"
+    "kolvex-ksef send [--data PLIK] --env test|demo|prod [--api URL, tylko z --env test] [--zw-basis TEKST]\n"
     "                 [--zero-rate KR|WDT|EX] [--verbose] (--unsent | ID...)";
 
 } // namespace
@@ -24,6 +24,9 @@ int KsefSendCommand::Run(const std::vector<std::string>& args)
     // The environment is always said: nothing goes to production by default.
     if (arguments.environment.empty())
         return KsefCommandLine::Usage(fErr, "podaj środowisko: --env test, demo albo prod", kUsage);
+    if (!arguments.api.empty() && arguments.environment != "test")
+        return KsefCommandLine::Usage(fErr, "--api wolno podać tylko z --env test: adresy środowisk "
+                                            "przedprodukcyjnego i produkcyjnego ustala program", kUsage);
     if (arguments.unsent == !arguments.ids.empty())
         return KsefCommandLine::Usage(fErr, "podaj numery ID faktur albo --unsent", kUsage);
     auto quiet = KsefCommandLine::QuietUnlessVerbose(arguments);
@@ -35,7 +38,11 @@ int KsefSendCommand::Run(const std::vector<std::string>& args)
         Fa3Builder::ParseZeroRate(arguments.zeroRate, &options.zeroRate);
     options.dataFile = arguments.data;
     options.environment = arguments.environment;
-    options.apiAddress = arguments.api.empty() ? context.settings.apiAddress : arguments.api;
+    // Only the test environment goes elsewhere than the program says, and only when a
+    // test asks (--api, or the variable); ResolveAddress refuses --api for the others.
+    options.apiAddress = !arguments.api.empty()          ? arguments.api
+                         : options.environment == "test" ? KsefEnvironment::TestAddress()
+                                                         : std::string();
     options.contextNip = context.settings.contextNip;
     // The basis kept in "Ustawienia KSeF...", unless the command gives another.
     options.zwBasis = arguments.zwBasis.empty() ? context.settings.zwBasis : arguments.zwBasis;
@@ -52,8 +59,8 @@ int KsefSendCommand::Run(const std::vector<std::string>& args)
         std::fprintf(fErr, "kolvex-ksef: %s\n", problem.c_str());
         return 1;
     }
-    const KsefEnvironment* environment = KsefEnvironment::Find(options.environment);
-    std::fprintf(fErr, "KSeF: środowisko %s, %s\n", environment->label, address.c_str());
+    std::fprintf(fErr, "KSeF: środowisko %s (%s)\n", KsefEnvironment::Describe(options.environment, address).c_str(),
+                 address.c_str());
     KsefSender sender(options, token, [this](const KsefProgress& progress) {
         std::fprintf(fErr, "[%zu/%zu] Faktura %s (ID %lld): %s\n", progress.index, progress.total,
                      progress.number.empty() ? "?" : progress.number.c_str(),
@@ -61,6 +68,10 @@ int KsefSendCommand::Run(const std::vector<std::string>& args)
         std::fflush(fErr);
     });
     OPENSSL_cleanse(&token[0], token.size());
+    sender.SetNotice([this](const std::string& notice) {
+        std::fprintf(fErr, "kolvex-ksef: %s\n", notice.c_str());
+        std::fflush(fErr);
+    });
     bool ran = sender.Run(&problem);
     if (!ran)
         std::fprintf(fErr, "kolvex-ksef: %s\n", problem.c_str());

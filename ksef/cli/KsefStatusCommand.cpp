@@ -5,6 +5,7 @@
 
 #include "ksef/api/KsefEnvironment.h"
 #include "ksef/cli/KsefCommandLine.h"
+#include "ksef/ToolConnection.h"
 #include "store/dbSQL.h"
 
 namespace {
@@ -33,7 +34,8 @@ int KsefStatusCommand::List(KsefCommandLine::Arguments& arguments, std::string* 
     KsefCommandLine::Context context;
     if (!KsefCommandLine::Load(&arguments, &context, fErr))
         return 1;
-    dbSQL db(arguments.data, dbSQL::kReadOnly);
+    std::unique_ptr<dbSQL> connection = ToolConnection::Open(arguments.data);
+    dbSQL& db = *connection;
     std::string sql = "SELECT id, numer FROM documents";
     std::vector<dbValue> values;
     for (size_t i = 0; i < arguments.ids.size(); i++) {
@@ -49,7 +51,9 @@ int KsefStatusCommand::List(KsefCommandLine::Arguments& arguments, std::string* 
     std::map<int64, const KsefRecord*> byId;
     for (const KsefRecord& record : records)
         byId[record.documentId] = &record;
-    *report += std::string("KSeF, środowisko ") + KsefEnvironment::Find(arguments.environment)->label + ":\n";
+    *report += "KSeF, środowisko " +
+               KsefEnvironment::Describe(arguments.environment, KsefEnvironment::AddressFor(arguments.environment)) +
+               ":\n";
     int missing = 0;
     for (int64 id : arguments.ids) {
         bool found = false;

@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,6 +23,37 @@ void Trim(std::string* text)
 
 } // namespace
 
+// Bytes of a token line, at most: a KSeF token is some hundred characters.
+const size_t KsefTokenSource::kMaxLine = 1024;
+
+std::string& KsefTokenSource::Taken()
+{
+    static std::string taken;
+    return taken;
+}
+
+void KsefTokenSource::TakeFromEnvironment()
+{
+    const char* value = std::getenv(kVariable);
+    if (value == nullptr)
+        return;
+    std::string& taken = Taken();
+    taken.reserve(kMaxLine); // no copy left behind by a growing string
+    taken.assign(value, std::min(std::strlen(value), kMaxLine));
+    // The environment's own bytes (what /proc/PID/environ shows) are wiped, then the
+    // variable is gone, so no child inherits it.
+    OPENSSL_cleanse(const_cast<char*>(value), std::strlen(value));
+    unsetenv(kVariable);
+}
+
+void KsefTokenSource::Forget()
+{
+    std::string& taken = Taken();
+    if (!taken.empty())
+        OPENSSL_cleanse(&taken[0], taken.size());
+    taken.clear();
+}
+
 bool KsefTokenSource::ReadLine(FILE* in, FILE* err, std::string* line)
 {
     const int fd = fileno(in);
@@ -34,11 +66,20 @@ bool KsefTokenSource::ReadLine(FILE* in, FILE* err, std::string* line)
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         tcsetattr(fd, TCSAFLUSH, &quiet);
     }
-    char buffer[512];
-    bool read = std::fgets(buffer, sizeof buffer, in) != nullptr;
-    if (read)
-        *line = buffer;
-    OPENSSL_cleanse(buffer, sizeof buffer);
+    // Byte by byte from the descriptor, never through stdio's buffer: no copy of the
+    // token is left anywhere but in line, reserved so that it never moves.
+    line->clear();
+    line->reserve(kMaxLine);
+    char byte = 0;
+    bool read = false;
+    ssize_t got;
+    while (line->size() < kMaxLine && (got = ::read(fd, &byte, 1)) == 1) {
+        read = true;
+        if (byte == '\n')
+            break;
+        line->push_back(byte);
+    }
+    OPENSSL_cleanse(&byte, sizeof byte);
     if (terminal) {
         tcsetattr(fd, TCSAFLUSH, &saved);
         std::fputs("\n", err);
@@ -49,12 +90,16 @@ bool KsefTokenSource::ReadLine(FILE* in, FILE* err, std::string* line)
 bool KsefTokenSource::Obtain(const std::string& environment, const std::string& nip, FILE* in, FILE* err,
                              std::string* token, std::string* error)
 {
-    if (KsefTokenStore::Lookup(environment, nip, token, error))
+    // Taken out of the environment whatever else supplies the token.
+    TakeFromEnvironment();
+    if (KsefTokenStore::Lookup(environment, nip, token, error)) {
+        Forget();
         return true;
-    if (const char* value = std::getenv(kVariable)) {
-        *token = value;
-        OPENSSL_cleanse(const_cast<char*>(value), std::strlen(value));
-        unsetenv(kVariable);
+    }
+    token->reserve(kMaxLine);
+    if (!Taken().empty()) {
+        token->assign(Taken());
+        Forget();
     } else if (!ReadLine(in, err, token))
         token->clear();
     Trim(token);

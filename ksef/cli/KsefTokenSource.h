@@ -3,14 +3,28 @@
 #include <string>
 
 // Where the command line takes the KSeF token from, in this order: the keyring
-// (KsefTokenStore), the environment variable KOLVEX_KSEF_TOKEN (removed from the
-// environment once read, so no child inherits it), one line of standard input (typed
-// without echo on a terminal). Never from the command line.
+// (KsefTokenStore), the environment variable KOLVEX_KSEF_TOKEN, one line of standard
+// input (typed without echo on a terminal, read unbuffered). Never from the command
+// line. The variable is wiped and removed from the environment whenever it is there,
+// also when the keyring has the token, so that no child inherits it and the process's
+// environment shows it no more.
 class KsefTokenSource {
 public:
+    static const size_t kMaxLine;
+
+    // Moves KOLVEX_KSEF_TOKEN out of the environment (wiped there) into this process's
+    // one copy, if it is set. kolvex-ksef does it first thing, whatever the command.
+    static void TakeFromEnvironment();
+    // Wipes that copy.
+    static void Forget();
+
     // False with a Polish reason when no token was found.
     static bool Obtain(const std::string& environment, const std::string& nip, FILE* in, FILE* err,
                        std::string* token, std::string* error);
-    // One line of in, typed without echo (and asked for on err) when in is a terminal.
+    // One line of in, typed without echo (and asked for on err) when in is a terminal;
+    // read from its descriptor byte by byte, so no buffer keeps a copy.
     static bool ReadLine(FILE* in, FILE* err, std::string* line);
+
+private:
+    static std::string& Taken();
 };

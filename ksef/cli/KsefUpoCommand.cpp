@@ -2,6 +2,7 @@
 
 #include "ksef/OutputFolder.h"
 #include "ksef/cli/KsefCommandLine.h"
+#include "ksef/ToolConnection.h"
 #include "store/dbSQL.h"
 
 namespace {
@@ -22,7 +23,8 @@ int KsefUpoCommand::Run(const std::vector<std::string>& args)
     KsefCommandLine::Context context;
     if (!KsefCommandLine::Load(&arguments, &context, fErr))
         return 1;
-    dbSQL db(arguments.data, dbSQL::kReadOnly);
+    std::unique_ptr<dbSQL> connection = ToolConnection::Open(arguments.data);
+    dbSQL& db = *connection;
     KsefRecord record;
     const long long id = static_cast<long long>(arguments.ids[0]);
     if (!KsefRegister(db).Find(arguments.ids[0], arguments.environment, &record, &problem)) {

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -7,10 +8,14 @@
 #include "ksef/cli/KsefSendCommand.h"
 #include "ksef/cli/KsefStatusCommand.h"
 #include "ksef/cli/KsefTokenCommand.h"
+#include "ksef/cli/KsefTokenSource.h"
 #include "ksef/cli/KsefUpoCommand.h"
 
 int main(int argc, char** argv)
 {
+    // A token given in the environment is taken out of it at once, whatever the command.
+    KsefTokenSource::TakeFromEnvironment();
+    std::atexit(KsefTokenSource::Forget);
     std::vector<std::string> args(argv + 1, argv + argc);
     // Subcommands; everything else is the FA(3) export.
     const std::string command = args.empty() ? std::string() : args[0];

@@ -1,3 +1,4 @@
+#include "store/migrations/FinalInvoiceSql.h"
 #include "store/migrations/MigrationStep.h"
 
 namespace {
@@ -10,12 +11,14 @@ std::string ForgetWith(const char* table, const char* details, const char* key)
            details + " WHERE " + key + " = OLD.id; END;\n";
 }
 
-// The facts of a final invoice and of its lines stay as they were sent.
+// The facts of a final invoice and of its lines stay as they were sent. An insert is
+// checked after it is made: a key the engine gives is known only then.
 std::string KeepFinal(const char* details, const std::string& oldInvoice, const std::string& newInvoice)
 {
     const std::string name = std::string(details) + "_final_";
     const std::string table = std::string(" ON ") + details;
-    return RefusingTrigger(name + "insert", "INSERT" + table, IsFinalInProduction(newInvoice), kFinalDocumentText) +
+    return FinalInvoiceSql::Refuse(name + "insert", "AFTER INSERT" + table, IsFinalInProduction(newInvoice),
+                                   kFinalDocumentText) +
            RefusingTrigger(name + "update", "UPDATE" + table,
                            IsFinalInProduction(oldInvoice) + " OR " + IsFinalInProduction(newInvoice),
                            kFinalDocumentText) +

@@ -6,11 +6,24 @@
 #include "platform/storage/BPath.h"
 #include "store/DataFileMaker.h"
 
+namespace {
+
+const char kUsage[] = "usage: kolvex-mkdata PATH\n"
+                      "Creates a new Kolvex data file at PATH; never overwrites a file.\n"
+                      "(A file whose name starts with \"-\" is given as ./-name.)\n";
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc != 2 || argv[1][0] == '\0') {
-        fprintf(stderr, "usage: kolvex-mkdata PATH\n"
-                        "Creates a new Kolvex data file at PATH; never overwrites a file.\n");
+    const std::string argument = argc == 2 ? argv[1] : "";
+    if (argument == "--help" || argument == "-h") {
+        fputs(kUsage, stdout);
+        return 0;
+    }
+    // An option is never a file name: "--force" makes no file called "--force".
+    if (argc != 2 || argument.empty() || argument[0] == '-') {
+        fputs(kUsage, stderr);
         return 2;
     }
     std::string error;

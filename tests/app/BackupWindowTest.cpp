@@ -19,6 +19,7 @@
 #include "platform/interface/BStringView.h"
 #include "products/CProductView.h"
 #include "store/DataBackup.h"
+#include "store/SenderLock.h"
 #include "store/DataMigration.h"
 #include "store/DateRules.h"
 #include "store/dbSQL.h"
@@ -153,6 +154,41 @@ TEST_F(BackupWindowTest, RestoresTheChosenCopyAfterAskingAndTheListsShowIt)
     EXPECT_NE(kept.find("-przed.db"), std::string::npos);
 }
 
+// The question says what the copy brings back and what stays from today: KSeF's register
+// and the invoices final in production; a copy a newer program wrote is warned about.
+TEST_F(BackupWindowTest, TheQuestionSaysWhatStaysFromTodayAndWarnsOfANewerCopy)
+{
+    CopyThenChange();
+    fData.Exec("INSERT INTO documents (id, numer) VALUES (20, '20/2026');"
+               "INSERT INTO ksef_invoices (document_id, environment, status, ksef_number) VALUES "
+               "(20, 'prod', 'accepted', '7790000008-20260504-0100001AF629-9B'), (1, 'test', 'accepted', '')");
+    const std::string copy = DataBackup::List(fData.Path(), GetDate())[0].path;
+    fWindow = OpenMainWindow();
+    for (bool newer : {false, true}) {
+        SCOPED_TRACE(newer ? "newer" : "same version");
+        if (newer) {
+            ASSERT_TRUE(dbSQL(copy, dbSQL::kReadWrite)
+                            .exec("PRAGMA user_version = " + std::to_string(DataMigration::Latest() + 1)));
+        }
+        CKopieZapasowe* window = OpenBackups();
+        ASSERT_NE(window, nullptr);
+        ChooseRow(window, 0);
+        fAlerts.Clear();
+        fAlerts.QueueAnswer(kCancel);
+        EXPECT_FALSE(window->Restore());
+        ASSERT_EQ(fAlerts.Count(), 1u);
+        const std::string& text = fAlerts.Last().text;
+        EXPECT_NE(text.find("W kopii: faktur 3, kontrahentów 4, produktów 4"), std::string::npos) << text;
+        EXPECT_NE(text.find("Z obecnych danych zostaje rejestr KSeF (wpisów: 2); faktury przyjęte w KSeF "
+                            "zostają: 1 (1 z nich, których w kopii nie ma, wróci ze swoimi pozycjami)."),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(text.rfind("Uwaga: kopię zapisała nowsza wersja programu", 0) == 0, newer) << text;
+        kt::CloseWindow(window);
+        kt::RunUntilIdle();
+    }
+}
+
 // A copy made before the KSeF register was added: once restored, the file gets the
 // register again, as it would at a start, and the KSeF windows work on it.
 TEST_F(BackupWindowTest, ACopyFromBeforeTheKsefRegisterGetsItBack)
@@ -185,14 +221,20 @@ TEST_F(BackupWindowTest, NothingIsRestoredWhenDeclinedBlockedOrTheCopyIsDamaged)
         int32 row;
         uint32 openFirst; // a command for the main window, or 0
         const char* said;
+        bool sending = false; // a sender (another program) holds the data file
     };
     const Case cases[] = {
         {"declined", 0, 0, "Przywrócić dane"},
         {"an editor open", 0, kMsgAddClient, "Zamknij najpierw"},
-        {"a damaged copy", 1, 0, "uszkodzona"},
+        {"a copy that is no data file", 1, 0, "nie jest plikiem danych"},
+        {"a sending to KSeF running", 0, 0, "Trwa wysyłanie faktur do KSeF", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        SenderLock sender(fData.Path());
+        if (c.sending) {
+            ASSERT_TRUE(sender.TryTake());
+        }
         if (c.openFirst != 0) {
             fWindow->PostMessage(c.openFirst);
             kt::RunUntilIdle();

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # KSeF from the windows, through X events only, against the stand-in of KSeF on
-# 127.0.0.1: the settings entered (production, the token typed hidden), the connection
-# checked, an invoice sent with the list's button, the editor of the accepted invoice
-# read-only, its deletion refused, the page printed to PDF with the verification code
-# that decodes to the right link; then a refusal by the stand-in, and a SIGTERM in the
-# middle of a send that leaves the register true.
+# 127.0.0.1 (the test environment, pointed there by the program's variable; production
+# is only ever KSeF itself): the settings entered (the token typed hidden), the
+# connection checked, an invoice sent with the list's button, a refusal by the stand-in;
+# an invoice final in production (as an earlier sending left it) read-only, its deletion
+# refused, its page printed to PDF with the verification code that decodes to the right
+# link; a SIGTERM in the middle of a send that leaves the register true.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/journeys.bash"
@@ -31,14 +32,13 @@ JOURNEY_MAIN=$(e2e_wait_window "Kolvex - fakturowanie")
 e2e_settle 1
 e2e_screenshot "$JOURNEY_MAIN" main-test-environment
 
-# The settings: production, the firm's NIP as it is, the token typed, the connection checked.
+# The settings: the test environment, the firm's NIP as it is, the token typed, the
+# connection checked.
 e2e_click "$JOURNEY_MAIN" 25 6
 e2e_key Down Down Down Down Down Return
 settings=$(e2e_wait_window "Ustawienia KSeF")
 e2e_settle 0.5
 e2e_screenshot "$settings" settings-new
-e2e_click "$settings" 150 40                  # "Środowisko"
-e2e_key Down Down Return
 e2e_click "$settings" 400 160                 # "Podstawa zwolnienia z VAT"
 e2e_type "art. 113 ust. 1 ustawy o VAT"
 e2e_click "$settings" 300 264                 # "Zmień"
@@ -53,29 +53,58 @@ e2e_screenshot "$settings" settings-checked
 e2e_click "$settings" 420 374                 # "Zapisz"
 wait_closed "Ustawienia KSeF"
 expect_eq "$(e2e_sql "SELECT environment || '|' || context_nip || '|' || zw_basis FROM ksef_settings")" \
-    "prod||art. 113 ust. 1 ustawy o VAT" "the settings"
-e2e_screenshot "$JOURNEY_MAIN" main-production
+    "test||art. 113 ust. 1 ustawy o VAT" "the settings"
 
-# Invoice 1 sent with the list's button, production asked for first.
+# Invoice 1 sent with the list's button.
 e2e_click "$JOURNEY_MAIN" 300 107             # the first row
 e2e_click "$JOURNEY_MAIN" 218 61              # "Wyślij do KSeF"
-alert=$(e2e_wait_window "Kolvex")
-e2e_settle 0.5
-e2e_screenshot "$alert" production-question
-e2e_key Left Return                           # "Wyślij" (the default is "Anuluj")
 sending=$(e2e_wait_window "Wysyłanie do KSeF")
 for _ in $(seq 1 200); do
-    [ "$(e2e_sql "SELECT status FROM ksef_invoices WHERE document_id=1 AND environment='prod'")" = accepted ] && break
+    [ "$(e2e_sql "SELECT status FROM ksef_invoices WHERE document_id=1 AND environment='test'")" = accepted ] && break
     sleep 0.1
 done
 e2e_settle 1
 e2e_screenshot "$sending" sending-accepted
-number=$(e2e_sql "SELECT ksef_number FROM ksef_invoices WHERE document_id=1 AND environment='prod'")
+number=$(e2e_sql "SELECT ksef_number FROM ksef_invoices WHERE document_id=1 AND environment='test'")
 case "$number" in 7790000008-20*) ;; *) e2e_fail "no KSeF number: '$number'" ;; esac
 e2e_click "$sending" 500 316             # "Zamknij"
 wait_closed "Wysyłanie do KSeF"
 e2e_click "$JOURNEY_MAIN" 300 107
 e2e_screenshot "$JOURNEY_MAIN" list-accepted
+
+# Invoice 2: the stand-in refuses it, and the window says so with KSeF's code and text.
+e2e_click "$JOURNEY_MAIN" 300 123             # the second row
+e2e_click "$JOURNEY_MAIN" 218 61
+sending=$(e2e_wait_window "Wysyłanie do KSeF")
+for _ in $(seq 1 200); do
+    [ "$(e2e_sql "SELECT status FROM ksef_invoices WHERE document_id=2")" = rejected ] && break
+    sleep 0.1
+done
+e2e_settle 1
+e2e_click "$sending" 200 101                  # its row: the whole refusal below the list
+e2e_screenshot "$sending" sending-refused
+expect_has "$(e2e_sql "SELECT error_code || ' ' || error_text FROM ksef_invoices WHERE document_id=2")" \
+    "450 kod 450:" "the refusal"
+e2e_click "$sending" 500 316
+wait_closed "Wysyłanie do KSeF"
+
+# Production: invoice 1 as KSeF accepted it there before (the same bytes as sent to the
+# test environment); the window set to "Produkcyjne" shows its number and its host.
+prod_number="7790000008-20260504-0100001AF629-9B"
+e2e_sql "INSERT INTO ksef_invoices (document_id, environment, status, invoice_number, seller_nip, issue_date,
+  ksef_number, accepted_at, xml, xml_sha256) SELECT document_id, 'prod', 'accepted', invoice_number, seller_nip,
+  issue_date, '$prod_number', accepted_at, xml, xml_sha256 FROM ksef_invoices WHERE document_id=1 AND environment='test'"
+e2e_click "$JOURNEY_MAIN" 25 6
+e2e_key Down Down Down Down Down Return
+settings=$(e2e_wait_window "Ustawienia KSeF")
+e2e_click "$settings" 150 40                  # "Środowisko"
+e2e_key Down Down Return                      # "Produkcyjne"
+e2e_settle 0.5
+e2e_screenshot "$settings" settings-production
+e2e_click "$settings" 420 374                 # "Zapisz"
+wait_closed "Ustawienia KSeF"
+e2e_screenshot "$JOURNEY_MAIN" main-production
+number=$prod_number
 
 # The accepted invoice: the editor read-only, deletion refused.
 e2e_click "$JOURNEY_MAIN" 300 107 1 2
@@ -105,29 +134,13 @@ link="https://qr.ksef.mf.gov.pl/invoice/$nip/${issued:8:2}-${issued:5:2}-${issue
 pdftoppm -r 150 -png -singlefile "$pdf" "$E2E_DIR/page"
 expect_eq "$(zbarimg --quiet --raw "$E2E_DIR/page.png" 2>/dev/null)" "$link" "the decoded code"
 
-# Invoice 2: the stand-in refuses it, and the window says so with KSeF's code and text.
-e2e_click "$JOURNEY_MAIN" 300 123             # the second row
-e2e_click "$JOURNEY_MAIN" 218 61
-alert=$(e2e_wait_window "Kolvex")
-e2e_key Left Return
-sending=$(e2e_wait_window "Wysyłanie do KSeF")
-for _ in $(seq 1 200); do
-    [ "$(e2e_sql "SELECT status FROM ksef_invoices WHERE document_id=2")" = rejected ] && break
-    sleep 0.1
-done
-e2e_settle 1
-e2e_click "$sending" 200 101                  # its row: the whole refusal below the list
-e2e_screenshot "$sending" sending-refused
-expect_has "$(e2e_sql "SELECT error_code || ' ' || error_text FROM ksef_invoices WHERE document_id=2")" \
-    "450 kod 450:" "the refusal"
-e2e_click "$sending" 500 316
+# Back to the test environment for the rest.
+e2e_sql "UPDATE ksef_settings SET environment='test'"
 
 # A SIGTERM while KSeF keeps its answer back: the program ends at once, the register true.
 start_standin --fault 'hang-after:POST .*/invoices$:2'
 e2e_click "$JOURNEY_MAIN" 300 139             # the third row
 e2e_click "$JOURNEY_MAIN" 218 61
-e2e_wait_window "Kolvex" >/dev/null
-e2e_key Left Return
 for _ in $(seq 1 200); do grep -q '"event": "hang"' "$E2E_DIR/journal" && break; sleep 0.1; done
 grep -q '"event": "hang"' "$E2E_DIR/journal" || e2e_fail "the send did not start"
 kill -TERM "$E2E_PID"
@@ -149,8 +162,6 @@ e2e_settle 1
 journey_keep_token "$token"                 # a new run has no token in memory
 e2e_click "$JOURNEY_MAIN" 25 6
 e2e_key Down Down Down Down Down Down Return   # "Wyślij niewysłane do KSeF"
-e2e_wait_window "Kolvex" >/dev/null
-e2e_key Left Return
 for _ in $(seq 1 200); do grep -q '"event": "hang"' "$E2E_DIR/journal" && break; sleep 0.1; done
 grep -q '"event": "hang"' "$E2E_DIR/journal" || e2e_fail "the second send did not start"
 kill "$E2E_XVFB_PID"
@@ -158,7 +169,9 @@ wait "$E2E_XVFB_PID" 2>/dev/null || true
 E2E_XVFB_PID=""
 e2e_wait_gone "$E2E_PID" 10
 expect_eq "$(e2e_sql "SELECT group_concat(document_id || ':' || status, ' ') FROM ksef_invoices
-  WHERE environment='prod' ORDER BY document_id")" "1:accepted 2:sent 3:accepted" "the register at the end"
+  WHERE environment='test' ORDER BY document_id")" "1:accepted 2:sent 3:accepted" "the register at the end"
+expect_eq "$(e2e_sql "SELECT group_concat(document_id || ':' || status || ':' || ksef_number, ' ') FROM ksef_invoices
+  WHERE environment='prod'")" "1:accepted:$prod_number" "production's register, untouched by the test sendings"
 expect_eq "$(grep -c '"number": "0003/2026"' "$E2E_DIR/journal")" 1 "invoice 0003 received by KSeF"
 grep -q "DB ERROR" "$E2E_LOG" && e2e_fail "a statement failed"
 grep -q "$token" "$E2E_LOG" "$E2E_DB"* && e2e_fail "the token was left behind"

@@ -13,8 +13,10 @@
 #   expect_has TEXT PART WHAT fails the test unless TEXT contains PART
 #   wait_closed TITLE         waits until no window has that title
 #   start_standin ARGS...     the KSeF stand-in on 127.0.0.1 (its token $token, its journal
-#                             $E2E_DIR/journal), the data file's KSeF settings pointed at it;
-#                             a stand-in started before is stopped first
+#                             $E2E_DIR/journal), the test environment pointed at it through
+#                             KOLVEX_KSEF_TEST_API (read by a program started after); a
+#                             stand-in started before is stopped first, and the new one takes
+#                             its port, so a program already running keeps its address
 #   stop_standin              stops it (also at the test's end)
 #   journey_keep_token TOKEN  types TOKEN in "Ustawienia KSeF..." ("Zmień", then "Zapisz"),
 #                             as a run without a keyring keeps it: in memory
@@ -131,14 +133,16 @@ stop_standin() {
 
 start_standin() {
     stop_standin
+    local port=0
+    [ -s "$E2E_DIR/port" ] && port=$(cat "$E2E_DIR/port")
     rm -f "$E2E_DIR/port"
     STANDIN_TOKEN=$token /usr/bin/python3 "$KOLVEX_SOURCE/tests/ksefapi/standin/ksef_standin.py" \
-        --port-file "$E2E_DIR/port" --journal "$E2E_DIR/journal" --max-seconds 170 --fast "$@" \
+        --port-file "$E2E_DIR/port" --port "$port" --journal "$E2E_DIR/journal" --max-seconds 170 --fast "$@" \
         >>"$E2E_DIR/standin.log" 2>&1 &
     standin=$!
     for _ in $(seq 1 300); do [ -s "$E2E_DIR/port" ] && break; sleep 0.05; done
     [ -s "$E2E_DIR/port" ] || e2e_fail "the stand-in did not start"
-    e2e_sql "UPDATE ksef_settings SET api_address='http://127.0.0.1:$(cat "$E2E_DIR/port")/v2'"
+    export KOLVEX_KSEF_TEST_API="http://127.0.0.1:$(cat "$E2E_DIR/port")/v2"
 }
 
 journey_keep_token() {

@@ -218,7 +218,8 @@ TEST_F(KsefExport, UsageErrors)
     const std::vector<std::vector<std::string>> cases = {
         {}, {"--all", "1"}, {"--from", "2026-01-01"}, {"--from", "1.1.2026", "--to", "2026-02-01"},
         {"--bogus"}, {"1;DROP TABLE documents"}, {"--zw-basis"}, {"--zero-rate", "ZZ", "--all"},
-        {"--zero-rate"}, {"99999999999999999999"}};
+        {"--zero-rate"}, {"99999999999999999999"}, {"--from", "2026-02-30", "--to", "2026-03-01"},
+        {"--from", "2026-01-01", "--to", "2026-13-01"}, {"0"}};
     for (const auto& args : cases) {
         EXPECT_EQ(Export(args), 2) << (args.empty() ? "(none)" : args[0]);
         EXPECT_NE(fStderr.find("użycie: kolvex-ksef"), std::string::npos);

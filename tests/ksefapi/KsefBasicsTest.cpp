@@ -1,9 +1,13 @@
 // KSeF numbers, the addresses requests may go to, and the verification link of KOD I.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "ksef/api/KsefCrypto.h"
 #include "ksef/api/KsefEnvironment.h"
 #include "ksef/api/KsefNumber.h"
+#include "ksef/api/KsefUpo.h"
 
 namespace {
 
@@ -77,6 +81,31 @@ TEST(KsefEnvironment, TheVerificationLinkOfAnInvoiceSentOnline)
                        {"11111111x1", "2026-02-01"}})
         EXPECT_EQ(KsefEnvironment::Find("test")->VerificationUrl(parts[0], parts[1], KsefCrypto::Base64(hash)), "");
     EXPECT_EQ(KsefEnvironment::Find("test")->VerificationUrl("1111111111", "2026-02-01", "not base64"), "");
+}
+
+} // namespace
+
+namespace {
+
+// The Ministry's own example of a UPO (test environment): taken for its invoice; KSeF's
+// name for itself there passes only outside production, where the schema's fixed name
+// holds; another number or file is refused.
+TEST(KsefUpo, TheMinistrysExampleIsTakenForItsInvoiceOnly)
+{
+    std::ifstream in(std::string(KOLVEX_SOURCE_DIR) + "/tests/ksefapi/fixtures/upo-faktura-kontekst-id-nip.xml");
+    const std::string upo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(upo.empty());
+    const std::string number = "5265877635-20250916-0200A0D6723E-C2";
+    const std::string sha = "GZMGNVzs3krF6URKgvaw77OOeG3nJ+WGziT5xguliQ8=";
+    std::string why;
+    EXPECT_TRUE(KsefUpo::Check(upo, number, sha, "test", &why)) << why;
+    EXPECT_FALSE(KsefUpo::Check(upo, number, sha, "prod", &why));
+    EXPECT_NE(why.find("upo-v4-3.xsd"), std::string::npos) << why;
+    EXPECT_FALSE(KsefUpo::Check(upo, "5265877635-20250916-0200A0D6723F-00", sha, "test", &why));
+    EXPECT_NE(why.find("innej faktury"), std::string::npos) << why;
+    EXPECT_FALSE(KsefUpo::Check(upo, number, "AAAA", "test", &why));
+    EXPECT_FALSE(KsefUpo::Check(std::string(KsefUpo::kMaxBytes + 1, ' '), number, sha, "test", &why));
+    EXPECT_NE(why.find("za duże"), std::string::npos) << why;
 }
 
 } // namespace

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
@@ -38,6 +41,67 @@ std::string EveryBackup(const std::string& folder)
     return all;
 }
 
+// How many times text is in the memory of process pid (what a core dump would hold).
+size_t CopiesInMemory(pid_t pid, const std::string& text)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    const int mem = open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY);
+    size_t copies = 0;
+    std::string line;
+    while (mem >= 0 && std::getline(maps, line)) {
+        unsigned long from = 0, to = 0;
+        char perms[8] = "";
+        // The sanitizers' shadow (terabytes, never written) is no memory a dump holds.
+        if (std::sscanf(line.c_str(), "%lx-%lx %7s", &from, &to, perms) != 3 || perms[0] != 'r' ||
+            to - from > (1ul << 32) || line.find("[vvar]") != std::string::npos ||
+            line.find("[vsyscall]") != std::string::npos)
+            continue;
+        // In pieces that overlap by the text's length, so none is missed at a border.
+        const size_t piece = 1 << 20;
+        std::string bytes(piece + text.size(), '\0');
+        for (unsigned long at = from; at < to; at += piece) {
+            const size_t want = std::min<size_t>(bytes.size(), to - at);
+            const ssize_t got = pread(mem, &bytes[0], want, static_cast<off_t>(at));
+            if (got <= 0)
+                continue;
+            const std::string seen(bytes.data(), static_cast<size_t>(got));
+            for (size_t found = seen.find(text); found != std::string::npos && found < piece;
+                 found = seen.find(text, found + 1))
+                copies++;
+        }
+    }
+    if (mem >= 0)
+        close(mem);
+    return copies;
+}
+
+// A sender at work holds the token once, its own copy: none is left in the
+// environment, in stdio's buffer or in a string it outgrew, whichever way it came.
+TEST(KsefCommand, ASenderAtWorkHoldsTheTokenOnce)
+{
+    for (Tool::TokenWay way : {Tool::kEnvironment, Tool::kStandardInput}) {
+        SCOPED_TRACE(way == Tool::kEnvironment ? "environment" : "standard input");
+        StandIn::Options options;
+        options.faults = {"hang-before:POST /sessions/online$:1"};
+        StandIn standIn(options);
+        ASSERT_TRUE(standIn.Started());
+        KsefDataFile data;
+        data.AddInvoice(1);
+        Tool sender(data.Folder(), {"send", "1", "--env", "test", "--api", standIn.Address(), "--data", data.Path()},
+                    way);
+        ASSERT_TRUE(standIn.WaitFor("hang", 30)) << sender.Err();
+        size_t expected = 1;
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer's runtime keeps its own copy of the starting environment; the
+        // program as shipped has no such copy.
+        expected += way == Tool::kEnvironment ? 1 : 0;
+#endif
+        EXPECT_EQ(CopiesInMemory(sender.Pid(), StandIn::kToken), expected);
+        kill(sender.Pid(), SIGKILL);
+        sender.Wait();
+    }
+}
+
 class KsefKill : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(KsefKill, AResendAfterAKillFindsTheTrueStateAndSendsNothingTwice)
@@ -57,6 +121,8 @@ TEST_P(KsefKill, AResendAfterAKillFindsTheTrueStateAndSendsNothingTwice)
     const std::string cmdline = Slurp("/proc/" + std::to_string(first.Pid()) + "/cmdline");
     EXPECT_NE(cmdline.find("send"), std::string::npos);
     EXPECT_EQ(cmdline.find(StandIn::kToken), std::string::npos);
+    EXPECT_EQ(Slurp("/proc/" + std::to_string(first.Pid()) + "/environ").find(StandIn::kToken), std::string::npos)
+        << "the variable is still in the process's environment";
     kill(first.Pid(), SIGKILL);
     EXPECT_EQ(first.Wait(), 128 + SIGKILL);
     // What the register says of the killed send: sent, KSeF's answer unknown.
@@ -153,8 +219,13 @@ TEST(KsefCommand, RefusesWhatItCannotDoSafelyBeforeAskingForTheToken)
         {{"send", "1"}, 2, "podaj środowisko: --env test, demo albo prod"},
         {{"send", "--env", "test"}, 2, "podaj numery ID faktur albo --unsent"},
         {{"send", "--env", "staging", "1"}, 2, "--env przyjmuje test, demo albo prod"},
-        {{"send", "--env", "prod", "--api", "http://10.1.2.3:8080/v2", "1"}, 1, "tylko z tym komputerem"},
+        {{"send", "--env", "prod", "--api", "http://127.0.0.1:9/v2", "1"}, 2, "--api wolno podać tylko z --env test"},
+        {{"send", "--env", "demo", "--api", "http://127.0.0.1:9/v2", "1"}, 2, "--api wolno podać tylko z --env test"},
+        {{"send", "--env", "test", "--api", "http://10.1.2.3:8080/v2", "1"}, 1, "tylko z tym komputerem"},
         {{"send", "--env", "test", "--token", "x", "1"}, 2, "nieznany argument: --token"},
+        // Ids as the export takes them: never 0, never beyond 2^63 - 1.
+        {{"status", "0"}, 2, "nieznany argument: 0"},
+        {{"send", "--env", "test", "9223372036854775808"}, 2, "nieznany argument: 9223372036854775808"},
         {{"upo", "1"}, 2, "podaj jeden numer ID i --out PLIK"},
         {{"upo", "1", "--out", data.Folder() + "/upo.xml"}, 1, "faktury nie wysłano do KSeF w tym środowisku"},
         {{"status", "9"}, 1, "ID 9: nie ma takiej faktury"},
@@ -170,6 +241,75 @@ TEST(KsefCommand, RefusesWhatItCannotDoSafelyBeforeAskingForTheToken)
         EXPECT_NE(tool.Err().find(refusal.said), std::string::npos) << tool.Err();
         EXPECT_EQ(tool.Err().find("Token KSeF"), std::string::npos) << "no token asked for";
     }
+}
+
+} // namespace
+
+namespace {
+
+// Two `kolvex-ksef send --unsent` started together on one data file: the second waits
+// for the first (one lock beside the file), then finds everything sent; KSeF gets each
+// invoice once, and the register ends as KSeF says, in every one of many tries.
+TEST(KsefCommand, TwoSendersStartedTogetherSendEachInvoiceOnce)
+{
+    StandIn::Options options;
+    options.maxRequests = 20000;
+    StandIn standIn(options);
+    ASSERT_TRUE(standIn.Started());
+    const int kRounds = 20, kInvoices = 3;
+    for (int round = 0; round < kRounds; round++) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        KsefDataFile data;
+        for (int id = 1; id <= kInvoices; id++)
+            data.AddInvoice(id, "R" + std::to_string(round) + "/" + std::to_string(id) + "/2026");
+        std::vector<std::unique_ptr<Tool>> senders;
+        for (const char* name : {"a", "b"}) {
+            const std::string folder = data.Folder() + "/" + name;
+            mkdir(folder.c_str(), 0700);
+            senders.push_back(std::make_unique<Tool>(
+                folder,
+                std::vector<std::string>{"send", "--unsent", "--env", "test", "--api", standIn.Address(), "--data",
+                                         data.Path()},
+                Tool::kEnvironment));
+        }
+        for (auto& sender : senders)
+            EXPECT_EQ(sender->Wait(), 0) << sender->Err();
+        EXPECT_EQ(data.Value("SELECT count(*) FROM ksef_invoices WHERE status='accepted' AND upo <> ''"),
+                  std::to_string(kInvoices));
+    }
+    const std::vector<std::string> received = standIn.Events("invoice");
+    EXPECT_EQ(received.size(), size_t(kRounds * kInvoices)) << "an invoice was sent twice";
+    for (const std::string& line : received)
+        EXPECT_EQ(line.find("\"code\": 440"), std::string::npos) << line;
+}
+
+// A wrong token is said once, with KSeF's cause; the commands leave no -wal or -shm
+// beside the data file; where the environment is named, so is its host.
+TEST(KsefCommand, AWrongTokenIsSaidOnceAndNothingIsLeftBesideTheFile)
+{
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Started());
+    KsefDataFile data;
+    data.AddInvoice(1);
+    ASSERT_TRUE(data.Sql("PRAGMA journal_mode=WAL"));
+    const std::string folder = data.Folder() + "/run";
+    mkdir(folder.c_str(), 0700);
+    Tool send(folder, {"send", "1", "--env", "test", "--api", standIn.Address(), "--data", data.Path()},
+              Tool::kEnvironment, "not-the-token");
+    EXPECT_EQ(send.Wait(), 1);
+    const std::string said = send.Err();
+    size_t causes = 0;
+    for (size_t at = said.find("Nieprawidłowy token"); at != std::string::npos;
+         at = said.find("Nieprawidłowy token", at + 1))
+        causes++;
+    EXPECT_EQ(causes, 1u) << said;
+    EXPECT_NE(said.find("kod 450"), std::string::npos) << said;
+    Tool status(folder, {"status", "--data", data.Path()}, Tool::kNoToken);
+    EXPECT_EQ(status.Wait(), 0) << status.Err();
+    EXPECT_NE(status.Out().find("KSeF, środowisko testowe (TE), api-test.ksef.mf.gov.pl:"), std::string::npos)
+        << status.Out();
+    for (const char* beside : {"-wal", "-shm"})
+        EXPECT_FALSE(std::ifstream(data.Path() + beside).good()) << beside << " left";
 }
 
 } // namespace

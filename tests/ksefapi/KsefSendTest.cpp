@@ -8,8 +8,10 @@
 #include <thread>
 
 #include "KsefDataFile.h"
+#include "SenderFixture.h"
 #include "StandIn.h"
 #include "ksef/api/KsefCrypto.h"
+#include "ksef/api/KsefEnvironment.h"
 #include "ksef/api/KsefNumber.h"
 #include "ksef/api/KsefSender.h"
 #include "store/KsefRegister.h"
@@ -34,56 +36,8 @@ std::string Validate(const std::string& xml, const std::string& schema, const st
     return status == 0 ? "" : output;
 }
 
-class KsefSend : public ::testing::Test {
+class KsefSend : public SenderFixture {
 protected:
-    KsefSendOptions Options(const StandIn& standIn, std::vector<int64> ids, const std::string& environment = "test")
-    {
-        KsefSendOptions options;
-        options.dataFile = fData.Path();
-        options.environment = environment;
-        options.apiAddress = standIn.Address();
-        options.ids = std::move(ids);
-        options.policy.attempts = 3;
-        options.policy.firstBackoffMs = 50;
-        options.policy.pollIntervalMs = 50;
-        options.policy.pollLimitMs = 10000;
-        options.timeoutMs = 1500;
-        return options;
-    }
-
-    // Runs a sender; keeps its reports.
-    bool Send(const KsefSendOptions& options, std::string* error, const std::string& token = StandIn::kToken,
-              const std::atomic<bool>* cancel = nullptr, std::function<void(const KsefProgress&)> also = nullptr)
-    {
-        fReports.clear();
-        KsefSender sender(options, token, [&](const KsefProgress& progress) {
-            fReports.push_back(progress);
-            if (also)
-                also(progress);
-        }, cancel);
-        bool ok = sender.Run(error);
-        fSummary = sender.GetSummary();
-        return ok;
-    }
-
-    KsefRecord Record(int64 id, const std::string& environment = "test")
-    {
-        dbSQL db(fData.Path(), dbSQL::kReadOnly);
-        KsefRecord record;
-        std::string error;
-        KsefRegister(db).Find(id, environment, &record, &error);
-        return record;
-    }
-
-    // The final report of invoice id.
-    std::string FinalMessage(int64 id) const
-    {
-        for (const KsefProgress& progress : fReports)
-            if (progress.documentId == id && progress.final)
-                return progress.message;
-        return "<none>";
-    }
-
     // The invoice numbers in the order the stand-in received them.
     static std::vector<std::string> Received(const StandIn& standIn)
     {
@@ -94,10 +48,6 @@ protected:
         }
         return numbers;
     }
-
-    KsefDataFile fData;
-    std::vector<KsefProgress> fReports;
-    KsefSender::Summary fSummary;
 };
 
 TEST_F(KsefSend, AcceptedInvoicesHaveTheirKsefNumberExactXmlAndUpoInTheRegister)
@@ -160,7 +110,8 @@ TEST_F(KsefSend, CheckConnectionAuthenticatesOnlyAndSaysTheResult)
     KsefSendOptions options = Options(standIn, {});
     KsefOutcome good = KsefSender::CheckConnection(options, StandIn::kToken);
     EXPECT_TRUE(good.ok) << good.message;
-    EXPECT_EQ(good.message, "Połączenie z KSeF działa: środowisko testowe (TE), NIP 7790000008.");
+    EXPECT_EQ(good.message, "Połączenie z KSeF działa: środowisko testowe (TE), " +
+                                KsefEnvironment::HostOf(standIn.Address()) + ", NIP 7790000008.");
     KsefOutcome bad = KsefSender::CheckConnection(options, "wrong");
     EXPECT_FALSE(bad.ok);
     EXPECT_NE(bad.message.find("Nie można połączyć się z KSeF"), std::string::npos) << bad.message;
@@ -377,27 +328,61 @@ TEST_F(KsefSend, AServerWhoseCertificateCannotBeVerifiedGetsNothing)
     EXPECT_EQ(Record(1).status, "");
 }
 
-TEST_F(KsefSend, PlainHttpGoesOnlyToThisMachineAndNothingToProductionUnlessChosen)
+// Where requests go: each environment's own address, fixed by the program; another only
+// for the test environment, and then plain http only to this machine.
+TEST_F(KsefSend, EveryEnvironmentGoesToItsOwnAddressAndOnlyTheTestOneMayBeMoved)
 {
+    struct Case {
+        const char* environment;
+        const char* given;
+        const char* address; // or, when refused, part of the reason
+        bool resolved;
+    };
+    const Case cases[] = {
+        {"test", "", "https://api-test.ksef.mf.gov.pl/v2", true},
+        {"demo", "", "https://api-demo.ksef.mf.gov.pl/v2", true},
+        {"prod", "", "https://api.ksef.mf.gov.pl/v2", true},
+        {"test", "http://127.0.0.1:8080/v2", "http://127.0.0.1:8080/v2", true},
+        {"test", "http://ksef.example.com/v2", "tylko z tym komputerem", false},
+        {"prod", "http://127.0.0.1:8080/v2", "ustalony przez program", false},
+        {"prod", "https://api.ksef.mf.gov.pl.example.com/v2", "ustalony przez program", false},
+        {"demo", "https://api-demo.ksef.mf.gov.pl/v2", "ustalony przez program", false},
+        {"production", "", "nieznane środowisko", false},
+    };
+    for (const Case& c : cases) {
+        KsefSendOptions options;
+        options.environment = c.environment;
+        options.apiAddress = c.given;
+        std::string address, error;
+        EXPECT_EQ(KsefSender::ResolveAddress(options, &address, &error), c.resolved) << c.environment << c.given;
+        EXPECT_NE((c.resolved ? address : error).find(c.address), std::string::npos)
+            << c.environment << " " << c.given << ": " << address << error;
+    }
+    // Nothing is sent, nor the register touched, where the address is refused.
     fData.AddInvoice(1);
     KsefSendOptions options;
     options.dataFile = fData.Path();
     options.ids = {1};
-    std::string address, error;
-    options.environment = "test";
-    ASSERT_TRUE(KsefSender::ResolveAddress(options, &address, &error));
-    EXPECT_EQ(address, "https://api-test.ksef.mf.gov.pl/v2");
     options.environment = "prod";
-    ASSERT_TRUE(KsefSender::ResolveAddress(options, &address, &error));
-    EXPECT_EQ(address, "https://api.ksef.mf.gov.pl/v2");
-    options.apiAddress = "http://ksef.example.com/v2";
+    options.apiAddress = "http://127.0.0.1:9/v2";
+    std::string error;
     EXPECT_FALSE(Send(options, &error));
-    EXPECT_NE(error.find("tylko z tym komputerem"), std::string::npos) << error;
-    options.environment = "production";
-    options.apiAddress.clear();
-    EXPECT_FALSE(Send(options, &error));
-    EXPECT_NE(error.find("nieznane środowisko"), std::string::npos) << error;
+    EXPECT_NE(error.find("ustalony przez program"), std::string::npos) << error;
     EXPECT_EQ(Record(1, "prod").status, "");
+}
+
+// The data file's own say in where invoices go is gone: whatever a file holds there,
+// the requests go where the program (or, for tests, its variable) says.
+TEST_F(KsefSend, TheDataFileCannotMoveWhereInvoicesGo)
+{
+    StandIn lookAlike, standIn;
+    ASSERT_TRUE(lookAlike.Started() && standIn.Started());
+    fData.AddInvoice(1);
+    ASSERT_TRUE(fData.Sql("UPDATE ksef_settings SET api_address='" + lookAlike.Address() + "'"));
+    std::string error;
+    ASSERT_TRUE(Send(Options(standIn, {1}), &error)) << error;
+    EXPECT_TRUE(lookAlike.Events("request").empty());
+    EXPECT_EQ(Record(1).status, "accepted");
 }
 
 // The text of the first <name> of xml, or "<none>".

@@ -20,9 +20,11 @@ std::string Slurp(const std::string& path)
     return text.str();
 }
 
-Tool::Tool(const std::string& folder, std::vector<std::string> args, TokenWay way)
+Tool::Tool(const std::string& folder, std::vector<std::string> args, TokenWay way, const char* token)
     : fOut(folder + "/out.txt"), fErr(folder + "/err.txt")
 {
+    if (token == nullptr)
+        token = StandIn::kToken;
     int input[2];
     if (pipe(input) != 0)
         return;
@@ -38,7 +40,7 @@ Tool::Tool(const std::string& folder, std::vector<std::string> args, TokenWay wa
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
         setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
         if (way == kEnvironment)
-            setenv("KOLVEX_KSEF_TOKEN", StandIn::kToken, 1);
+            setenv("KOLVEX_KSEF_TOKEN", token, 1);
         else
             unsetenv("KOLVEX_KSEF_TOKEN");
         args.insert(args.begin(), std::string(KOLVEX_BINARY_DIR) + "/kolvex-ksef");
@@ -51,7 +53,7 @@ Tool::Tool(const std::string& folder, std::vector<std::string> args, TokenWay wa
     }
     close(input[0]);
     if (way == kStandardInput) {
-        std::string line = std::string(StandIn::kToken) + "\n";
+        std::string line = std::string(token) + "\n";
         ssize_t written = write(input[1], line.data(), line.size());
         (void)written;
     }

@@ -13,7 +13,8 @@ class Tool {
 public:
     enum TokenWay { kNoToken, kEnvironment, kStandardInput };
 
-    Tool(const std::string& folder, std::vector<std::string> args, TokenWay way);
+    // token: what goes in the way the test says (the stand-in's own unless told).
+    Tool(const std::string& folder, std::vector<std::string> args, TokenWay way, const char* token = nullptr);
 
     pid_t Pid() const { return fPid; }
     // The exit code, or 128 + signal; -1 when it did not end within 60 s.

@@ -48,6 +48,9 @@ StandIn::StandIn(const Options& options)
         args.push_back("--plain");
     if (options.tls)
         args.push_back("--tls");
+    if (options.limits)
+        args.push_back("--limits");
+    args.insert(args.end(), {"--retry-after", std::to_string(options.retryAfter)});
     fTls = options.tls;
     for (const std::string& fault : options.faults) {
         args.push_back("--fault");

@@ -16,6 +16,8 @@ public:
         bool tls = false;                // HTTPS with a certificate nobody signed
         double slowSeconds = 3;
         int maxRequests = 3000;
+        bool limits = false;    // the documented per-minute limits of the status calls
+        int retryAfter = 300;   // what the retry-after fault asks for
         int received = 0;         // invoices of other sellers the context receives
         int packageLimit = 10000; // invoices in one export package
         int partSize = 0;         // bytes in one part of a package (0: the stand-in's)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A user's journey with kolvex-ksef against the stand-in of KSeF on 127.0.0.1:
-# status, send, status, upo, send again, production, refusals, the export.
+# status, send, status, upo, send again, a production invoice, refusals, the export.
 # journey.sh BUILD_DIR PYTHON3
 set -euo pipefail
 build=$1
@@ -66,20 +66,28 @@ KOLVEX_KSEF_TOKEN=$token ksef send 1 2 --env test --api "$api" || fail "send aga
 grep -q 'już przyjęta w KSeF' "$work/said" || fail "$(cat "$work/said")"
 [ "$(grep -c '"event": "invoice"' "$work/journal")" = 2 ] || fail "an invoice was sent twice"
 
-# A third invoice, for production (the stand-in is one KSeF: the first two are in it).
+# A third invoice, final in production as an earlier sending left it (no test sends to
+# production: its address is the program's own, and --api is only for the test one).
 sqlite3 "$data" "INSERT INTO documents SELECT 3, '0003/2026', suma_brutto, data_wystawienia, data_sprzedazy,
   miejsce_wystawienia, forma_platnosci, nabywca_nazwa, nabywca_adres, nabywca_kod, nabywca_miasto, nabywca_nip,
   nabywca_imie, termin FROM documents WHERE id=1;
   INSERT INTO documents_zamowienie (id_document, nazwa, ilosc, jm, suma_netto, vat, pkwiu, netto)
-  VALUES (3, 'Mąka', '40', 'kg', '100.00', '23', '', '2.50');"
-KOLVEX_KSEF_TOKEN=$token ksef send 3 --env prod --api "$api" || fail "production: $(cat "$work/said")"
+  VALUES (3, 'Mąka', '40', 'kg', '100.00', '23', '', '2.50');
+  INSERT INTO ksef_invoices (document_id, environment, status, ksef_number, xml)
+  VALUES (3, 'prod', 'accepted', '7790000008-20260504-0100001AF629-9B', '<Faktura/>');"
+if KOLVEX_KSEF_TOKEN=$token ksef send 3 --env prod --api "$api"; then fail "production went to a stand-in"; fi
+grep -q -- '--api wolno podać tylko z --env test' "$work/said" || fail "$(cat "$work/said")"
+[ "$(grep -c '"event": "invoice"' "$work/journal")" = 2 ] || fail "the stand-in got a production invoice"
 if sqlite3 "$data" "UPDATE documents SET suma_brutto='0.00' WHERE id=3" 2>"$work/refused"; then
     fail "a production invoice was changed"
 fi
 grep -q 'jest ostateczna: nie można jej zmienić ani usunąć' "$work/refused" || fail "$(cat "$work/refused")"
+if sqlite3 "$data" "REPLACE INTO documents (id, numer) VALUES (3, '0003/2026')" 2>"$work/refused"; then
+    fail "a production invoice was replaced"
+fi
 sqlite3 "$data" "UPDATE documents SET suma_brutto='0.00' WHERE id=2" || fail "a test invoice stays changeable"
 
-if KOLVEX_KSEF_TOKEN=$token ksef send 2 --env prod --api http://ksef.example.com/v2; then
+if KOLVEX_KSEF_TOKEN=$token ksef send 2 --env test --api http://ksef.example.com/v2; then
     fail "plain http went elsewhere than this machine"
 fi
 grep -q 'tylko z tym komputerem' "$work/said" || fail "$(cat "$work/said")"

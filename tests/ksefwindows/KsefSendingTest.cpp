@@ -22,6 +22,19 @@ namespace {
 class KsefSendingTest : public KsefWindowsFixture {
 protected:
     BButton* SendButton() const { return fMain->DocumentView()->fSendButton; }
+    // Invoice 1 sent with the list's button to a stand-in started with options; the
+    // sending window.
+    BWindow* SendFirstInvoice(const StandIn::Options& options)
+    {
+        StartStandIn(options);
+        KeepToken();
+        fData.AddInvoice(1);
+        OpenMainWindow();
+        SelectInvoice(1);
+        kt::Click(SendButton());
+        kt::RunUntilIdle();
+        return kt::WindowWithView("wysylkaksefdraw");
+    }
     std::vector<std::string> Column(int32 column) const
     {
         ColumnListView* list = fMain->DocumentView()->fList;
@@ -90,8 +103,8 @@ TEST_F(KsefSendingTest, SendingWhatIsNotAcceptedSaysEachEndAsItComes)
     for (int id = 1; id <= 4; id++)
         fData.AddInvoice(id);
     ASSERT_TRUE(fData.Sql("UPDATE documents_zamowienie SET vat='zw' WHERE id_document=4"));
-    ASSERT_TRUE(fData.Sql("INSERT INTO ksef_invoices (document_id, environment, status, ksef_number) "
-                          "VALUES (1, 'test', 'accepted', '7790000008-20260504-0100001AF629-AF')"));
+    ASSERT_TRUE(fData.Sql("INSERT INTO ksef_invoices (document_id, environment, status, ksef_number, upo) "
+                          "VALUES (1, 'test', 'accepted', '7790000008-20260504-0100001AF629-AF', '<Potwierdzenie/>')"));
     OpenMainWindow();
     Choose("Wyślij niewysłane do KSeF");
     BWindow* window = WaitForSendingToEnd();
@@ -118,6 +131,40 @@ TEST_F(KsefSendingTest, SendingWhatIsNotAcceptedSaysEachEndAsItComes)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->KsefNote().rfind("KSeF odrzucił tę fakturę: kod 450: ", 0), 0u) << editor->KsefNote();
     EXPECT_FALSE(editor->IsReadOnly());
+}
+
+// While KSeF asks to wait, the sending window says so, and how long.
+TEST_F(KsefSendingTest, TheWindowSaysWhatTheSendingWaitsFor)
+{
+    StandIn::Options options;
+    options.faults = {"retry-after:POST /sessions/online$:1"};
+    options.retryAfter = 2;
+    auto* window = dynamic_cast<CWysylkaKsef*>(SendFirstInvoice(options));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return std::string(window->Detail()) == "Czekanie: KSeF prosi o odczekanie 2 s."; }))
+        << window->Detail();
+    ASSERT_NE(WaitForSendingToEnd(), nullptr);
+    EXPECT_EQ(Register(1).rfind("accepted|", 0), 0u) << Register(1);
+}
+
+// An acceptance whose UPO was refused (its hash did not match) is not finished: the next
+// "Wyślij niewysłane do KSeF" fetches the UPO, without sending the invoice again.
+TEST_F(KsefSendingTest, AnAcceptanceWithoutItsUpoGetsItFromTheNextSending)
+{
+    StandIn::Options options;
+    options.faults = {"bad-upo:meta-hash"};
+    ASSERT_NE(SendFirstInvoice(options), nullptr);
+    BWindow* window = WaitForSendingToEnd();
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(std::string(dynamic_cast<CWysylkaKsef*>(window)->Detail()).find("pobierze je następne wysłanie"),
+              std::string::npos)
+        << dynamic_cast<CWysylkaKsef*>(window)->Detail();
+    ASSERT_EQ(fData.Value("SELECT status || '|' || COALESCE(upo, '') FROM ksef_invoices WHERE document_id=1"),
+              "accepted|");
+    Choose("Wyślij niewysłane do KSeF");
+    ASSERT_NE(WaitForSendingToEnd(), nullptr);
+    EXPECT_EQ(fData.Value("SELECT upo <> '' FROM ksef_invoices WHERE document_id=1"), "1");
+    EXPECT_EQ(fStandIn->Events("invoice").size(), 1u) << "sent again";
 }
 
 // The basis typed in "Ustawienia KSeF..." goes out with an invoice that has a "zw" line:
@@ -233,14 +280,7 @@ TEST_F(KsefSendingTest, TheWindowClosesWhileTheSendingGoesOn)
     StandIn::Options options;
     options.faults = {"slow:POST .*/invoices$:1"};
     options.slowSeconds = 1;
-    StartStandIn(options);
-    KeepToken();
-    fData.AddInvoice(1);
-    OpenMainWindow();
-    SelectInvoice(1);
-    kt::Click(SendButton());
-    kt::RunUntilIdle();
-    BWindow* window = kt::WindowWithView("wysylkaksefdraw");
+    BWindow* window = SendFirstInvoice(options);
     ASSERT_NE(window, nullptr);
     kt::CloseWindow(window);
     kt::RunUntilIdle();
@@ -264,13 +304,7 @@ TEST_F(KsefSendingTest, AQuitInTheMiddleOfASendEndsItAndTheRegisterStaysTrue)
 {
     StandIn::Options options;
     options.faults = {"hang-after:POST .*/invoices$:1"};
-    StartStandIn(options);
-    KeepToken();
-    fData.AddInvoice(1);
-    OpenMainWindow();
-    SelectInvoice(1);
-    kt::Click(SendButton());
-    kt::RunUntilIdle();
+    SendFirstInvoice(options);
     ASSERT_TRUE(fStandIn->WaitFor("hang", 30));
     const auto start = std::chrono::steady_clock::now();
     Choose("Koniec      SHIFT+W");
@@ -288,7 +322,10 @@ TEST_F(KsefSendingTest, AQuitInTheMiddleOfASendEndsItAndTheRegisterStaysTrue)
     EXPECT_EQ(fStandIn->Events("invoice").size(), 1u) << "sent twice";
 }
 
-TEST_F(KsefSendingTest, ProductionIsAskedForFirst)
+// Production is asked for first, naming the host it goes to; the address is the
+// program's own: the variable a test points the test environment with moves nothing
+// else. (No test answers "Wyślij" here: that would go to KSeF itself.)
+TEST_F(KsefSendingTest, ProductionIsAskedForFirstAndNamesItsHost)
 {
     StartStandIn();
     SetEnvironment("prod");
@@ -300,12 +337,11 @@ TEST_F(KsefSendingTest, ProductionIsAskedForFirst)
     kt::Click(SendButton());
     kt::RunUntilIdle();
     ASSERT_EQ(fAlerts.Count(), 1u);
-    EXPECT_NE(fAlerts.Last().text.find("w środowisku produkcyjnym"), std::string::npos);
+    EXPECT_NE(fAlerts.Last().text.find("w środowisku produkcyjnym (api.ksef.mf.gov.pl)"), std::string::npos)
+        << fAlerts.Last().text;
     EXPECT_EQ(kt::WindowWithView("wysylkaksefdraw"), nullptr);
     EXPECT_FALSE(fMain->Sending());
-    kt::Click(SendButton()); // "Wyślij", the default answer
-    ASSERT_NE(WaitForSendingToEnd(), nullptr);
-    EXPECT_EQ(Register(1, "prod").rfind("accepted|", 0), 0u);
+    EXPECT_TRUE(fStandIn->Events("request").empty());
 }
 
 } // namespace

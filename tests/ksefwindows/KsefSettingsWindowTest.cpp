@@ -4,6 +4,7 @@
 
 #include "KsefWindowsFixture.h"
 #include "app/CMainWindow.h"
+#include "ksef/api/KsefEnvironment.h"
 #include "ksef/api/KsefToken.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BMenu.h"
@@ -197,7 +198,7 @@ TEST_F(KsefSettingsWindowTest, TheConnectionCheckSaysWhatKsefAnswered)
         const char* said;
     };
     const Case cases[] = {
-        {StandIn::kToken, "Połączenie z KSeF działa: środowisko testowe (TE), NIP 7790000008."},
+        {StandIn::kToken, "Połączenie z KSeF działa: środowisko testowe (TE), 127.0.0.1:"},
         {"20260501-EC-0000000000-0000000000-00|nip-7790000008|0000", "Nie można połączyć się z KSeF"},
         {nullptr, "Brak tokenu"},
     };
@@ -216,6 +217,31 @@ TEST_F(KsefSettingsWindowTest, TheConnectionCheckSaysWhatKsefAnswered)
         kt::CloseWindow(window);
         kt::RunUntilIdle();
     }
+}
+
+// Each environment's host stands beside it, and it is the program's own: an address a
+// data file holds is never where the check (or a sending) goes.
+TEST_F(KsefSettingsWindowTest, TheHostOfTheEnvironmentIsShownAndTheDataFileCannotMoveIt)
+{
+    StartStandIn();
+    StandIn lookAlike;
+    ASSERT_TRUE(lookAlike.Started());
+    ASSERT_TRUE(fData.Sql("UPDATE ksef_settings SET api_address='" + lookAlike.Address() + "'"));
+    KeepToken();
+    CUstawieniaKsef* window = Open();
+    auto* host = kt::Find<BStringView>(window, "adres");
+    EXPECT_EQ(std::string(host->Text()), KsefEnvironment::HostOf(fStandIn->Address()));
+    ChooseEnvironment(window, "Produkcyjne");
+    EXPECT_STREQ(host->Text(), "api.ksef.mf.gov.pl");
+    ChooseEnvironment(window, "Przedprodukcyjne");
+    EXPECT_STREQ(host->Text(), "api-demo.ksef.mf.gov.pl");
+    ChooseEnvironment(window, "Testowe");
+    Press(window, "sprawdz");
+    ASSERT_TRUE(WaitUntil([&] { return !window->Checking(); }));
+    EXPECT_NE(std::string(kt::Find<BStringView>(window, "wynik")->Text()).find("Połączenie z KSeF działa"),
+              std::string::npos);
+    EXPECT_TRUE(lookAlike.Events("request").empty()) << "the file's address got the token";
+    EXPECT_FALSE(fStandIn->Events("request").empty());
 }
 
 // Closing the window while KSeF keeps its answer back ends the check at once.

@@ -7,6 +7,7 @@
 #include "app/CMainWindow.h"
 #include "invoices/CDocumentView.h"
 #include "invoices/CWysylkaKsef.h"
+#include "ksef/api/KsefEnvironment.h"
 #include "ksef/api/KsefToken.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "store/dbSQL.h"
@@ -46,13 +47,15 @@ void KsefWindowsFixture::TearDown()
     dbSQL::SetDataFileForTests("");
     Restore("DBUS_SESSION_BUS_ADDRESS", fSavedBus);
     Restore("XDG_RUNTIME_DIR", fSavedRuntime);
+    unsetenv(KsefEnvironment::kTestAddressVariable);
 }
 
 void KsefWindowsFixture::StartStandIn(const StandIn::Options& options)
 {
     fStandIn = std::make_unique<StandIn>(options);
     ASSERT_TRUE(fStandIn->Started());
-    ASSERT_TRUE(fData.Sql("UPDATE ksef_settings SET api_address='" + fStandIn->Address() + "'"));
+    // The one way a test moves the test environment: the program's variable.
+    setenv(KsefEnvironment::kTestAddressVariable, fStandIn->Address().c_str(), 1);
 }
 
 void KsefWindowsFixture::KeepToken(const std::string& environment)

@@ -251,6 +251,8 @@ TEST_F(FaultTest, ReadOnlyFileIsShownAndEveryWriteIsRefusedAloud)
             BWindow* window = DoUserWrite(fMain, write, &typed);
             ASSERT_NE(window, nullptr);
             ASSERT_EQ(fAlerts.Count(), 1u) << "the refusal is said once";
+            // In Polish, the engine's own words below.
+            EXPECT_EQ(fAlerts.Last().text.rfind("Pliku danych nie można zmieniać", 0), 0u) << fAlerts.Last().text;
             EXPECT_NE(fAlerts.Last().text.find("readonly"), std::string::npos)
                 << fAlerts.Last().text;
             ExpectKolvexAlerts(fAlerts);
@@ -268,6 +270,7 @@ TEST_F(FaultTest, ReadOnlyFileIsShownAndEveryWriteIsRefusedAloud)
         fMain->PostMessage(kMsgDeleteDocument);
         kt::RunUntilIdle();
         ASSERT_EQ(fAlerts.Count(), 2u) << "the question (answered Usuń), then the refusal";
+        EXPECT_EQ(fAlerts.Last().text.rfind("Pliku danych nie można zmieniać", 0), 0u) << fAlerts.Last().text;
         EXPECT_NE(fAlerts.Last().text.find("readonly"), std::string::npos)
             << fAlerts.Last().text;
         EXPECT_EQ(invoices->CountItems(), 1) << "the list shows a deletion that was not stored";
@@ -301,6 +304,7 @@ TEST_F(FaultTest, LockedFileFailsEachSaveVisiblyAndTheRetryStoresIt)
         BWindow* window = DoUserWrite(fMain, write, &typed);
         ASSERT_NE(window, nullptr);
         ASSERT_EQ(fAlerts.Count(), 1u) << "the failure is said once";
+        EXPECT_EQ(fAlerts.Last().text.rfind("Plik danych jest chwilowo zajęty", 0), 0u) << fAlerts.Last().text;
         EXPECT_NE(fAlerts.Last().text.find("locked"), std::string::npos) << fAlerts.Last().text;
         ExpectKolvexAlerts(fAlerts);
         EXPECT_TRUE(kt::IsLive(window)) << "the editor closed on a failed save";

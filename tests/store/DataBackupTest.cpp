@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <ctime>
 #include <fstream>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -286,6 +287,59 @@ TEST_F(DataBackupTest, ListsNewestFirstWithWhatEachHolds)
     EXPECT_EQ(list[3].madeAt.substr(0, 10), "2026-01-01");
     EXPECT_EQ(DataBackup::NewestGood(fData, "2026-01-03"), Copy("data-2026-01-02-081500-przed.db"));
     EXPECT_TRUE(DataBackup::List(fFolder.File("elsewhere/data.db"), "2026-01-03").empty());
+}
+
+// A clock set back to a day that has copies never replaces them: the end of work then
+// gets a timed end copy of its own. Told either way: a copy dated after today, or the
+// day's end copy written after now.
+TEST_F(DataBackupTest, AClockSetBackNeverReplacesThatDaysCopies)
+{
+    for (bool byName : {true, false}) {
+        SCOPED_TRACE(byName ? "a later day's copy" : "the end copy written after now");
+        TempFolder folder;
+        fData = folder.Path() + "/data.db";
+        std::string error;
+        ASSERT_TRUE(DataFileMaker::Create(fData, &error)) << error;
+        Sql(fData, "INSERT INTO clients (firma) VALUES ('Prawdziwy dzień')");
+        ASSERT_TRUE(DataBackup::RunAtEnd(fData, "2026-04-05", &error)) << error;
+        if (byName)
+            Plant("data-2026-04-09.db");
+        else {
+            const timespec future[2] = {{std::time(nullptr) + 86400, 0}, {std::time(nullptr) + 86400, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, Copy("data-2026-04-05-koniec.db").c_str(), future, 0), 0);
+        }
+        Sql(fData, "UPDATE clients SET firma='Po cofnięciu zegara'");
+        ASSERT_TRUE(DataBackup::RunAtEnd(fData, "2026-04-05", &error)) << error;
+        EXPECT_EQ(Sql(Copy("data-2026-04-05-koniec.db"), "SELECT firma FROM clients"), "Prawdziwy dzień");
+        std::string timed;
+        for (const std::string& name : Backups())
+            if (name.size() == std::string("data-2026-04-05-HHMMSS-koniec.db").size() &&
+                name.rfind("data-2026-04-05-", 0) == 0 && name.find("-koniec.db") != std::string::npos)
+                timed = name;
+        ASSERT_FALSE(timed.empty());
+        EXPECT_EQ(Sql(Copy(timed), "SELECT firma FROM clients"), "Po cofnięciu zegara");
+        BackupName parsed;
+        EXPECT_TRUE(parsed.Parse(timed));
+        EXPECT_EQ(parsed.kind, BackupName::kAtEnd);
+    }
+}
+
+// What a copy killed half-way left (its .part and the engine's journal beside it, a
+// restore's scratch) is removed before the next start copies anything; nothing else is.
+TEST_F(DataBackupTest, LeftoversOfAKilledCopyAreRemoved)
+{
+    Plant("data-2026-04-01.db");
+    const std::vector<std::string> left = {"data-2026-04-01-120000-przed.db.part",
+                                           "data-2026-04-01-120000-przed.db.part-journal",
+                                           "data-2026-04-02.db.part", ".przywracanie.db"};
+    for (const std::string& name : left)
+        std::ofstream(Copy(name)) << "half";
+    std::ofstream(Copy("notatki.part")) << "the user's";
+    DataBackup::RemoveLeftovers(fData);
+    for (const std::string& name : left)
+        EXPECT_NE(access(Copy(name).c_str(), F_OK), 0) << name;
+    EXPECT_EQ(access(Copy("notatki.part").c_str(), F_OK), 0);
+    EXPECT_EQ(access(Copy("data-2026-04-01.db").c_str(), F_OK), 0);
 }
 
 } // namespace

@@ -228,10 +228,26 @@ TEST(MkdataTool, RefusesAnExistingFile)
 TEST(MkdataTool, WantsExactlyOnePath)
 {
     TempFolder folder;
-    for (const char* arguments : {"", "a.db b.db"}) {
+    for (const char* arguments : {"", "a.db b.db", "--force", "-x"}) {
         ToolRun run = RunTool(folder, arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments;
         EXPECT_NE(run.err.find("usage: kolvex-mkdata PATH"), std::string::npos);
+    }
+}
+
+// --help is asked for, never a file's name: the usage, and no file called "--help".
+TEST(MkdataTool, HelpPrintsTheUsageAndMakesNoFile)
+{
+    TempFolder folder;
+    for (const char* help : {"--help", "-h"}) {
+        const std::string command = "cd '" + folder.Path() + "' && '" + std::string(KOLVEX_BINARY_DIR) +
+                                    "/kolvex-mkdata' " + help + " > out.txt";
+        EXPECT_EQ(std::system(command.c_str()), 0) << help;
+        std::ifstream out(folder.File("out.txt"));
+        EXPECT_NE(std::string(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>())
+                      .find("usage: kolvex-mkdata PATH"),
+                  std::string::npos);
+        EXPECT_FALSE(std::ifstream(folder.File(help)).good()) << "a file named " << help;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "DataFileFixture.h"
 #include "store/DataBackup.h"
 #include "store/DataRestore.h"
+#include "store/SenderLock.h"
 #include "store/dbSQL.h"
 #include "tests/support/DamagedFile.h"
 
@@ -89,6 +90,62 @@ TEST_F(DataRestoreTest, ADamagedDataFileIsReplacedAndKept)
     EXPECT_EQ(DataFileCheck::Check(result.keptAs), DataFileCheck::kDamaged) << "kept as it was";
 }
 
+// What KSeF holds never goes back with a copy: the register (every environment, with its
+// XML and UPO) and each invoice final in production, with its lines, as they are today;
+// ids given since the copy stay given; the lock is back in place.
+TEST_F(DataRestoreTest, TheKsefRegisterAndTheFinalInvoicesOutliveARestore)
+{
+    Write("INSERT INTO documents (id, numer, suma_brutto) VALUES (7, '7/2026', '1.00');"
+          "INSERT INTO documents_zamowienie (id, id_document, nazwa) VALUES (70, 7, 'Szkic')");
+    std::string error;
+    ASSERT_TRUE(DataBackup::RunOncePerDay(fDataFile, "2026-04-02", &error)) << error;
+    const std::string copy = DataBackup::FolderFor(fDataFile) + "/data-2026-04-02.db";
+    // Since the copy: invoice 7 finished and accepted in production, 8 in the test
+    // environment only, 9 sent to production with KSeF's answer still to come.
+    Write("UPDATE documents SET suma_brutto='123.00' WHERE id=7;"
+          "DELETE FROM documents_zamowienie WHERE id_document=7;"
+          "INSERT INTO documents_zamowienie (id, id_document, nazwa) VALUES (71, 7, 'Mąka'), (72, 7, 'Sól');"
+          "INSERT INTO documents (id, numer, suma_brutto) VALUES (8, '8/2026', '8.00'), (9, '9/2026', '9.00');"
+          "INSERT INTO documents_zamowienie (id, id_document, nazwa) VALUES (90, 9, 'Kasza');"
+          "INSERT INTO ksef_invoices (document_id, environment, status, ksef_number, xml, upo) VALUES "
+          "(7, 'prod', 'accepted', '7790000008-20260504-0100001AF629-9B', '<Faktura>7</Faktura>', '<Potwierdzenie/>'),"
+          "(7, 'test', 'accepted', '7790000008-20260504-0100001AF630-00', '<Faktura>7t</Faktura>', ''),"
+          "(8, 'test', 'accepted', '7790000008-20260504-0100001AF631-00', '<Faktura>8</Faktura>', '<U/>'),"
+          "(9, 'prod', 'sent', NULL, '<Faktura>9</Faktura>', NULL)");
+    const char* const kRegister = "SELECT group_concat(document_id || environment || status || "
+                                  "COALESCE(ksef_number, '') || xml || COALESCE(upo, ''), ';') FROM "
+                                  "(SELECT * FROM ksef_invoices ORDER BY document_id, environment)";
+    const char* const kFinal = "SELECT group_concat(d.id || d.numer || d.suma_brutto || ':' || z.id || z.nazwa, ';') "
+                               "FROM documents d JOIN documents_zamowienie z ON z.id_document = d.id "
+                               "WHERE d.id IN (7, 9) ORDER BY z.id";
+    auto value = [](const std::string& path, const char* query) {
+        dbSQL db(path, dbSQL::kReadOnly);
+        return db.fetch_row(query).Text(1, 0);
+    };
+    const std::string registerBefore = value(fDataFile, kRegister), finalBefore = value(fDataFile, kFinal);
+
+    DataRestore::Preview preview;
+    ASSERT_TRUE(DataRestore::Look(fDataFile, copy, &preview, &error)) << error;
+    EXPECT_EQ(preview.kept.records, 4);
+    EXPECT_EQ(preview.kept.accepted, 1);
+    EXPECT_EQ(preview.kept.sent, 1);
+    EXPECT_EQ(preview.kept.returned, 1) << "invoice 9 is not in the copy";
+
+    DataRestore::Result result;
+    ASSERT_TRUE(DataRestore::Restore(fDataFile, copy, "2026-04-02", "120000", &result, &error)) << error;
+    EXPECT_EQ(result.kept.records, 4);
+    EXPECT_EQ(value(fDataFile, kRegister), registerBefore);
+    EXPECT_EQ(value(fDataFile, kFinal), finalBefore);
+    EXPECT_EQ(value(fDataFile, "SELECT count(*) FROM documents WHERE id = 8"), "0") << "not final: as in the copy";
+    // The next invoice takes an id never given before, not one the register knows.
+    dbSQL db(fDataFile, dbSQL::kReadWrite);
+    ASSERT_TRUE(db.exec("INSERT INTO documents (numer) VALUES ('10/2026')"));
+    EXPECT_EQ(db.insert_id(), 10);
+    EXPECT_FALSE(db.exec("REPLACE INTO documents (id, numer) VALUES (7, '7/2026')")) << "the lock is back";
+    EXPECT_FALSE(db.exec("UPDATE documents_zamowienie SET nazwa = 'x' WHERE id = 90"));
+    EXPECT_EQ(DataFileCheck::Check(fDataFile), DataFileCheck::kGood);
+}
+
 struct Refusal {
     const char* what;
     std::function<void(const std::string& copy, const std::string& data)> spoil;
@@ -100,16 +157,24 @@ TEST_F(DataRestoreTest, RefusesWhatItCannotDoAndChangesNothing)
     const Refusal refusals[] = {
         {"a damaged copy", [](const std::string& copy, const std::string&) {
              kt::DamageTable(copy, "clients");
-         }, "damaged"},
+         }, "Kopia jest uszkodzona"},
         {"a copy that is text", [](const std::string& copy, const std::string&) {
              std::ofstream(copy) << "not a database";
-         }, "not a data file"},
+         }, "nie jest plikiem danych"},
         {"a copy that is gone", [](const std::string& copy, const std::string&) {
              std::remove(copy.c_str());
-         }, "not a data file"},
+         }, "nie jest plikiem danych"},
         {"a data file that is text", [](const std::string&, const std::string& data) {
              std::ofstream(data) << "not a database";
-         }, "failed"},
+         }, "Nie zapisano obecnych danych"},
+        {"a copy of an impossible version", [](const std::string& copy, const std::string&) {
+             dbSQL(copy, dbSQL::kReadWrite).exec("PRAGMA user_version = -3");
+         }, "nieprawidłowy numer wersji danych (PRAGMA user_version = -3)"},
+        {"a sending to KSeF running", [](const std::string&, const std::string& data) {
+             static std::unique_ptr<SenderLock> held;
+             held = std::make_unique<SenderLock>(data);
+             held->TryTake();
+         }, "Trwa wysyłanie faktur do KSeF"},
     };
     Write("INSERT INTO clients (firma) VALUES ('Po kopii')");
     const std::string good = fCopy + ".good";

@@ -141,6 +141,20 @@ TEST(DataMigration, AFailureLeavesTheFileAsItWas)
     EXPECT_EQ(One(path, "SELECT count(*) FROM sqlite_master WHERE name='ksef_settings'"), "0");
 }
 
+// A version no program writes is said, in Polish, and the file is left as it is.
+TEST(DataMigration, ANegativeVersionIsSaidAndNothingChanges)
+{
+    TempFolder folder;
+    const std::string path = MakeOldFile(folder);
+    ASSERT_EQ(Exec(path, "PRAGMA user_version = -5"), "");
+    std::string error;
+    EXPECT_FALSE(DataMigration::Run(path, "2026-05-04", &error));
+    EXPECT_NE(error.find("ma nieprawidłowy numer wersji danych (PRAGMA user_version = -5)"), std::string::npos)
+        << error;
+    EXPECT_EQ(One(path, "SELECT count(*) FROM sqlite_master WHERE name LIKE 'ksef%'"), "0");
+    EXPECT_EQ(DataMigration::RunAtStartup(path, "2026-05-04"), error);
+}
+
 TEST(DataMigration, NoBackupNoMigration)
 {
     TempFolder folder;
@@ -170,6 +184,7 @@ const Change kChanges[] = {
     {"move a line's facts in", "UPDATE line_sale SET line_id=3 WHERE line_id=2"},
     {"move a line's facts out", "UPDATE line_sale SET line_id=4 WHERE line_id=1"},
     {"forget a line's facts", "DELETE FROM line_sale WHERE line_id=1"},
+    {"give a line facts under the engine's next id", "INSERT INTO line_sale (split_payment) VALUES (1)"},
 };
 
 // What a change of a final invoice could touch, as one text.
@@ -293,3 +308,69 @@ TEST(KsefRegisterFile, RecordsAndSettingsReadBackAsWritten)
 }
 
 } // namespace
+
+// What the sqlite3 command (any program but this one) does to a final invoice: every
+// statement that would take the place of its row, a line or its record is refused, and
+// nothing of it changes; the program's own upsert of a UPO still passes.
+TEST(KsefRegisterFile, TheLockHoldsAgainstReplaceFromAnyProgram)
+{
+    TempFolder folder;
+    std::string path;
+    ASSERT_EQ(NewFile(folder,
+                      "INSERT INTO documents (id, numer, suma_brutto) VALUES (1, '1/2026', '10.00'), "
+                      "(2, '2/2026', '5.00');"
+                      "INSERT INTO documents_zamowienie (id, id_document, nazwa) VALUES (10, 1, 'Mąka'), "
+                      "(11, 2, 'Kasza');"
+                      "INSERT INTO ksef_invoices (id, document_id, environment, status, ksef_number, xml, upo) "
+                      "VALUES (100, 1, 'prod', 'accepted', '7790000008-20260504-0100001AF629-9B', '<x/>', '<u/>'), "
+                      "(101, 2, 'test', 'accepted', '', '<y/>', '');"
+                      "INSERT INTO ksef_invoices (id, document_id, environment, status, xml) "
+                      "VALUES (102, 2, 'prod', 'sent', '<y/>');"
+                      "INSERT INTO documents (id, numer) VALUES (3, '3/2026');"
+                      "INSERT INTO documents_zamowienie (id, id_document, nazwa) VALUES (12, 3, 'Cukier')",
+                      &path),
+              "");
+    const char* const kFinalState =
+        "SELECT (SELECT group_concat(id || numer || suma_brutto) FROM documents WHERE id IN (1, 2)) || '|' || "
+        "(SELECT group_concat(id || ':' || id_document || nazwa) FROM documents_zamowienie) || '|' || "
+        "(SELECT group_concat(id || document_id || environment || status || COALESCE(ksef_number, '') || xml || "
+        "COALESCE(upo, '')) FROM ksef_invoices WHERE environment = 'prod')";
+    const std::string before = One(path, kFinalState);
+    const char* const kHostile[] = {
+        "REPLACE INTO documents (id, numer, suma_brutto) VALUES (1, '1/2026', '0.00')",
+        "INSERT OR REPLACE INTO documents (id, numer) VALUES (2, '2/2026')",
+        "REPLACE INTO documents_zamowienie (id, id_document, nazwa) VALUES (10, 3, 'Sól')",
+        "REPLACE INTO documents_zamowienie (id, id_document, nazwa) VALUES (11, 2, 'Sól')",
+        "INSERT INTO documents_zamowienie (id_document, nazwa) VALUES (2, 'Sól')",
+        "INSERT OR REPLACE INTO ksef_invoices (document_id, environment, status) VALUES (1, 'prod', 'unsent')",
+        "INSERT OR REPLACE INTO ksef_invoices (id, document_id, environment, status) VALUES (100, 9, 'test', 'unsent')",
+        "INSERT OR REPLACE INTO ksef_invoices (document_id, environment, status, xml) VALUES (2, 'prod', 'sent', '<z/>')",
+        "UPDATE OR REPLACE documents SET id = 1 WHERE id = 3",
+        "UPDATE OR REPLACE documents_zamowienie SET id = 10 WHERE id = 12",
+        "UPDATE OR REPLACE ksef_invoices SET id = 100 WHERE id = 101",
+        "UPDATE OR REPLACE ksef_invoices SET environment = 'prod' WHERE id = 101",
+        "UPDATE ksef_invoices SET upo = '' WHERE id = 100",
+        "UPDATE ksef_invoices SET xml = '<z/>' WHERE id = 102",
+    };
+    for (const char* statement : kHostile) {
+        const std::string command = "sqlite3 '" + path + "' \"" + statement + "\" 2>&1";
+        std::string said;
+        FILE* pipe = popen(command.c_str(), "r");
+        char buffer[512];
+        while (pipe && fgets(buffer, sizeof buffer, pipe))
+            said += buffer;
+        EXPECT_NE(pipe ? pclose(pipe) : 0, 0) << statement << " was taken";
+        EXPECT_TRUE(said.find(kFinal) != std::string::npos ||
+                    said.find("Wpis rejestru KSeF faktury wysłanej w środowisku produkcyjnym") != std::string::npos)
+            << statement << ": " << said;
+        EXPECT_EQ(One(path, kFinalState), before) << statement;
+    }
+    // The sender's own write of a record it read, and a UPO where there was none, pass.
+    EXPECT_EQ(Exec(path, "INSERT INTO ksef_invoices (document_id, environment, status, ksef_number, xml, upo) "
+                         "VALUES (1, 'prod', 'accepted', '7790000008-20260504-0100001AF629-9B', '<x/>', '<u/>') "
+                         "ON CONFLICT (document_id, environment) DO UPDATE SET updated_at = 'now'"),
+              "");
+    EXPECT_EQ(Exec(path, "UPDATE ksef_invoices SET status = 'accepted', ksef_number = "
+                         "'7790000008-20260504-0100001AF630-00' WHERE id = 102"),
+              "");
+}

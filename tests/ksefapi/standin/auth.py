@@ -17,6 +17,8 @@ class AuthRoutes:
         ("POST", r"/auth/token/redeem", "redeem"),
         ("POST", r"/auth/token/refresh", "refresh_token"),
         ("GET", r"/auth/(?P<ref>[^/]+)", "auth_status"),
+        ("DELETE", r"/auth/sessions/current", "revoke_current"),
+        ("DELETE", r"/auth/sessions/(?P<ref>[^/]+)", "revoke_session"),
     ]
 
     def certificates(self, query):
@@ -48,14 +50,14 @@ class AuthRoutes:
                 challenge["used"] = True
         if not fresh:
             raise exception(21111, "Nieprawidłowe wyzwanie autoryzacyjne.")
-        detail = None
+        detail = "Token KSeF został unieważniony" if state.refuse_logins else None
         try:
             sealed = base64.b64decode(request.get("encryptedToken", ""))
             plain = (sealed if state.args.plain else state.token_key.decrypt(sealed, OAEP)).decode()
             token, _, stamp = plain.rpartition("|")
-            if token != state.token or not state.token:
+            if detail is None and (token != state.token or not state.token):
                 detail = "Nieprawidłowy token"
-            elif stamp != str(challenge["ms"]):
+            elif detail is None and stamp != str(challenge["ms"]):
                 detail = "Nieprawidłowy czas tokena"
         except Exception:
             detail = "Nieprawidłowy token"
@@ -89,14 +91,14 @@ class AuthRoutes:
                                            "details": [op["failure"]]})
         return 200, dict(base, status={"code": 200, "description": "Uwierzytelnianie zakończone sukcesem"})
 
-    def issue_access(self, nip):
+    def issue_access(self, nip, refresh):
         state = self.server.state
         token = secrets.token_urlsafe(40)
         with state.lock:
             state.access_issued += 1
             refuse = state.access_issued == 1 and any(f.kind == "expire-access" and f.left > 0 for f in state.faults)
             state.access[token] = {"nip": nip, "until": now() + datetime.timedelta(seconds=state.args.access_ttl),
-                                   "refuse": refuse}
+                                   "refuse": refuse, "refresh": refresh}
         return {"token": token, "validUntil": iso(state.access[token]["until"])}
 
     def redeem(self, query):
@@ -107,15 +109,39 @@ class AuthRoutes:
                                                          "pobrane." % ref])
         op["redeemed"] = True
         refresh = secrets.token_urlsafe(40)
+        op["refresh"] = refresh
         with self.server.state.lock:
             self.server.state.refresh[refresh] = op["nip"]
-        return 200, {"accessToken": self.issue_access(op["nip"]), "refreshToken": {
+        return 200, {"accessToken": self.issue_access(op["nip"], refresh), "refreshToken": {
             "token": refresh, "validUntil": iso(now() + datetime.timedelta(days=7))}}
 
     def refresh_token(self, query):
         self.body()
         nip = self.server.state.refresh.get(self.bearer())
         if nip is None:
+            self.server.state.note("refresh-refused")
             raise unauthorized("Nieprawidłowy refresh token.")
         self.server.state.note("refresh")
-        return 200, {"accessToken": self.issue_access(nip)}
+        return 200, {"accessToken": self.issue_access(nip, self.bearer())}
+
+    def revoke_current(self, query):
+        """Ends the login the access token belongs to: its refresh token is dead."""
+        state = self.server.state
+        self.context()
+        with state.lock:
+            entry = state.access.get(self.bearer())
+            state.refresh.pop(entry["refresh"], None)
+        state.note("revoke")
+        return 204, None
+
+    def revoke_session(self, query, ref):
+        """Ends the login of the authentication operation ref."""
+        state = self.server.state
+        self.context()
+        with state.lock:
+            op = state.operations.get(ref)
+            if op is None:
+                raise exception(21405, "Błąd walidacji danych wejściowych.", ["Nie znaleziono sesji %s." % ref])
+            state.refresh.pop(op.get("refresh"), None)
+        state.note("revoke", ref=ref)
+        return 204, None

@@ -107,6 +107,8 @@ class State:
         self.sessions, self.invoices, self.registry = {}, {}, {}
         self.requests = 0
         self.access_issued = 0
+        self.refuse_logins = False
+        self.calls = {}  # route: times of its recent requests, for the documented limits
         self.journal = open(args.journal, "a") if args.journal else None
 
     def note(self, event, **fields):
@@ -122,6 +124,10 @@ class State:
                     fault.left -= 1
                     return fault.kind
         return None
+
+
+# The documented per-minute limits the stand-in keeps with --limits (limity-api.md).
+LIMITS = [(r"GET /sessions/[^/]+/invoices", 20), (r"GET /sessions/[^/]+/invoices/[^/]+", 120)]
 
 
 class Refusal(Exception):

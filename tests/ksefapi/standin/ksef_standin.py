@@ -13,6 +13,8 @@ Faults, KIND:REGEX[:COUNT] (COUNT requests whose "METHOD /path" matches, default
   hang-after        do the work, journal "hang", then wait (up to 20 s)
   expire-access     the first access token is refused with 401 (path ignored)
   reject            invoices matching get status 450 with details (path: invoice number)
+  (and the hostile kinds of hostile.py)
+With --limits the documented per-minute limits of the status calls are kept (429).
   corrupt           a part of an export package comes with one byte changed
 Received invoices (--received N): N invoices of other sellers for every context, served as
 export packages of at most --package-limit invoices in parts of --part-size bytes, complete
@@ -42,12 +44,13 @@ from cryptography.hazmat.primitives.asymmetric import rsa  # noqa: E402
 from cryptography.x509.oid import NameOID  # noqa: E402
 
 from auth import AuthRoutes  # noqa: E402
-from common import HANG_SECONDS, Refusal, State, exception, now, unauthorized  # noqa: E402
+from common import HANG_SECONDS, LIMITS, Refusal, State, exception, now, unauthorized  # noqa: E402
+from hostile import HostileRoutes  # noqa: E402
 from received import ReceivedRoutes  # noqa: E402
 from sessions import SessionRoutes  # noqa: E402
 
 # Each part of the API the stand-in serves: a class of handlers with its ROUTES.
-PARTS = [AuthRoutes, SessionRoutes, ReceivedRoutes]
+PARTS = [AuthRoutes, SessionRoutes, ReceivedRoutes, HostileRoutes]
 
 
 class Handler(*PARTS, http.server.BaseHTTPRequestHandler):
@@ -104,6 +107,23 @@ class Handler(*PARTS, http.server.BaseHTTPRequestHandler):
     def do_POST(self):
         self.route("POST")
 
+    def do_DELETE(self):
+        self.route("DELETE")
+
+    def over_limit(self, call):
+        """True (journalled "limited") when call passes a documented per-minute limit."""
+        state = self.server.state
+        moment = time.monotonic()
+        for pattern, per_minute in LIMITS:
+            if re.fullmatch(pattern, call):
+                with state.lock:
+                    recent = [t for t in state.calls.get(pattern, []) if moment - t < 60] + [moment]
+                    state.calls[pattern] = recent
+                if len(recent) > per_minute:
+                    state.note("limited", call=call)
+                    return True
+        return False
+
     def route(self, method):
         state = self.server.state
         with state.lock:
@@ -114,8 +134,19 @@ class Handler(*PARTS, http.server.BaseHTTPRequestHandler):
         url = urlsplit(self.path)
         path = url.path[len("/v2"):] if url.path.startswith("/v2/") else url.path
         state.note("request", method=method, path=path)
+        if state.args.limits and self.over_limit(method + " " + path):
+            return self.answer(429, {"status": {"code": 429, "description": "Too Many Requests", "details": [
+                "Przekroczono limit żądań na minutę."]}}, headers={"Retry-After": "30"})
         fault = state.fault(("429", "500", "503", "slow", "drop-before", "drop-after", "hang-before",
-                             "hang-after"), method + " " + path)
+                             "hang-after", "retry-after", "huge-json"), method + " " + path)
+        if fault == "huge-json":
+            return self.huge_json()
+        if fault == "retry-after":
+            return self.answer(429, {"status": {"code": 429, "description": "Too Many Requests", "details": [
+                "Spróbuj ponownie po %d sekundach." % state.args.retry_after]}},
+                headers={"Retry-After": str(state.args.retry_after)})
+        if method == "GET" and re.fullmatch(r"/sessions/[^/]+/invoices(/[^/]+)?", path):
+            self.revoke_all()
         if fault == "429":
             return self.answer(429, {"status": {"code": 429, "description": "Too Many Requests", "details": [
                 "Przekroczono limit 20 żądań na minutę. Spróbuj ponownie po 1 sekundach."]}},
@@ -187,6 +218,7 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--port-file", required=True)
+    parser.add_argument("--port", type=int, default=0, help="the port (default: a free one)")
     parser.add_argument("--journal")
     parser.add_argument("--fault", action="append", default=[])
     parser.add_argument("--max-requests", type=int, default=3000)
@@ -194,6 +226,8 @@ def main():
     parser.add_argument("--slow-seconds", type=float, default=3)
     parser.add_argument("--access-ttl", type=int, default=900)
     parser.add_argument("--fast", action="store_true", help="answer every status at once")
+    parser.add_argument("--limits", action="store_true", help="keep the documented per-minute limits")
+    parser.add_argument("--retry-after", type=int, default=300, help="seconds the retry-after fault asks for")
     parser.add_argument("--plain", action="store_true", help="no encryption (the benchmark's floor)")
     parser.add_argument("--tls", action="store_true", help="HTTPS with a self-signed certificate")
     parser.add_argument("--received", type=int, default=0, help="invoices each context receives")
@@ -204,7 +238,7 @@ def main():
     parser.add_argument("--hwm-lag", type=float, default=60, help="seconds the high water mark stays behind")
     args = parser.parse_args()
     parent = os.getppid()
-    server = Server(("127.0.0.1", 0), Handler)
+    server = Server(("127.0.0.1", args.port), Handler)
     server.state = State(args)
     if args.tls:
         server.socket = tls_context(args.port_file).wrap_socket(server.socket, server_side=True)

@@ -149,6 +149,7 @@ class SessionRoutes:
             return view
         if invoice["code"] == 200:
             view.update(ksefNumber=invoice["ksef"], acquisitionDate=iso(invoice["acquired"]))
+            self.hostile_view(invoice, view)
         status = {"code": invoice["code"], "description": invoice["description"]}
         if invoice.get("details"):
             status["details"] = invoice["details"]
@@ -227,4 +228,7 @@ class SessionRoutes:
         if not state.upo.validate(root):
             raise Refusal(500, {"title": "UPO", "status": 500, "detail": str(state.upo.error_log)})
         xml = etree.tostring(root, xml_declaration=True, encoding="utf-8")
+        spoiled = self.hostile_upo(invoice, xml)
+        if spoiled is not None:
+            return 200, spoiled[0], "application/xml", spoiled[1]
         return 200, xml, "application/xml", {"x-ms-meta-hash": sha(xml)}
