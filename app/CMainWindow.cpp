@@ -20,6 +20,7 @@
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BStringView.h"
+#include "printing/PrintWindow.h"
 #include "purchases/CPurchaseView.h"
 #include "store/CorrectionRegister.h"
 #include "store/KsefRegister.h"
@@ -109,6 +110,13 @@ void CMainWindow::MessageReceived(BMessage* message)
     case kMsgDataRestored:
         ReloadAfterRestore();
         break;
+    case PrintWindow::kMsgPrinted: {
+        // Where the printed invoice went, until the status line says something else.
+        std::string text;
+        if (message->FindString("text", &text) == B_OK)
+            fStatusLine->SetText(text.c_str());
+        break;
+    }
     case kMsgCorrectDocument:
         CorrectDocument(message);
         break;
@@ -302,7 +310,7 @@ void CMainWindow::OpenPrintChoice()
             ->Go();
         return;
     }
-    fPrintWindow = WindowFactories::PrintChoice(Frame(), ReadId(id));
+    fPrintWindow = WindowFactories::PrintChoice(Frame(), ReadId(id), this);
     if (fPrintWindow)
         fPrintWindow->Show();
 }

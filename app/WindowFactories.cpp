@@ -39,9 +39,9 @@ BWindow* StoredCorrection(BRect mainFrame, CDocumentView* view, int64 id)
     return CorrectionWindow::ForStored(mainFrame, view, id);
 }
 
-BWindow* PrintChoice(BRect mainFrame, int64 id)
+BWindow* PrintChoice(BRect mainFrame, int64 id, BLooper* mainWindow)
 {
-    return new PrintWindow(mainFrame, id);
+    return new PrintWindow(mainFrame, id, mainWindow);
 }
 
 BWindow* CompanyData(BRect mainFrame)

@@ -22,8 +22,9 @@ BWindow* NewProductEditor(BRect mainFrame, CProductView* view, const char* id);
 // stored correction `id` (the invoice editor's counterpart for corrections).
 BWindow* NewCorrection(BRect mainFrame, CDocumentView* view, int64 chosen);
 BWindow* StoredCorrection(BRect mainFrame, CDocumentView* view, int64 id);
-// The print choice for an invoice id, not yet shown.
-BWindow* PrintChoice(BRect mainFrame, int64 id);
+// The print choice for an invoice id, not yet shown; it tells mainWindow where each
+// print went.
+BWindow* PrintChoice(BRect mainFrame, int64 id, BLooper* mainWindow);
 // The settings windows, created and shown with the main frame.
 BWindow* CompanyData(BRect mainFrame);
 BWindow* VatRates(BRect mainFrame);

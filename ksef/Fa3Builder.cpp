@@ -128,29 +128,6 @@ std::string AmountText(Decimal::Wide grosze)
     return Decimal::FromGrosze(static_cast<int64_t>(grosze));
 }
 
-// Adres: AdresL1 the street, AdresL2 "postal code town"; with no street the town line is
-// AdresL1 itself, so a village address without a street is kept. False with the reason
-// when a text is not fit for FA(3), or when a required address is missing.
-bool DecideAddress(const std::string& who, const std::string& country, const std::string& street,
-                   const std::string& code, const std::string& town, bool required, Fa3Party* party,
-                   std::string* reason)
-{
-    std::string line1, line2;
-    if (!CleanText("adres " + who, street, 512, &line1, reason) ||
-        !CleanText("kod i miasto " + who, code + " " + town, 512, &line2, reason))
-        return false;
-    if (line1.empty())
-        line1.swap(line2);
-    if (line1.empty() && required) {
-        *reason = "brak adresu " + who;
-        return false;
-    }
-    party->country = country;
-    party->addressLine1 = line1;
-    party->addressLine2 = line2;
-    return true;
-}
-
 std::string Position(size_t index) { return "pozycja " + std::to_string(index + 1) + ": "; }
 
 std::string CountryText(const std::string& code)
@@ -193,6 +170,46 @@ Fa3Builder::Options Fa3Builder::Options::At(std::time_t now)
     options.createdAt = created;
     options.today = today;
     return options;
+}
+
+bool Fa3Builder::Refuse(std::string* reason, const std::string& why) const
+{
+    // A paper invoice is printed as it stands: only the file refuses.
+    if (fOptions.printing)
+        return false;
+    *reason = why;
+    return true;
+}
+
+bool Fa3Builder::Clean(const std::string& what, const std::string& raw, size_t maxChars,
+                       std::string* out, std::string* reason) const
+{
+    if (fOptions.printing) {
+        *out = Collapse(raw);
+        return true;
+    }
+    return CleanText(what, raw, maxChars, out, reason);
+}
+
+// Adres: AdresL1 the street, AdresL2 "postal code town"; with no street the town line is
+// AdresL1 itself, so a village address without a street is kept.
+bool Fa3Builder::DecideAddress(const std::string& who, const std::string& country,
+                               const std::string& street, const std::string& code,
+                               const std::string& town, bool required, Fa3Party* party,
+                               std::string* reason) const
+{
+    std::string line1, line2;
+    if (!Clean("adres " + who, street, 512, &line1, reason) ||
+        !Clean("kod i miasto " + who, code + " " + town, 512, &line2, reason))
+        return false;
+    if (line1.empty())
+        line1.swap(line2);
+    if (line1.empty() && required && Refuse(reason, "brak adresu " + who))
+        return false;
+    party->country = country;
+    party->addressLine1 = line1;
+    party->addressLine2 = line2;
+    return true;
 }
 
 bool Fa3Builder::ParseZeroRate(const std::string& text, ZeroRate* rate)
@@ -260,13 +277,19 @@ bool Fa3Builder::DecideInvoice(const KsefInvoice& invoice, Fa3Document* document
     if (invoice.isCorrection)
         return CorrectionDecision::Decide(*this, invoice, document, reason);
     BuyerId buyer;
-    if (!buyer.Parse(invoice.nabywca_nip, invoice.buyerCountry, invoice.buyerPrivate)) {
-        *reason = BuyerReason(buyer, invoice);
+    const bool read = buyer.Parse(invoice.nabywca_nip, invoice.buyerCountry, invoice.buyerPrivate);
+    if (!read && Refuse(reason, BuyerReason(buyer, invoice)))
         return false;
-    }
     const ZeroRateKind zero = fOptions.zeroRate == ZeroRate::kByBuyer ? ZeroFor(buyer) : KindOf(fOptions.zeroRate);
-    return DecideBuyer(invoice, buyer, &document->buyer, reason) && DecideHeader(invoice, document, reason) &&
-           DecideFigures(invoice, zero, document, reason) && DecidePayment(invoice, &document->payment, reason);
+    if (!DecideBuyer(invoice, buyer, &document->buyer, reason))
+        return false;
+    if (!read) {
+        // Printed as typed: a number that fits no identification is still the buyer's.
+        document->buyer.idKind = buyer.Country() == "PL" ? Fa3Party::IdKind::kNip : Fa3Party::IdKind::kOther;
+        document->buyer.id = Collapse(invoice.nabywca_nip);
+    }
+    return DecideHeader(invoice, document, reason) && DecideFigures(invoice, zero, document, reason) &&
+           DecidePayment(invoice, &document->payment, reason);
 }
 
 ZeroRateKind Fa3Builder::ZeroFor(const BuyerId& buyer) const
@@ -279,27 +302,23 @@ ZeroRateKind Fa3Builder::ZeroFor(const BuyerId& buyer) const
 
 bool Fa3Builder::CheckCreatedAt(std::string* reason) const
 {
-    if (fOptions.createdAt.size() != 20 || fOptions.createdAt < "2025-09-01T00:00:00Z" ||
-        fOptions.createdAt > "2050-01-01T23:59:59Z") {
-        *reason = "data wytworzenia poza zakresem FA(3): " + fOptions.createdAt;
-        return false;
-    }
-    return true;
+    const bool inRange = fOptions.createdAt.size() == 20 && fOptions.createdAt >= "2025-09-01T00:00:00Z" &&
+                         fOptions.createdAt <= "2050-01-01T23:59:59Z";
+    return inRange || !Refuse(reason, "data wytworzenia poza zakresem FA(3): " + fOptions.createdAt);
 }
 
 bool Fa3Builder::DecideSeller(const KsefSeller& seller, Fa3Party* party, std::string* reason) const
 {
     std::string nip = Nip::DigitsOf(seller.nip);
     if (!Nip::IsValid(nip)) {
-        *reason = "nieprawidłowy NIP sprzedawcy: \"" + seller.nip + "\"";
-        return false;
+        if (Refuse(reason, "nieprawidłowy NIP sprzedawcy: \"" + seller.nip + "\""))
+            return false;
+        nip = Collapse(seller.nip);
     }
-    if (!CleanText("nazwa sprzedawcy", seller.firma, 512, &party->name, reason))
+    if (!Clean("nazwa sprzedawcy", seller.firma, 512, &party->name, reason))
         return false;
-    if (party->name.empty()) {
-        *reason = "brak nazwy sprzedawcy";
+    if (party->name.empty() && Refuse(reason, "brak nazwy sprzedawcy"))
         return false;
-    }
     party->idKind = Fa3Party::IdKind::kNip;
     party->id = nip;
     return DecideAddress("sprzedawcy", "PL", seller.ulica_nr, seller.kod, seller.miasto, true, party, reason);
@@ -308,13 +327,11 @@ bool Fa3Builder::DecideSeller(const KsefSeller& seller, Fa3Party* party, std::st
 bool Fa3Builder::DecideBuyer(const KsefInvoice& invoice, const BuyerId& buyer, Fa3Party* party,
                              std::string* reason) const
 {
-    if (!CleanText("nazwa nabywcy", invoice.nabywca_nazwa, 512, &party->name, reason))
+    if (!Clean("nazwa nabywcy", invoice.nabywca_nazwa, 512, &party->name, reason))
         return false;
     // FA(3) lets the name out only for cases this program does not issue.
-    if (party->name.empty()) {
-        *reason = "brak nazwy nabywcy";
+    if (party->name.empty() && Refuse(reason, "brak nazwy nabywcy"))
         return false;
-    }
     party->privatePerson = invoice.buyerPrivate;
     switch (buyer.GetKind()) {
     case BuyerId::kNip:
@@ -329,7 +346,7 @@ bool Fa3Builder::DecideBuyer(const KsefInvoice& invoice, const BuyerId& buyer, F
     case BuyerId::kOther:
         party->idKind = Fa3Party::IdKind::kOther;
         party->idPrefix = buyer.Prefix();
-        if (!CleanText("NIP nabywcy", buyer.Number(), 50, &party->id, reason))
+        if (!Clean("NIP nabywcy", buyer.Number(), 50, &party->id, reason))
             return false;
         break;
     case BuyerId::kNone:
@@ -342,6 +359,9 @@ bool Fa3Builder::DecideBuyer(const KsefInvoice& invoice, const BuyerId& buyer, F
 
 bool Fa3Builder::CheckDates(const KsefInvoice& invoice, std::string* reason) const
 {
+    // A paper invoice carries its dates as stored.
+    if (fOptions.printing)
+        return true;
     if (invoice.data_wystawienia.empty()) {
         *reason = "brak daty wystawienia";
         return false;
@@ -366,13 +386,11 @@ bool Fa3Builder::CheckDates(const KsefInvoice& invoice, std::string* reason) con
 
 bool Fa3Builder::DecideHeader(const KsefInvoice& invoice, Fa3Document* document, std::string* reason) const
 {
-    if (!CleanText("numer", invoice.numer, 256, &document->number, reason) ||
-        !CleanText("miejsce wystawienia", invoice.miejsce_wystawienia, 256, &document->place, reason))
+    if (!Clean("numer", invoice.numer, 256, &document->number, reason) ||
+        !Clean("miejsce wystawienia", invoice.miejsce_wystawienia, 256, &document->place, reason))
         return false;
-    if (document->number.empty()) {
-        *reason = "brak numeru faktury";
+    if (document->number.empty() && Refuse(reason, "brak numeru faktury"))
         return false;
-    }
     if (!CheckDates(invoice, reason))
         return false;
     document->issued = invoice.data_wystawienia;
@@ -387,20 +405,16 @@ bool Fa3Builder::DecideFigures(const KsefInvoice& invoice, ZeroRateKind zero, Fa
     if (!figures.Compute(invoice, zero, reason))
         return false;
     if (figures.Exempt()) {
-        if (!CleanText("podstawa zwolnienia", fOptions.zwBasis, 256, &document->notes.exemptionBasis, reason))
+        if (!Clean("podstawa zwolnienia", fOptions.zwBasis, 256, &document->notes.exemptionBasis, reason))
             return false;
-        if (document->notes.exemptionBasis.empty()) {
-            *reason = fOptions.missingZwBasis;
+        if (document->notes.exemptionBasis.empty() && Refuse(reason, fOptions.missingZwBasis))
             return false;
-        }
         document->notes.exempt = true;
     }
     // A negative invoice is a correction (FA KOR), which is not an invoice of type VAT.
-    if (figures.Total() < 0) {
-        *reason = "ujemna kwota należności ogółem: " + AmountText(figures.Total()) +
-                  " (zmniejszenie wartości sprzedaży zapisuje się fakturą korygującą)";
+    if (figures.Total() < 0 && Refuse(reason, "ujemna kwota należności ogółem: " + AmountText(figures.Total()) +
+                                                  " (zmniejszenie wartości sprzedaży zapisuje się fakturą korygującą)"))
         return false;
-    }
     document->sums = figures.RateSums(zero);
     document->total = static_cast<int64_t>(figures.Total());
     document->grossPrices = figures.GrossPrices();
@@ -431,16 +445,12 @@ void Fa3Builder::DecideNotes(const InvoiceFigures& figures, Fa3Document* documen
 bool Fa3Builder::CheckRateForBuyer(const InvoiceFigures::Line& line, size_t index, const Fa3Party& buyer,
                                    std::string* reason) const
 {
-    if (line.rate->group == VatRate::kServicesAbroadGroup && buyer.idKind != Fa3Party::IdKind::kVatUe) {
-        *reason = Position(index) +
-                  "stawka np II (usługi z art. 100 ust. 1 pkt 4 ustawy) wymaga nabywcy z numerem VAT UE";
+    if (line.rate->group == VatRate::kServicesAbroadGroup && buyer.idKind != Fa3Party::IdKind::kVatUe &&
+        Refuse(reason, Position(index) +
+                           "stawka np II (usługi z art. 100 ust. 1 pkt 4 ustawy) wymaga nabywcy z numerem VAT UE"))
         return false;
-    }
-    if (line.rate->group == VatRate::kReverseChargeGroup && buyer.idKind != Fa3Party::IdKind::kNip) {
-        *reason = Position(index) + "stawka oo (odwrotne obciążenie) wymaga nabywcy z polskim NIP";
-        return false;
-    }
-    return true;
+    return line.rate->group != VatRate::kReverseChargeGroup || buyer.idKind == Fa3Party::IdKind::kNip ||
+           !Refuse(reason, Position(index) + "stawka oo (odwrotne obciążenie) wymaga nabywcy z polskim NIP");
 }
 
 bool Fa3Builder::DecideLines(const KsefInvoice& invoice, const InvoiceFigures& figures, Fa3Document* document,
@@ -451,19 +461,22 @@ bool Fa3Builder::DecideLines(const KsefInvoice& invoice, const InvoiceFigures& f
         const KsefLine& stored = invoice.lines[i];
         const InvoiceFigures::Line& figure = figures.Lines()[i];
         Fa3Line line;
-        if (!CleanText("nazwa pozycji", stored.nazwa, 512, &line.name, reason) ||
-            !CleanText("jednostka miary", stored.jm, 256, &line.unit, reason))
+        if (!Clean("nazwa pozycji", stored.nazwa, 512, &line.name, reason) ||
+            !Clean("jednostka miary", stored.jm, 256, &line.unit, reason))
             return false;
         if (!Decimal::Canonical(stored.ilosc, 16, 6, &line.quantity)) {
-            *reason = Position(i) + NumberReason("ilość", stored.ilosc, 16);
-            return false;
+            if (Refuse(reason, Position(i) + NumberReason("ilość", stored.ilosc, 16)))
+                return false;
+            line.quantity = Collapse(stored.ilosc);
         }
         // A gross-priced line carries its gross unit price instead of the net one.
         const bool gross = figures.GrossPrices();
-        if (!Decimal::Canonical(gross ? stored.brutto : stored.netto, 14, 8, gross ? &line.unitGross : &line.unitNet)) {
-            *reason = Position(i) + NumberReason(gross ? "cena brutto" : "cena netto",
-                                                 gross ? stored.brutto : stored.netto, 14);
-            return false;
+        const std::string& price = gross ? stored.brutto : stored.netto;
+        std::string& unit = gross ? line.unitGross : line.unitNet;
+        if (!Decimal::Canonical(price, 14, 8, &unit)) {
+            if (Refuse(reason, Position(i) + NumberReason(gross ? "cena brutto" : "cena netto", price, 14)))
+                return false;
+            unit = Collapse(price);
         }
         if (!CheckRateForBuyer(figure, i, document->buyer, reason))
             return false;
@@ -484,24 +497,25 @@ bool Fa3Builder::DecidePayment(const KsefInvoice& invoice, Fa3Payment* payment, 
         payment->form = "1";
         return true;
     }
-    if (!IsDateInRange(invoice.dueDate, "2016-07-01", "2050-01-01")) {
-        *reason = "nieprawidłowy termin płatności: \"" + invoice.dueDate + "\"";
+    if (!IsDateInRange(invoice.dueDate, "2016-07-01", "2050-01-01") &&
+        Refuse(reason, "nieprawidłowy termin płatności: \"" + invoice.dueDate + "\""))
         return false;
-    }
+    std::string account = fAccount;
     if (!fAccount.empty() && !fAccountFits) {
-        *reason = "nieprawidłowy numer rachunku sprzedawcy: \"" + fAccountText + "\"";
-        return false;
+        if (Refuse(reason, "nieprawidłowy numer rachunku sprzedawcy: \"" + fAccountText + "\""))
+            return false;
+        account = Collapse(fAccountText);
+    } else if (!fAccount.empty() && !fAccountChecksOut) {
+        // A typo in the account sends the buyer's money elsewhere.
+        if (Refuse(reason, "numer rachunku sprzedawcy ma błędne cyfry kontrolne: \"" + fAccountText + "\""))
+            return false;
+        account = Collapse(fAccountText);
     }
-    // A typo in the account sends the buyer's money elsewhere.
-    if (!fAccount.empty() && !fAccountChecksOut) {
-        *reason = "numer rachunku sprzedawcy ma błędne cyfry kontrolne: \"" + fAccountText + "\"";
-        return false;
-    }
-    if (!CleanText("nazwa banku", fBank, 256, &payment->bank, reason))
+    if (!Clean("nazwa banku", fBank, 256, &payment->bank, reason))
         return false;
     payment->form = "6";
     payment->dueDate = invoice.dueDate;
-    payment->account = fAccount;
+    payment->account = account;
     if (payment->account.empty())
         payment->bank.clear();
     return true;

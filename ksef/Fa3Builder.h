@@ -30,6 +30,14 @@ public:
         // The latest issue date accepted ("YYYY-MM-DD", the user's local date); empty:
         // the date of createdAt.
         std::string today;
+        // For the printed page (Decide only): the figures as for the file, but what stops
+        // only the file is taken as stored: texts and their lengths, dates, a buyer's
+        // number or an account that fails its check, a missing name, address, number or
+        // basis of the exemption, a negative total, a quantity or price that is no plain
+        // number, an np II or oo rate for a buyer it does not fit. What
+        // leaves no figures (a rate FA(3) does not know, a net that is no number, a sum
+        // beyond 16 digits) is still refused.
+        bool printing = false;
 
         // createdAt and today of the moment now (UTC time, local date); the rest default.
         static Options At(std::time_t now);
@@ -58,6 +66,14 @@ private:
     // Decide without the seller (which the prefix holds); document is left half-filled on
     // a refusal.
     bool DecideInvoice(const KsefInvoice& invoice, Fa3Document* document, std::string* reason) const;
+    // True, with reason set, when the refusal holds (never while printing).
+    bool Refuse(std::string* reason, const std::string& why) const;
+    // A text fit for FA(3) (see CleanText), or while printing the text as stored.
+    bool Clean(const std::string& what, const std::string& raw, size_t maxChars, std::string* out,
+               std::string* reason) const;
+    bool DecideAddress(const std::string& who, const std::string& country, const std::string& street,
+                       const std::string& code, const std::string& town, bool required, Fa3Party* party,
+                       std::string* reason) const;
     bool CheckCreatedAt(std::string* reason) const;
     bool DecideSeller(const KsefSeller& seller, Fa3Party* party, std::string* reason) const;
     bool DecideBuyer(const KsefInvoice& invoice, const BuyerId& buyer, Fa3Party* party,

@@ -74,6 +74,22 @@ bool KsefReader::ReadSeller(KsefSeller* seller, std::string* error)
     return true;
 }
 
+bool KsefReader::ReadOne(int64_t id, KsefSeller* seller, KsefInvoice* invoice, std::string* error)
+{
+    Selection selection;
+    selection.ids = {id};
+    std::vector<KsefInvoice> invoices;
+    std::vector<int64_t> missing;
+    if (!ReadSeller(seller, error) || !ReadInvoices(selection, &invoices, &missing, error))
+        return false;
+    if (invoices.empty()) {
+        *error = "nie ma takiej faktury (ID " + std::to_string(id) + ")";
+        return false;
+    }
+    *invoice = std::move(invoices.front());
+    return true;
+}
+
 bool KsefReader::ReadTerms(std::string* error)
 {
     dbResult r = fDb.fetch_row("SELECT CAST(id AS INTEGER), ile FROM dni");

@@ -26,6 +26,9 @@ public:
 
     // config row 1; false (error set) when the query fails or the row is missing.
     bool ReadSeller(KsefSeller* seller, std::string* error);
+    // The seller and the invoice id; false with a Polish reason when a query fails or
+    // there is no such invoice.
+    bool ReadOne(int64_t id, KsefSeller* seller, KsefInvoice* invoice, std::string* error);
     // The selected invoices in id order; ids asked for but not stored go to missing.
     // A correction comes with what it states beside its own lines (isCorrection,
     // correction). False (error set) when a query fails.

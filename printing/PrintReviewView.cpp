@@ -2,9 +2,15 @@
 
 #include <algorithm>
 
+#include "ksef/Decimal.h"
+#include "ksef/InvoiceFigures.h"
 #include "platform/app/BMessage.h"
 #include "platform/interface/BWindow.h"
+#include "platform/interface/DrawRecorder.h"
 #include "platform/print/BPrintJob.h"
+#include "platform/print/PrintSettings.h"
+#include "printing/FullInvoiceLayout.h"
+#include "printing/InvoiceLoader.h"
 #include "printing/SpellAmount.h"
 #include "store/AmountRules.h"
 #include "store/DateRules.h"
@@ -23,13 +29,13 @@ const char kLinesQuery[] =
     "SELECT nazwa,ilosc,jm, suma_netto, vat FROM documents_zamowienie WHERE id_document=";
 
 // The verification code: a module is 2 units (0.7 mm at 100 %), with a quiet zone of
-// four modules kept clear round it; its right edge stays within the page's lines.
+// four modules kept clear round it, the label under it included; its right edge stays
+// within the page's lines.
 const float kModule = 2;
 const float kQuietModules = 4;
 const float kCodeRight = 590;
-const float kCodeMaxSide = 82;
+const float kCodeMaxSide = 80;
 const float kLabelSize = 8;
-const float kLabelGap = 10; // from the code's bottom to the label's baseline
 
 // Columns of the invoice row.
 enum {
@@ -74,17 +80,72 @@ const Heading kHeadings[] = {
 
 std::string Cell(const dbResult& result, int32 column) { return result.Text(1, column); }
 
+const float kPageWidth = FullInvoiceLayout::kPageWidth;
+
+// The units a page has from top to bottom, from the area it shows (inclusive).
+float PageHeightFor(BRect area) { return area.IsValid() ? area.Height() + 1 : 0; }
+
+// The page's note on amounts FA(3) could not compute, above the seller.
+const BPoint kNoteAt(30, 57);
+const float kNoteSize = 9;
+
 } // namespace
 
-PrintReviewView::PrintReviewView(BRect frame, int64 id, bool original)
+std::string PrintReviewView::Amount::Text(int width) const
+{
+    if (!exact)
+        return FormatAmount(value, width);
+    // The decimal figure itself, padded as "%<width>.2f" pads.
+    std::string text = Decimal::FromGrosze(grosze);
+    if (text.size() < size_t(width))
+        text.insert(0, size_t(width) - text.size(), ' ');
+    return text;
+}
+
+PrintReviewView::PrintReviewView(BRect frame, int64 id, bool original, InvoiceLayout layout)
     : BView(frame, "printview", B_FOLLOW_ALL_SIDES, B_WILL_DRAW), fId(id), fOriginal(original)
 {
     fPrintArea = Bounds();
     fPrintArea.bottom += kPrintExtra;
     fHasCode = VerificationCode::Find(fDb, fId, &fCode);
+    if (layout != InvoiceLayout::kFull)
+        return;
+    PrintedInvoice invoice;
+    std::string reason;
+    // An invoice without FA(3)'s figures is drawn classic, which says why.
+    if (!InvoiceLoader(fDb).Load(fId, &invoice, &reason))
+        return;
+    invoice.original = fOriginal;
+    // Pages as tall as A4 allows at the default set-up; a print lays them out anew for its paper.
+    fFull = std::make_unique<FullInvoiceLayout>(std::move(invoice), PageHeightFor(BPrintJob::PageAreaFor(nullptr, kPageWidth)));
 }
 
 PrintReviewView::~PrintReviewView() = default;
+
+BRect PrintReviewView::PrintArea() const
+{
+    return fFull ? BRect(0, 0, FullInvoiceLayout::kPageWidth, fFull->Bottom()) : fPrintArea;
+}
+
+int32 PrintReviewView::CountPages() const { return fFull ? fFull->CountPages() : 1; }
+
+BRect PrintReviewView::PageArea(int32 page) const { return fFull ? fFull->PageArea(page) : fPrintArea; }
+
+void PrintReviewView::SetOriginal(bool original)
+{
+    fOriginal = original;
+    if (fFull)
+        fFull->SetOriginal(original);
+}
+
+bool PrintReviewView::FitsPrintArea()
+{
+    if (fFull)
+        return true;
+    DrawRecorder measured;
+    measured.Record(this);
+    return fDrawnBottom <= fPrintArea.bottom;
+}
 
 void PrintReviewView::UseFont(BFont* font, float size, uint16 face)
 {
@@ -93,7 +154,17 @@ void PrintReviewView::UseFont(BFont* font, float size, uint16 face)
     SetFont(font);
 }
 
-void PrintReviewView::Draw(BRect)
+void PrintReviewView::Draw(BRect updateRect)
+{
+    if (fFull) {
+        fFull->Draw(this, updateRect);
+        FitDrawing(fFull->Bottom());
+        return;
+    }
+    DrawClassic();
+}
+
+void PrintReviewView::DrawClassic()
 {
     // Fresh copies of the system fonts: every drawing starts from the same state.
     fFontP = BFont(be_plain_font);
@@ -112,7 +183,17 @@ void PrintReviewView::Draw(BRect)
     const float bottom = DrawPodpisy(DrawDoZaplaty(y, totals.gross));
     if (fHasCode)
         DrawKodWeryfikacyjny(y, totals.gross);
-    FitDrawing(bottom);
+    DrawNote();
+    fDrawnBottom = bottom + kCaptionDescent;
+    FitDrawing(fDrawnBottom);
+}
+
+void PrintReviewView::DrawNote()
+{
+    if (fNote.empty())
+        return;
+    UseFont(&fFontP, kNoteSize, B_REGULAR_FACE);
+    DrawString(("Uwaga: kwoty policzone bez reguł FA(3) — " + fNote).c_str(), kNoteAt);
 }
 
 void PrintReviewView::DrawHeader(const dbResult& invoice)
@@ -183,26 +264,50 @@ float PrintReviewView::DrawPozycje(float top, Totals* totals)
 
     UseFont(&fFontF, 11, B_REGULAR_FACE);
     dbResult lines = fDb.fetch_row(kLinesQuery + std::to_string(fId));
+    // The FA(3)'s figures; where it has none, the sums of old, and the page says why.
+    KsefInvoice stored;
+    for (int32 row = 1; row <= lines.Rows(); row++)
+        stored.lines.push_back({"", "", "", lines.Text(row, kSumaNetto), lines.Text(row, kVat), ""});
+    InvoiceFigures figures;
+    fNote.clear();
+    const bool exact = figures.Compute(stored, ZeroRateKind::kKR, &fNote);
+    if (exact) {
+        fNote.clear();
+        for (const InvoiceFigures::RateSum& sum : figures.Rates()) {
+            totals->net.grosze += static_cast<int64_t>(sum.net);
+            totals->vat.grosze += static_cast<int64_t>(sum.vat);
+        }
+        totals->gross.grosze = static_cast<int64_t>(figures.Total());
+        totals->net.exact = totals->vat.exact = totals->gross.exact = true;
+    }
     float y = top + 20;
     for (int32 row = 1; row <= lines.Rows(); row++) {
         y += 15;
         const std::string rate = lines.Text(row, kVat);
         const std::string netText = lines.Text(row, kSumaNetto);
-        const double net = ReadAmount(netText);
-        const double gross = ObliczBrutto(netText.c_str(), rate.c_str());
-        const bool exempt = rate == "zw";
-        totals->net += net;
-        totals->gross += gross;
-        if (!exempt)
-            totals->vat += gross - net;
+        Amount net, vat, gross;
+        if (exact) {
+            const InvoiceFigures::Line& figure = figures.Lines()[size_t(row - 1)];
+            net = {0, figure.net, true};
+            vat = {0, figure.vat, true};
+            gross = {0, figure.gross, true};
+        } else {
+            net.value = ReadAmount(netText);
+            gross.value = ObliczBrutto(netText.c_str(), rate.c_str());
+            vat.value = gross.value - net.value;
+            totals->net.value += net.value;
+            totals->gross.value += gross.value;
+            if (rate != "zw")
+                totals->vat.value += vat.value;
+        }
         DrawString(std::to_string(row).c_str(), BPoint(30, y));
         DrawString(lines.Text(row, kNazwa).c_str(), BPoint(50, y));
         DrawString(lines.Text(row, kIlosc).c_str(), BPoint(330, y));
         DrawString(lines.Text(row, kJm).c_str(), BPoint(360, y));
-        DrawString(FormatAmount(net, 7).c_str(), BPoint(400, y));
-        DrawString(exempt ? "zw" : (rate + "%").c_str(), BPoint(465, y));
-        DrawString(FormatAmount(gross - net, 6).c_str(), BPoint(490, y));
-        DrawString(FormatAmount(gross, 7).c_str(), BPoint(550, y));
+        DrawString(net.Text(7).c_str(), BPoint(400, y));
+        DrawString(rate == "zw" ? "zw" : (rate + "%").c_str(), BPoint(465, y));
+        DrawString(vat.Text(6).c_str(), BPoint(490, y));
+        DrawString(gross.Text(7).c_str(), BPoint(550, y));
     }
     return y;
 }
@@ -218,28 +323,31 @@ void PrintReviewView::DrawRazem(float top, float y, const Totals& totals)
 
     UseFont(&fFontF, 11, B_BOLD_FACE);
     DrawString("Razem", BPoint(300, y + 25));
-    DrawString(FormatAmount(totals.net, 7).c_str(), BPoint(400, y + 25));
-    DrawString(FormatAmount(totals.vat, 3).c_str(), BPoint(490, y + 25));
-    DrawString(FormatAmount(totals.gross, 7).c_str(), BPoint(550, y + 25));
+    DrawString(totals.net.Text(7).c_str(), BPoint(400, y + 25));
+    DrawString(totals.vat.Text(3).c_str(), BPoint(490, y + 25));
+    DrawString(totals.gross.Text(7).c_str(), BPoint(550, y + 25));
 }
 
-float PrintReviewView::DrawDoZaplaty(float y, double gross)
+float PrintReviewView::DrawDoZaplaty(float y, const Amount& gross)
 {
     // The words and the amount come from the one total, so they always agree.
     y += 80;
     UseFont(&fFontP, 12, B_BOLD_FACE);
-    DrawString(("Do zapłaty: " + FormatAmount(gross, 7) + " zł").c_str(), BPoint(50, y));
-    DrawString(SpellAmount(gross).c_str(), BPoint(50, y + 20));
+    DrawString(("Do zapłaty: " + gross.Text(7) + " zł").c_str(), BPoint(50, y));
+    DrawString(SpellAmountDigits(gross.Text(7)).c_str(), BPoint(50, y + 20));
     return y;
 }
 
-void PrintReviewView::DrawKodWeryfikacyjny(float y, double gross)
+void PrintReviewView::DrawKodWeryfikacyjny(float y, const Amount& gross)
 {
     // A longer link gives more modules: they shrink so the code keeps its size.
-    const float module = std::min(kModule, kCodeMaxSide / float(fCode.width));
-    const float side = module * float(fCode.width);
+    const QrSymbol& symbol = fCode.symbol;
+    const float module = std::min(kModule, kCodeMaxSide / float(symbol.width));
+    const float side = symbol.Side(module);
     const float quiet = kQuietModules * module;
     UseFont(&fFontP, kLabelSize, B_REGULAR_FACE);
+    font_height label;
+    fFontP.GetHeight(&label);
     const float labelWidth = StringWidth(fCode.ksefNumber.c_str());
     const float block = std::max(side, labelWidth);
     const float centre = kCodeRight - block / 2;
@@ -251,27 +359,14 @@ void PrintReviewView::DrawKodWeryfikacyjny(float y, double gross)
     due.SetSize(12);
     due.SetFace(B_BOLD_FACE);
     const float textEnd =
-        50 + std::max(due.StringWidth(("Do zapłaty: " + FormatAmount(gross, 7) + " zł").c_str()),
-                      due.StringWidth(SpellAmount(gross).c_str()));
+        50 + std::max(due.StringWidth(("Do zapłaty: " + gross.Text(7) + " zł").c_str()),
+                      due.StringWidth(SpellAmountDigits(gross.Text(7)).c_str()));
     const bool beside = textEnd + quiet <= std::min(left - quiet, centre - labelWidth / 2);
-    const float top = beside ? y + 38 : y + 112;
+    const float top = beside ? y + 38 : y + 111;
 
-    for (int row = 0; row < fCode.width; row++) {
-        for (int column = 0; column < fCode.width;) {
-            if (!fCode.Dark(row, column)) {
-                column++;
-                continue;
-            }
-            int end = column;
-            while (end < fCode.width && fCode.Dark(row, end))
-                end++;
-            // One rectangle per run of dark modules: sharp at any scale, on paper too.
-            FillRect(BRect(left + column * module, top + row * module, left + end * module - 1,
-                           top + (row + 1) * module - 1));
-            column = end;
-        }
-    }
-    DrawString(fCode.ksefNumber.c_str(), BPoint(centre - labelWidth / 2, top + side + kLabelGap));
+    symbol.Draw(this, BPoint(left, top), module);
+    // The label starts a unit below the quiet zone, which no mark enters.
+    DrawString(fCode.ksefNumber.c_str(), BPoint(centre - labelWidth / 2, top + side + quiet + 1 + label.ascent));
 }
 
 float PrintReviewView::DrawPodpisy(float y)
@@ -321,20 +416,48 @@ status_t PrintReviewView::PageSetup()
     return status;
 }
 
-void PrintReviewView::Print()
+std::string PrintReviewView::DocumentName(const std::vector<bool>& marks)
 {
+    // "Faktura 0001-2027": a file name needs no "/".
+    std::string number = fDb.fetch_row("SELECT numer FROM documents WHERE id=?", {fId}).Text(1, 0);
+    std::replace(number.begin(), number.end(), '/', '-');
+    std::replace(number.begin(), number.end(), '\\', '-');
+    const bool copyOnly = std::find(marks.begin(), marks.end(), true) == marks.end();
+    return "Faktura " + number + (copyOnly ? " (kopia)" : "");
+}
+
+void PrintReviewView::Print(const std::vector<bool>& marks)
+{
+    fPrinted.clear();
     BPrintJob job("Drukujemy");
     if (!fSettings && PageSetup() != B_OK)
         return;
     job.SetSettings(new BMessage(*fSettings));
+    job.SetDocumentName(DocumentName(marks));
     const int32 firstPage = job.FirstPage() > 0 ? job.FirstPage() : 1;
-    const int32 lastPage = 1;
     job.BeginJob();
-    for (int32 page = firstPage; page <= lastPage; page++) {
-        job.DrawView(this, fPrintArea, BPoint(0, 0));
-        job.SpoolPage();
-        if (!job.CanContinue())
-            return; // abandoned: not committed
+    // The full layout fills the pages of the paper and margins chosen.
+    const float height = PageHeightFor(job.PageArea(kPageWidth));
+    if (fFull && height > 0 && height != fFull->PageHeight())
+        fFull = std::make_unique<FullInvoiceLayout>(fFull->Invoice(), height);
+    std::vector<BRect> pages;
+    for (int32 page = firstPage; page <= CountPages(); page++)
+        pages.push_back(PageArea(page - 1));
+    const bool shown = fOriginal;
+    bool spooled = true;
+    for (size_t i = 0; i < marks.size() && spooled; i++) {
+        SetOriginal(marks[i]);
+        spooled = job.SpoolPages(this, pages);
     }
+    SetOriginal(shown);
+    if (!spooled)
+        return; // abandoned: not committed
     job.CommitJob();
+    if (!job.Committed())
+        return;
+    const std::string what = marks.size() > 1 ? "Fakturę (oryginał i kopię)" : marks[0] ? "Fakturę" : "Kopię faktury";
+    if (!job.OutputFile().empty())
+        fPrinted = what + " zapisano w pliku " + job.OutputFile();
+    else
+        fPrinted = what + " wysłano do drukarki " + PrintSettings::FromMessage(*fSettings).printer;
 }

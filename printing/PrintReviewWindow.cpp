@@ -5,7 +5,6 @@
 #include "platform/app/AppDefs.h"
 #include "platform/app/BMessage.h"
 #include "platform/interface/BScrollView.h"
-#include "printing/PrintReviewView.h"
 
 namespace {
 
@@ -16,14 +15,21 @@ const float kPageBelowWindow = 30;
 
 } // namespace
 
-PrintReviewWindow::PrintReviewWindow(BRect mainFrame, int64 id, bool printMode, bool original)
+PrintReviewWindow::PrintReviewWindow(BRect mainFrame, int64 id, bool printMode, bool original,
+                                     InvoiceLayout layout)
+    : PrintReviewWindow(mainFrame, id, printMode, std::vector<bool>{original}, layout)
+{
+}
+
+PrintReviewWindow::PrintReviewWindow(BRect mainFrame, int64 id, bool printMode, const std::vector<bool>& marks,
+                                     InvoiceLayout layout)
     : BWindow(kFrame, "Drukuj...", B_FLOATING_WINDOW, B_NOT_RESIZABLE | B_NOT_ZOOMABLE),
       fMainFrame(mainFrame), fId(id)
 {
     BRect viewFrame = Bounds();
     viewFrame.right -= kScrollBarRoom;
     viewFrame.bottom += kPageBelowWindow;
-    fView = new PrintReviewView(viewFrame, fId, original);
+    fView = new PrintReviewView(viewFrame, fId, marks.empty() || marks.front(), layout);
     // The scroll bars reach the whole printed area, not only the first 580 units.
     const BRect area = fView->PrintArea();
     fView->ResizeTo(area.Width(), area.Height());
@@ -32,7 +38,7 @@ PrintReviewWindow::PrintReviewWindow(BRect mainFrame, int64 id, bool printMode, 
     // The preview has no buttons: Escape closes it, as its close box does.
     AddShortcut(B_ESCAPE, 0, new BMessage(B_QUIT_REQUESTED));
     if (printMode) {
-        fView->Print();
+        fView->Print(marks);
         PostMessage(B_QUIT_REQUESTED);
     }
 }

@@ -15,9 +15,10 @@ const char kFractionSuffix[] = "/100";
 
 } // namespace
 
-std::string SpellAmount(double amount)
+std::string SpellAmount(double amount) { return SpellAmountDigits(FormatAmount(amount, 7)); }
+
+std::string SpellAmountDigits(const std::string& digits)
 {
-    const std::string digits = FormatAmount(amount, 7);
     const size_t n = digits.size();
     std::string words = kPrefix;
     for (size_t i = 0; i < n; i++) {

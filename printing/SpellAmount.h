@@ -8,3 +8,6 @@
 // written. The same formatting as the "Do zapłaty" line, so the two agree.
 // Pure; never fails on any value (NaN and infinities give no digits).
 std::string SpellAmount(double amount);
+// The same for a total already written as "%7.2f" would write it, exact to the grosz at
+// any size.
+std::string SpellAmountDigits(const std::string& digits);

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
-#include <vector>
 
 #include "platform/app/SupportDefs.h"
+#include "printing/QrSymbol.h"
 
 class dbSQL;
 
@@ -12,16 +12,11 @@ class dbSQL;
 struct VerificationCode {
     std::string link;
     std::string ksefNumber;
-    std::vector<bool> modules; // width × width, row by row; true is dark
-    int width = 0;
+    std::string environment; // where KSeF accepted it: "test", "demo", "prod"
+    QrSymbol symbol;
 
     // The acceptance the page shows for invoice id: production's, else the one of the
     // environment invoices go to now. False when neither accepted it (or the file has
     // no register).
     static bool Find(dbSQL& db, int64 id, VerificationCode* code);
-    // The QR modules of text (error correction M, whole text as bytes); false when it
-    // cannot be encoded.
-    static bool Encode(const std::string& text, std::vector<bool>* modules, int* width);
-
-    bool Dark(int row, int column) const { return modules[size_t(row) * size_t(width) + size_t(column)]; }
 };

@@ -318,21 +318,66 @@ e2e_click "$main" 88 61
 choice=$(e2e_wait_window "Drukuj...")
 e2e_click "$choice" 40 70
 shot "$choice" print-choice
+e2e_click "$choice" 100 124
+shot_around "$choice" print-choice-layout-menu 0 40
+e2e_key Escape
 e2e_click "$choice" 240 150
 e2e_settle 1
-preview=$(xdotool search --onlyvisible --name "^Drukuj...\$" | while read -r w; do
-    [ "$w" != "$choice" ] && echo "$w"; done | head -n 1)
+other_window() { xdotool search --onlyvisible --name "^Drukuj...\$" | while read -r w; do
+    [ "$w" != "$1" ] && echo "$w"; done | head -n 1; }
+preview=$(other_window "$choice")
 shot "$preview" preview
+# One page down: the end of the first page, the gap, the second page's header.
 e2e_click "$preview" 300 300
-e2e_key Next Next Next
-shot "$preview" preview-bottom
+e2e_key Next
+e2e_settle 0.5
+shot "$preview" preview-page-break
 e2e_key Escape
+# Printed to a PDF (typed in the page set-up): its pages as pictures.
+print_to() {
+    e2e_click "$1" 140 150
+    local setup
+    setup=$(e2e_wait_window "Faktura setting...")
+    e2e_settle 0.5
+    [ -n "${3:-}" ] && shot "$setup" "$3"
+    e2e_key Tab
+    e2e_key ctrl+a BackSpace
+    e2e_type "$2"
+    e2e_key Return
+    for _ in $(seq 1 100); do [ -s "$2" ] && break; sleep 0.1; done
+    e2e_settle 1
+}
+pdf_pictures() { pdftoppm -r 80 -png "$1" "$OUT/$2"; }
+print_to "$choice" "$E2E_DIR/full.pdf" page-setup
+pdf_pictures "$E2E_DIR/full.pdf" invoice-full
+# "Klasyczny" for the 25 lines: the window says it does not fit and prints it full.
+e2e_click "$main" 88 61
+choice=$(e2e_wait_window "Drukuj...")
+e2e_click "$choice" 40 70
+e2e_click "$choice" 100 124
+e2e_key Down Return
 e2e_click "$choice" 140 150
-setup=$(e2e_wait_window "Faktura setting...")
+alert=$(e2e_wait_window "Kolvex")
 e2e_settle 0.5
-shot "$setup" page-setup
+shot "$alert" print-classic-too-long
+e2e_key Return
+setup=$(e2e_wait_window "Faktura setting...")
 e2e_key Escape
 e2e_settle 0.5
+# The classic page of a short invoice, previewed and printed.
+e2e_click "$main" 300 "$(row 1)"
+e2e_click "$main" 88 61
+choice=$(e2e_wait_window "Drukuj...")
+e2e_click "$choice" 40 70
+e2e_click "$choice" 100 124
+e2e_key Down Return
+e2e_click "$choice" 240 150
+e2e_settle 1
+preview=$(other_window "$choice")
+shot "$preview" preview-classic
+e2e_key Escape
+print_to "$choice" "$E2E_DIR/classic.pdf"
+pdf_pictures "$E2E_DIR/classic.pdf" invoice-classic
 
 # KSeF, against the stand-in (the test environment): the settings, a sending accepted and
 # one refused, the list; then an invoice final in production (as KSeF accepted it there
@@ -385,12 +430,11 @@ choice=$(e2e_wait_window "Drukuj...")
 e2e_click "$choice" 40 70
 e2e_click "$choice" 240 150
 e2e_settle 1
-preview=$(xdotool search --onlyvisible --name "^Drukuj...\$" | while read -r w; do
-    [ "$w" != "$choice" ] && echo "$w"; done | head -n 1)
+preview=$(other_window "$choice")
 shot "$preview" ksef-preview
 e2e_key Escape
-e2e_click "$choice" 60 150
-e2e_settle 0.5
+print_to "$choice" "$E2E_DIR/ksef.pdf"
+pdf_pictures "$E2E_DIR/ksef.pdf" invoice-ksef
 # The invoices the firm received: the first fetch's day, the fetching, the list, one invoice.
 e2e_click "$main" 303 31
 e2e_click "$main" 650 61

@@ -29,6 +29,18 @@ QPageSize::PageSizeId PaperId(const std::string& name)
     return QPageSize::A4;
 }
 
+QPageLayout LayoutOf(const PrintSettings& settings)
+{
+    const double margin = settings.margin;
+    QPageLayout layout(QPageSize(PaperId(settings.paper)),
+                       settings.orientation == PrintSettings::kLandscape ? QPageLayout::Landscape
+                                                                          : QPageLayout::Portrait,
+                       QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
+    // A printer may not reach the paper's edge: its minimum margins win.
+    layout.setMode(QPageLayout::StandardMode);
+    return layout;
+}
+
 } // namespace
 
 PagePainter::PagePainter(QPagedPaintDevice* device, const PrintSettings& settings)
@@ -44,14 +56,12 @@ PagePainter::~PagePainter()
 
 void PagePainter::ApplyLayout(QPagedPaintDevice* device, const PrintSettings& settings)
 {
-    const double margin = settings.margin;
-    QPageLayout layout(QPageSize(PaperId(settings.paper)),
-                       settings.orientation == PrintSettings::kLandscape ? QPageLayout::Landscape
-                                                                          : QPageLayout::Portrait,
-                       QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
-    // A printer may not reach the paper's edge: its minimum margins win.
-    layout.setMode(QPageLayout::StandardMode);
-    device->setPageLayout(layout);
+    device->setPageLayout(LayoutOf(settings));
+}
+
+QSizeF PagePainter::PrintableSize(const PrintSettings& settings)
+{
+    return LayoutOf(settings).paintRect(QPageLayout::Point).size();
 }
 
 double PagePainter::Scale(const PrintSettings& settings, double printableWidth, BRect area,

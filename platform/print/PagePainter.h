@@ -2,6 +2,7 @@
 // Kit internal: draws views onto the pages of a Qt paged device (a printer or a
 // PDF writer) at the scale of the page set-up.
 #include <QPainter>
+#include <QSizeF>
 
 #include "platform/interface/BPoint.h"
 #include "platform/interface/BRect.h"
@@ -18,6 +19,8 @@ public:
 
     // Paper, orientation and margins of the settings, applied to a device before painting.
     static void ApplyLayout(QPagedPaintDevice* device, const PrintSettings& settings);
+    // The printable size in points of a page laid out so (a printer may take more margin).
+    static QSizeF PrintableSize(const PrintSettings& settings);
     // Points per view unit for an area drawn at where: the settings' percentage, or
     // (fit) the printable width over the width the area needs.
     static double Scale(const PrintSettings& settings, double printableWidth, BRect area,

@@ -39,7 +39,7 @@ PageSetupDialog::PageSetupDialog(const char* jobName, const PrintSettings& setti
     fDestination = new QComboBox(this);
     fFile = new QLineEdit(this);
     fFile->setPlaceholderText(
-        QString::fromStdString(QtPrintService::DocumentsFolder() + "/<nazwa zadania>.pdf"));
+        QString::fromStdString(QtPrintService::DocumentsFolder() + "/<nazwa dokumentu>.pdf"));
     // Wide enough to show where the file goes without cutting the path short.
     fFile->setMinimumWidth(fFile->fontMetrics().horizontalAdvance(fFile->placeholderText()) +
                            kFileFieldPadding);

@@ -23,6 +23,12 @@ public:
     virtual bool CanContinue() const = 0;
     // Hands the finished pages over (printer queue or file). An empty job sends nothing.
     virtual void Commit() = 0;
+    // The printable part of a page in points, from (0, 0), as the device lays it out.
+    virtual BRect PrintableRect() const = 0;
+    // After a commit that handed pages over: true, and the file they were written to
+    // (empty for a printer). False and empty before, after a failure, for an empty job.
+    virtual bool Committed() const = 0;
+    virtual std::string OutputFile() const = 0;
 };
 
 // Where BPrintJob goes: the page set-up dialog and the spooler.
@@ -34,9 +40,11 @@ public:
     // B_OK when confirmed, with `settings` replaced by the choices; otherwise
     // B_CANCELED (or an error) and `settings` unchanged.
     virtual status_t ConfigPage(const char* jobName, BMessage* settings) = 0;
-    // Starts a job with confirmed settings. Never null; a spool that could not start
-    // answers CanContinue() false.
-    virtual std::unique_ptr<PrintSpool> BeginJob(const char* jobName,
+    // Starts a job with confirmed settings. documentName is what the output is called (a
+    // PDF's file name in the documents folder, its title, the printer queue's entry);
+    // empty: the job's name. Never null; a spool that could not start answers
+    // CanContinue() false.
+    virtual std::unique_ptr<PrintSpool> BeginJob(const char* jobName, const std::string& documentName,
                                                  const BMessage& settings) = 0;
 
     // The installed service: the test one if set, otherwise the Qt one.

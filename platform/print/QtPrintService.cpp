@@ -11,9 +11,9 @@
 
 namespace {
 
-QString FileNameOf(const char* jobName)
+QString FileNameOf(const std::string& documentName)
 {
-    QString name = QString::fromUtf8(jobName != nullptr ? jobName : "").trimmed();
+    QString name = QString::fromStdString(documentName).trimmed();
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
     name.replace(QLatin1Char('\0'), QLatin1Char('_'));
     // "." and ".." and names made of dots only are no file names.
@@ -36,14 +36,14 @@ status_t QtPrintService::ConfigPage(const char* jobName, BMessage* settings)
     return B_OK;
 }
 
-std::unique_ptr<PrintSpool> QtPrintService::BeginJob(const char* jobName,
+std::unique_ptr<PrintSpool> QtPrintService::BeginJob(const char* jobName, const std::string& documentName,
                                                      const BMessage& message)
 {
     const PrintSettings settings = PrintSettings::FromMessage(message);
+    const std::string name = documentName.empty() && jobName != nullptr ? jobName : documentName;
     std::unique_ptr<QtPrintSpool> spool = settings.pdf
-                                              ? QtPrintSpool::ToPdf(PdfPath(jobName, settings),
-                                                                    jobName, settings)
-                                              : QtPrintSpool::ToPrinter(jobName, settings);
+                                              ? QtPrintSpool::ToPdf(PdfPath(name, settings), name.c_str(), settings)
+                                              : QtPrintSpool::ToPrinter(name.c_str(), settings);
     spool->SetReportErrors(true);
     return spool;
 }
@@ -56,14 +56,14 @@ std::string QtPrintService::DocumentsFolder()
     return folder.toStdString();
 }
 
-std::string QtPrintService::PdfPath(const char* jobName, const PrintSettings& settings)
+std::string QtPrintService::PdfPath(const std::string& documentName, const PrintSettings& settings)
 {
     if (!settings.file.empty())
         return settings.file;
     const QDir folder(QString::fromStdString(DocumentsFolder()));
     // A fresh account may have no documents folder yet.
     folder.mkpath(QStringLiteral("."));
-    const QString base = FileNameOf(jobName);
+    const QString base = FileNameOf(documentName);
     QString path = folder.filePath(base + QStringLiteral(".pdf"));
     for (int number = 2; QFileInfo::exists(path); number++)
         path = folder.filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(number));

@@ -10,12 +10,13 @@ struct PrintSettings;
 class QtPrintService : public PrintService {
 public:
     status_t ConfigPage(const char* jobName, BMessage* settings) override;
-    std::unique_ptr<PrintSpool> BeginJob(const char* jobName, const BMessage& settings) override;
+    std::unique_ptr<PrintSpool> BeginJob(const char* jobName, const std::string& documentName,
+                                         const BMessage& settings) override;
 
     // The user's documents folder (the home folder when there is none).
     static std::string DocumentsFolder();
     // Where a PDF job goes: the chosen file, or else the documents folder with the
-    // job's name (characters unfit for a file name replaced) and ".pdf", numbered
+    // document's name (characters unfit for a file name replaced) and ".pdf", numbered
     // "name (2).pdf", ... so that no earlier file is overwritten.
-    static std::string PdfPath(const char* jobName, const PrintSettings& settings);
+    static std::string PdfPath(const std::string& documentName, const PrintSettings& settings);
 };

@@ -1,5 +1,6 @@
 #include "platform/print/QtPrintSpool.h"
 
+#include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -66,6 +67,14 @@ std::unique_ptr<QtPrintSpool> QtPrintSpool::ToPrinter(const char* jobName,
     return spool;
 }
 
+BRect QtPrintSpool::PrintableRect() const
+{
+    if (!fDevice)
+        return BRect();
+    const QSizeF size = fDevice->pageLayout().paintRect(QPageLayout::Point).size();
+    return BRect(0, 0, float(size.width()), float(size.height()));
+}
+
 void QtPrintSpool::SetReportErrors(bool report)
 {
     fReportErrors = report;
@@ -116,5 +125,9 @@ void QtPrintSpool::Commit()
         fCommitted = false;
         Fail("Nie można zapisać pliku " + fFile->fileName().toStdString() + ": " +
              fFile->errorString().toStdString());
+        return;
     }
+    if (fFile && painted)
+        fWrote = fFile->fileName().toStdString();
+    fHandedOver = painted;
 }

@@ -26,6 +26,9 @@ public:
     void SpoolPage() override;
     bool CanContinue() const override { return fError.empty() && !fCommitted; }
     void Commit() override;
+    bool Committed() const override { return fHandedOver; }
+    BRect PrintableRect() const override;
+    std::string OutputFile() const override { return fWrote; }
 
     // Why the job failed, or empty.
     const std::string& Error() const { return fError; }
@@ -44,5 +47,7 @@ private:
     std::unique_ptr<PagePainter> fPainter;
     std::string fError;
     bool fCommitted = false;
+    bool fHandedOver = false; // committed with pages: an empty job hands nothing over
+    std::string fWrote;       // the file, once written
     bool fReportErrors = false;
 };

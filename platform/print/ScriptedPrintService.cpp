@@ -1,5 +1,6 @@
 #include "platform/print/ScriptedPrintService.h"
 
+#include "platform/print/PagePainter.h"
 #include "platform/print/PrintSettings.h"
 #include "platform/print/QtPrintSpool.h"
 
@@ -48,6 +49,15 @@ public:
         }
         JobRecord().committed = true;
     }
+
+    bool Committed() const override { return fService->fJobs[fJob].committed; }
+    BRect PrintableRect() const override
+    {
+        // As the PDF device would lay the page out (a PDF has no printer's margins).
+        const QSizeF size = PagePainter::PrintableSize(PrintSettings::FromMessage(fService->fJobs[fJob].settings));
+        return BRect(0, 0, float(size.width()), float(size.height()));
+    }
+    std::string OutputFile() const override { return fService->fJobs[fJob].pdf; }
 
     std::string fPdfPath;
 
@@ -114,11 +124,12 @@ status_t ScriptedPrintService::ConfigPage(const char* jobName, BMessage* setting
     return B_OK;
 }
 
-std::unique_ptr<PrintSpool> ScriptedPrintService::BeginJob(const char* jobName,
+std::unique_ptr<PrintSpool> ScriptedPrintService::BeginJob(const char* jobName, const std::string& documentName,
                                                            const BMessage& settings)
 {
     Job job;
     job.name = jobName != nullptr ? jobName : "";
+    job.document = documentName;
     job.settings = settings;
     fJobs.push_back(std::move(job));
     const size_t index = fJobs.size() - 1;

@@ -26,6 +26,7 @@ public:
     };
     struct Job {
         std::string name;
+        std::string document; // the document name it was given
         BMessage settings;
         std::vector<Page> pages; // spooled pages
         bool committed = false;
@@ -57,7 +58,8 @@ public:
     void Reset();
 
     status_t ConfigPage(const char* jobName, BMessage* settings) override;
-    std::unique_ptr<PrintSpool> BeginJob(const char* jobName, const BMessage& settings) override;
+    std::unique_ptr<PrintSpool> BeginJob(const char* jobName, const std::string& documentName,
+                                         const BMessage& settings) override;
 
 private:
     class Spool;

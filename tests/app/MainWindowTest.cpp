@@ -14,6 +14,7 @@
 #include "platform/interface/BMenuItem.h"
 #include "platform/interface/BStringView.h"
 #include "platform/interface/BTab.h"
+#include "platform/print/ScriptedPrintService.h"
 #include "products/CProductView.h"
 #include "purchases/CPurchaseView.h"
 #include "tests/app/ShellTest.h"
@@ -444,6 +445,26 @@ TEST_F(MainWindowTest, EveryPrintCommandOpensAnotherPrintChoice)
     for (BWindow* w : kt::Windows())
         printWindows += kt::FindView(w, "pguidraw") != nullptr;
     EXPECT_EQ(printWindows, 2);
+}
+
+TEST_F(MainWindowTest, TheStatusLineSaysWhereThePrintedInvoiceWent)
+{
+    ScriptedPrintService service;
+    service.Install();
+    const std::string path = fData.Path();
+    service.CapturePdfIn(path.substr(0, path.rfind('/')));
+    SelectId(fWindow->DocumentView()->fList, "2");
+    kt::Click(fWindow->DocumentView()->fPrintButton);
+    kt::RunUntilIdle();
+    BWindow* choice = kt::WindowWithView("pguidraw");
+    ASSERT_NE(choice, nullptr);
+    kt::Click(kt::FindView(choice, "kopia"));
+    kt::RunUntilIdle();
+    kt::Click(kt::FindView(choice, "drukuj"));
+    kt::RunUntilIdle();
+    ASSERT_EQ(service.Jobs().size(), 1u);
+    ASSERT_FALSE(service.Jobs()[0].pdf.empty());
+    EXPECT_EQ(std::string(fWindow->StatusLine()->Text()), "Kopię faktury zapisano w pliku " + service.Jobs()[0].pdf);
 }
 
 TEST_F(MainWindowTest, DoubleClickOnAClientRowOpensItsEditor)

@@ -5,6 +5,7 @@
 #include "KsefTestSupport.h"
 #include "ksef/Decimal.h"
 #include "ksef/Fa3Builder.h"
+#include "ksef/InvoiceFigures.h"
 
 namespace {
 
@@ -243,6 +244,7 @@ struct RefusalCase {
     const char* name;
     void (*spoil)(KsefSeller*, KsefInvoice*, std::string* zwBasis);
     const char* reason;
+    bool noFigures = false; // the printed page is refused too: there is nothing to print
 };
 
 class Fa3Refusal : public ::testing::TestWithParam<RefusalCase> {};
@@ -257,6 +259,94 @@ TEST_P(Fa3Refusal, RefusesWithReason)
     EXPECT_FALSE(Fa3Builder(seller, TestOptions(zwBasis)).Build(invoice, &xml, &reason));
     EXPECT_EQ(reason, GetParam().reason);
     EXPECT_EQ(xml, "untouched");
+}
+
+// The printed page takes the same decision; what stops only the file leaves a paper
+// invoice with the figures the file would have.
+TEST_P(Fa3Refusal, PrintingRefusesOnlyWhatLeavesNoFigures)
+{
+    KsefSeller seller = TestSeller();
+    KsefInvoice invoice = TestInvoice({{"Towar", "1", "szt.", "10.00", "23", "10.00"}});
+    std::string zwBasis = "art. 43";
+    GetParam().spoil(&seller, &invoice, &zwBasis);
+    Fa3Builder::Options options = TestOptions(zwBasis);
+    options.printing = true;
+    Fa3Document document;
+    std::string reason;
+    const bool decided = Fa3Builder(seller, options).Decide(invoice, &document, &reason);
+    EXPECT_EQ(decided, !GetParam().noFigures) << reason;
+    if (!decided) {
+        EXPECT_EQ(reason, GetParam().reason);
+        return;
+    }
+    InvoiceFigures figures;
+    ASSERT_TRUE(figures.Compute(invoice, ZeroRateKind::kKR, &reason)) << reason;
+    EXPECT_EQ(document.total, static_cast<int64_t>(figures.Total()));
+    ASSERT_EQ(document.lines.size(), invoice.lines.size());
+    for (size_t i = 0; i < document.lines.size(); i++)
+        EXPECT_EQ(document.lines[i].net, figures.Lines()[i].net) << i;
+}
+
+// What the file refuses, the page shows as it was typed.
+TEST(Fa3Builder, PrintingShowsRefusedTextsAsStored)
+{
+    struct Case {
+        const char* name;
+        void (*spoil)(KsefSeller*, KsefInvoice*);
+        std::string (*shown)(const Fa3Document&);
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"seller NIP", [](KsefSeller* s, KsefInvoice*) { s->nip = "779-000-00-09"; },
+         [](const Fa3Document& d) { return d.seller.id; }, "779-000-00-09"},
+        {"buyer NIP", [](KsefSeller*, KsefInvoice* i) { i->nabywca_nip = "676-000-00-00"; },
+         [](const Fa3Document& d) { return d.buyer.idKind == Fa3Party::IdKind::kNip ? d.buyer.id : "?"; },
+         "676-000-00-00"},
+        {"account", [](KsefSeller* s, KsefInvoice*) { s->nr_konta = "12 1020 3040 5060 7080 9010 1112"; },
+         [](const Fa3Document& d) { return d.payment.account; }, "12 1020 3040 5060 7080 9010 1112"},
+        {"future issue date", [](KsefSeller*, KsefInvoice* i) { i->data_wystawienia = "2027-03-01"; },
+         [](const Fa3Document& d) { return d.issued; }, "2027-03-01"},
+        {"quantity", [](KsefSeller*, KsefInvoice* i) { i->lines[0].ilosc = "dwa"; },
+         [](const Fa3Document& d) { return d.lines[0].quantity; }, "dwa"},
+        {"unit price", [](KsefSeller*, KsefInvoice* i) { i->lines[0].netto = ""; },
+         [](const Fa3Document& d) { return d.lines[0].unitNet; }, ""},
+        {"zw without basis", [](KsefSeller*, KsefInvoice* i) { i->lines[0].vat = "zw"; },
+         [](const Fa3Document& d) { return std::string(d.notes.exempt ? "zw: " : "") + d.notes.exemptionBasis; },
+         "zw: "},
+        {"line name", [](KsefSeller*, KsefInvoice* i) { i->lines[0].nazwa = std::string(600, 'x'); },
+         [](const Fa3Document& d) { return std::to_string(d.lines[0].name.size()); }, "600"},
+        {"EU buyer's number",
+         [](KsefSeller*, KsefInvoice* i) {
+             i->buyerCountry = "DE";
+             i->nabywca_nip = "DE 1234/5678";
+         },
+         [](const Fa3Document& d) {
+             return d.buyer.idKind == Fa3Party::IdKind::kOther ? d.buyer.country + ": " + d.buyer.id : "?";
+         },
+         "DE: DE 1234/5678"},
+        {"np II for a Polish firm", [](KsefSeller*, KsefInvoice* i) { i->lines[0].vat = "np II"; },
+         [](const Fa3Document& d) { return d.lines[0].rate + (d.notes.reverseCharge ? ", P_18" : ""); },
+         "np II, P_18"},
+        {"gross unit price",
+         [](KsefSeller*, KsefInvoice* i) {
+             i->grossPrices = true;
+             i->lines[0].brutto = "12,30";
+             i->lines[0].suma_brutto = "12.30";
+         },
+         [](const Fa3Document& d) { return d.lines[0].unitGross + " " + Decimal::FromGrosze(d.lines[0].gross); },
+         "12,30 12.30"},
+    };
+    for (const Case& c : cases) {
+        KsefSeller seller = TestSeller();
+        KsefInvoice invoice = TestInvoice({{"Towar", "1", "szt.", "10.00", "23", "10.00"}});
+        c.spoil(&seller, &invoice);
+        Fa3Builder::Options options = TestOptions();
+        options.printing = true;
+        Fa3Document document;
+        std::string reason;
+        ASSERT_TRUE(Fa3Builder(seller, options).Decide(invoice, &document, &reason)) << c.name << ": " << reason;
+        EXPECT_EQ(c.shown(document), c.expected) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -279,15 +369,15 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "pole podstawa zwolnienia dłuższe niż 256 znaków"},
         RefusalCase{"UnknownRate", [](KsefSeller*, KsefInvoice* i, std::string*) { i->lines[0].vat = "12"; },
-                    "pozycja 1: stawka VAT nieznana w FA(3): \"12\""},
+                    "pozycja 1: stawka VAT nieznana w FA(3): \"12\"", true},
         RefusalCase{"RateWithPercentSign", [](KsefSeller*, KsefInvoice* i, std::string*) { i->lines[0].vat = "23%"; },
-                    "pozycja 1: stawka VAT nieznana w FA(3): \"23%\""},
+                    "pozycja 1: stawka VAT nieznana w FA(3): \"23%\"", true},
         RefusalCase{"QuantityNotANumber", [](KsefSeller*, KsefInvoice* i, std::string*) { i->lines[0].ilosc = "dwa"; },
                     "pozycja 1: ilość nie jest liczbą: \"dwa\""},
         RefusalCase{"PriceWithComma", [](KsefSeller*, KsefInvoice* i, std::string*) { i->lines[0].netto = "2,50"; },
                     "pozycja 1: cena netto nie jest liczbą: \"2,50\""},
         RefusalCase{"NetNotANumber", [](KsefSeller*, KsefInvoice* i, std::string*) { i->lines[0].suma_netto = ""; },
-                    "pozycja 1: wartość netto nie jest liczbą: \"\""},
+                    "pozycja 1: wartość netto nie jest liczbą: \"\"", true},
         RefusalCase{"MissingNumber", [](KsefSeller*, KsefInvoice* i, std::string*) { i->numer = " "; },
                     "brak numeru faktury"},
         RefusalCase{"MissingIssueDate", [](KsefSeller*, KsefInvoice* i, std::string*) { i->data_wystawienia = ""; },
@@ -318,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "numer rachunku sprzedawcy ma błędne cyfry kontrolne: \"12 1020 3040 5060 7080 9010 1112\""},
         RefusalCase{"LineNetTooLong",
                     [](KsefSeller*, KsefInvoice* i, std::string*) { i->lines[0].suma_netto = "12345678901234567.00"; },
-                    "pozycja 1: wartość netto przekracza 16 cyfr przed przecinkiem: \"12345678901234567.00\""},
+                    "pozycja 1: wartość netto przekracza 16 cyfr przed przecinkiem: \"12345678901234567.00\"", true},
         RefusalCase{"QuantityTooLong",
                     [](KsefSeller*, KsefInvoice* i, std::string*) { i->lines[0].ilosc = "12345678901234567"; },
                     "pozycja 1: ilość przekracza 16 cyfr przed przecinkiem: \"12345678901234567\""},
@@ -326,15 +416,15 @@ INSTANTIATE_TEST_SUITE_P(
                     [](KsefSeller*, KsefInvoice* i, std::string*) {
                         i->lines = {{"A", "1", "szt.", "9000000000000000.00", "8", "1"}, {"B", "1", "szt.", "9000000000000000.00", "8", "1"}};
                     },
-                    "suma netto w stawce 8% przekracza 16 cyfr przed przecinkiem"},
+                    "suma netto w stawce 8% przekracza 16 cyfr przed przecinkiem", true},
         RefusalCase{"FieldSumTooLong",
                     [](KsefSeller*, KsefInvoice* i, std::string*) {
                         i->lines = {{"A", "1", "szt.", "6000000000000000.00", "8", "1"}, {"B", "1", "szt.", "6000000000000000.00", "7", "1"}};
                     },
-                    "kwota P_13_2 przekracza 16 cyfr przed przecinkiem"},
+                    "kwota P_13_2 przekracza 16 cyfr przed przecinkiem", true},
         RefusalCase{"TotalTooLong",
                     [](KsefSeller*, KsefInvoice* i, std::string*) { i->lines[0].suma_netto = "9000000000000000.00"; },
-                    "kwota należności ogółem (P_15) przekracza 16 cyfr przed przecinkiem"}),
+                    "kwota należności ogółem (P_15) przekracza 16 cyfr przed przecinkiem", true}),
     [](const ::testing::TestParamInfo<RefusalCase>& p) { return p.param.name; });
 
 } // namespace

@@ -54,9 +54,10 @@ int64 InvoiceFixture::AddInvoice(const InvoiceRow& d, const std::vector<LineRow>
           d.miasto, d.nip, d.imie, d.termin});
     const int64 id = fDb->insert_id();
     for (const LineRow& line : lines) {
-        Exec("INSERT INTO documents_zamowienie (id_document, nazwa, ilosc, jm, suma_netto, vat) "
-             "VALUES (?, ?, ?, ?, ?, ?)",
-             {std::to_string(id), line.nazwa, line.ilosc, line.jm, line.netto, line.vat});
+        const dbValue price = line.cena.empty() ? dbValue(nullptr) : dbValue(line.cena);
+        Exec("INSERT INTO documents_zamowienie (id_document, nazwa, ilosc, jm, suma_netto, vat, netto) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?)",
+             {std::to_string(id), line.nazwa, line.ilosc, line.jm, line.netto, line.vat, price});
     }
     return id;
 }

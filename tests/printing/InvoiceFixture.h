@@ -34,6 +34,7 @@ struct InvoiceRow {
 
 struct LineRow {
     std::string nazwa, ilosc, jm, netto, vat;
+    std::string cena = ""; // the unit net price (column netto); empty leaves it NULL
 };
 
 // A temporary folder (removed after the test) holding a new data file that

@@ -291,3 +291,59 @@ TEST_F(PageTest, CashInvoiceDoesNotLookUpThePaymentTerm)
 }
 
 } // namespace
+
+namespace {
+
+// The page's amounts are the FA(3)'s: each line's VAT half up on its net, "Razem" the
+// sums per rate with their VAT rounded once per rate, and the total due P_15.
+TEST_F(PageTest, AmountsAreTheFa3Figures)
+{
+    struct Case {
+        const char* name;
+        std::vector<LineRow> lines;
+        std::vector<PlacedText> expected; // rows at 175, 190, ...; totals 25 below the last
+    };
+    const LineRow small{"Drobiazg", "1", "szt.", "0.10", "23"};
+    const Case cases[] = {
+        // Single precision gave 1.99 beside 41.90.
+        {"a 5 % line of 39.90", {{"Książka", "1", "szt.", "39.90", "5"}},
+         {{"  39.90", 400, 175}, {"  2.00", 490, 175}, {"  41.90", 550, 175}, {"2.00", 490, 200}, {"  41.90", 550, 200},
+          {"Do zapłaty:   41.90 zł", 50, 255}, {"Słownie: **czte*jed , 90/100", 50, 275}}},
+        // Three lines' VAT of 0.02 each; the rate's VAT on 0.30 is 0.07.
+        {"VAT per rate", {small, small, small},
+         {{"  0.02", 490, 205}, {"   0.12", 550, 205}, {"   0.30", 400, 230}, {"0.07", 490, 230}, {"   0.37", 550, 230},
+          {"Do zapłaty:    0.37 zł", 50, 285}}},
+        // Each rate's VAT rounds to nothing; summed unrounded, the two made a grosz.
+        {"two rates", {{"A", "1", "szt.", "0.02", "23"}, {"B", "1", "szt.", "0.05", "8"}},
+         {{"  0.00", 490, 175}, {"  0.00", 490, 190}, {"   0.07", 400, 215}, {"0.00", 490, 215}, {"   0.07", 550, 215},
+          {"Do zapłaty:    0.07 zł", 50, 270}, {"Słownie: ***zero , 07/100", 50, 290}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InvoiceRow cash;
+        cash.forma = "0";
+        ExpectPlaced(Draw(AddInvoice(cash, c.lines)), c.expected);
+    }
+}
+
+// A rate FA(3) does not know leaves no FA(3) figures: the page sums as of old, says so
+// above the seller, and the full layout asked for is drawn classic.
+TEST_F(PageTest, WithoutFa3FiguresThePageSumsAsOfOldAndSaysSo)
+{
+    InvoiceRow cash;
+    cash.forma = "0";
+    const int64 id = AddInvoice(cash, {{"Towar", "1", "szt.", "100.00", "12"}});
+    for (InvoiceLayout layout : {InvoiceLayout::kClassic, InvoiceLayout::kFull}) {
+        PrintReviewView view(BRect(0, 0, 616, 580), id, true, layout);
+        EXPECT_EQ(view.Layout(), InvoiceLayout::kClassic);
+        ExpectPlaced(kt::Record(&view), {
+            {"FAKTURA VAT", 30, 28},
+            {"Uwaga: kwoty policzone bez reguł FA(3) — pozycja 1: stawka VAT nieznana w FA(3): \"12\"", 30, 57},
+            {"12%", 465, 175},
+            {" 112.00", 550, 175},
+            {"Do zapłaty:  112.00 zł", 50, 255},
+        });
+    }
+}
+
+} // namespace

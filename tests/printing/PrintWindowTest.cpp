@@ -5,6 +5,9 @@
 #include "platform/interface/BBox.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BCheckBox.h"
+#include "platform/interface/BMenu.h"
+#include "platform/interface/BMenuField.h"
+#include "platform/interface/BMenuItem.h"
 #include "platform/interface/BScrollView.h"
 #include "platform/interface/BStringView.h"
 #include "platform/print/ScriptedPrintService.h"
@@ -72,6 +75,14 @@ protected:
     PrintWindow* fDialog = nullptr;
 };
 
+bool HasText(const std::vector<DrawCall>& calls, const std::string& text)
+{
+    for (const DrawCall& call : calls)
+        if (call.kind == DrawCall::kDrawString && call.text == text)
+            return true;
+    return false;
+}
+
 TEST_F(PrintWindowTest, ControlsAsTheDialogLaysThemOut)
 {
     EXPECT_STREQ(fDialog->Title(), "Drukuj...");
@@ -112,6 +123,14 @@ TEST_F(PrintWindowTest, ControlsAsTheDialogLaysThemOut)
         ASSERT_NE(box, nullptr) << c.name;
         EXPECT_EQ(box->Frame(), BRect(10, 10, 290, 170));
     }
+    auto* layout = kt::Find<BMenuField>(fDialog, "wzor");
+    ASSERT_NE(layout, nullptr);
+    EXPECT_STREQ(layout->Label(), "Wzór:");
+    EXPECT_EQ(layout->Frame(), BRect(20, 104, 200, 124));
+    ASSERT_EQ(layout->Menu()->CountItems(), 2);
+    EXPECT_STREQ(layout->Menu()->ItemAt(0)->Label(), "Pełny");
+    EXPECT_STREQ(layout->Menu()->ItemAt(1)->Label(), "Klasyczny");
+    EXPECT_EQ(layout->Menu()->FindMarkedIndex(), 0);
     auto* text = kt::Find<BStringView>(fDialog, "text");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->Frame(), BRect(10, 10, 270, 30));
@@ -133,33 +152,89 @@ TEST_F(PrintWindowTest, ActionButtonsFollowTheCheckBoxes)
     EXPECT_FALSE(kt::IsEnabled(podglad));
 }
 
-TEST_F(PrintWindowTest, OriginalAndCopyAreTwoJobsEachWithItsOwnPageSetup)
+TEST_F(PrintWindowTest, OriginalAndCopyGoInOneJobAndOneFile)
 {
+    fService.CapturePdfIn(fFolder);
     Check("original");
     Check("kopia");
     Press("drukuj");
 
-    ASSERT_EQ(fService.SetupCalls().size(), 2u);
-    for (const ScriptedPrintService::SetupCall& setup : fService.SetupCalls()) {
-        EXPECT_EQ(setup.jobName, "Faktura setting...");
-        EXPECT_TRUE(setup.given.IsEmpty()); // every window starts without settings
-    }
+    ASSERT_EQ(fService.SetupCalls().size(), 1u);
+    EXPECT_EQ(fService.SetupCalls()[0].jobName, "Faktura setting...");
+    EXPECT_TRUE(fService.SetupCalls()[0].given.IsEmpty());
+    ASSERT_EQ(fService.Jobs().size(), 1u);
+    EXPECT_EQ(fService.Jobs()[0].document, "Faktura 0007-2024");
     EXPECT_EQ(PrintedMarks(), (std::vector<std::string>{" (ORYGINAŁ)", " (KOPIA)"}));
-    // The dialog and both print windows have closed.
+    EXPECT_EQ(PdfPages(fService.Jobs()[0].pdf), 2);
+    // The dialog and the print window have closed.
     EXPECT_FALSE(kt::IsLive(fDialog));
     EXPECT_TRUE(ReviewWindows().empty());
 }
 
-TEST_F(PrintWindowTest, CancellingTheOriginalsSetupStillPrintsTheCopy)
+TEST_F(PrintWindowTest, CancellingTheOnePageSetupPrintsNeither)
 {
     fService.QueueCancel();
     Check("original");
     Check("kopia");
     Press("drukuj");
 
-    EXPECT_EQ(fService.SetupCalls().size(), 2u);
-    EXPECT_EQ(PrintedMarks(), std::vector<std::string>{" (KOPIA)"});
+    EXPECT_EQ(fService.SetupCalls().size(), 1u);
+    EXPECT_TRUE(fService.Jobs().empty());
     EXPECT_FALSE(kt::IsLive(fDialog));
+}
+
+// "Wzór:": the full layout unless the classic one is chosen; a classic page its lines
+// would run past is said and printed full. The file is named after the invoice.
+TEST_F(PrintWindowTest, TheLayoutChosenIsPrinted)
+{
+    struct Case {
+        const char* layout;
+        int lines;
+        const char* forma;
+        const char* mark;
+        const char* title; // what the page starts with
+        bool said;
+    };
+    const Case cases[] = {
+        {nullptr, 1, "1", "kopia", "Faktura VAT", false},
+        {"Klasyczny", 1, "1", "original", "FAKTURA VAT", false},
+        // The lowest caption at 175 + 260 + 15 n and its descenders: 22 lines fit above 780.
+        {"Klasyczny", 22, "1", "original", "FAKTURA VAT", false},
+        {"Klasyczny", 23, "1", "original", "Faktura VAT", true},
+        // Without the payment block the table starts at 140.
+        {"Klasyczny", 25, "0", "original", "FAKTURA VAT", false},
+        {"Klasyczny", 26, "0", "original", "Faktura VAT", true},
+        {"Pełny", 26, "0", "original", "Faktura VAT", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.layout ? c.layout : "default") + ", " + std::to_string(c.lines));
+        fService.Reset();
+        fAlerts->Clear();
+        InvoiceRow invoice;
+        invoice.numer = "0012/2027";
+        invoice.forma = c.forma;
+        auto* dialog = new PrintWindow(kMainFrame, AddInvoice(invoice, std::vector<LineRow>(size_t(c.lines), {"Usługa", "1", "usł.", "100.00", "23"})));
+        dialog->Show();
+        kt::RunUntilIdle();
+        if (c.layout != nullptr)
+            kt::Choose(kt::Find<BMenuField>(dialog, "wzor")->Menu()->FindItem(c.layout));
+        kt::RunUntilIdle();
+        kt::Click(kt::FindView(dialog, c.mark));
+        kt::RunUntilIdle();
+        kt::Click(kt::FindView(dialog, "drukuj"));
+        kt::RunUntilIdle();
+        ASSERT_EQ(fService.Jobs().size(), 1u);
+        const ScriptedPrintService::Job& job = fService.Jobs()[0];
+        EXPECT_EQ(job.document, std::string("Faktura 0012-2027") + (c.mark == std::string("kopia") ? " (kopia)" : ""));
+        ASSERT_FALSE(job.pages.empty());
+        EXPECT_TRUE(HasText(job.pages[0].calls, c.title));
+        ASSERT_EQ(fAlerts->Count(), c.said ? 1u : 0u);
+        if (c.said) {
+            EXPECT_EQ(fAlerts->Last().text,
+                      "Faktura ma za dużo pozycji, by zmieścić się na stronie wzoru „Klasyczny”. Zostanie "
+                      "wydrukowana we wzorze „Pełny”.");
+        }
+    }
 }
 
 TEST_F(PrintWindowTest, PrintClosesTheDialogEvenWhenCancelled)

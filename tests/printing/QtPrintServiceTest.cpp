@@ -56,7 +56,7 @@ protected:
         BMessage message;
         settings.ToMessage(&message);
         PrintReviewView view(BRect(0, 0, 616, 580), fId, true);
-        std::unique_ptr<PrintSpool> spool = fService.BeginJob("Drukujemy", message);
+        std::unique_ptr<PrintSpool> spool = fService.BeginJob("Drukujemy", "", message);
         if (draw) {
             spool->DrawView(&view, view.PrintArea(), BPoint(0, 0));
             spool->SpoolPage();
@@ -106,6 +106,36 @@ TEST_F(QtPrintServiceTest, DefaultPdfGoesToTheDocumentsFolderNamedAfterTheJob)
     // A chosen file is used as it is.
     settings.file = File("wybrany.pdf");
     EXPECT_EQ(QtPrintService::PdfPath("Drukujemy", settings), settings.file);
+}
+
+// An invoice printed to PDF with no file named goes to the documents folder under its
+// number, never over an earlier file; the view says where it went.
+TEST_F(QtPrintServiceTest, AnInvoicesPdfIsNamedAfterItAndSaysWhereItWent)
+{
+    const std::string folder = File("Dokumenty");
+    struct Case {
+        std::vector<bool> marks;
+        const char* file;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{true}, "/Faktura 0007-2024.pdf", "Fakturę zapisano w pliku "},
+        {{true, false}, "/Faktura 0007-2024 (2).pdf", "Fakturę (oryginał i kopię) zapisano w pliku "},
+        {{false}, "/Faktura 0007-2024 (kopia).pdf", "Kopię faktury zapisano w pliku "},
+    };
+    for (const Case& c : cases) {
+        PrintReviewView view(BRect(0, 0, 616, 580), fId, true, InvoiceLayout::kFull);
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            QComboBox* destination = Combo(dialog, 0);
+            destination->setCurrentIndex(destination->count() - 1); // PDF, no file named
+            dialog->accept();
+        });
+        view.Print(c.marks);
+        EXPECT_EQ(view.Printed(), c.said + folder + c.file);
+        EXPECT_EQ(PdfPages(folder + c.file), int(c.marks.size())) << c.file;
+    }
 }
 
 TEST_F(QtPrintServiceTest, OnlyACommittedJobWritesItsFile)
@@ -175,7 +205,7 @@ TEST_F(QtPrintServiceTest, PageSetupShowsTheWholePdfPathAndPlainButtons)
         dialog->adjustSize();
         auto* file = dialog->findChild<QLineEdit*>();
         ASSERT_NE(file, nullptr);
-        EXPECT_TRUE(file->placeholderText().endsWith("/<nazwa zadania>.pdf"));
+        EXPECT_TRUE(file->placeholderText().endsWith("/<nazwa dokumentu>.pdf"));
         // The frame and the text margins take four pixels on each side.
         const int needed = file->fontMetrics().horizontalAdvance(file->placeholderText()) + 8;
         EXPECT_GE(file->width(), needed) << "the path is not cut short";

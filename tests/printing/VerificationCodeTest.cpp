@@ -79,15 +79,18 @@ bool Overlap(BRect a, BRect b)
 }
 
 // Every text and line of the page stays out of the code and its quiet zone (four
-// modules of 2 units), the code's own label excepted; the code stays on the page.
-void ExpectClear(const DrawRecorder& page, const std::string& label)
+// modules), the code's own label included; the code stays on the page.
+void ExpectClear(const DrawRecorder& page, const std::string& label, int modules)
 {
     const BRect code = CodeBox(page);
     ASSERT_LT(code.left, code.right) << "no code drawn";
-    const BRect quiet(code.left - 8, code.top - 8, code.right + 8, code.bottom + 8);
+    // Inclusive rectangles: the last module ends one unit past the box.
+    const float quietZone = 4 * (code.right + 1 - code.left) / float(modules);
+    const BRect quiet(code.left - quietZone, code.top - quietZone, code.right + 1 + quietZone,
+                      code.bottom + 1 + quietZone);
     EXPECT_LE(code.right, 600);
     for (const DrawCall& call : page.Calls()) {
-        if (call.kind == DrawCall::kDrawString && call.text != label) {
+        if (call.kind == DrawCall::kDrawString) {
             EXPECT_FALSE(Overlap(TextBox(call), quiet))
                 << "text \"" << call.text << "\" at " << call.a.x << "," << call.a.y;
         }
@@ -100,6 +103,7 @@ void ExpectClear(const DrawRecorder& page, const std::string& label)
     const DrawCall* under = page.FindString(label);
     ASSERT_NE(under, nullptr) << "the KSeF number under the code";
     EXPECT_GT(under->a.y, code.bottom);
+    EXPECT_LE(TextBox(*under).top - quiet.bottom, 2) << "the label right under the quiet zone";
     EXPECT_LE(TextBox(*under).right, 600);
 }
 
@@ -161,7 +165,7 @@ TEST_F(VerificationCodeTest, TheCodeKeepsClearOfTheWholePage)
         {"two rows", 2, "100.00", 38},
         {"twenty rows", 20, "100.00", 38},
         {"an eight-digit total", 1, "12345678.90", 38},
-        {"the longest total FA(3) takes", 1, "9999999999999999.99", 112},
+        {"the longest total FA(3) takes", 1, "9999999999999999.99", 111},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,7 +174,7 @@ TEST_F(VerificationCodeTest, TheCodeKeepsClearOfTheWholePage)
         Accept(id, "test");
         PrintReviewView view(BRect(0, 0, 616, 580), id, true);
         const DrawRecorder page = kt::Record(&view);
-        ExpectClear(page, kKsefNumber);
+        ExpectClear(page, kKsefNumber, view.Code()->symbol.width);
         // Table top 175 with the payment block; rows 15 apart from 195.
         const float lastRow = 175 + 20 + 15 * float(c.rows);
         EXPECT_FLOAT_EQ(CodeBox(page).top, lastRow + c.topAfterRows);

@@ -173,7 +173,8 @@ TEST_P(LargeIdTest, PrintChoiceDrawsTheChosenInvoice)
         ASSERT_NE(preview, nullptr);
         const std::vector<std::string> texts =
             kt::Record(kt::FindView(preview, "printview")).Texts();
-        EXPECT_NE(std::find(texts.begin(), texts.end(), invoice.number), texts.end());
+        // The full layout writes the number after "Nr ".
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "Nr " + std::string(invoice.number)), texts.end());
         EXPECT_NE(std::find(texts.begin(), texts.end(), invoice.line), texts.end());
         kt::CloseWindow(preview);
         kt::CloseWindow(choice);
