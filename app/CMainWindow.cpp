@@ -15,6 +15,8 @@
 #include "platform/app/BMessenger.h"
 #include "platform/interface/BAlert.h"
 #include "settings/CUstawieniaKsef.h"
+#include "settings/KsefCertificateBox.h"
+#include "settings/KsefLoginPrompt.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/BApplication.h"
 #include "platform/columnlist/ColumnListView.h"
@@ -95,6 +97,10 @@ void CMainWindow::UpdateStatusLine()
         text += "   ·   KSeF: środowisko " +
                 KsefEnvironment::Describe(settings.environment, KsefEnvironment::AddressFor(settings.environment)) +
                 " — wysłane faktury nie mają mocy prawnej";
+    const std::string expiry = ksef.HasRegister() ? KsefCertificateBox::ExpiryNotes(*fDocumentView->fDbSQL, true)
+                                                  : std::string();
+    if (!expiry.empty())
+        text += "   ·   " + expiry.substr(0, expiry.find('\n'));
     fStatusLine->SetText(text.c_str());
 }
 
@@ -413,6 +419,10 @@ bool CMainWindow::PrepareSend(bool selectedOnly, KsefSendRequest* request)
         request->ids.push_back(ReadId(id));
     }
     request->notAccepted = !selectedOnly;
+    if (!KsefLoginPrompt::ReadyForRun(request->dataFile, request->settings, this,
+                                      new BMessage(selectedOnly ? uint32(kMsgSendDocument) : uint32(kMsgKsefSendUnsent)),
+                                      "Niczego nie wysłano", &request->login))
+        return false;
     if (request->settings.environment != "prod")
         return true;
     const std::string what = selectedOnly ? "tę fakturę" : "wszystkie faktury jeszcze nieprzyjęte";

@@ -15,6 +15,7 @@
 #include "purchases/CPurchaseView.h"
 #include "purchases/KsefFetchRun.h"
 #include "purchases/PurchaseXml.h"
+#include "settings/KsefLoginPrompt.h"
 #include "store/KsefRegister.h"
 #include "store/ReceivedRegister.h"
 #include "store/dbSQL.h"
@@ -138,6 +139,12 @@ void PurchaseCommands::Start(const std::string& from)
         return;
     request.dataFile = dbSQL::DataFilePath();
     request.from = from;
+    BMessage* retry = new BMessage(from.empty() ? uint32(kMsgFetchPurchases) : uint32(kMsgFirstFetchFrom));
+    if (!from.empty())
+        retry->AddString("from", from);
+    if (!KsefLoginPrompt::ReadyForRun(request.dataFile, request.settings, fMain, retry, "Niczego nie pobrano",
+                                      &request.login))
+        return;
     fRun.reset(); // the last run has ended; its thread is joined here
     fRun = std::make_unique<KsefFetchRun>(request, BMessenger(fMain));
     ShowFetching();

@@ -146,18 +146,20 @@ void Send(const KsefSendRequest& request, const Reporter& report, const std::ato
     options.zwBasis = request.settings.zwBasis;
     options.ids = valid;
     db.close();
-    std::string token, error;
-    if (!KsefRunLogin::Token(options.environment, options.contextNip, &token, &error)) {
+    std::string error;
+    KsefLogin login;
+    if (!KsefRunLogin::Login(request.settings, options.environment, options.contextNip, request.login, &login,
+                             &error)) {
         report.Finished(error, chosen.size(), 0);
         return;
     }
-    KsefSender sender(options, token, [&](const KsefProgress& news) {
+    KsefSender sender(options, login, [&](const KsefProgress& news) {
         KsefProgress progress = news;
         progress.index += refused;
         progress.total = chosen.size();
         report.Progress(progress);
     }, &cancel);
-    OPENSSL_cleanse(&token[0], token.size());
+    login.Wipe();
     sender.SetNotice([&](const std::string& what) { report.Waiting(what); });
     const bool ran = sender.Run(&error);
     report.Finished(ran ? (cancel ? "przerwano" : "") : error, chosen.size(), sender.GetSummary().accepted);

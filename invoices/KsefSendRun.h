@@ -4,6 +4,7 @@
 
 #include "invoices/KsefRun.h"
 #include "platform/app/BMessenger.h"
+#include "ksef/cert/KsefLogin.h"
 #include "platform/app/SupportDefs.h"
 #include "store/KsefRegister.h"
 
@@ -27,11 +28,14 @@ struct KsefSendRequest {
     KsefSettings settings;
     std::vector<int64> ids;     // the chosen invoices, or:
     bool notAccepted = false;   // every invoice not accepted in the environment yet
+    KsefLogin login;            // with settings.login "cert": the certificate, made ready by
+                                // the window; a token is found by the run itself
 };
 
 // One sending to KSeF, off the window thread. First the FA(3) checks of every chosen
 // invoice (one that cannot be valid is refused with the exporter's reason and not
-// sent), then the token (keyring or this run's memory), then KsefSender with the
+// sent), then the login (the certificate given, or the token from the keyring or this
+// run's memory), then KsefSender with the
 // rest. Everything it learns is posted to the target as it comes; the register is
 // written by the sender alone. Destroying the run (or Stop) cancels it and waits for
 // its thread: what was sent stays "sent" and the next run resolves it.

@@ -1,7 +1,5 @@
 #include "purchases/KsefFetchRun.h"
 
-#include <openssl/crypto.h>
-
 #include "invoices/KsefRunLogin.h"
 #include "invoices/KsefRunReporter.h"
 #include "ksef/api/KsefEnvironment.h"
@@ -33,13 +31,15 @@ void Fetch(const KsefFetchRequest& request, BMessenger target, const std::atomic
         }
         options.contextNip = KsefRunLogin::ContextNip(db, request.settings);
     }
-    std::string token, error;
-    if (!KsefRunLogin::Token(options.environment, options.contextNip, &token, &error)) {
+    std::string error;
+    KsefLogin login;
+    if (!KsefRunLogin::Login(request.settings, options.environment, options.contextNip, request.login, &login,
+                             &error)) {
         report.Finished(error, 0, 0);
         return;
     }
     KsefFetcher fetcher(
-        options, token,
+        options, login,
         [&report](const KsefFetchProgress& news) {
             report.Progress(news.index, news.total, int64(news.index), news.number.empty() ? news.ksefNumber : news.number,
                             StatusOf(news), (news.seller.empty() ? "" : news.seller + ": ") + news.message, true);
@@ -49,7 +49,7 @@ void Fetch(const KsefFetchRequest& request, BMessenger target, const std::atomic
             BMessage stored(kMsgFetchStored);
             report.Post(&stored);
         });
-    OPENSSL_cleanse(&token[0], token.size());
+    login.Wipe();
     const bool ran = fetcher.Run(&error);
     const KsefFetcher::Summary& summary = fetcher.GetSummary();
     report.Finished(ran ? std::string() : error, summary.found, summary.stored, KsefFetcher::Describe(summary));

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "invoices/KsefRun.h"
+#include "ksef/cert/KsefLogin.h"
 #include "platform/app/BMessenger.h"
 #include "platform/app/SupportDefs.h"
 #include "store/KsefRegister.h"
@@ -26,10 +27,11 @@ struct KsefFetchRequest {
     std::string dataFile;
     KsefSettings settings;
     std::string from; // "YYYY-MM-DD" for a first fetch; empty: where the last one stopped
+    KsefLogin login;  // with settings.login "cert": the certificate, made ready by the window
 };
 
-// One fetch of received invoices from KSeF, off the window thread: the token (keyring or
-// this run's memory), then KsefFetcher. Everything it learns is posted to the target as it
+// One fetch of received invoices from KSeF, off the window thread: the login (the
+// certificate given, or the token from the keyring or this run's memory), then KsefFetcher. Everything it learns is posted to the target as it
 // comes. Destroying the run (or Stop) cancels it and waits for its thread: what was stored
 // stays, and the next fetch goes on from the last package stored.
 class KsefFetchRun : public KsefRun {

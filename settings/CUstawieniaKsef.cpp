@@ -2,6 +2,11 @@
 
 #include <openssl/crypto.h>
 
+#include "ksef/cert/KsefCertificateStore.h"
+#include "ksef/cert/KsefLoginChoice.h"
+#include "settings/CWczytajCertyfikat.h"
+#include "settings/KsefCertificateBox.h"
+#include "settings/KsefLoginPrompt.h"
 #include "settings/PlaceOnMainFrame.h"
 #include "ksef/KsefReader.h"
 #include "ksef/Nip.h"
@@ -28,7 +33,7 @@
 
 namespace {
 
-const BRect kWindowFrame(0, 0, 480, 396);
+const BRect kWindowFrame(0, 0, 480, 542);
 const rgb_color kBackground = {216, 216, 216, 255};
 
 struct EnvironmentChoice {
@@ -95,16 +100,18 @@ void CUstawieniaKsef::CreateGUI()
     top->SetViewColor(kBackground);
     CreateFirmBox(top);
     CreateInvoiceBox(top);
+    fCertificates = new KsefCertificateBox(BRect(10, 206, 470, 380), fMainFrame, *fDb, [this] { return OnlineChoice(); });
+    top->AddChild(fCertificates);
     CreateTokenBox(top);
-    fCheckButton = new BButton(BRect(10, 320, 150, 340), "sprawdz", "Sprawdź połączenie",
+    fCheckButton = new BButton(BRect(10, 470, 150, 490), "sprawdz", "Sprawdź połączenie",
                                new BMessage(kMsgKsefCheck));
     top->AddChild(fCheckButton);
-    fCheckResult = new BStringView(BRect(160, 316, 470, 352), "wynik", "");
+    fCheckResult = new BStringView(BRect(160, 466, 470, 502), "wynik", "");
     fCheckResult->SetWordWrap(true);
     top->AddChild(fCheckResult);
-    top->AddChild(new BButton(BRect(270, 364, 360, 384), "cancel", "Anuluj",
+    top->AddChild(new BButton(BRect(270, 512, 360, 532), "cancel", "Anuluj",
                               new BMessage(kMsgKsefCloseSettings)));
-    top->AddChild(new BButton(BRect(370, 364, 470, 384), "save", "Zapisz",
+    top->AddChild(new BButton(BRect(370, 512, 470, 532), "save", "Zapisz",
                               new BMessage(kMsgKsefSaveSettings)));
     AddChild(top);
     ShowEnvironmentNote();
@@ -113,7 +120,7 @@ void CUstawieniaKsef::CreateGUI()
 
 void CUstawieniaKsef::CreateFirmBox(BView* top)
 {
-    BBox* box = new BBox(BRect(10, 10, 470, 120), "", B_FOLLOW_LEFT | B_FOLLOW_TOP);
+    BBox* box = new BBox(BRect(10, 10, 470, 124), "", B_FOLLOW_LEFT | B_FOLLOW_TOP);
     box->SetLabel("KSeF");
     top->AddChild(box);
     fEnvironmentMenu = new BPopUpMenu("");
@@ -138,11 +145,23 @@ void CUstawieniaKsef::CreateFirmBox(BView* top)
     InitTextControl(fNip, kNipChars, 13);
     box->AddChild(fNip);
     box->AddChild(new BStringView(BRect(310, 70, 450, 90), "nipuwaga", "(domyślnie NIP firmy)"));
+    AddLoginField(box);
+}
+
+void CUstawieniaKsef::AddLoginField(BBox* box)
+{
+    fLoginMenu = new BPopUpMenu("");
+    for (const char* label : {"certyfikatem KSeF", "tokenem KSeF"})
+        fLoginMenu->AddItem(new BMenuItem(label, new BMessage(kMsgKsefLoginChosen)));
+    fLoginMenu->ItemAt(fSettings.login == "token" ? 1 : 0)->SetMarked(true);
+    BMenuField* field = new BMenuField(BRect(20, 94, 300, 114), "logowanie", "Logowanie: ", fLoginMenu);
+    field->SetDivider(be_plain_font->StringWidth("NIP firmy w KSeF:   "));
+    box->AddChild(field);
 }
 
 void CUstawieniaKsef::CreateInvoiceBox(BView* top)
 {
-    BBox* box = new BBox(BRect(10, 130, 470, 196), "", B_FOLLOW_LEFT | B_FOLLOW_TOP);
+    BBox* box = new BBox(BRect(10, 132, 470, 198), "", B_FOLLOW_LEFT | B_FOLLOW_TOP);
     box->SetLabel("Faktury");
     top->AddChild(box);
     fZwBasis = new BTextControl(BRect(20, 20, 440, 40), "zwolnienie",
@@ -157,20 +176,20 @@ void CUstawieniaKsef::CreateInvoiceBox(BView* top)
 
 void CUstawieniaKsef::CreateTokenBox(BView* top)
 {
-    BBox* box = new BBox(BRect(10, 206, 470, 306), "", B_FOLLOW_LEFT | B_FOLLOW_TOP);
+    BBox* box = new BBox(BRect(10, 388, 470, 460), "", B_FOLLOW_LEFT | B_FOLLOW_TOP);
     box->SetLabel("Token KSeF");
     top->AddChild(box);
-    fToken = new BTextControl(BRect(20, 20, 440, 40), "token", "Token: ", "", nullptr);
+    fToken = new BTextControl(BRect(20, 20, 270, 40), "token", "Token: ", "", nullptr);
     fToken->SetDivider(be_plain_font->StringWidth("Token:   "));
     fToken->SetEnabled(false);
     box->AddChild(fToken);
     fChangeButton =
-        new BButton(BRect(250, 48, 340, 68), "zmien", "Zmień", new BMessage(kMsgKsefTokenChange));
+        new BButton(BRect(280, 20, 360, 40), "zmien", "Zmień", new BMessage(kMsgKsefTokenChange));
     fRemoveButton =
-        new BButton(BRect(350, 48, 440, 68), "usun", "Usuń", new BMessage(kMsgKsefTokenRemove));
+        new BButton(BRect(370, 20, 450, 40), "usun", "Usuń", new BMessage(kMsgKsefTokenRemove));
     box->AddChild(fChangeButton);
     box->AddChild(fRemoveButton);
-    fKeyringNote = new BStringView(BRect(20, 72, 450, 92), "pekkluczy", "");
+    fKeyringNote = new BStringView(BRect(20, 46, 450, 66), "pekkluczy", "");
     box->AddChild(fKeyringNote);
 }
 
@@ -186,6 +205,11 @@ void CUstawieniaKsef::MessageReceived(BMessage* message)
     case kMsgKsefEnvironmentChosen:
         ShowEnvironmentNote();
         ShowTokenPlace();
+        break;
+    case kMsgKsefLoginChosen:
+        break;
+    case kMsgKsefCertificatesChanged:
+        CertificatesChanged(message);
         break;
     case kMsgKsefNipCommitted:
         ShowTokenPlace();
@@ -222,6 +246,40 @@ std::string CUstawieniaKsef::ChosenEnvironment() const
 }
 
 std::string CUstawieniaKsef::ChosenNip() const { return Nip::DigitsOf(fNip->Text()); }
+
+std::string CUstawieniaKsef::ChosenLogin() const
+{
+    return fLoginMenu->FindMarkedIndex() == 1 ? "token" : "cert";
+}
+
+KsefOnlineChoice CUstawieniaKsef::OnlineChoice() const
+{
+    KsefOnlineChoice choice;
+    choice.options.dataFile = dbSQL::DataFilePath();
+    choice.options.environment = ChosenEnvironment();
+    if (choice.options.environment == "test")
+        choice.options.apiAddress = KsefEnvironment::TestAddress();
+    choice.options.timeoutMs = 30000;
+    choice.nip = ChosenNip().empty() ? fCompanyNip : ChosenNip();
+    choice.way = KsefLoginChoice::WayOf(ChosenLogin());
+    return choice;
+}
+
+void CUstawieniaKsef::CertificatesChanged(BMessage* message)
+{
+    fCertificates->Refresh();
+    std::string type;
+    // A login certificate kept is the way to log in from now on (the store set it so).
+    KsefHeldCertificate held;
+    std::string error;
+    if (message->FindString("type", &type) == B_OK && type == "authentication" &&
+        KsefCertificateStore(*fDb).Find(KsefCertificateType::kAuthentication, &held, &error)) {
+        fLoginMenu->ItemAt(0)->SetMarked(true);
+        fSettings.login = "cert";
+    }
+    if (fMainWindow != nullptr)
+        fMainWindow->PostMessage(kMsgKsefSettingsChanged);
+}
 
 bool CUstawieniaKsef::Checking() const { return fCheck && fCheck->Running(); }
 
@@ -280,32 +338,38 @@ void CUstawieniaKsef::StartCheck()
 {
     if (Checking())
         return;
-    std::string token, error;
-    if (Editing() && *fToken->Text() != '\0')
-        token = fToken->Text();
-    else if (!KsefToken::Find(ChosenEnvironment(), ChosenNip(), &token, &error)) {
-        fCheckResult->SetText(error.empty() ? "Brak tokenu: kliknij „Zmień” i wpisz token." : error.c_str());
+    const KsefOnlineChoice choice = OnlineChoice();
+    KsefLogin login;
+    std::string problem;
+    if (choice.way == KsefLogin::kToken && Editing() && *fToken->Text() != '\0') {
+        login = KsefLogin::WithToken(fToken->Text());
+    } else if (choice.way == KsefLogin::kToken) {
+        std::string token;
+        if (!KsefToken::Find(ChosenEnvironment(), ChosenNip(), &token, &problem)) {
+            fCheckResult->SetText(problem.empty() ? "Brak tokenu: kliknij „Zmień” i wpisz token." : problem.c_str());
+            return;
+        }
+        login = KsefLogin::WithToken(token);
+        Wipe(&token);
+    } else if (!KsefLoginPrompt::Ready(choice, this, fMainFrame, new BMessage(kMsgKsefCheck), &login, &problem)) {
+        if (!problem.empty())
+            fCheckResult->SetText(problem.c_str());
         return;
     }
-    KsefSendOptions options;
-    options.dataFile = dbSQL::DataFilePath();
-    options.environment = ChosenEnvironment();
-    if (options.environment == "test")
-        options.apiAddress = KsefEnvironment::TestAddress();
+    KsefSendOptions options = choice.options;
     options.contextNip = ChosenNip();
-    options.timeoutMs = 30000;
     fCheckButton->SetEnabled(false);
     fCheckResult->SetText("Sprawdzanie połączenia z KSeF…");
     const BMessenger self(this);
-    fCheck = std::make_unique<KsefWorker>([options, token, self](const std::atomic<bool>& cancel) mutable {
-        KsefOutcome outcome = KsefSender::CheckConnection(options, token, &cancel);
-        Wipe(&token);
+    fCheck = std::make_unique<KsefWorker>([options, login, self](const std::atomic<bool>& cancel) mutable {
+        KsefOutcome outcome = KsefSender::CheckConnection(options, login, &cancel);
+        login.Wipe();
         BMessage said(kMsgKsefChecked);
         said.AddBool("ok", outcome.ok);
         said.AddString("message", outcome.message);
         self.SendMessage(&said);
     });
-    Wipe(&token);
+    login.Wipe();
 }
 
 void CUstawieniaKsef::CheckEnded(BMessage* message)
@@ -336,6 +400,7 @@ bool CUstawieniaKsef::Save()
     // The company's own NIP is kept as "the company's": it follows the company data.
     settings.contextNip = nip == fCompanyNip ? std::string() : nip;
     settings.zwBasis = fZwBasis->Text();
+    settings.login = ChosenLogin();
     std::string error;
     if (!KsefRegister(*fDb).WriteSettings(settings, &error)) {
         Say("Nie zapisano ustawień KSeF: " + error, B_STOP_ALERT);

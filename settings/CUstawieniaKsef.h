@@ -5,18 +5,22 @@
 #include "platform/interface/BWindow.h"
 #include "store/KsefRegister.h"
 
+class BBox;
 class BButton;
 class BLooper;
 class BMenu;
 class BStringView;
 class BTextControl;
+class KsefCertificateBox;
 class KsefWorker;
 class dbSQL;
+struct KsefOnlineChoice;
 
 // Command codes of the KSeF settings window (its own controls, its worker) and the one
 // it sends to the main window.
 enum : uint32 {
     kMsgKsefEnvironmentChosen = 'kuse', // an item of "Środowisko"
+    kMsgKsefLoginChosen = 'kulg',       // an item of "Logowanie"
     kMsgKsefNipCommitted = 'kuni',      // the NIP field committed
     kMsgKsefTokenChange = 'kuzm',       // "Zmień"
     kMsgKsefTokenRemove = 'kuus',       // "Usuń"
@@ -29,13 +33,14 @@ enum : uint32 {
 
 // "Ustawienia KSeF": the environment invoices go to (Testowe, Przedprodukcyjne,
 // Produkcyjne; its host shown beside it, fixed by the program), the NIP the firm works in (the company data's unless another is given;
-// its checksum is checked), the legal basis of the VAT exemption that invoices with
-// "zw" lines carry, and the KSeF token. The token field only says whether a
-// token is kept (in the keyring, or in memory for this run where no keyring runs);
-// "Zmień" takes a new one, typed hidden, kept by "Zapisz"; "Usuń" forgets it after
-// asking. "Sprawdź połączenie" authenticates with KSeF off the window's thread and
-// says the outcome. "Zapisz" writes the settings into the data file and tells the
-// main window.
+// its checksum is checked), how the program logs in ("Logowanie: certyfikatem KSeF /
+// tokenem KSeF"), the legal basis of the VAT exemption that invoices with "zw" lines
+// carry, the firm's KSeF certificates (KsefCertificateBox) and the KSeF token. The
+// token field only says whether a token is kept (in the keyring, or in memory for this
+// run where no keyring runs); "Zmień" takes a new one, typed hidden, kept by "Zapisz";
+// "Usuń" forgets it after asking. "Sprawdź połączenie" logs in as chosen, off the
+// window's thread, and says the outcome. "Zapisz" writes the settings into the data
+// file and tells the main window, as does every change of the certificates.
 class CUstawieniaKsef : public BWindow {
 public:
     // mainFrame places the window; mainWindow hears kMsgKsefSettingsChanged. Not shown.
@@ -54,6 +59,8 @@ public:
     std::string ChosenEnvironment() const;
     // The NIP the token and the check go with: the field's digits.
     std::string ChosenNip() const;
+    // "cert" or "token", as "Logowanie" says.
+    std::string ChosenLogin() const;
     bool Checking() const;
 
 private:
@@ -61,6 +68,10 @@ private:
     void CreateFirmBox(BView* top);
     void CreateInvoiceBox(BView* top);
     void CreateTokenBox(BView* top);
+    void AddLoginField(BBox* box);
+    // Where and as whom the check and the certificate windows talk to KSeF.
+    KsefOnlineChoice OnlineChoice() const;
+    void CertificatesChanged(BMessage* message);
     void ShowEnvironmentNote();
     // The token field says where the token of the chosen environment and NIP is kept.
     void ShowTokenPlace();
@@ -80,6 +91,8 @@ private:
     std::unique_ptr<KsefWorker> fCheck;
 
     BMenu* fEnvironmentMenu = nullptr;
+    BMenu* fLoginMenu = nullptr;
+    KsefCertificateBox* fCertificates = nullptr;
     BStringView* fEnvironmentNote = nullptr;
     BStringView* fEnvironmentHost = nullptr;
     BTextControl* fNip = nullptr;

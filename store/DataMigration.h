@@ -5,7 +5,7 @@ struct sqlite3;
 
 // Brings the program's own additions to a data file up to date, keyed on PRAGMA
 // user_version: each step of store/migrations/MigrationSteps brings one version (1, the
-// KSeF register; 2, the basis of the VAT exemption; ...). All pending steps run in one
+// KSeF register; 2, the basis of the VAT exemption; 4, the KSeF certificates; ...). All pending steps run in one
 // transaction, so a file
 // is either at the new version or as it was. The eight tables of the data file are never
 // altered: a file without the additions still opens, and older copies of the program

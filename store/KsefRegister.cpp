@@ -34,6 +34,7 @@ const SettingsColumn kSettingsColumns[] = {
     {"environment", &KsefSettings::environment},
     {"context_nip", &KsefSettings::contextNip},
     {"zw_basis", &KsefSettings::zwBasis},
+    {"login", &KsefSettings::login},
 };
 
 // One row in, its columns replaced where a row with the same `key` is there already.

@@ -25,14 +25,16 @@ struct KsefRecord {
 };
 
 // The KSeF settings of a data file: environment ("test" on a new file), the context
-// NIP (empty: the seller's NIP from config) and the legal basis of the VAT exemption
-// that invoices with "zw" lines carry (empty: none given; a file of version 1 has none).
+// NIP (empty: the seller's NIP from config), the legal basis of the VAT exemption that
+// invoices with "zw" lines carry (empty: none given; a file of version 1 has none) and
+// how the program logs into KSeF: "cert" (a KSeF certificate) or "token" (a KSeF token).
 // Where an environment is, the program alone says (KsefEnvironment): the file's old
 // api_address column is neither read nor written.
 struct KsefSettings {
     std::string environment = "test";
     std::string contextNip;
     std::string zwBasis;
+    std::string login = "cert";
 };
 
 // Reads and writes the KSeF register (tables ksef_invoices and ksef_settings, made by

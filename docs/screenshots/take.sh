@@ -102,8 +102,12 @@ row() { echo $((111 + 16 * ($1 - 1))); } # the y of a main-window list row (1 = 
 # The stand-in of KSeF on 127.0.0.1, for the KSeF windows below: the test environment is
 # pointed there by the program's variable, which the program reads when it starts.
 standin_port="$E2E_DIR/standin-port"
+# The firm's KSeF certificate, issued by the stand-in's own authority.
+ISSUE_PASSWORD=zrzuty-haslo /usr/bin/python3 "$here/../../tests/ksefapi/standin/issue_certificate.py" \
+    --ca-dir "$E2E_DIR/ca" --out "$E2E_DIR/certyfikat" --nip 6761234565 --seal \
+    --name 'Zakład Usług Technicznych Wiśniewski i Syn' --days 25 >/dev/null
 STANDIN_TOKEN=zrzuty-token-0123456789 /usr/bin/python3 "$here/../../tests/ksefapi/standin/ksef_standin.py" \
-    --port-file "$standin_port" --max-seconds 600 --fast --fault 'reject:^0004/2025$:1' \
+    --port-file "$standin_port" --ca-dir "$E2E_DIR/ca" --max-seconds 600 --fast --fault 'reject:^0004/2025$:1' \
     --received 30 --package-limit 20 >/dev/null 2>&1 &
 standin=$!
 trap 'kill "$standin" 2>/dev/null || true; e2e__cleanup' EXIT
@@ -390,14 +394,16 @@ e2e_click "$main" 25 6
 e2e_key Down Down Down Down Down Return
 settings=$(e2e_wait_window "Ustawienia KSeF")
 e2e_settle 0.5
+e2e_click "$settings" 150 114
+e2e_key Down Return
 e2e_click "$settings" 400 160
 e2e_type "art. 113 ust. 1 ustawy o VAT"
-e2e_click "$settings" 300 264
+e2e_click "$settings" 330 418
 e2e_type "zrzuty-token-0123456789"
-e2e_click "$settings" 80 330
+e2e_click "$settings" 80 480
 e2e_settle 3
 shot "$settings" ksef-settings
-e2e_click "$settings" 420 374
+e2e_click "$settings" 420 522
 send_row() {
     e2e_click "$main" 300 "$(row "$1")"
     e2e_click "$main" 218 61
@@ -460,6 +466,37 @@ shot "$invoice" purchases-invoice
 e2e_key Escape
 e2e_click "$main" 50 31
 e2e_settle 0.5
+# The firm's certificate: loaded, shown with its end coming, a request, the list in KSeF.
+e2e_click "$main" 25 6
+e2e_key Down Down Down Down Down Return
+settings=$(e2e_wait_window "Ustawienia KSeF")
+e2e_settle 0.5
+e2e_click "$settings" 65 360
+loading=$(e2e_wait_window "Wczytaj certyfikat KSeF")
+e2e_settle 0.5
+e2e_click "$loading" 250 58
+e2e_type "$E2E_DIR/certyfikat.crt"
+e2e_click "$loading" 250 84
+e2e_type "$E2E_DIR/certyfikat.key"
+e2e_click "$loading" 250 152
+e2e_type "zrzuty-haslo"
+shot "$loading" ksef-certificate-load
+e2e_click "$loading" 425 236
+e2e_settle 1
+shot "$settings" ksef-settings-certificate
+e2e_click "$settings" 232 360
+request=$(e2e_wait_window "Wniosek o certyfikat KSeF")
+e2e_settle 0.5
+shot "$request" ksef-certificate-request
+e2e_key Escape
+e2e_click "$settings" 378 360
+list=$(e2e_wait_window "Certyfikaty firmy w KSeF")
+e2e_settle 2
+shot "$list" ksef-certificate-list
+e2e_key Escape
+e2e_click "$settings" 420 522
+e2e_settle 0.5
+shot "$main" ksef-main-certificate-ending
 kill "$standin" 2>/dev/null || true
 
 # A correction of the invoice KSeF accepted: new, a line changed, the buyer's NIP refused,

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "ksef/api/KsefCrypto.h"
+#include "ksef/cert/KsefXadesSigner.h"
 #include "ksef/api/KsefText.h"
 #include "ksef/api/KsefTime.h"
 
@@ -283,7 +284,7 @@ KsefOutcome KsefClient::Exchange(const Call& call, KsefHttpResponse* response)
                                 static_cast<long>(std::min<long long>(left, 1LL << 30))};
         request.headers.push_back("Accept: application/json");
         if (call.method == "POST")
-            request.headers.push_back("Content-Type: application/json");
+            request.headers.push_back(std::string("Content-Type: ") + call.contentType);
         if (call.auth != Auth::kNone)
             request.headers.push_back("Authorization: Bearer " + Bearer(call.auth));
         *response = fTransport.Perform(request);
@@ -397,35 +398,24 @@ KsefOutcome KsefClient::FetchKeys()
     return Ok();
 }
 
-KsefOutcome KsefClient::StartTokenAuth(const std::string& contextNip, const std::string& ksefToken,
-                                       std::string* reference, std::string* operationToken)
+KsefOutcome KsefClient::FetchChallenge(std::string* challenge, long long* timestampMs)
 {
     KsefHttpResponse response;
     KsefOutcome outcome = Exchange({"POST", "/auth/challenge", "{}", Auth::kNone}, &response);
     if (!outcome.ok)
         return outcome;
-    json challenge = Parse(response.body);
-    if (!challenge.is_object() || Text(challenge, "challenge").empty() || !challenge.contains("timestampMs") ||
-        !challenge["timestampMs"].is_number_integer())
+    json body = Parse(response.body);
+    if (!body.is_object() || Text(body, "challenge").empty() || !body.contains("timestampMs") ||
+        !body["timestampMs"].is_number_integer())
         return Unreadable("challenge");
-    // Built in one buffer of its own: a temporary grown by "+" would leave the token in
-    // freed memory.
-    const std::string stamp = std::to_string(challenge["timestampMs"].get<long long>());
-    std::string plain;
-    plain.reserve(ksefToken.size() + 1 + stamp.size());
-    plain.append(ksefToken).append(1, '|').append(stamp);
-    std::string cipher;
-    bool encrypted = fTokenKey.Encrypt(plain, &cipher);
-    Wipe(&plain);
-    if (!encrypted)
-        return Fail("nie można zaszyfrować tokena KSeF");
-    json request = {{"challenge", Text(challenge, "challenge")},
-                    {"contextIdentifier", {{"type", "Nip"}, {"value", contextNip}}},
-                    {"encryptedToken", KsefCrypto::Base64(cipher)},
-                    {"publicKeyId", fTokenKeyId}};
-    outcome = Exchange({"POST", "/auth/ksef-token", request.dump(), Auth::kNone}, &response);
-    if (!outcome.ok)
-        return outcome;
+    *challenge = Text(body, "challenge");
+    *timestampMs = body["timestampMs"].get<long long>();
+    return Ok();
+}
+
+KsefOutcome KsefClient::Started(const KsefHttpResponse& response, std::string* reference,
+                                std::string* operationToken)
+{
     json started = Parse(response.body);
     if (!started.is_object() || !started.contains("authenticationToken") ||
         !started["authenticationToken"].is_object())
@@ -436,6 +426,56 @@ KsefOutcome KsefClient::StartTokenAuth(const std::string& contextNip, const std:
     if (reference->empty() || operationToken->empty())
         return Unreadable("uwierzytelnianie");
     return Ok();
+}
+
+KsefOutcome KsefClient::StartTokenAuth(const std::string& contextNip, const std::string& ksefToken,
+                                       std::string* reference, std::string* operationToken)
+{
+    std::string challenge;
+    long long timestampMs = 0;
+    KsefOutcome outcome = FetchChallenge(&challenge, &timestampMs);
+    if (!outcome.ok)
+        return outcome;
+    // Built in one buffer of its own: a temporary grown by "+" would leave the token in
+    // freed memory.
+    const std::string stamp = std::to_string(timestampMs);
+    std::string plain;
+    plain.reserve(ksefToken.size() + 1 + stamp.size());
+    plain.append(ksefToken).append(1, '|').append(stamp);
+    std::string cipher;
+    bool encrypted = fTokenKey.Encrypt(plain, &cipher);
+    Wipe(&plain);
+    if (!encrypted)
+        return Fail("nie można zaszyfrować tokena KSeF");
+    json request = {{"challenge", challenge},
+                    {"contextIdentifier", {{"type", "Nip"}, {"value", contextNip}}},
+                    {"encryptedToken", KsefCrypto::Base64(cipher)},
+                    {"publicKeyId", fTokenKeyId}};
+    KsefHttpResponse response;
+    outcome = Exchange({"POST", "/auth/ksef-token", request.dump(), Auth::kNone}, &response);
+    return outcome.ok ? Started(response, reference, operationToken) : outcome;
+}
+
+KsefOutcome KsefClient::StartXadesAuth(const std::string& contextNip, const KsefCredential& credential,
+                                       std::string* reference, std::string* operationToken)
+{
+    KsefAuthRequest request;
+    long long timestampMs = 0;
+    KsefOutcome outcome = FetchChallenge(&request.challenge, &timestampMs);
+    if (!outcome.ok)
+        return outcome;
+    request.contextNip = contextNip;
+    // Without a NIP or PESEL in the certificate, KSeF knows the signer by its fingerprint.
+    request.byFingerprint = credential.certificate.Nip().empty() && credential.certificate.Pesel().empty();
+    request.signingTime = Now();
+    std::string signedXml, error;
+    if (!KsefXadesSigner::SignAuthRequest(request, credential, &signedXml, &error))
+        return Fail("nie można podpisać żądania uwierzytelnienia: " + error);
+    Call call{"POST", "/auth/xades-signature", signedXml, Auth::kNone};
+    call.contentType = "application/xml";
+    KsefHttpResponse response;
+    outcome = Exchange(call, &response);
+    return outcome.ok ? Started(response, reference, operationToken) : outcome;
 }
 
 KsefOutcome KsefClient::AwaitAuth(const std::string& reference, const std::string& operationToken)
@@ -484,7 +524,7 @@ KsefOutcome KsefClient::Redeem(const std::string& operationToken)
     return Ok();
 }
 
-KsefOutcome KsefClient::Authenticate(const std::string& contextNip, const std::string& ksefToken)
+KsefOutcome KsefClient::Login(const AuthStart& start)
 {
     Wipe(&fAccessToken);
     Wipe(&fRefreshToken);
@@ -493,7 +533,7 @@ KsefOutcome KsefClient::Authenticate(const std::string& contextNip, const std::s
     // after a lost answer starts over once.
     for (int round = 0; outcome.ok && round < 2; round++) {
         std::string reference, operationToken;
-        outcome = StartTokenAuth(contextNip, ksefToken, &reference, &operationToken);
+        outcome = start(&reference, &operationToken);
         if (!outcome.ok && outcome.code == 21470 && round == 0) {
             outcome = FetchKeys();
             continue;
@@ -507,6 +547,32 @@ KsefOutcome KsefClient::Authenticate(const std::string& contextNip, const std::s
         if (outcome.ok || outcome.code != 21301 || round == 1)
             break;
     }
+    return outcome;
+}
+
+KsefOutcome KsefClient::Authenticate(const std::string& contextNip, const std::string& ksefToken)
+{
+    return Login([&](std::string* reference, std::string* operationToken) {
+        return StartTokenAuth(contextNip, ksefToken, reference, operationToken);
+    });
+}
+
+KsefOutcome KsefClient::AuthenticateWithCertificate(const std::string& contextNip, const KsefCredential& credential)
+{
+    return Login([&](std::string* reference, std::string* operationToken) {
+        return StartXadesAuth(contextNip, credential, reference, operationToken);
+    });
+}
+
+KsefOutcome KsefClient::Request(const std::string& method, const std::string& path, const std::string& body,
+                                std::string* answer)
+{
+    Call call{method, path, body, Auth::kAccess};
+    call.repeatWhenUnsure = method != "POST";
+    KsefHttpResponse response;
+    KsefOutcome outcome = Exchange(call, &response);
+    if (outcome.ok)
+        *answer = response.body;
     return outcome;
 }
 

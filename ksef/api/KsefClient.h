@@ -9,6 +9,8 @@
 #include "ksef/api/KsefPublicKey.h"
 #include "ksef/api/KsefTransport.h"
 
+struct KsefCredential;
+
 // How hard the client tries. Waits are cut short by the cancel flag.
 struct KsefRetryPolicy {
     int attempts = 4;                  // tries of one request on 5xx, timeouts, drops
@@ -73,7 +75,16 @@ public:
     // Challenge, the token and the challenge's time encrypted with the key for tokens,
     // the operation's status awaited, the access and refresh tokens redeemed.
     KsefOutcome Authenticate(const std::string& contextNip, const std::string& ksefToken);
+    // The same with a certificate: the challenge in an AuthTokenRequest signed XAdES by
+    // credential (KsefXadesSigner), sent to /auth/xades-signature.
+    KsefOutcome AuthenticateWithCertificate(const std::string& contextNip, const KsefCredential& credential);
     bool IsAuthenticated() const { return !fAccessToken.empty(); }
+
+    // One authenticated JSON request of another part of the API (path from /v2, e.g.
+    // "/certificates/limits"), with the refresh, retries and refusals of every call;
+    // answer gets the body of a 2xx answer. A POST whose answer is lost is not repeated.
+    KsefOutcome Request(const std::string& method, const std::string& path, const std::string& body,
+                        std::string* answer);
 
     // Opens an online session for FA(3) with a fresh AES-256 key.
     KsefOutcome OpenSession(KsefSession* session);
@@ -131,7 +142,10 @@ private:
         Auth auth;
         bool repeatWhenUnsure = true; // false: a request KSeF must not get twice
         std::vector<std::string> headers;
+        const char* contentType = "application/json";
     };
+    // Starts one login; gives the operation's reference and token.
+    using AuthStart = std::function<KsefOutcome(std::string* reference, std::string* operationToken)>;
 
     KsefOutcome Exchange(const Call& call, KsefHttpResponse* response);
     // Waits ms before a retry, saying why; false (with outcome set) when the wait would
@@ -144,8 +158,13 @@ private:
     KsefOutcome Refresh();
     KsefOutcome EnsureFresh();
     KsefOutcome FetchKeys();
+    KsefOutcome Login(const AuthStart& start);
+    KsefOutcome FetchChallenge(std::string* challenge, long long* timestampMs);
     KsefOutcome StartTokenAuth(const std::string& contextNip, const std::string& ksefToken,
                                std::string* reference, std::string* operationToken);
+    KsefOutcome StartXadesAuth(const std::string& contextNip, const KsefCredential& credential,
+                               std::string* reference, std::string* operationToken);
+    KsefOutcome Started(const KsefHttpResponse& response, std::string* reference, std::string* operationToken);
     KsefOutcome AwaitAuth(const std::string& reference, const std::string& operationToken);
     KsefOutcome Redeem(const std::string& operationToken);
     const std::string& Bearer(Auth auth) const;

@@ -1,5 +1,6 @@
 #include "ksef/api/KsefCrypto.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -21,6 +22,18 @@ std::string KsefCrypto::Base64(const std::string& data)
     int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(&text[0]),
                                  reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
     text.resize(length < 0 ? 0 : static_cast<size_t>(length));
+    return text;
+}
+
+std::string KsefCrypto::Hex(const std::string& data)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(data.size() * 2);
+    for (unsigned char c : data) {
+        text += kDigits[c >> 4];
+        text += kDigits[c & 15];
+    }
     return text;
 }
 
@@ -50,6 +63,13 @@ bool KsefCrypto::DecodeBase64(const std::string& text, std::string* data)
     bytes.resize(static_cast<size_t>(length) - padding);
     *data = bytes;
     return true;
+}
+
+void KsefCrypto::Wipe(std::string* secret)
+{
+    if (!secret->empty())
+        OPENSSL_cleanse(&(*secret)[0], secret->size());
+    secret->clear();
 }
 
 bool KsefCrypto::Random(size_t count, std::string* bytes)

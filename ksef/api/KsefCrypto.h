@@ -7,10 +7,14 @@ class KsefCrypto {
 public:
     static std::string Sha256(const std::string& data);
     static std::string Base64(const std::string& data);
+    // Upper-case hexadecimal of the bytes.
+    static std::string Hex(const std::string& data);
     // The URL-safe form without padding (the verification link's hash).
     static std::string Base64Url(const std::string& data);
     // False when text is not Base64.
     static bool DecodeBase64(const std::string& text, std::string* data);
+    // Overwrites a secret's bytes, then empties it.
+    static void Wipe(std::string* secret);
     // Cryptographically strong random bytes; false when the generator fails.
     static bool Random(size_t count, std::string* bytes);
     // AES-256-CBC of plain with key (32 bytes) and iv (16 bytes), PKCS#7 padded.

@@ -67,7 +67,15 @@ std::string ClockIn(long long ms)
 
 KsefFetcher::KsefFetcher(KsefFetchOptions options, std::string ksefToken, Progress progress,
                          const std::atomic<bool>* cancel, Stored stored)
-    : fOptions(std::move(options)), fToken(std::move(ksefToken)), fProgress(std::move(progress)), fCancel(cancel),
+    : KsefFetcher(std::move(options), KsefLogin::WithToken(ksefToken), std::move(progress), cancel, std::move(stored))
+{
+    if (!ksefToken.empty())
+        OPENSSL_cleanse(&ksefToken[0], ksefToken.size());
+}
+
+KsefFetcher::KsefFetcher(KsefFetchOptions options, KsefLogin login, Progress progress,
+                         const std::atomic<bool>* cancel, Stored stored)
+    : fOptions(std::move(options)), fLogin(std::move(login)), fProgress(std::move(progress)), fCancel(cancel),
       fStored(std::move(stored))
 {
 }
@@ -75,8 +83,6 @@ KsefFetcher::KsefFetcher(KsefFetchOptions options, std::string ksefToken, Progre
 KsefFetcher::~KsefFetcher()
 {
     fClient.reset();
-    if (!fToken.empty())
-        OPENSSL_cleanse(&fToken[0], fToken.size());
 }
 
 bool KsefFetcher::HasStarted(dbSQL& db, const std::string& environment, const std::string& nip)
@@ -173,7 +179,7 @@ bool KsefFetcher::Connect(std::string* error)
         return false;
     fTransport.reset(new KsefHttp(fOptions.timeoutMs, kConnectMs, fCancel));
     fClient.reset(new KsefClient(*fTransport, address, fOptions.policy, fCancel));
-    KsefOutcome outcome = fClient->Authenticate(fNip, fToken);
+    KsefOutcome outcome = fLogin.Authenticate(*fClient, fNip);
     if (!outcome.ok)
         *error = "uwierzytelnianie w KSeF nieudane: " + outcome.message;
     return outcome.ok;

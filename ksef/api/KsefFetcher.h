@@ -7,6 +7,7 @@
 
 #include "ksef/api/KsefClient.h"
 #include "ksef/api/KsefRateLimit.h"
+#include "ksef/cert/KsefLogin.h"
 #include "store/ReceivedRegister.h"
 
 class dbSQL;
@@ -74,6 +75,9 @@ public:
 
     KsefFetcher(KsefFetchOptions options, std::string ksefToken, Progress progress,
                 const std::atomic<bool>* cancel = nullptr, Stored stored = nullptr);
+    // The same, logged in as login says (the firm's certificate, or a token).
+    KsefFetcher(KsefFetchOptions options, KsefLogin login, Progress progress, const std::atomic<bool>* cancel = nullptr,
+                Stored stored = nullptr);
     ~KsefFetcher();
     KsefFetcher(const KsefFetcher&) = delete;
     KsefFetcher& operator=(const KsefFetcher&) = delete;
@@ -112,7 +116,7 @@ private:
     bool SaveState(const std::string& continuation, std::string* error);
 
     KsefFetchOptions fOptions;
-    std::string fToken;
+    KsefLogin fLogin;
     Progress fProgress;
     const std::atomic<bool>* fCancel;
     Stored fStored;

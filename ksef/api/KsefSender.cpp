@@ -66,15 +66,20 @@ const char* const kAskedAgain = "; faktura pozostaje „wysłana”, jej stan zo
 
 KsefSender::KsefSender(KsefSendOptions options, std::string ksefToken, Progress progress,
                        const std::atomic<bool>* cancel)
-    : fOptions(std::move(options)), fToken(std::move(ksefToken)), fProgress(std::move(progress)), fCancel(cancel)
+    : KsefSender(std::move(options), KsefLogin::WithToken(ksefToken), std::move(progress), cancel)
+{
+    if (!ksefToken.empty())
+        OPENSSL_cleanse(&ksefToken[0], ksefToken.size());
+}
+
+KsefSender::KsefSender(KsefSendOptions options, KsefLogin login, Progress progress, const std::atomic<bool>* cancel)
+    : fOptions(std::move(options)), fLogin(std::move(login)), fProgress(std::move(progress)), fCancel(cancel)
 {
 }
 
 KsefSender::~KsefSender()
 {
     fClient.reset();
-    if (!fToken.empty())
-        OPENSSL_cleanse(&fToken[0], fToken.size());
 }
 
 bool KsefSender::ResolveAddress(const KsefSendOptions& options, std::string* address, std::string* error)
@@ -83,6 +88,12 @@ bool KsefSender::ResolveAddress(const KsefSendOptions& options, std::string* add
 }
 
 KsefOutcome KsefSender::CheckConnection(const KsefSendOptions& options, const std::string& ksefToken,
+                                        const std::atomic<bool>* cancel)
+{
+    return CheckConnection(options, KsefLogin::WithToken(ksefToken), cancel);
+}
+
+KsefOutcome KsefSender::CheckConnection(const KsefSendOptions& options, const KsefLogin& login,
                                         const std::atomic<bool>* cancel)
 {
     KsefOutcome outcome;
@@ -101,11 +112,15 @@ KsefOutcome KsefSender::CheckConnection(const KsefSendOptions& options, const st
     }
     KsefHttp http(options.timeoutMs, kConnectMs, cancel);
     KsefClient client(http, address, options.policy, cancel);
-    outcome = client.Authenticate(nip, ksefToken);
+    outcome = login.Authenticate(client, nip);
     if (outcome.ok)
         client.Revoke();
     const std::string where = KsefEnvironment::Describe(options.environment, address);
-    outcome.message = outcome.ok ? "Połączenie z KSeF działa: środowisko " + where + ", NIP " + nip + "."
+    outcome.message = outcome.ok ? "Połączenie z KSeF działa: środowisko " + where + ", NIP " + nip + "." +
+                                       (login.GetWay() == KsefLogin::kCertificate
+                                            ? " Logowanie certyfikatem KSeF nr " +
+                                                  login.Credential().certificate.SerialHex() + "."
+                                            : std::string())
                                  : "Nie można połączyć się z KSeF (" + where + "): " + outcome.message;
     return outcome;
 }
@@ -215,7 +230,7 @@ bool KsefSender::Prepare(dbSQL& db, std::string* error)
 bool KsefSender::NeedsNetwork() const
 {
     for (const Item& item : fItems)
-        if (!item.done)
+        if (!item.done && !(fOptions.resolveOnly && Resendable(item.record)))
             return true;
     return false;
 }
@@ -231,14 +246,14 @@ bool KsefSender::Connect(std::string* error)
     fContextNip = Nip::DigitsOf(fOptions.contextNip.empty() ? fSeller.nip : fOptions.contextNip);
     // The login's credentials stay the sender's own copy; a new login uses them again.
     fClient->SetRelogin([this] {
-        KsefOutcome again = fClient->Authenticate(fContextNip, fToken);
+        KsefOutcome again = fLogin.Authenticate(*fClient, fContextNip);
         std::string ignored;
         if (again.ok)
             fRegister->SessionOpened(fOptions.environment, "auth", fClient->LoginReference(), fContextNip, &ignored);
         return again;
     });
     fClient->StartWork();
-    KsefOutcome outcome = fClient->Authenticate(fContextNip, fToken);
+    KsefOutcome outcome = fLogin.Authenticate(*fClient, fContextNip);
     // Said once: the client's message already names the failed login where it can.
     const std::string failed = "uwierzytelnianie w KSeF nieudane";
     if (!outcome.ok)
@@ -670,9 +685,11 @@ bool KsefSender::Run(std::string* error)
                     Resolve(item);
                 }
             // Invoices first; a correction goes once its invoice has its KSeF number.
-            SendAll(false);
-            Poll();
-            SendAll(true);
+            if (!fOptions.resolveOnly) {
+                SendAll(false);
+                Poll();
+                SendAll(true);
+            }
             Poll();
             CloseSession();
             FetchUpos();

@@ -8,6 +8,7 @@
 #include "ksef/Fa3Builder.h"
 #include "ksef/KsefInvoice.h"
 #include "ksef/api/KsefClient.h"
+#include "ksef/cert/KsefLogin.h"
 #include "platform/app/SupportDefs.h"
 #include "store/KsefRegister.h"
 
@@ -26,6 +27,8 @@ struct KsefSendOptions {
     std::vector<int64> ids;           // the chosen invoices, or:
     bool unsent = false;              // every invoice not yet sent (no record, unsent, or
                                       // sent with its end unknown)
+    bool resolveOnly = false;         // send nothing: only learn the end of what was sent
+                                      // and fetch the UPOs not fetched yet
     KsefRetryPolicy policy;
     long timeoutMs = 60000;           // one HTTP request
     long lockWaitMs = 900000;         // how long another sender of the file is waited for
@@ -59,8 +62,8 @@ struct KsefProgress {
 //
 // Runs on the caller's thread (a worker thread in the windows); the progress callback
 // is called on it. The cancel flag stops after the request in flight: what was sent
-// stays "sent" and is resolved by the next run. The token is kept in memory only and
-// wiped when the sender dies.
+// stays "sent" and is resolved by the next run. The login (a certificate, or a token)
+// is kept in memory only and wiped when the sender dies.
 class KsefSender {
 public:
     using Progress = std::function<void(const KsefProgress&)>;
@@ -72,6 +75,7 @@ public:
 
     KsefSender(KsefSendOptions options, std::string ksefToken, Progress progress,
                const std::atomic<bool>* cancel = nullptr);
+    KsefSender(KsefSendOptions options, KsefLogin login, Progress progress, const std::atomic<bool>* cancel = nullptr);
     ~KsefSender();
     KsefSender(const KsefSender&) = delete;
     KsefSender& operator=(const KsefSender&) = delete;
@@ -87,6 +91,8 @@ public:
     // "Sprawdź połączenie": authenticates only; the outcome's message says the result.
     // A cancel cuts it short (a request in flight included).
     static KsefOutcome CheckConnection(const KsefSendOptions& options, const std::string& ksefToken,
+                                       const std::atomic<bool>* cancel = nullptr);
+    static KsefOutcome CheckConnection(const KsefSendOptions& options, const KsefLogin& login,
                                        const std::atomic<bool>* cancel = nullptr);
 
     // The address requests go to: the environment's own, or options.apiAddress for the
@@ -131,7 +137,7 @@ private:
     std::string fAddress;
     std::string fContextNip;
     Notice fNotice;
-    std::string fToken;
+    KsefLogin fLogin;
     Progress fProgress;
     const std::atomic<bool>* fCancel;
     Summary fSummary;

@@ -1,5 +1,6 @@
 #include "ksef/cli/KsefCommandLine.h"
 
+#include <cstdarg>
 #include <cstdlib>
 
 #include "ksef/Fa3Builder.h"
@@ -22,6 +23,9 @@ bool KsefCommandLine::Parse(const std::vector<std::string>& args, const std::set
     const std::pair<const char*, std::string Arguments::*> valued[] = {
         {"--data", &Arguments::data}, {"--env", &Arguments::environment}, {"--api", &Arguments::api},
         {"--zw-basis", &Arguments::zwBasis}, {"--out", &Arguments::out}, {"--zero-rate", &Arguments::zeroRate},
+        {"--auth", &Arguments::auth}, {"--cert", &Arguments::cert}, {"--key", &Arguments::key},
+        {"--p12", &Arguments::p12}, {"--type", &Arguments::type}, {"--name", &Arguments::name},
+        {"--key-type", &Arguments::keyType}, {"--serial", &Arguments::serial},
         {"--from", &Arguments::from}, {"--to", &Arguments::to}};
     for (size_t i = 0; i < args.size(); i++) {
         const std::string& arg = args[i];
@@ -51,6 +55,10 @@ bool KsefCommandLine::Parse(const std::vector<std::string>& args, const std::set
     Fa3Builder::ZeroRate rate;
     if (!parsed->zeroRate.empty() && !Fa3Builder::ParseZeroRate(parsed->zeroRate, &rate)) {
         *problem = "--zero-rate przyjmuje KR, WDT albo EX";
+        return false;
+    }
+    if (!parsed->auth.empty() && parsed->auth != "cert" && parsed->auth != "token") {
+        *problem = "--auth przyjmuje cert albo token";
         return false;
     }
     if (!parsed->environment.empty() && KsefEnvironment::Find(parsed->environment) == nullptr) {
@@ -85,9 +93,28 @@ bool KsefCommandLine::Load(Arguments* arguments, Context* context, FILE* err)
     return true;
 }
 
+std::string KsefCommandLine::Address(const Arguments& arguments)
+{
+    // Only the test environment goes elsewhere than the program says, and only when a test
+    // asks (--api, or the variable); ResolveAddress refuses --api for the others.
+    return !arguments.api.empty()             ? arguments.api
+           : arguments.environment == "test" ? KsefEnvironment::TestAddress()
+                                             : std::string();
+}
+
 std::unique_ptr<QuietStdout> KsefCommandLine::QuietUnlessVerbose(const Arguments& arguments)
 {
     return arguments.verbose ? nullptr : std::make_unique<QuietStdout>();
+}
+
+void KsefCommandLine::Append(std::string* report, const char* format, ...)
+{
+    char line[4096];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    *report += line;
 }
 
 int KsefCommandLine::Usage(FILE* err, const std::string& problem, const char* usage)

@@ -20,6 +20,12 @@ public:
         std::string zwBasis;     // --zw-basis TEXT
         std::string out;         // --out FILE
         std::string zeroRate;    // --zero-rate KR|WDT|EX
+        std::string auth;        // --auth cert|token
+        std::string cert, key, p12; // --cert FILE --key FILE | --p12 FILE
+        std::string type;        // --type authentication|offline
+        std::string name;        // --name TEXT
+        std::string keyType;     // --key-type ec|rsa
+        std::string serial;      // --serial HEX
         std::string from, to;    // --from DATE, --to DATE
         bool unsent = false;     // --unsent
         bool verbose = false;    // --verbose: the store's statement log on standard output
@@ -40,8 +46,14 @@ public:
     // the environment from the settings when none was given. False (said on err)
     // otherwise.
     static bool Load(Arguments* arguments, Context* context, FILE* err);
+    // The address that replaces the environment's: --api, or for the test environment the
+    // variable tests set (KsefEnvironment::TestAddress); empty otherwise.
+    static std::string Address(const Arguments& arguments);
     // Keeps the statement log off standard output, unless --verbose asked for it.
     static std::unique_ptr<QuietStdout> QuietUnlessVerbose(const Arguments& arguments);
+    // Appends printf-style text to report (what a command writes once the statement log
+    // is off standard output again).
+    static void Append(std::string* report, const char* format, ...) __attribute__((format(printf, 2, 3)));
     // "kolvex-ksef: problem" and the usage text on err; returns 2.
     static int Usage(FILE* err, const std::string& problem, const char* usage);
 };

@@ -1,18 +1,16 @@
 #include "ksef/cli/KsefFetchCommand.h"
 
-#include <openssl/crypto.h>
-
 #include "ksef/api/KsefEnvironment.h"
 #include "ksef/api/KsefFetcher.h"
 #include "ksef/api/KsefSender.h"
 #include "ksef/cli/KsefCommandLine.h"
-#include "ksef/cli/KsefTokenSource.h"
+#include "ksef/cli/KsefLoginSource.h"
 #include "store/dbSQL.h"
 
 namespace {
 
 const char* const kUsage = "kolvex-ksef fetch [--data PLIK] [--env test|demo|prod] [--api URL] [--from RRRR-MM-DD]\n"
-                           "                  [--to RRRR-MM-DD] [--verbose]";
+                           "                  [--to RRRR-MM-DD] [--auth cert|token] [--verbose]";
 
 } // namespace
 
@@ -20,7 +18,7 @@ int KsefFetchCommand::Run(const std::vector<std::string>& args)
 {
     KsefCommandLine::Arguments arguments;
     std::string problem;
-    if (!KsefCommandLine::Parse(args, {"--data", "--env", "--api", "--from", "--to", "--verbose"}, &arguments,
+    if (!KsefCommandLine::Parse(args, {"--data", "--env", "--api", "--from", "--to", "--auth", "--verbose"}, &arguments,
                                 &problem))
         return KsefCommandLine::Usage(fErr, problem, kUsage);
     if (!arguments.ids.empty())
@@ -35,10 +33,7 @@ int KsefFetchCommand::Run(const std::vector<std::string>& args)
     KsefFetchOptions options;
     options.dataFile = arguments.data;
     options.environment = arguments.environment;
-    // As for send: only the test environment goes elsewhere, and only when a test asks.
-    options.apiAddress = !arguments.api.empty()          ? arguments.api
-                         : options.environment == "test" ? KsefEnvironment::TestAddress()
-                                                         : std::string();
+    options.apiAddress = KsefCommandLine::Address(arguments);
     options.contextNip = context.settings.contextNip.empty() ? context.sellerNip : context.settings.contextNip;
     options.from = arguments.from;
     options.to = arguments.to;
@@ -57,21 +52,22 @@ int KsefFetchCommand::Run(const std::vector<std::string>& args)
     }
     if (!started && options.from.empty())
         std::fprintf(fErr, "Pierwsze pobranie faktur zakupu: od %s (inny dzień: --from)\n", KsefFetcher::kFirstDay);
-    std::string token;
-    if (!KsefTokenSource::Obtain(options.environment, options.contextNip, fIn, fErr, &token, &problem)) {
+    KsefLogin login;
+    if (!KsefLoginSource::Obtain(options.dataFile, arguments.auth, options.environment, options.contextNip, fIn, fErr,
+                                 &login, &problem)) {
         std::fprintf(fErr, "kolvex-ksef: %s\n", problem.c_str());
         return 1;
     }
     const KsefEnvironment* environment = KsefEnvironment::Find(options.environment);
     std::fprintf(fErr, "KSeF: środowisko %s, %s, NIP nabywcy %s\n", environment->label, address.c_str(),
                  options.contextNip.c_str());
-    KsefFetcher fetcher(options, token, [this](const KsefFetchProgress& progress) {
+    KsefFetcher fetcher(options, login, [this](const KsefFetchProgress& progress) {
         std::fprintf(fErr, "[%zu/%zu] %s %s (%s): %s\n", progress.index, progress.total, progress.ksefNumber.c_str(),
                      progress.number.empty() ? "?" : progress.number.c_str(), progress.seller.c_str(),
                      progress.message.c_str());
         std::fflush(fErr);
     });
-    OPENSSL_cleanse(&token[0], token.size());
+    login.Wipe();
     const bool ran = fetcher.Run(&problem);
     std::fprintf(fErr, "Pobrano: %s\n", KsefFetcher::Describe(fetcher.GetSummary()).c_str());
     if (!ran)

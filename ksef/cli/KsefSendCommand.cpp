@@ -1,17 +1,15 @@
 #include "ksef/cli/KsefSendCommand.h"
 
-#include <openssl/crypto.h>
-
 #include "ksef/api/KsefEnvironment.h"
 #include "ksef/api/KsefSender.h"
 #include "ksef/cli/KsefCommandLine.h"
-#include "ksef/cli/KsefTokenSource.h"
+#include "ksef/cli/KsefLoginSource.h"
 
 namespace {
 
 const char* const kUsage =
-    "kolvex-ksef send [--data PLIK] --env test|demo|prod [--api URL, tylko z --env test] [--zw-basis TEKST]\n"
-    "                 [--zero-rate KR|WDT|EX] [--verbose] (--unsent | ID...)";
+    "kolvex-ksef send [--data PLIK] --env test|demo|prod [--api URL, tylko z --env test] [--auth cert|token]\n"
+    "                 [--zw-basis TEKST] [--zero-rate KR|WDT|EX] [--verbose] (--unsent | ID...)";
 
 } // namespace
 
@@ -19,7 +17,7 @@ int KsefSendCommand::Run(const std::vector<std::string>& args)
 {
     KsefCommandLine::Arguments arguments;
     std::string problem;
-    if (!KsefCommandLine::Parse(args, {"--data", "--env", "--api", "--zw-basis", "--zero-rate", "--unsent", "--verbose"}, &arguments, &problem))
+    if (!KsefCommandLine::Parse(args, {"--data", "--env", "--api", "--auth", "--zw-basis", "--zero-rate", "--unsent", "--verbose"}, &arguments, &problem))
         return KsefCommandLine::Usage(fErr, problem, kUsage);
     // The environment is always said: nothing goes to production by default.
     if (arguments.environment.empty())
@@ -38,11 +36,7 @@ int KsefSendCommand::Run(const std::vector<std::string>& args)
         Fa3Builder::ParseZeroRate(arguments.zeroRate, &options.zeroRate);
     options.dataFile = arguments.data;
     options.environment = arguments.environment;
-    // Only the test environment goes elsewhere than the program says, and only when a
-    // test asks (--api, or the variable); ResolveAddress refuses --api for the others.
-    options.apiAddress = !arguments.api.empty()          ? arguments.api
-                         : options.environment == "test" ? KsefEnvironment::TestAddress()
-                                                         : std::string();
+    options.apiAddress = KsefCommandLine::Address(arguments);
     options.contextNip = context.settings.contextNip;
     // The basis kept in "Ustawienia KSeF...", unless the command gives another.
     options.zwBasis = arguments.zwBasis.empty() ? context.settings.zwBasis : arguments.zwBasis;
@@ -54,20 +48,21 @@ int KsefSendCommand::Run(const std::vector<std::string>& args)
         return 1;
     }
     const std::string nip = options.contextNip.empty() ? context.sellerNip : options.contextNip;
-    std::string token;
-    if (!KsefTokenSource::Obtain(options.environment, nip, fIn, fErr, &token, &problem)) {
+    KsefLogin login;
+    if (!KsefLoginSource::Obtain(options.dataFile, arguments.auth, options.environment, nip, fIn, fErr, &login,
+                                 &problem)) {
         std::fprintf(fErr, "kolvex-ksef: %s\n", problem.c_str());
         return 1;
     }
     std::fprintf(fErr, "KSeF: środowisko %s (%s)\n", KsefEnvironment::Describe(options.environment, address).c_str(),
                  address.c_str());
-    KsefSender sender(options, token, [this](const KsefProgress& progress) {
+    KsefSender sender(options, login, [this](const KsefProgress& progress) {
         std::fprintf(fErr, "[%zu/%zu] Faktura %s (ID %lld): %s\n", progress.index, progress.total,
                      progress.number.empty() ? "?" : progress.number.c_str(),
                      static_cast<long long>(progress.documentId), progress.message.c_str());
         std::fflush(fErr);
     });
-    OPENSSL_cleanse(&token[0], token.size());
+    login.Wipe();
     sender.SetNotice([this](const std::string& notice) {
         std::fprintf(fErr, "kolvex-ksef: %s\n", notice.c_str());
         std::fflush(fErr);

@@ -5,12 +5,14 @@
 
 #include "ksef/api/KsefEnvironment.h"
 #include "ksef/cli/KsefCommandLine.h"
+#include "ksef/cli/KsefRegisterUpdate.h"
 #include "ksef/ToolConnection.h"
 #include "store/dbSQL.h"
 
 namespace {
 
-const char* const kUsage = "kolvex-ksef status [--data PLIK] [--env test|demo|prod] [--verbose] [ID...]";
+const char* const kUsage =
+    "kolvex-ksef status [--data PLIK] [--env test|demo|prod] [--api URL] [--auth cert|token] [--verbose] [ID...]";
 
 } // namespace
 
@@ -18,7 +20,7 @@ int KsefStatusCommand::Run(const std::vector<std::string>& args)
 {
     KsefCommandLine::Arguments arguments;
     std::string problem;
-    if (!KsefCommandLine::Parse(args, {"--data", "--env", "--verbose"}, &arguments, &problem))
+    if (!KsefCommandLine::Parse(args, {"--data", "--env", "--api", "--auth", "--verbose"}, &arguments, &problem))
         return KsefCommandLine::Usage(fErr, problem, kUsage);
     std::string report;
     int code = List(arguments, &report);
@@ -34,6 +36,8 @@ int KsefStatusCommand::List(KsefCommandLine::Arguments& arguments, std::string* 
     KsefCommandLine::Context context;
     if (!KsefCommandLine::Load(&arguments, &context, fErr))
         return 1;
+    // What only KSeF knows yet is asked of it first.
+    const bool asked = KsefRegisterUpdate::Run(arguments, context, stdin, fErr);
     std::unique_ptr<dbSQL> connection = ToolConnection::Open(arguments.data);
     dbSQL& db = *connection;
     std::string sql = "SELECT id, numer FROM documents";
@@ -82,5 +86,5 @@ int KsefStatusCommand::List(KsefCommandLine::Arguments& arguments, std::string* 
             line += "\t" + record.errorText;
         *report += line + "\n";
     }
-    return missing == 0 ? 0 : 1;
+    return missing == 0 && asked ? 0 : 1;
 }

@@ -2,12 +2,14 @@
 
 #include "ksef/OutputFolder.h"
 #include "ksef/cli/KsefCommandLine.h"
+#include "ksef/cli/KsefRegisterUpdate.h"
 #include "ksef/ToolConnection.h"
 #include "store/dbSQL.h"
 
 namespace {
 
-const char* const kUsage = "kolvex-ksef upo ID --out PLIK [--data PLIK] [--env test|demo|prod]";
+const char* const kUsage =
+    "kolvex-ksef upo ID --out PLIK [--data PLIK] [--env test|demo|prod] [--api URL] [--auth cert|token]";
 
 } // namespace
 
@@ -15,7 +17,8 @@ int KsefUpoCommand::Run(const std::vector<std::string>& args)
 {
     KsefCommandLine::Arguments arguments;
     std::string problem;
-    if (!KsefCommandLine::Parse(args, {"--data", "--env", "--out", "--verbose"}, &arguments, &problem))
+    if (!KsefCommandLine::Parse(args, {"--data", "--env", "--out", "--api", "--auth", "--verbose"}, &arguments,
+                                &problem))
         return KsefCommandLine::Usage(fErr, problem, kUsage);
     if (arguments.ids.size() != 1 || arguments.out.empty())
         return KsefCommandLine::Usage(fErr, "podaj jeden numer ID i --out PLIK", kUsage);
@@ -23,6 +26,8 @@ int KsefUpoCommand::Run(const std::vector<std::string>& args)
     KsefCommandLine::Context context;
     if (!KsefCommandLine::Load(&arguments, &context, fErr))
         return 1;
+    // A UPO KSeF has not given yet is fetched first.
+    KsefRegisterUpdate::Run(arguments, context, stdin, fErr);
     std::unique_ptr<dbSQL> connection = ToolConnection::Open(arguments.data);
     dbSQL& db = *connection;
     KsefRecord record;
@@ -35,7 +40,7 @@ int KsefUpoCommand::Run(const std::vector<std::string>& args)
     if (record.upo.empty()) {
         std::fprintf(fErr, "kolvex-ksef: ID %lld: brak UPO (stan: %s)%s\n", id,
                      KsefRegister::StatusLabel(record.status).c_str(),
-                     record.status == "accepted" ? "; pobierze je kolvex-ksef send z tym ID" : "");
+                     record.status == "accepted" ? "; KSeF go jeszcze nie wydał, spróbuj później" : "");
         return 1;
     }
     const size_t slash = arguments.out.rfind('/');

@@ -13,6 +13,7 @@ struct MigrationStep {
 std::string KsefRegisterStep();
 std::string ExemptionBasisStep();
 std::string SaleDetailsStep();
+std::string KsefCertificatesStep();
 std::string RegisterLockStep();
 std::string CorrectionStep();
 std::string ReceivedInvoicesStep();

@@ -6,6 +6,7 @@ const std::vector<MigrationStep>& MigrationSteps()
         {1, "rejestr KSeF", KsefRegisterStep},
         {2, "podstawa zwolnienia z VAT", ExemptionBasisStep},
         {3, "kraj nabywcy, ceny brutto, MPP i metoda kasowa", SaleDetailsStep},
+        {4, "certyfikaty KSeF", KsefCertificatesStep},
         {5, "blokada rejestru KSeF i sesje", RegisterLockStep},
         {6, "faktury korygujące", CorrectionStep},
         {8, "faktury zakupu z KSeF", ReceivedInvoicesStep},

@@ -39,21 +39,23 @@ e2e_key Down Down Down Down Down Return
 settings=$(e2e_wait_window "Ustawienia KSeF")
 e2e_settle 0.5
 e2e_screenshot "$settings" settings-new
+e2e_click "$settings" 150 114                 # "Logowanie": a new file logs in with a certificate
+e2e_key Down Return                           # "tokenem KSeF"
 e2e_click "$settings" 400 160                 # "Podstawa zwolnienia z VAT"
 e2e_type "art. 113 ust. 1 ustawy o VAT"
-e2e_click "$settings" 300 264                 # "Zmień"
+e2e_click "$settings" 330 418                 # "Zmień"
 e2e_type "$token"
-e2e_click "$settings" 80 330                  # "Sprawdź połączenie"
+e2e_click "$settings" 80 480                  # "Sprawdź połączenie"
 for _ in $(seq 1 100); do
     grep -q '"event": "request".*auth/token/redeem' "$E2E_DIR/journal" 2>/dev/null && break
     sleep 0.1
 done
 e2e_settle 1
 e2e_screenshot "$settings" settings-checked
-e2e_click "$settings" 420 374                 # "Zapisz"
+e2e_click "$settings" 420 522                 # "Zapisz"
 wait_closed "Ustawienia KSeF"
-expect_eq "$(e2e_sql "SELECT environment || '|' || context_nip || '|' || zw_basis FROM ksef_settings")" \
-    "test||art. 113 ust. 1 ustawy o VAT" "the settings"
+expect_eq "$(e2e_sql "SELECT environment || '|' || context_nip || '|' || zw_basis || '|' || login FROM ksef_settings")" \
+    "test||art. 113 ust. 1 ustawy o VAT|token" "the settings"
 
 # Invoice 1 sent with the list's button.
 e2e_click "$JOURNEY_MAIN" 300 107             # the first row
@@ -101,7 +103,7 @@ e2e_click "$settings" 150 40                  # "Środowisko"
 e2e_key Down Down Return                      # "Produkcyjne"
 e2e_settle 0.5
 e2e_screenshot "$settings" settings-production
-e2e_click "$settings" 420 374                 # "Zapisz"
+e2e_click "$settings" 420 522                 # "Zapisz"
 wait_closed "Ustawienia KSeF"
 e2e_screenshot "$JOURNEY_MAIN" main-production
 number=$prod_number

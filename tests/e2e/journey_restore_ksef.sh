@@ -52,11 +52,7 @@ final_before=$(e2e_sql "SELECT group_concat(z.id || ':' || z.nazwa, ' ') FROM do
 # The token, then invoice 1 sent: KSeF keeps its answer back; the sending window closed.
 e2e_click "$JOURNEY_MAIN" 25 6
 e2e_key Down Down Down Down Down Return
-settings=$(e2e_wait_window "Ustawienia KSeF")
-e2e_click "$settings" 300 264                 # "Zmień"
-e2e_type "$token"
-e2e_click "$settings" 420 374                 # "Zapisz"
-wait_closed "Ustawienia KSeF"
+journey_keep_token "$token"
 e2e_click "$JOURNEY_MAIN" 300 107             # the first row
 e2e_click "$JOURNEY_MAIN" 218 61              # "Wyślij do KSeF"
 sending=$(e2e_wait_window "Wysyłanie do KSeF")

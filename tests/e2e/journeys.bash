@@ -19,7 +19,8 @@
 #                             its port, so a program already running keeps its address
 #   stop_standin              stops it (also at the test's end)
 #   journey_keep_token TOKEN  types TOKEN in "Ustawienia KSeF..." ("Zmień", then "Zapisz"),
-#                             as a run without a keyring keeps it: in memory
+#                             as a run without a keyring keeps it: in memory; the token
+#                             login chosen first where the file logs in with a certificate
 
 journey_seed() {
     e2e_sql "UPDATE config SET firma='Zakład Stolarski „Dąb”', ulica_nr='ul. Leśna 3',
@@ -151,8 +152,13 @@ journey_keep_token() {
     e2e_key Down Down Down Down Down Return
     settings=$(e2e_wait_window "Ustawienia KSeF")
     e2e_settle 0.5
-    e2e_click "$settings" 300 264         # "Zmień"
+    # A new file logs in with a certificate: "Logowanie: tokenem KSeF" is chosen first.
+    if [ "$(e2e_sql "SELECT login FROM ksef_settings")" = cert ]; then
+        e2e_click "$settings" 150 114     # "Logowanie"
+        e2e_key Down Return               # "tokenem KSeF"
+    fi
+    e2e_click "$settings" 330 418         # "Zmień"
     e2e_type "$1"
-    e2e_click "$settings" 420 374         # "Zapisz"
+    e2e_click "$settings" 420 522         # "Zapisz"
     wait_closed "Ustawienia KSeF"
 }

@@ -1,7 +1,9 @@
 #include "KsefTool.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <thread>
 
 #include "StandIn.h"
+#include "tests/ksefapi/ExecArgs.h"
 
 std::string Slurp(const std::string& path)
 {
@@ -21,43 +24,53 @@ std::string Slurp(const std::string& path)
 }
 
 Tool::Tool(const std::string& folder, std::vector<std::string> args, TokenWay way, const char* token)
-    : fOut(folder + "/out.txt"), fErr(folder + "/err.txt")
 {
     if (token == nullptr)
         token = StandIn::kToken;
-    int input[2];
-    if (pipe(input) != 0)
+    std::map<std::string, std::string> environment;
+    if (way == kEnvironment)
+        environment["KOLVEX_KSEF_TOKEN"] = token;
+    Start(folder, std::move(args), environment, way == kStandardInput ? std::string(token) + "\n" : "");
+}
+
+Tool::Tool(const std::string& folder, std::vector<std::string> args,
+           const std::map<std::string, std::string>& environment, const std::string& input)
+{
+    Start(folder, std::move(args), environment, input);
+}
+
+void Tool::Start(const std::string& folder, std::vector<std::string> args,
+                 const std::map<std::string, std::string>& environment, const std::string& input)
+{
+    fOut = folder + "/out.txt";
+    fErr = folder + "/err.txt";
+    int in[2];
+    if (pipe(in) != 0)
         return;
     fPid = fork();
     if (fPid == 0) {
-        dup2(input[0], 0);
-        close(input[1]);
+        dup2(in[0], 0);
+        close(in[1]);
         int out = open(fOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int err = open(fErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(out, 1);
         dup2(err, 2);
-        // Never the desktop's keyring: the token comes the way the test says.
+        // Never the desktop's keyring: the secrets come the way the test says.
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
         setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-        if (way == kEnvironment)
-            setenv("KOLVEX_KSEF_TOKEN", token, 1);
-        else
-            unsetenv("KOLVEX_KSEF_TOKEN");
+        for (const char* name : {"KOLVEX_KSEF_TOKEN", "KOLVEX_KSEF_KEY_PASSWORD", "KOLVEX_KSEF_NEW_KEY_PASSWORD"})
+            unsetenv(name);
+        for (const auto& variable : environment)
+            setenv(variable.first.c_str(), variable.second.c_str(), 1);
         args.insert(args.begin(), std::string(KOLVEX_BINARY_DIR) + "/kolvex-ksef");
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(&arg[0]);
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        ExecArgs(args);
     }
-    close(input[0]);
-    if (way == kStandardInput) {
-        std::string line = std::string(token) + "\n";
-        ssize_t written = write(input[1], line.data(), line.size());
+    close(in[0]);
+    if (!input.empty()) {
+        ssize_t written = write(in[1], input.data(), input.size());
         (void)written;
     }
-    close(input[1]);
+    close(in[1]);
 }
 
 int Tool::Wait()
@@ -71,4 +84,15 @@ int Tool::Wait()
     kill(fPid, SIGKILL);
     waitpid(fPid, nullptr, 0);
     return -1;
+}
+
+std::string Tool::Backups(const std::string& folder)
+{
+    std::string all;
+    if (DIR* dir = opendir((folder + "/backup").c_str())) {
+        while (dirent* entry = readdir(dir))
+            all += Slurp(folder + "/backup/" + entry->d_name);
+        closedir(dir);
+    }
+    return all;
 }

@@ -48,6 +48,10 @@ StandIn::StandIn(const Options& options)
         args.push_back("--plain");
     if (options.tls)
         args.push_back("--tls");
+    if (options.refuseTokens)
+        args.push_back("--refuse-tokens");
+    args.insert(args.end(), {"--ca-dir", options.caDir.empty() ? fFolder + "/ca" : options.caDir,
+                             "--certificate-limit", std::to_string(options.certificateLimit)});
     if (options.limits)
         args.push_back("--limits");
     args.insert(args.end(), {"--retry-after", std::to_string(options.retryAfter)});

@@ -16,6 +16,10 @@ public:
         bool tls = false;                // HTTPS with a certificate nobody signed
         double slowSeconds = 3;
         int maxRequests = 3000;
+        std::string caDir;               // its certificate authority (TestCertificates::CaDir);
+                                         // empty: one of its own
+        bool refuseTokens = false;       // every KSeF token inactive, as from 2027
+        int certificateLimit = 2;        // active certificates one owner may hold
         bool limits = false;    // the documented per-minute limits of the status calls
         int retryAfter = 300;   // what the retry-after fault asks for
         int received = 0;         // invoices of other sellers the context receives

@@ -236,6 +236,7 @@ TEST_F(KsefSendingTest, TheKsefColumnShowsTheRegisterOfTheChosenEnvironment)
 TEST_F(KsefSendingTest, WithoutATokenNothingIsSentAndTheWindowSaysWhereToGiveIt)
 {
     StartStandIn();
+    UseToken();
     fData.AddInvoice(1);
     OpenMainWindow();
     SelectInvoice(1);

@@ -70,8 +70,8 @@ TEST_F(KsefSettingsWindowTest, OpensOnceWithTheFilesDefaults)
     EXPECT_STREQ(window->Title(), "Ustawienia KSeF");
     EXPECT_EQ(window->Type(), B_FLOATING_WINDOW);
     EXPECT_EQ(window->Flags() & (B_NOT_RESIZABLE | B_NOT_ZOOMABLE), uint32(B_NOT_RESIZABLE | B_NOT_ZOOMABLE));
-    // Centred on the main frame (10, 30)-(750, 580) by the one rule: 480 x 396.
-    EXPECT_EQ(window->Frame().LeftTop(), BPoint(375 - 240, 290 - 198));
+    // Centred on the main frame (10, 30)-(750, 580) by the one rule: 480 x 542.
+    EXPECT_EQ(window->Frame().LeftTop(), BPoint(375 - 240, 290 - 271));
 
     EXPECT_STREQ(kt::Find<BMenuField>(window, "srodowisko")->Menu()->FindMarked()->Label(), "Testowe");
     EXPECT_STREQ(kt::Find<BTextControl>(window, "nip")->Text(), "7790000008");
@@ -193,6 +193,7 @@ TEST_F(KsefSettingsWindowTest, TheTokenIsTypedHiddenKeptInMemoryAndForgotten)
 TEST_F(KsefSettingsWindowTest, TheConnectionCheckSaysWhatKsefAnswered)
 {
     StartStandIn();
+    UseToken();
     struct Case {
         const char* token;
         const char* said;

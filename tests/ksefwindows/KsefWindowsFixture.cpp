@@ -9,6 +9,7 @@
 #include "invoices/CWysylkaKsef.h"
 #include "ksef/api/KsefEnvironment.h"
 #include "ksef/api/KsefToken.h"
+#include "ksef/cert/KsefKeyStore.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "store/dbSQL.h"
 
@@ -44,6 +45,7 @@ void KsefWindowsFixture::TearDown()
 {
     kt::GuiTest::TearDown();
     KsefToken::ForgetMemory();
+    KsefKeyStore::ForgetMemory();
     dbSQL::SetDataFileForTests("");
     Restore("DBUS_SESSION_BUS_ADDRESS", fSavedBus);
     Restore("XDG_RUNTIME_DIR", fSavedRuntime);
@@ -62,6 +64,12 @@ void KsefWindowsFixture::KeepToken(const std::string& environment)
 {
     std::string error;
     ASSERT_TRUE(KsefToken::Keep(environment, KsefDataFile::kSellerNip, StandIn::kToken, &error)) << error;
+    UseToken();
+}
+
+void KsefWindowsFixture::UseToken()
+{
+    ASSERT_TRUE(fData.Sql("UPDATE ksef_settings SET login='token'"));
 }
 
 void KsefWindowsFixture::SetEnvironment(const std::string& environment)

@@ -20,8 +20,11 @@ protected:
 
     // Starts the stand-in (with faults) and points the settings at it.
     void StartStandIn(const StandIn::Options& options = StandIn::Options());
-    // The token of the stand-in, kept for this run as the settings window keeps it.
+    // The token of the stand-in, kept for this run as the settings window keeps it, and
+    // the token chosen as the way to log in (UseToken).
     void KeepToken(const std::string& environment = "test");
+    // The file logs in with a token, as it did before certificates.
+    void UseToken();
     void SetEnvironment(const std::string& environment);
     CMainWindow* OpenMainWindow();
 

@@ -57,6 +57,8 @@ class AuthRoutes:
             token, _, stamp = plain.rpartition("|")
             if detail is None and (token != state.token or not state.token):
                 detail = "Nieprawidłowy token"
+            elif detail is None and state.args.refuse_tokens:
+                detail = "Token nieaktywny"
             elif detail is None and stamp != str(challenge["ms"]):
                 detail = "Nieprawidłowy czas tokena"
         except Exception:
@@ -81,24 +83,28 @@ class AuthRoutes:
     def auth_status(self, query, ref):
         _, op = self.operation(ref)
         op["polls"] += 1
-        base = {"startDate": iso(now()), "authenticationMethod": "Token",
-                "authenticationMethodInfo": {"category": "Token", "code": "Token", "displayName": "Token KSeF"}}
+        # A login with a signature (certificates.py) says so, and fails with its own codes.
+        signed = op.get("login") is not None
+        base = {"startDate": iso(now()), "authenticationMethod": "InternalCertificate" if signed else "Token",
+                "authenticationMethodInfo": {"category": "XadesSignature", "code": "Certificate.Internal",
+                                             "displayName": "Certyfikat KSeF"} if signed else
+                {"category": "Token", "code": "Token", "displayName": "Token KSeF"}}
         if op["polls"] == 1 and not self.server.state.args.fast:
             return 200, dict(base, status={"code": 100, "description": "Uwierzytelnianie w toku"})
         if op["failure"]:
-            return 200, dict(base, status={"code": 450, "description":
+            return 200, dict(base, status={"code": op.get("code") or 450, "description": op.get("description") or
                                            "Uwierzytelnianie zakończone niepowodzeniem z powodu błędnego tokenu",
                                            "details": [op["failure"]]})
         return 200, dict(base, status={"code": 200, "description": "Uwierzytelnianie zakończone sukcesem"})
 
-    def issue_access(self, nip, refresh):
+    def issue_access(self, nip, refresh, login=None):
         state = self.server.state
         token = secrets.token_urlsafe(40)
         with state.lock:
             state.access_issued += 1
             refuse = state.access_issued == 1 and any(f.kind == "expire-access" and f.left > 0 for f in state.faults)
             state.access[token] = {"nip": nip, "until": now() + datetime.timedelta(seconds=state.args.access_ttl),
-                                   "refuse": refuse, "refresh": refresh}
+                                   "refuse": refuse, "refresh": refresh, "login": login}
         return {"token": token, "validUntil": iso(state.access[token]["until"])}
 
     def redeem(self, query):
@@ -111,18 +117,19 @@ class AuthRoutes:
         refresh = secrets.token_urlsafe(40)
         op["refresh"] = refresh
         with self.server.state.lock:
-            self.server.state.refresh[refresh] = op["nip"]
-        return 200, {"accessToken": self.issue_access(op["nip"], refresh), "refreshToken": {
+            self.server.state.refresh[refresh] = (op["nip"], op.get("login"))
+        return 200, {"accessToken": self.issue_access(op["nip"], refresh, op.get("login")), "refreshToken": {
             "token": refresh, "validUntil": iso(now() + datetime.timedelta(days=7))}}
 
     def refresh_token(self, query):
         self.body()
-        nip = self.server.state.refresh.get(self.bearer())
-        if nip is None:
+        given = self.server.state.refresh.get(self.bearer())
+        if given is None:
             self.server.state.note("refresh-refused")
             raise unauthorized("Nieprawidłowy refresh token.")
         self.server.state.note("refresh")
-        return 200, {"accessToken": self.issue_access(nip, self.bearer())}
+        nip, login = given
+        return 200, {"accessToken": self.issue_access(nip, self.bearer(), login)}
 
     def revoke_current(self, query):
         """Ends the login the access token belongs to: its refresh token is dead."""

@@ -13,6 +13,7 @@ Faults, KIND:REGEX[:COUNT] (COUNT requests whose "METHOD /path" matches, default
   hang-after        do the work, journal "hang", then wait (up to 20 s)
   expire-access     the first access token is refused with 401 (path ignored)
   reject            invoices matching get status 450 with details (path: invoice number)
+  stale-challenge   the challenge of a signed login counts as eleven minutes old
   (and the hostile kinds of hostile.py)
 With --limits the documented per-minute limits of the status calls are kept (429).
   corrupt           a part of an export package comes with one byte changed
@@ -44,13 +45,14 @@ from cryptography.hazmat.primitives.asymmetric import rsa  # noqa: E402
 from cryptography.x509.oid import NameOID  # noqa: E402
 
 from auth import AuthRoutes  # noqa: E402
+from certificates import CertificateRoutes  # noqa: E402
 from common import HANG_SECONDS, LIMITS, Refusal, State, exception, now, unauthorized  # noqa: E402
 from hostile import HostileRoutes  # noqa: E402
 from received import ReceivedRoutes  # noqa: E402
 from sessions import SessionRoutes  # noqa: E402
 
 # Each part of the API the stand-in serves: a class of handlers with its ROUTES.
-PARTS = [AuthRoutes, SessionRoutes, ReceivedRoutes, HostileRoutes]
+PARTS = [AuthRoutes, SessionRoutes, CertificateRoutes, ReceivedRoutes, HostileRoutes]
 
 
 class Handler(*PARTS, http.server.BaseHTTPRequestHandler):
@@ -230,6 +232,10 @@ def main():
     parser.add_argument("--retry-after", type=int, default=300, help="seconds the retry-after fault asks for")
     parser.add_argument("--plain", action="store_true", help="no encryption (the benchmark's floor)")
     parser.add_argument("--tls", action="store_true", help="HTTPS with a self-signed certificate")
+    parser.add_argument("--ca-dir", help="the certificate authority's folder (default: beside the port file)")
+    parser.add_argument("--certificate-limit", type=int, default=2, help="active certificates of one owner")
+    parser.add_argument("--enrollment-limit", type=int, default=5, help="certificate requests of one owner")
+    parser.add_argument("--refuse-tokens", action="store_true", help="every KSeF token is inactive (from 2027)")
     parser.add_argument("--received", type=int, default=0, help="invoices each context receives")
     parser.add_argument("--seed", type=int, default=1, help="makes the received invoices differ")
     parser.add_argument("--received-since", help="the received invoices' first day (default 2026-02-01)")
@@ -237,6 +243,7 @@ def main():
     parser.add_argument("--part-size", type=int, default=50 * 1024 * 1024, help="bytes in one part of a package")
     parser.add_argument("--hwm-lag", type=float, default=60, help="seconds the high water mark stays behind")
     args = parser.parse_args()
+    args.ca_dir = args.ca_dir or args.port_file + ".ca"
     parent = os.getppid()
     server = Server(("127.0.0.1", args.port), Handler)
     server.state = State(args)
