@@ -3,6 +3,7 @@
 
 enum : uint32 {
     kMsgStartup = 'ibok', // posted to itself at construction: create the main window
+    kMsgStartChecking = 'ibck', // posted once the main window is made: check the data file
 };
 
 // The application object: starts the main window once the loop runs and always

@@ -169,14 +169,14 @@ bool CMainWindow::HandleListCommand(uint32 code)
     case kMsgDeleteClient:
         DeleteSelected(
             clients->fList, {DeleteConfirmation::kClient, kClientNameColumn},
-            [clients](const char* id) { clients->DelProduct(id); },
-            [clients] { clients->LoadData(); });
+            [clients](const char* id) { return clients->DelProduct(id); },
+            [clients](const char* id) { clients->RemoveRow(id); });
         return true;
     case kMsgDeleteProduct:
         DeleteSelected(
             products->fList, {DeleteConfirmation::kProduct, kProductNameColumn},
-            [products](const char* id) { products->DelProduct(id); },
-            [products] { products->LoadProducts(); });
+            [products](const char* id) { return products->DelProduct(id); },
+            [products](const char* id) { products->RemoveRow(id); });
         return true;
     default:
         return false;
@@ -256,8 +256,8 @@ void CMainWindow::EnableRowButtons(const ColumnListView* list,
 }
 
 void CMainWindow::DeleteSelected(ColumnListView* list, RecordName name,
-                                 const std::function<void(const char* id)>& remove,
-                                 const std::function<void()>& load)
+                                 const std::function<bool(const char* id)>& remove,
+                                 const std::function<void(const char* id)>& removeRow)
 {
     const std::string id = SelectedId(list);
     if (id.empty())
@@ -267,9 +267,9 @@ void CMainWindow::DeleteSelected(ColumnListView* list, RecordName name,
     const std::string shown = list->ItemAt(list->CurrentSelection())->ColumnText(name.column);
     if (!DeleteConfirmation::Ask(name.kind, shown))
         return;
-    remove(id.c_str());
-    list->MakeEmpty();
-    load();
+    // Only the deleted row leaves the list: the others stay as the user sorted them.
+    if (remove(id.c_str()))
+        removeRow(id.c_str());
 }
 
 void CMainWindow::OpenNewEditor(WindowSlot& slot, const EditorFactory& create)
@@ -333,8 +333,8 @@ void CMainWindow::DeleteDocument()
     }
     DeleteSelected(
         documents->fList, {DeleteConfirmation::kInvoice, kInvoiceNumberColumn},
-        [documents](const char* chosen) { documents->DelDocument(chosen); },
-        [documents] { documents->LoadDocuments(); });
+        [documents](const char* chosen) { return documents->DelDocument(chosen); },
+        [documents](const char* chosen) { documents->RemoveRow(chosen); });
 }
 
 void CMainWindow::EditDocument()

@@ -62,10 +62,11 @@ private:
         int32 column;
     };
     // Asks whether to delete the selected row's record, naming it; on "Usuń" deletes it
-    // with remove, then empties and reloads the list. "Anuluj" changes nothing.
+    // with remove (true when it was deleted), then takes its row out of the list
+    // (removeRow). "Anuluj" changes nothing.
     static void DeleteSelected(ColumnListView* list, RecordName name,
-                               const std::function<void(const char* id)>& remove,
-                               const std::function<void()>& load);
+                               const std::function<bool(const char* id)>& remove,
+                               const std::function<void(const char* id)>& removeRow);
 
     void OpenNewEditor(WindowSlot& slot, const EditorFactory& create);
     void OpenSelectedInEditor(WindowSlot& slot, const ColumnListView* list,

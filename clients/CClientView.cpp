@@ -20,6 +20,9 @@ const CLVColumnEntry kColumns[] = {
     {"Miasto", 130, CLV_SORT_KEYABLE, 110},
     {"NIP", 85, CLV_SORT_KEYABLE, 80},
 };
+constexpr int32 kIdColumn = 1;
+
+ClientItem* MakeItem(const dbRow& row, CLVTextArena* arena);
 
 } // namespace
 
@@ -50,31 +53,58 @@ void CClientView::CreateGUI(BRect /*frame*/)
         kMsgEditClient,
         nullptr,
         nullptr,
+        false,
+        nullptr,
+        {3, 2, 5}, // name, symbol, NIP
+        -1,
     };
     BButton* buttons[3];
     BView* container = nullptr;
-    fList = CLVListTab::Build(this, layout, buttons, &container);
+    fList = CLVListTab::Build(this, layout, buttons, &container, &fSearch);
     fAddButton = buttons[0];
     fEditButton = buttons[1];
     fDeleteButton = buttons[2];
     AddChild(container);
 }
 
+namespace {
+
+ClientItem* MakeItem(const dbRow& row, CLVTextArena* arena)
+{
+    return new ClientItem(0, row.Cell(0), row.Cell(1), row.Cell(2), row.Cell(3), row.Cell(4), arena);
+}
+
+} // namespace
+
 void CClientView::LoadData()
 {
     CLVListFill fill(fList);
     fDbSQL->fetch_each("SELECT symbol, firma, miasto, nip, id FROM clients",
-                       [&fill](const dbRow& row) {
-                           fill.Add(new ClientItem(0, row.Cell(0), row.Cell(1), row.Cell(2),
-                                                   row.Cell(3), row.Cell(4), fill.Arena()));
-                       });
+                       [&fill](const dbRow& row) { fill.Add(MakeItem(row, fill.Arena())); });
     Invalidate();
 }
 
-void CClientView::DelProduct(const char* id)
+void CClientView::ShowSaved(int64 id, int64 replaced)
+{
+    if (replaced != 0 && replaced != id)
+        RemoveRow(IdText(replaced).c_str());
+    ClientItem* item = nullptr;
+    fDbSQL->fetch_each("SELECT symbol, firma, miasto, nip, id FROM clients WHERE id=?", {dbValue(id)},
+                       [&item](const dbRow& row) { item = MakeItem(row, nullptr); });
+    if (item != nullptr)
+        fList->PutItem(item, kIdColumn);
+}
+
+void CClientView::RemoveRow(const char* id)
+{
+    delete fList->RemoveItem(fList->FindItem(kIdColumn, id));
+}
+
+bool CClientView::DelProduct(const char* id)
 {
     // The id comes from the list's hidden column, so it is always a stored row id.
-    fDbSQL->exec("DELETE FROM clients WHERE id=?", {dbValue(ReadId(id))});
+    const bool deleted = fDbSQL->exec("DELETE FROM clients WHERE id=?", {dbValue(ReadId(id))});
     fEditButton->SetEnabled(false);
     fDeleteButton->SetEnabled(false);
+    return deleted;
 }

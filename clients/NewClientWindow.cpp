@@ -287,9 +287,8 @@ NewClientWindow::StoreResult NewClientWindow::StoreRow(std::string* error)
         bool taken = IsTakenName(&failed);
         if (taken && !failed)
             return kRefused;
-        int64 id = 0;
         SaleDetails details(db);
-        if (!failed && WriteRow(&id) && details.WriteClient(id, {Country(), IsPrivate()}) &&
+        if (!failed && WriteRow() && details.WriteClient(fSavedId, {Country(), IsPrivate()}) &&
             transaction.Commit())
             return kStored;
         if (!details.Error().empty()) {
@@ -331,18 +330,18 @@ bool NewClientWindow::IsTakenName(bool* failed)
     return *failed || others.Rows() > 0;
 }
 
-bool NewClientWindow::WriteRow(int64* id)
+bool NewClientWindow::WriteRow()
 {
+    dbSQL& db = *fClientView->fDbSQL;
     const std::vector<dbValue> values(fTexts.begin(), fTexts.end());
-    return WriteRecord(*fClientView->fDbSQL, kUpdateRow, kInsertRow, values, fHasId ? ReadId(fId) : 0, id);
+    return UpdateOrInsert(db, kUpdateRow, kInsertRow, values, fHasId ? ReadId(fId) : 0, &fSavedId);
 }
 
 void NewClientWindow::ReloadList()
 {
     BWindow* owner = fClientView->Window();
     bool locked = owner && owner->Lock();
-    fClientView->fList->MakeEmpty();
-    fClientView->LoadData();
+    fClientView->ShowSaved(fSavedId, fHasId ? ReadId(fId) : 0);
     if (locked)
         owner->Unlock();
 }

@@ -84,14 +84,15 @@ private:
     StoreResult StoreRow(std::string* error);
     // True when another client has exactly this name; *failed on a database error.
     bool IsTakenName(bool* failed);
-    // The client's row, its id in *id (a new one for a client deleted meanwhile).
-    bool WriteRow(int64* id);
-    // Empties and refills the client list under its window's lock.
+    // The client's row; its id in fSavedId (a new one for a client deleted meanwhile).
+    bool WriteRow();
+    // Shows the stored client's row in the client list, under its window's lock.
     void ReloadList();
 
     CClientView* fClientView;
     std::string fId; // empty for a new client
     bool fHasId;
+    int64 fSavedId = 0; // the row the last save wrote
     BRect fMainFrame;
     std::array<std::string, kColumnCount> fTexts;
     std::array<BTextControl*, kColumnCount> fFields{};

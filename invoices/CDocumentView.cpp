@@ -3,12 +3,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <set>
 #include <string>
 #include <unordered_map>
 
 #include "invoices/DocumentItem.h"
 #include "platform/columnlist/CLVListFill.h"
 #include "platform/columnlist/CLVListTab.h"
+#include "platform/columnlist/CLVSearchBar.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BAlert.h"
 #include "platform/interface/BButton.h"
@@ -89,6 +91,10 @@ std::unordered_map<int64, KsefCell> ReadKsef(dbSQL& db, const std::string& where
 const char* const kListQuery =
     "SELECT id, numer, data_wystawienia, suma_brutto, nabywca_nazwa, termin "
     "FROM documents ORDER BY id";
+const char* const kRowQuery =
+    "SELECT id, numer, data_wystawienia, suma_brutto, nabywca_nazwa, termin "
+    "FROM documents WHERE id=?";
+constexpr int32 kIdColumn = 1;
 
 // What one load of the register works out once instead of once per invoice: the days of
 // each payment term (its query runs the first time the term is met) and the due date of
@@ -109,8 +115,13 @@ public:
         std::string date = fView->GetDateSet(issued, days->second);
         if (fDue.size() < kRemembered)
             fDue.emplace(std::move(key), date);
+        // Every issue date passes here once at least: its month has invoices.
+        fMonths.insert(std::string(issued).substr(0, 7));
         return date;
     }
+
+    // The months ("YYYY-MM") of the issue dates met.
+    std::vector<std::string> Months() const { return {fMonths.begin(), fMonths.end()}; }
 
 private:
     static constexpr size_t kRemembered = 4096;
@@ -118,7 +129,30 @@ private:
     CDocumentView* fView;
     std::unordered_map<int64, int32> fDays;
     std::unordered_map<std::string, std::string> fDue;
+    std::set<std::string> fMonths;
 };
+
+// The row of one invoice of the list query (kListQuery's columns); its texts go to arena.
+DocumentItem* MakeItem(const dbRow& row, LoadMemo& memo,
+                       const std::unordered_map<int64, KsefCell>& ksef, CLVTextArena* arena)
+{
+    const char* issued = row.Cell(2);
+    const char* total = row.Cell(3);
+    // A row without a date or a total shows those cells (and the due date) empty.
+    std::string due;
+    if (issued && *issued)
+        due = memo.DueDate(issued, ReadWholeNumber(row.Cell(5)));
+    std::string value = total ? std::string(total) + "zł" : std::string();
+    auto* item = new DocumentItem(0, row.Cell(0), row.Cell(1), issued, value.c_str(), row.Cell(4),
+                                  due.c_str(), arena);
+    const char* id = row.Cell(0);
+    if (!ksef.empty() && id != nullptr) {
+        auto known = ksef.find(std::strtoll(id, nullptr, 10));
+        if (known != ksef.end())
+            item->SetKsef(known->second.text.c_str(), known->second.accepted);
+    }
+    return item;
+}
 
 } // namespace
 
@@ -154,10 +188,14 @@ void CDocumentView::CreateGUI()
         kMsgEditDocument,
         DocumentItem::MyCompare,
         DocumentItem::SortNumber,
+        false,
+        ColumnListView::CompareEmptyFirst,
+        {2, 5, DocumentItem::kKsefColumn}, // number, buyer, KSeF number
+        3,                                 // the months of the date of issue
     };
     BButton* buttons[6];
     BView* container = nullptr;
-    fList = CLVListTab::Build(this, layout, buttons, &container);
+    fList = CLVListTab::Build(this, layout, buttons, &container, &fSearch);
     fNewButton = buttons[0];
     fEditButton = buttons[1];
     fDeleteButton = buttons[2];
@@ -182,23 +220,28 @@ void CDocumentView::LoadDocuments()
     CLVListFill fill(fList);
     LoadMemo memo(this);
     fDbSQL->fetch_each(kListQuery, [&fill, &memo, &ksef](const dbRow& row) {
-        const char* issued = row.Cell(2);
-        const char* total = row.Cell(3);
-        // A row without a date or a total shows those cells (and the due date) empty.
-        std::string due;
-        if (issued && *issued)
-            due = memo.DueDate(issued, ReadWholeNumber(row.Cell(5)));
-        std::string value = total ? std::string(total) + "zł" : std::string();
-        auto* item = new DocumentItem(0, row.Cell(0), row.Cell(1), issued, value.c_str(), row.Cell(4),
-                                      due.c_str(), fill.Arena());
-        const char* id = row.Cell(0);
-        if (!ksef.empty() && id != nullptr) {
-            auto known = ksef.find(std::strtoll(id, nullptr, 10));
-            if (known != ksef.end())
-                item->SetKsef(known->second.text.c_str(), known->second.accepted);
-        }
-        fill.Add(item);
+        fill.Add(MakeItem(row, memo, ksef, fill.Arena()));
     });
+    fSearch->SetMonths(memo.Months());
+}
+
+void CDocumentView::ShowSaved(int64 id, bool isNew)
+{
+    const std::unordered_map<int64, KsefCell> ksef = ReadKsef(*fDbSQL, " AND document_id=?", {id});
+    LoadMemo memo(this);
+    DocumentItem* item = nullptr;
+    fDbSQL->fetch_each(kRowQuery, {dbValue(id)}, [&item, &memo, &ksef](const dbRow& row) {
+        item = MakeItem(row, memo, ksef, nullptr);
+    });
+    if (item == nullptr)
+        return;
+    fSearch->AddMonth(std::string(item->ColumnText(3)).substr(0, 7));
+    fList->PutItem(item, kIdColumn, isNew);
+}
+
+void CDocumentView::RemoveRow(const char* id)
+{
+    delete fList->RemoveItem(fList->FindItem(kIdColumn, id));
 }
 
 void CDocumentView::UpdateKsef(int64 id)

@@ -5,6 +5,7 @@
 #include "platform/interface/BView.h"
 
 class BButton;
+class CLVSearchBar;
 class ColumnListView;
 class dbSQL;
 
@@ -22,8 +23,8 @@ enum : uint32 {
 };
 
 // The "Dokumenty" tab: the register of invoices with its buttons. It owns its
-// connection, which the invoice editor also uses; the editor reloads the list
-// (MakeEmpty, then LoadDocuments) while holding the list's looper lock.
+// connection, which the invoice editor also uses; after a save the editor shows the one
+// row (ShowSaved) while holding the list's looper lock.
 class CDocumentView : public BView {
 public:
     // Opens the connection, builds the controls and loads the list.
@@ -39,6 +40,12 @@ public:
     // it in the environment invoices go to now (read with one query). Does not empty the
     // list.
     void LoadDocuments();
+    // Shows invoice id as it is stored now, without reading the rest: its row (or a new
+    // one) takes the stored texts at the place the list's sort gives, selected and in view.
+    // isNew: a new invoice (no row of it yet).
+    void ShowSaved(int64 id, bool isNew = false);
+    // Takes the row of invoice id (its text) out of the list, after a deletion.
+    void RemoveRow(const char* id);
     // The KSeF column of invoice id again from the register (after a send's news), or of
     // every row (all: the environment changed).
     void UpdateKsef(int64 id);
@@ -59,6 +66,7 @@ public:
     // Members the main window and the invoice editor use directly.
     std::unique_ptr<dbSQL> fDbSQL;
     ColumnListView* fList = nullptr;
+    CLVSearchBar* fSearch = nullptr; // "Szukaj:" above the list
     BButton* fNewButton = nullptr;
     BButton* fDeleteButton = nullptr;
     BButton* fPrintButton = nullptr;

@@ -4,9 +4,7 @@
 #include "invoices/DocumentWriter.h"
 #include "invoices/EditorControls.h"
 #include "platform/interface/BBox.h"
-#include "platform/interface/BMenu.h"
-#include "platform/interface/BMenuField.h"
-#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BChooserField.h"
 #include "platform/interface/BTextControl.h"
 #include "platform/interface/BTextView.h"
 #include "platform/interface/FieldRefusal.h"
@@ -18,6 +16,9 @@ const char* const kNoBuyerText =
     "Pole „Nabywca” nie może być puste: wybierz kontrahenta przyciskiem obok.";
 const char* const kNoTypedBuyerText =
     "Pole „Nabywca” nie może być puste: wpisz nazwę nabywcy albo wybierz kontrahenta przyciskiem obok.";
+
+// The clients to choose from (the chooser puts them in Polish collation).
+const char* const kClientQuery = "SELECT firma FROM clients ORDER BY id";
 
 const FieldSpec kBuyerField = {"nabywca", BRect(10, 50, 340, 70), "Nabywca: ", "Nabywca: ", 0,
                                "", 0};
@@ -73,16 +74,14 @@ DocumentBuyerFields::DocumentBuyerFields(BView* parent, BRect frame, const char*
 
 void DocumentBuyerFields::CreatePicker(BView* parent, BRect frame)
 {
-    fClientMenu = new BMenu("", B_ITEMS_IN_COLUMN);
-    fClientMenu->SetRadioMode(true);
-    GetFirmy();
-    fClientField = AddMenuField(parent, "fnabywca", frame, "", 0, fClientMenu);
+    fClientField = AddChooser(parent, "fnabywca", frame, "", kMsgBuyerChosen, fDb, kClientQuery);
 }
 
 void DocumentBuyerFields::GetFirmy()
 {
-    FillMenu(fDb, fClientMenu, "SELECT id, firma FROM clients ORDER BY firma", 1, "",
-             kMsgBuyerChosen);
+    std::vector<std::pair<std::string, std::string>> choices;
+    fDb.fetch_each(kClientQuery, [&choices](const dbRow& row) { choices.emplace_back(row.Text(0), ""); });
+    fClientField->SetChoices(choices);
 }
 
 void DocumentBuyerFields::GetNabywca(const char* firma)
@@ -106,8 +105,8 @@ void DocumentBuyerFields::GetNabywca(const char* firma)
 
 void DocumentBuyerFields::ClientChosen()
 {
-    if (BMenuItem* client = fClientMenu->FindMarked())
-        GetNabywca(client->Label());
+    if (fClientField->Marked() >= 0)
+        GetNabywca(fClientField->MarkedLabel());
 }
 
 void DocumentBuyerFields::PrepareRead()

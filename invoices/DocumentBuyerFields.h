@@ -3,8 +3,7 @@
 
 #include "platform/interface/BRect.h"
 
-class BMenu;
-class BMenuField;
+class BChooserField;
 class BTextControl;
 class BView;
 struct DocumentHeader;
@@ -14,8 +13,8 @@ class dbSQL;
 // fields, which only the client picker fills (the buyer's data is copied from the client
 // when the invoice is saved). Typed (a correction's buyer after it): name, NIP, street,
 // postal code and town in a box of their own, as the document states them, each editable;
-// the picker fills them from the catalogue. The picker is a small menu button right of the
-// name, whose items send 'sefi' to the window.
+// the picker fills them from the catalogue. The picker is a small chooser button right of
+// the name, whose choice sends 'sefi' to the window.
 class DocumentBuyerFields {
 public:
     // The buyer as a document states it (documents.nabywca_*).
@@ -29,7 +28,7 @@ public:
     // Typed: a box labelled `label` at `box` on parent, filled with `buyer`.
     DocumentBuyerFields(BView* parent, BRect box, const char* label, dbSQL& db, const Typed& buyer);
 
-    // Fills the client menu from the client catalogue.
+    // Fills the client chooser from the client catalogue.
     void GetFirmy();
     // Buyer and address (typed: every field) of the first client named `firma`; no match
     // changes nothing.
@@ -58,6 +57,5 @@ private:
     BTextControl* fNip = nullptr;
     BTextControl* fCode = nullptr;
     BTextControl* fTown = nullptr;
-    BMenu* fClientMenu = nullptr;
-    BMenuField* fClientField = nullptr;
+    BChooserField* fClientField = nullptr;
 };

@@ -12,9 +12,7 @@
 #include "platform/interface/BBox.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BCheckBox.h"
-#include "platform/interface/BMenu.h"
-#include "platform/interface/BMenuField.h"
-#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BChooserField.h"
 #include "platform/interface/BTextControl.h"
 #include "platform/interface/FieldRefusal.h"
 #include "ksef/VatRate.h"
@@ -25,6 +23,8 @@
 
 namespace {
 
+// The products to choose from: each code with its name beside it.
+const char* const kProductQuery = "SELECT kod, nazwa FROM products";
 const char* const kAddLabel = "Dodaj pozycję";
 const char* const kChangeLabel = "Zmień dane";
 const char* const kNetPriceLabel = "cena netto: ";
@@ -78,10 +78,8 @@ void DocumentLineEntry::CreateBox(BView* parent, BRect frame)
     box->SetLabel("Dane towaru / usługi");
     parent->AddChild(box);
 
-    fProductMenu = new BMenu("kod", B_ITEMS_IN_COLUMN);
-    fProductMenu->SetRadioMode(true);
-    GetProdukty();
-    fProductField = AddMenuField(box, "fkod", BRect(10, 20, 20, 40), "", 0, fProductMenu);
+    fProductField = AddChooser(box, "fkod", BRect(10, 20, 20, 40), "kod", kMsgProductChosen, fDb,
+                               kProductQuery);
 
     fName = AddSpecField(box, kFields[kNameField], "");
     fQuantity = AddSpecField(box, kFields[kQuantityField], "");
@@ -99,7 +97,11 @@ void DocumentLineEntry::CreateBox(BView* parent, BRect frame)
 
 void DocumentLineEntry::GetProdukty()
 {
-    FillMenu(fDb, fProductMenu, "SELECT kod FROM products", 0, "", kMsgProductChosen);
+    std::vector<std::pair<std::string, std::string>> choices;
+    fDb.fetch_each(kProductQuery, [&choices](const dbRow& row) {
+        choices.emplace_back(row.Text(0), row.Text(1));
+    });
+    fProductField->SetChoices(choices);
 }
 
 void DocumentLineEntry::ShowProdukt(const char* kod)
@@ -120,8 +122,8 @@ void DocumentLineEntry::ShowProdukt(const char* kod)
 
 void DocumentLineEntry::ProductChosen()
 {
-    if (BMenuItem* product = fProductMenu->FindMarked())
-        ShowProdukt(product->Label());
+    if (fProductField->Marked() >= 0)
+        ShowProdukt(fProductField->MarkedLabel());
     UpdateAddButton();
 }
 
@@ -181,7 +183,7 @@ void DocumentLineEntry::UpdateGrossPricesBox()
 
 void DocumentLineEntry::FocusLineEntry()
 {
-    if (fProductMenu->CountItems() > 0)
+    if (fProductField->CountChoices() > 0)
         fProductField->MakeFocus(true);
     else
         fName->MakeFocus(true);

@@ -4,8 +4,7 @@
 
 class BButton;
 class BCheckBox;
-class BMenu;
-class BMenuField;
+class BChooserField;
 class BTextControl;
 class BView;
 class DocumentLineList;
@@ -28,7 +27,7 @@ public:
     // Builds the box on parent, then the two buttons (disabled).
     DocumentLineEntry(BView* parent, const Frames& frames, DocumentLineList& lines, dbSQL& db);
 
-    // Fills the product-code menu from the product catalogue.
+    // Fills the product-code chooser from the product catalogue (each code with its name).
     void GetProdukty();
     // The product fields from the first product with code `kod` (quantity "1").
     void ShowProdukt(const char* kod);
@@ -80,8 +79,7 @@ private:
     dbSQL& fDb;
     int32 fChangePosition = -1;
     bool fNetOnly = false;
-    BMenu* fProductMenu = nullptr;
-    BMenuField* fProductField = nullptr;
+    BChooserField* fProductField = nullptr;
     BTextControl* fName = nullptr;
     BTextControl* fQuantity = nullptr;
     BTextControl* fUnitPrice = nullptr;

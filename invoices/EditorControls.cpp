@@ -8,6 +8,7 @@
 #include "invoices/DocumentCommands.h"
 #include "invoices/DocumentHeaderFields.h"
 #include "invoices/DocumentLineEntry.h"
+#include "platform/interface/BChooserField.h"
 #include "platform/interface/BControl.h"
 #include "platform/interface/BMenu.h"
 #include "platform/interface/BMenuField.h"
@@ -43,6 +44,19 @@ BMenuField* AddMenuField(BView* parent, const char* name, BRect frame, const cha
     field->SetDivider(divider);
     parent->AddChild(field);
     return field;
+}
+
+BChooserField* AddChooser(BView* parent, const char* name, BRect frame, const char* buttonLabel,
+                          uint32 command, dbSQL& db, const char* query)
+{
+    auto* chooser = new BChooserField(frame, name, buttonLabel, new BMessage(command));
+    std::vector<std::pair<std::string, std::string>> choices;
+    db.fetch_each(query, [&choices](const dbRow& row) {
+        choices.emplace_back(row.Text(0), row.Columns() > 1 ? row.Text(1) : std::string());
+    });
+    chooser->SetChoices(choices);
+    parent->AddChild(chooser);
+    return chooser;
 }
 
 void FillMenu(dbSQL& db, BMenu* menu, const char* query, int32 column, const char* suffix,

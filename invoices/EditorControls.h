@@ -5,6 +5,7 @@
 #include "platform/app/SupportDefs.h"
 #include "platform/interface/BRect.h"
 
+class BChooserField;
 class BControl;
 class DocumentBuyerFields;
 class DocumentHeaderFields;
@@ -43,6 +44,11 @@ BMenuField* AddMenuField(BView* parent, const char* name, BRect frame, const cha
                          float divider, BMenu* menu);
 // One item per result row of `query`: the text of `column` followed by suffix, each
 // item sending `command`. A failing query adds nothing.
+// A chooser named name at frame on parent, titled buttonLabel, posting command when a choice
+// is taken; its choices from query (column 0 the label, column 1, when there is one, the
+// detail shown beside it).
+BChooserField* AddChooser(BView* parent, const char* name, BRect frame, const char* buttonLabel,
+                          uint32 command, dbSQL& db, const char* query);
 void FillMenu(dbSQL& db, BMenu* menu, const char* query, int32 column, const char* suffix,
               uint32 command);
 bool IsEmpty(const BTextControl* field);

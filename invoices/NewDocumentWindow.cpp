@@ -365,7 +365,7 @@ bool NewDocumentWindow::SaveDocument()
     }
     // From now on this window holds the stored invoice: saving again updates it.
     fId = IdText(writer.SavedId());
-    ReloadDocumentList();
+    ReloadDocumentList(isNew);
     return true;
 }
 
@@ -383,12 +383,11 @@ bool NewDocumentWindow::ReadHeader(DocumentHeader* header)
     return true;
 }
 
-void NewDocumentWindow::ReloadDocumentList()
+void NewDocumentWindow::ReloadDocumentList(bool isNew)
 {
-    // The list belongs to the main window: refill it under that window's lock.
+    // The list belongs to the main window: its one row changes under that window's lock.
     const bool locked = fDocumentView->LockLooper();
-    fDocumentView->fList->MakeEmpty();
-    fDocumentView->LoadDocuments();
+    fDocumentView->ShowSaved(IdNumber(), isNew);
     if (locked)
         fDocumentView->UnlockLooper();
 }

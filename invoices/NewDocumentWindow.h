@@ -101,7 +101,8 @@ private:
     void NumberChanged();
     // The header to save, or false when a field refuses the save (said and marked).
     bool ReadHeader(DocumentHeader* header);
-    void ReloadDocumentList();
+    // The saved invoice's row in the register (isNew: it has none yet), under its lock.
+    void ReloadDocumentList(bool isNew);
     // The line above the buttons: final in KSeF production (then the window turns
     // read-only), or refused by KSeF in the environment invoices go to now.
     void ShowKsefState();

@@ -21,6 +21,13 @@ const CLVColumnEntry kColumns[] = {
     {"VAT %", 45, CLV_SORT_KEYABLE, 50},
     {"PKWiU", 95, CLV_SORT_KEYABLE, 90},
 };
+constexpr int32 kIdColumn = 1;
+
+ProductItem* MakeItem(const dbRow& row, CLVTextArena* arena)
+{
+    return new ProductItem(0, row.Cell(0), row.Cell(1), row.Cell(2), row.Cell(3), row.Cell(4),
+                           row.Cell(5), arena);
+}
 
 } // namespace
 
@@ -39,10 +46,14 @@ CProductView::CProductView(BRect frame)
         kMsgEditProduct,
         ProductItem::MyCompare,
         ProductItem::SortNumber,
+        false,
+        ColumnListView::CompareEmptyFirst,
+        {3, 2}, // name, code
+        -1,
     };
     BButton* buttons[3];
     BView* container = nullptr;
-    fList = CLVListTab::Build(this, layout, buttons, &container);
+    fList = CLVListTab::Build(this, layout, buttons, &container, &fSearch);
     fAddButton = buttons[0];
     fEditButton = buttons[1];
     fDeleteButton = buttons[2];
@@ -59,17 +70,30 @@ void CProductView::LoadProducts()
 {
     CLVListFill fill(fList);
     fDbSQL->fetch_each("SELECT kod, nazwa, netto, vat, id, pkwiu FROM products",
-                       [&fill](const dbRow& row) {
-                           fill.Add(new ProductItem(0, row.Cell(0), row.Cell(1), row.Cell(2),
-                                                    row.Cell(3), row.Cell(4), row.Cell(5),
-                                                    fill.Arena()));
-                       });
+                       [&fill](const dbRow& row) { fill.Add(MakeItem(row, fill.Arena())); });
 }
 
-void CProductView::DelProduct(const char* id)
+void CProductView::ShowSaved(int64 id, int64 replaced)
+{
+    if (replaced != 0 && replaced != id)
+        RemoveRow(IdText(replaced).c_str());
+    ProductItem* item = nullptr;
+    fDbSQL->fetch_each("SELECT kod, nazwa, netto, vat, id, pkwiu FROM products WHERE id=?",
+                       {dbValue(id)}, [&item](const dbRow& row) { item = MakeItem(row, nullptr); });
+    if (item != nullptr)
+        fList->PutItem(item, kIdColumn);
+}
+
+void CProductView::RemoveRow(const char* id)
+{
+    delete fList->RemoveItem(fList->FindItem(kIdColumn, id));
+}
+
+bool CProductView::DelProduct(const char* id)
 {
     // The id comes from the list's hidden column, so it is always a stored row id.
-    fDbSQL->exec("DELETE FROM products WHERE id=?", {dbValue(ReadId(id))});
+    const bool deleted = fDbSQL->exec("DELETE FROM products WHERE id=?", {dbValue(ReadId(id))});
     fEditButton->SetEnabled(false);
     fDeleteButton->SetEnabled(false);
+    return deleted;
 }

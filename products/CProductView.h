@@ -5,6 +5,7 @@
 #include "platform/interface/BView.h"
 
 class BButton;
+class CLVSearchBar;
 class ColumnListView;
 class dbSQL;
 
@@ -18,7 +19,7 @@ enum : uint32 {
 
 // The "Produkty / Usługi" tab: the product catalogue with its three buttons. It owns
 // its connection, which the product editor also uses; the editor reloads the list
-// (MakeEmpty, then LoadProducts) while holding the list's looper lock.
+// (ShowSaved, one row) while holding the list's looper lock.
 class CProductView : public BView {
 public:
     // Opens the connection, builds the controls and loads the list.
@@ -27,8 +28,15 @@ public:
 
     // Appends one row per stored product, in storage order. Does not empty the list.
     void LoadProducts();
+    // Shows product id as it is stored now, without reading the rest: its row (or a new one)
+    // at the place the list's sort gives, selected and in view.
+    // replaced: the id the record had before, when the save stored it anew (0: none).
+    void ShowSaved(int64 id, int64 replaced = 0);
+    // Takes the row of product id (its text) out of the list, after a deletion.
+    void RemoveRow(const char* id);
     // Deletes the product with this id and disables edit and delete. Does not reload.
-    void DelProduct(const char* id);
+    // False when the engine refused.
+    bool DelProduct(const char* id);
 
     // Members the main window and the product editor use directly.
     std::unique_ptr<dbSQL> fDbSQL;
@@ -36,4 +44,5 @@ public:
     BButton* fEditButton = nullptr;
     BButton* fDeleteButton = nullptr;
     ColumnListView* fList = nullptr;
+    CLVSearchBar* fSearch = nullptr; // "Szukaj:" above the list
 };

@@ -347,25 +347,26 @@ bool NewProductWindow::StoreRow(std::string* error)
     };
     dbSQL& db = *fProductView->fDbSQL;
     dbTransaction transaction(db);
-    // A product deleted while its editor was open is stored again, as a new row:
-    // what the user typed is never dropped without a word.
-    int64 id = 0;
-    const bool written = WriteRecord(db, kUpdateRow, kInsertRow, values, fHasId ? ReadId(fId) : 0, &id);
     SaleDetails details(db);
     const bool splitPayment = fSplitPayment->Value() == B_CONTROL_ON;
-    if (transaction.IsActive() && written && details.WriteProductSplitPayment(id, splitPayment) &&
+    if (transaction.IsActive() && WriteRow(values) && details.WriteProductSplitPayment(fSavedId, splitPayment) &&
         transaction.Commit())
         return true;
     *error = details.Error().empty() ? db.UserError() : details.Error();
     return false; // the transaction rolls back as it ends
 }
 
+bool NewProductWindow::WriteRow(const std::vector<dbValue>& values)
+{
+    return UpdateOrInsert(*fProductView->fDbSQL, kUpdateRow, kInsertRow, values,
+                          fHasId ? ReadId(fId) : 0, &fSavedId);
+}
+
 void NewProductWindow::ReloadList()
 {
     BWindow* owner = fProductView->Window();
     bool locked = owner && owner->Lock();
-    fProductView->fList->MakeEmpty();
-    fProductView->LoadProducts();
+    fProductView->ShowSaved(fSavedId, fHasId ? ReadId(fId) : 0);
     if (locked)
         owner->Unlock();
 }

@@ -1,9 +1,11 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/interface/BRect.h"
 #include "platform/interface/BWindow.h"
+#include "store/dbValue.h"
 
 class BButton;
 class BCheckBox;
@@ -93,12 +95,16 @@ private:
     void RecomputeGross();
     void RecomputeNet();
     bool StoreRow(std::string* error);
+    // The product's row: updated, or inserted when new (or deleted meanwhile).
+    bool WriteRow(const std::vector<dbValue>& values);
+    // Shows the stored product's row in the product list, under its window's lock.
     void ReloadList();
     const char* Text(Field field) const;
 
     CProductView* fProductView;
     std::string fId; // empty for a new product
     bool fHasId;
+    int64 fSavedId = 0; // the row the last save wrote
     BRect fMainFrame;
     std::array<std::string, kFieldCount> fTexts;
     std::array<BTextControl*, kFieldCount> fFields{};

@@ -180,6 +180,7 @@ bool DataBackup::CheckedCopy(const std::string& dataFile, const std::string& tod
         *error = "no data file to back up: " + dataFile;
         return false;
     case DataFileCheck::kDamaged:
+    case DataFileCheck::kStopped:
         *error = "the data file is damaged, no copy made (" + problem + "): " + dataFile;
         return false;
     case DataFileCheck::kGood:
@@ -192,7 +193,46 @@ bool DataBackup::CheckedCopy(const std::string& dataFile, const std::string& tod
     return true;
 }
 
-bool DataBackup::Copy(const std::string& from, const std::string& to, std::string* error)
+bool DataBackup::RunOncePerDayWhileOpen(const std::string& dataFile, const std::string& today,
+                                        const std::atomic<bool>* stop, std::string* error)
+{
+    const std::string name = BackupName::Make(BackupName::kDaily, today);
+    if (name.empty()) {
+        *error = "bad date for the backup name: " + today;
+        return false;
+    }
+    const std::string folder = FolderFor(dataFile);
+    const std::string target = folder + "/" + name;
+    if (Exists(target))
+        return true;
+    if (!EnsureFolder(folder, error) || !Copy(dataFile, target, error, stop))
+        return false;
+    Prune(folder, today, target, true);
+    return true;
+}
+
+// Pages copied in one step of a copy that can be stopped: a step holds the file's read for
+// well under a second.
+constexpr int kPagesPerStep = 4096;
+
+// The copy in steps until done, stop is set or an error comes; SQLITE_DONE when whole.
+static int CopySteps(sqlite3_backup* backup, const std::atomic<bool>* stop)
+{
+    if (stop == nullptr)
+        return sqlite3_backup_step(backup, -1);
+    int rc;
+    do {
+        if (stop->load())
+            return SQLITE_INTERRUPT;
+        rc = sqlite3_backup_step(backup, kPagesPerStep);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            sqlite3_sleep(10);
+    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+    return rc;
+}
+
+bool DataBackup::Copy(const std::string& from, const std::string& to, std::string* error,
+                      const std::atomic<bool>* stop)
 {
     // Written under a temporary name and renamed, so a copy that exists is whole.
     std::string partial = to + ".part";
@@ -207,7 +247,7 @@ bool DataBackup::Copy(const std::string& from, const std::string& to, std::strin
         sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
         ok = backup != nullptr;
         if (ok) {
-            int rc = sqlite3_backup_step(backup, -1);
+            int rc = CopySteps(backup, stop);
             ok = rc == SQLITE_DONE;
             sqlite3_backup_finish(backup);
         }
@@ -219,6 +259,12 @@ bool DataBackup::Copy(const std::string& from, const std::string& to, std::strin
                  (copy ? sqlite3_errmsg(copy) : source ? sqlite3_errmsg(source) : "cannot open");
     sqlite3_close(copy);
     sqlite3_close(source);
+    // A copy made while the program writes is checked itself: only good data is kept.
+    std::string problem;
+    if (ok && stop != nullptr && DataFileCheck::Check(partial, &problem) != DataFileCheck::kGood) {
+        *error = "the copy " + partial + " did not pass its check: " + problem;
+        ok = false;
+    }
     if (ok && std::rename(partial.c_str(), to.c_str()) != 0) {
         *error = "cannot rename " + partial + ": " + std::strerror(errno);
         ok = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ public:
     // false with the reason in error otherwise (nothing half-written is left).
     static bool RunOncePerDay(const std::string& dataFile, const std::string& today,
                               std::string* error);
+    // As RunOncePerDay, for the data file the program holds open, once it passed its check:
+    // the copy is made in steps (the program may write meanwhile), stops with nothing left
+    // as soon as *stop is set, and is kept only when it passes quick_check itself.
+    static bool RunOncePerDayWhileOpen(const std::string& dataFile, const std::string& today,
+                                       const std::atomic<bool>* stop, std::string* error);
     // The copy at the end of work: replaces the day's end copy with dataFile as it is
     // now, unless the clock went back (ClockWentBack): then a timed end copy of its own
     // is made and the day's copies stay. False with the reason in error (the previous
@@ -67,7 +73,10 @@ private:
     static bool ClockWentBack(const std::string& folder, const std::string& today, const std::string& copy);
     static bool CheckedCopy(const std::string& dataFile, const std::string& today,
                             const std::string& target, std::string* error);
-    static bool Copy(const std::string& from, const std::string& to, std::string* error);
+    // stop (may be null): the copy goes in steps that end when it is set, and the copy
+    // is checked before it takes its name.
+    static bool Copy(const std::string& from, const std::string& to, std::string* error,
+                     const std::atomic<bool>* stop = nullptr);
     // Deletes the copies beyond the newest kKeep days, but never justMade nor the
     // newest copy that passes quick_check (justMadeIsGood: it was made of a good file).
     static void Prune(const std::string& folder, const std::string& today,

@@ -4,6 +4,21 @@
 
 #include "store/dbSQL.h"
 
+namespace {
+
+// quick_check on an open connection: one row "ok", or one row per damage found.
+DataFileCheck::State QuickCheck(dbSQL& db, std::string* problem)
+{
+    dbResult result = db.fetch_row("PRAGMA quick_check");
+    if (result.Rows() == 1 && result.Text(1, 0) == "ok")
+        return DataFileCheck::kGood;
+    if (problem != nullptr)
+        *problem = result.IsValid() ? result.Text(1, 0) : db.LastError();
+    return DataFileCheck::kDamaged;
+}
+
+} // namespace
+
 // Opened read-write but only read: a read-only connection to a file in WAL mode would
 // leave the -wal and -shm files it makes beside it.
 DataFileCheck::State DataFileCheck::Check(const std::string& path, std::string* problem)
@@ -14,13 +29,17 @@ DataFileCheck::State DataFileCheck::Check(const std::string& path, std::string* 
             *problem = db.LastError();
         return kNotOpened;
     }
-    // One row "ok", or one row per damage found.
-    dbResult result = db.fetch_row("PRAGMA quick_check");
-    if (result.Rows() == 1 && result.Text(1, 0) == "ok")
-        return kGood;
-    if (problem != nullptr)
-        *problem = result.IsValid() ? result.Text(1, 0) : db.LastError();
-    return kDamaged;
+    return QuickCheck(db, problem);
+}
+
+DataFileCheck::State DataFileCheck::CheckOn(dbSQL& db, std::string* problem)
+{
+    if (!db.IsOpen()) {
+        *problem = db.LastError();
+        return kNotOpened;
+    }
+    const State state = QuickCheck(db, problem);
+    return state == kDamaged && db.LastError() == "interrupted" ? kStopped : state;
 }
 
 DataFileCheck::Contents DataFileCheck::Count(const std::string& path)

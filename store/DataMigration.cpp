@@ -98,6 +98,17 @@ bool DataMigration::Run(const std::string& dataFile, const std::string& today, s
     return ok;
 }
 
+bool DataMigration::Pending(const std::string& dataFile)
+{
+    sqlite3* db = nullptr;
+    int version = -1;
+    if (sqlite3_open_v2(dataFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        version = Version(db);
+    sqlite3_close(db);
+    // Unreadable or foreign versions too: the update says what is wrong with them.
+    return version < Latest();
+}
+
 std::string DataMigration::RunAtStartup(const std::string& dataFile, const std::string& today)
 {
     // A missing file is said by the connections; a damaged one is never written to.

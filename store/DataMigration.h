@@ -32,6 +32,10 @@ public:
     // is left alone. Empty when nothing failed.
     static std::string RunAtStartup(const std::string& dataFile, const std::string& today);
 
+    // True unless the data file opens at Latest() or newer: a step is pending, or its
+    // version cannot be read or is one no program writes (RunAtStartup says which).
+    static bool Pending(const std::string& dataFile);
+
     // The file's user_version, or -1 when it cannot be read; a negative one (which no
     // program writes) as it is.
     static int Version(sqlite3* db);

@@ -36,6 +36,7 @@ bool CheckCopy(const std::string& copy, std::string* error)
     case DataFileCheck::kGood:
         return true;
     case DataFileCheck::kDamaged:
+    case DataFileCheck::kStopped: // only a check that can be stopped says so
         *error = "Kopia jest uszkodzona (" + problem + "):\n" + copy;
         return false;
     case DataFileCheck::kNotOpened:

@@ -3,18 +3,19 @@
 #include "store/RecordId.h"
 #include "store/dbSQL.h"
 
-bool WriteRecord(dbSQL& db, const std::string& update, const std::string& insert,
-                 const std::vector<dbValue>& values, int64 id, int64* written)
+bool UpdateOrInsert(dbSQL& db, const std::string& updateWhereId, const std::string& insert,
+                    const std::vector<dbValue>& values, int64 id, int64* savedId)
 {
     if (id > 0) {
-        if (!db.exec(update + IdText(id), values))
+        if (!db.exec(updateWhereId + IdText(id), values))
             return false;
-        *written = id;
-        if (db.changes() > 0)
+        if (db.changes() > 0) {
+            *savedId = id;
             return true;
+        }
     }
     if (!db.exec(insert, values))
         return false;
-    *written = db.insert_id();
+    *savedId = db.insert_id();
     return true;
 }

@@ -19,7 +19,8 @@ char sBuffer[kBufferSize];
 std::once_flag sStarted;
 std::atomic<bool> sPending{false};
 
-// Writes pending text once a second; stopped (and joined) at exit.
+// Writes pending text a second after the first line of it; asleep while nothing is
+// pending, so an idle program is not woken. Stopped (and joined) at exit.
 struct Flusher {
     std::mutex lock;
     std::condition_variable wake;
@@ -30,10 +31,20 @@ struct Flusher {
     {
         std::unique_lock<std::mutex> guard(lock);
         while (!stop) {
-            wake.wait_for(guard, kIdleFlush);
+            wake.wait(guard, [this] { return stop || sPending.load(); });
+            // What comes within the second goes out in one write.
+            wake.wait_for(guard, kIdleFlush, [this] { return stop; });
             if (sPending.exchange(false))
                 std::fflush(stdout);
         }
+    }
+
+    // The first line since the last flush wakes the thread. Taking the lock orders the
+    // news after a wait that has just found nothing pending.
+    void Arm()
+    {
+        { std::lock_guard<std::mutex> guard(lock); }
+        wake.notify_one();
     }
 };
 
@@ -71,7 +82,8 @@ void dbLog::Write(const char* prefix, const char* text)
     fputs_unlocked(text, stdout);
     putc_unlocked('\n', stdout);
     funlockfile(stdout);
-    sPending.store(true, std::memory_order_relaxed);
+    if (!sPending.exchange(true))
+        sFlusher->Arm();
 }
 
 void dbLog::Flush()

@@ -7,10 +7,12 @@
 #include <cctype>
 #include <cstdio>
 #include <set>
+#include <sys/stat.h>
 
 #include "platform/interface/BAlert.h"
 #include "platform/storage/BEntry.h"
 #include "platform/storage/BPath.h"
+#include "store/DataFileGate.h"
 #include "store/EngineMessage.h"
 #include "store/dbLog.h"
 #include "store/dbResultBuilder.h"
@@ -51,6 +53,48 @@ int CountCommit(void*)
 {
     sWriteCount++;
     return 0; // let it commit
+}
+
+// Asks the data file's gate before any statement that would change the file is prepared.
+int AuthorizeWrite(void*, int action, const char*, const char* value, const char*, const char*)
+{
+    bool writes = false;
+    switch (action) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_REINDEX:
+    case SQLITE_ANALYZE:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_VTABLE:
+        writes = true;
+        break;
+    case SQLITE_PRAGMA:
+        writes = value != nullptr; // "PRAGMA name = value" may set something in the file
+        break;
+    default:
+        // The codes from CREATE INDEX to DROP VIEW make or drop objects.
+        writes = action >= SQLITE_CREATE_INDEX && action <= SQLITE_DROP_VIEW;
+        break;
+    }
+    return !writes || DataFileGate::MayWrite() ? SQLITE_OK : SQLITE_DENY;
+}
+
+// Whether closing the data file may fold its WAL into it, as the last connection's close
+// does: not into a file the check refused, nor before the check's verdict when the WAL holds
+// anything (the frames of a session that ended without closing). An empty WAL folds to
+// nothing and goes away.
+bool MayFoldLog(sqlite3* handle)
+{
+    const DataFileGate::State gate = DataFileGate::Current();
+    if (gate == DataFileGate::kOpen)
+        return true;
+    if (gate == DataFileGate::kRefused)
+        return false;
+    const char* file = sqlite3_db_filename(handle, "main");
+    struct stat info;
+    return file != nullptr && (stat((std::string(file) + "-wal").c_str(), &info) != 0 || info.st_size == 0);
 }
 
 std::string Lower(std::string text)
@@ -203,9 +247,15 @@ bool dbSQL::OpenLocked(const std::string& path, Mode mode)
         sqlite3_close(handle);
         return FailOpen(path + ": " + problem);
     }
-    if (mode == kReadWrite)
+    if (mode == kReadWrite) {
         sqlite3_commit_hook(handle, CountCommit, nullptr);
-    fHandle = handle;
+        sqlite3_set_authorizer(handle, AuthorizeWrite, nullptr);
+    }
+    {
+        std::lock_guard<std::mutex> lock(fHandleLock);
+        fHandle = handle;
+    }
+    fDataFile = path == DataFilePath();
     return true;
 }
 
@@ -219,6 +269,9 @@ void dbSQL::CloseLocked()
 {
     // Kept statements go first; every other is finalized before its call returns.
     fCache.Clear();
+    if (fHandle != nullptr && fDataFile && !MayFoldLog(fHandle))
+        sqlite3_db_config(fHandle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    std::lock_guard<std::mutex> lock(fHandleLock);
     sqlite3_close(fHandle);
     fHandle = nullptr;
 }
@@ -229,6 +282,13 @@ void dbSQL::SetBusyTimeout(int milliseconds)
     fBusyMs = milliseconds;
     if (fHandle != nullptr)
         sqlite3_busy_timeout(fHandle, milliseconds);
+}
+
+void dbSQL::Interrupt()
+{
+    std::lock_guard<std::mutex> lock(fHandleLock);
+    if (fHandle != nullptr)
+        sqlite3_interrupt(fHandle);
 }
 
 bool dbSQL::IsOpen() const
@@ -480,8 +540,13 @@ void dbSQL::RollbackKeepingError()
 
 void dbSQL::Finish(const char* logPrefix, const std::string& logged, std::string error)
 {
+    fLastCode = error.empty() || fHandle == nullptr ? SQLITE_OK : sqlite3_extended_errcode(fHandle);
+    // A write the gate refused is one into a file found damaged: said so, and why.
+    if (fLastCode == SQLITE_AUTH && DataFileGate::Current() == DataFileGate::kRefused) {
+        error = DataFileGate::RefusalText();
+        fLastCode = SQLITE_CORRUPT;
+    }
     fLastError = std::move(error);
-    fLastCode = fLastError.empty() || fHandle == nullptr ? SQLITE_OK : sqlite3_extended_errcode(fHandle);
     dbLog::Write(logPrefix, logged.c_str());
     if (!fLastError.empty())
         dbLog::Write(kErrorLog, fLastError.c_str());

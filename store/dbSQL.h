@@ -21,6 +21,9 @@ class dbResultBuilder;
 // Statements of one instance run one at a time, from any thread; a statement run again is
 // taken from the connection's cache of prepared statements, reset and bound anew.
 //
+// Read-write connections ask DataFileGate before preparing a statement that would write: such
+// a statement waits while the file's check runs and fails once the check has failed.
+//
 // Opening never creates a file. A file that is missing, is not a database or lacks one of
 // the eight tables counts as not opened; statements on an instance that is not open log
 // the statement and an error, return no table and counts of 0.
@@ -68,6 +71,9 @@ public:
     // told). For a worker's connection, so a window's short write never fails it. Kept
     // for the next open() of this instance too.
     void SetBusyTimeout(int milliseconds);
+    // Stops the statement under way on this connection with the error "interrupted" (a
+    // long check, at the end of the program); from any thread, harmless when none runs.
+    void Interrupt();
 
     // Runs the statement text exactly as given (nothing in it is expanded; it may hold
     // several statements). Returns true when the engine reported no error.
@@ -165,9 +171,13 @@ private:
     int32 fRows = 0;
     int fBusyMs = 0;
     sqlite3* fHandle = nullptr;
+    bool fDataFile = false; // the program's data file (not a copy or another file)
     std::string fLastError;
     int fLastCode = 0; // the engine's extended result code of fLastError
     dbStatementCache fCache;
     // Recursive: a fetch_each reader may run statements on the same connection.
     mutable std::recursive_mutex fLock;
+    // Held while the handle opens or closes, so Interrupt (from another thread, while a
+    // statement holds fLock) never reaches a closed connection.
+    std::mutex fHandleLock;
 };

@@ -2,8 +2,8 @@
 //  - a 200-line invoice through the editor's writer, beside the same statements straight
 //    through SQLite in one transaction;
 //  - "Zapisz dokument" of a new one-line invoice through the window until the list shows
-//    it, beside that floor's save plus the bare Qt list's read of the register (one query,
-//    one model reset);
+//    it, in registers of 10,000, 100,000 and 1,000,000 invoices, beside that floor's save
+//    plus one row appended to the bare Qt list of the register (shown);
 // and opening the invoice editor with 10,000 clients and 10,000 products until it is shown,
 // beside the floor: its two menu queries straight through SQLite and a bare window of its
 // size shown. Counters: the heap (and resident set) the closed editor leaves behind.
@@ -323,10 +323,12 @@ void BM_ReloadInvoiceList(benchmark::State& state)
 
 // "Zapisz dokument" of a new one-line invoice ---------------------------------------------
 
-// 100,000 invoices (3 lines each), 10,000 clients, 10,000 products.
-const std::string& RegisterPath()
+// `invoices` invoices (3 lines each), 10,000 clients, 10,000 products.
+const std::string& RegisterPath(int invoices)
 {
-    return BigDataFile(BigDataSize()).Path();
+    BigDataSize size;
+    size.invoices = invoices;
+    return BigDataFile(size).Path();
 }
 
 const char* const kBuyer = "Zakład Usługowy nr 1";
@@ -336,13 +338,13 @@ double Seconds(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The floor of the save: the same statements straight through SQLite, then the bare Qt
-// list's read of the register (one query, one model reset), shown.
+// The floor of the save: the same statements straight through SQLite, then the new row
+// appended to the bare Qt list of the register, shown.
 class SaveFloor {
 public:
-    SaveFloor() : fSaver(Open())
+    explicit SaveFloor(int invoices) : fInvoices(invoices), fSaver(Open())
     {
-        fFloor.Load(RegisterPath());
+        fFloor.Load(RegisterPath(invoices));
         fHeader = Header(0);
         fHeader.buyer = kBuyer;
     }
@@ -358,17 +360,21 @@ public:
         fHeader.numer = std::to_string(gSerial++) + "/2024";
         const auto start = std::chrono::steady_clock::now();
         fSaver.Save(fHeader, line, 0);
-        fFloor.ReloadInvoices(fDb);
+        fFloor.Invoices().AppendRow({QString(), QString::number(sqlite3_last_insert_rowid(fDb)),
+                                     QString::fromStdString(fHeader.numer), QString(), QString(),
+                                     QString::fromUtf8(kBuyer), QString(), QString()});
+        SettleQt();
         return Seconds(start);
     }
 
 private:
     sqlite3* Open()
     {
-        sqlite3_open_v2(RegisterPath().c_str(), &fDb, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2(RegisterPath(fInvoices).c_str(), &fDb, SQLITE_OPEN_READWRITE, nullptr);
         return fDb;
     }
 
+    int fInvoices;
     sqlite3* fDb = nullptr;
     RawSaver fSaver;
     ListFloor fFloor;
@@ -381,10 +387,11 @@ private:
 void BM_SaveNewOneLineDocument(benchmark::State& state)
 {
     QuietStdout quiet;
-    InvoiceTab tab(RegisterPath());
+    const int invoices = int(state.range(0));
+    InvoiceTab tab(RegisterPath(invoices));
     tab.Host()->Show();
     SettleQt();
-    SaveFloor floor;
+    SaveFloor floor(invoices);
     CDocumentView* view = tab.View();
     double seconds = 0, floorSeconds = 0;
     for (auto _ : state) {
@@ -492,7 +499,13 @@ void Medians(benchmark::internal::Benchmark* benchmark)
 
 } // namespace
 
-BENCHMARK(BM_SaveNewOneLineDocument)->UseManualTime()->Apply(Medians);
+BENCHMARK(BM_SaveNewOneLineDocument)
+    ->ArgName("invoices")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Apply(Medians);
 BENCHMARK(BM_OpenInvoiceEditor)->UseManualTime()->Apply(Medians);
 BENCHMARK(BM_SaveNewInvoice_DocumentWriter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveNewInvoice_SqliteFloor)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,12 @@
-// lists_bench: a click on a column header of each list tab, 100,000 rows each, timed from
-// the sort until the view has laid out the new order, beside the floor in the same run: the
-// bare Qt list (a plain model under a shown QTreeView) with the same texts sorting them
-// stable, ascending, by a key per row: the number parsed once per row when the list was
-// read ("Wartość", "Cena netto"), or a QCollator sort key (Polish, without case) made for
-// the sort. Every sort starts from the order the rows were read in; medians of 7 runs, the
-// floor's time and the ratio as counters.
+// lists_bench: a click on a column header of each list tab, timed from the sort until the
+// view has laid out the new order, beside the floor in the same run: the bare Qt list (a
+// plain model under a shown QTreeView) with the same texts sorting them stable, ascending,
+// by a key per row: the number parsed once per row when the list was read ("Wartość",
+// "Cena netto"), or a QCollator sort key (Polish, without case) made for the sort.
+//  - BM_SortColumn: 100,000 rows each, every sort from the order the rows were read in;
+//  - BM_SortAfter: 100,000 and 1,000,000 rows each, every sort from the order the previous
+//    sortable column's sort left (both sides), as a user clicking one header after another.
+// Medians of 7 runs (5 at 1,000,000), the floor's time and the ratio as counters.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "bench/support/BenchDataFile.h"
+#include "bench/support/GuiBenchMain.h"
 #include "bench/support/BigData.h"
 #include "bench/support/ListFloor.h"
 #include "bench/support/QuietStdout.h"
@@ -27,25 +30,23 @@
 
 namespace {
 
-constexpr int kRows = 100000;
-
-const std::string& Path()
+const std::string& Path(int rows)
 {
     BigDataSize size;
-    size.invoices = kRows;
+    size.invoices = rows;
     size.linesPerInvoice = 1;
-    size.clients = kRows;
-    size.products = kRows;
+    size.clients = rows;
+    size.products = rows;
     return BigDataFile(size).Path();
 }
 
 // The three tabs, each in a host window the size of the main window, shown.
 class Tabs {
 public:
-    Tabs()
+    explicit Tabs(int rows) : fRows(rows)
     {
         QuietStdout quiet;
-        dbSQL::SetDataFileForTests(Path());
+        dbSQL::SetDataFileForTests(Path(rows));
         const BRect frame(10, 30, 750, 580);
         fDocuments = Host(new CDocumentView(Bounds(frame)));
         fClients = Host(new CClientView(Bounds(frame)));
@@ -90,44 +91,66 @@ private:
         return view;
     }
 
+public:
+    const int fRows;
+
+private:
     std::vector<BWindow*> fHosts;
     CDocumentView* fDocuments;
     CClientView* fClients;
     CProductView* fProducts;
 };
 
-// Made on first use, destroyed before the application.
+// Made on first use (again for another size), destroyed before the application.
 std::unique_ptr<Tabs> gTabs;
 std::unique_ptr<ListFloor> gFloor;
+int gFloorRows = 0;
 
-Tabs& TheTabs()
+Tabs& TheTabs(int rows)
 {
-    if (!gTabs)
-        gTabs = std::make_unique<Tabs>();
+    if (!gTabs || gTabs->fRows != rows) {
+        gTabs.reset();
+        gTabs = std::make_unique<Tabs>(rows);
+    }
     return *gTabs;
 }
 
-PlainTableModel& FloorList(int tab)
+PlainTableModel& FloorList(int tab, int rows)
 {
-    if (!gFloor) {
+    if (!gFloor || gFloorRows != rows) {
+        gFloor.reset();
         gFloor = std::make_unique<ListFloor>();
-        gFloor->Load(Path());
+        gFloor->Load(Path(rows));
+        gFloorRows = rows;
     }
     gFloor->ShowTab(tab);
     return tab == 0 ? gFloor->Invoices() : tab == 1 ? gFloor->Clients() : gFloor->Products();
 }
 
+// The sortable columns of each tab: invoices 2-7, clients 2-5, products 2-6.
+const int kLastColumn[] = {7, 5, 6};
+
 void BM_SortColumn(benchmark::State& state)
 {
+    constexpr int kRows = 100000;
     const int tab = int(state.range(0));
-    SortBesideFloor(state, TheTabs().List(tab), [tab] { TheTabs().Reload(tab); }, FloorList(tab),
-                    int(state.range(1)));
+    SortBesideFloor(state, TheTabs(kRows).List(tab), [tab] { TheTabs(kRows).Reload(tab); },
+                    FloorList(tab, kRows), int(state.range(1)));
 }
 
-// Every sortable column: invoices 2-6, clients 2-5, products 2-6.
+// The sort of `column` from the order the sort of the sortable column before it left.
+void BM_SortAfter(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    const int tab = int(state.range(1));
+    const int column = int(state.range(2));
+    SortBesideFloor(state, TheTabs(rows).List(tab), [] {}, FloorList(tab, rows), column,
+                    column > 2 ? column - 1 : kLastColumn[tab]);
+}
+
 void RegisterColumns()
 {
-    const int lastColumn[] = {6, 5, 6};
+    const int* lastColumn = kLastColumn;
     for (int tab = 0; tab < 3; tab++) {
         for (int column = 2; column <= lastColumn[tab]; column++) {
             benchmark::RegisterBenchmark("BM_SortColumn", BM_SortColumn)
@@ -140,23 +163,28 @@ void RegisterColumns()
                 ->ReportAggregatesOnly(true);
         }
     }
+    for (int rows : {100000, 1000000}) {
+        for (int tab = 0; tab < 3; tab++) {
+            for (int column = 2; column <= lastColumn[tab]; column++) {
+                benchmark::RegisterBenchmark("BM_SortAfter", BM_SortAfter)
+                    ->ArgNames({"rows", "tab", "column"})
+                    ->Args({rows, tab, column})
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(1)
+                    ->Repetitions(rows > 100000 ? 5 : 7)
+                    ->ReportAggregatesOnly(true);
+            }
+        }
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    std::string signature = "application/x-vnd.kolvex-lists-bench-" + std::to_string(getpid());
-    auto application = std::make_unique<BApplication>(signature.c_str());
-    RegisterColumns();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    gTabs.reset();
-    gFloor.reset();
-    application.reset();
-    return 0;
+    return RunGuiBenchmarks(argc, argv, "lists-bench", RegisterColumns, [] {
+        gTabs.reset();
+        gFloor.reset();
+    });
 }

@@ -6,6 +6,12 @@
 //    query per list (the due dates with the invoice query) and fills each model in one reset;
 //  - the statements the lists run (one term query per invoice) straight through SQLite,
 //    no window, no logging.
+// BM_ProcessStart times what a user waits for, as whole processes: the program's start
+// (kolvex_start_once: the application object's start-up with the data file's check, the
+// day's copy and the update, the main window shown with its lists, the end) beside the
+// floor's process (startup_floor), one after the other in each run; warm (a later start of
+// the day: the day's copy exists), the day's first start (no copy yet) and cold (the data
+// file's pages dropped from the page cache before each of the two).
 // Each data file is made once per run; medians of 5 runs. The program's statement log goes
 // to /dev/null while timed. Counters: the peak resident set while the window was built
 // (peak_rss_MB),
@@ -13,8 +19,12 @@
 // window on a register with no invoices and the same clients and products
 // (heap_B_per_invoice).
 #include <benchmark/benchmark.h>
+#include <spawn.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include <algorithm>
 #include <chrono>
@@ -25,12 +35,17 @@
 
 #include "app/CMainWindow.h"
 #include "bench/support/BenchDataFile.h"
+#include "bench/support/GuiBenchMain.h"
 #include "bench/support/BigData.h"
 #include "bench/support/ListFloor.h"
 #include "bench/support/MemoryProbe.h"
 #include "bench/support/QuietStdout.h"
 #include "platform/app/BApplication.h"
+#include "store/DataBackup.h"
+#include "store/DateRules.h"
 #include "store/dbSQL.h"
+
+extern char** environ;
 
 namespace {
 
@@ -212,10 +227,73 @@ void BM_StatementsFloor(benchmark::State& state)
     }
 }
 
+// Runs program with its arguments and waits for it; its wall time in seconds (aborts when it
+// does not end well).
+double RunProcess(const char* program, const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv{const_cast<char*>(program)};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program, nullptr, nullptr, argv.data(), environ) != 0)
+        std::abort();
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const double seconds = Seconds(start);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::abort();
+    return seconds;
+}
+
+enum StartKind { kWarm, kFirstOfDay, kCold };
+
+void BM_ProcessStart(benchmark::State& state)
+{
+    const std::string& path = DataPath(state.range(0));
+    const auto kind = static_cast<StartKind>(state.range(1));
+    const std::string today = GetDate();
+    const std::string dayCopy = DataBackup::FolderFor(path) + "/data-" + today + ".db";
+    std::vector<std::string> arguments{path};
+    if (kind == kCold)
+        arguments.push_back("--cold");
+    double seconds = 0, floorSeconds = 0;
+    for (auto _ : state) {
+        std::error_code ignored;
+        if (kind == kFirstOfDay) {
+            std::filesystem::remove(dayCopy, ignored);
+        } else {
+            std::string error;
+            if (!DataBackup::RunOncePerDay(path, today, &error))
+                state.SkipWithError(error.c_str());
+        }
+        seconds = RunProcess(KOLVEX_START_ONCE, arguments);
+        state.SetIterationTime(seconds);
+        floorSeconds = RunProcess(KOLVEX_STARTUP_FLOOR, arguments);
+    }
+    state.counters["floor_ms"] = floorSeconds * 1000.0;
+    state.counters["ratio"] = seconds / floorSeconds;
+}
+
 // Each size: the window and its floors side by side, so that they see the same load on
 // the machine.
 void RegisterSizes()
 {
+    for (int64_t invoices : {10000, 100000, 1000000, 3000000}) {
+        for (int64_t kind : {kWarm, kFirstOfDay, kCold}) {
+            if (kind != kWarm && invoices != 1000000)
+                continue;
+            benchmark::RegisterBenchmark("BM_ProcessStart", BM_ProcessStart)
+                ->ArgNames({"invoices", "kind"})
+                ->Args({invoices, kind})
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->Repetitions(7)
+                ->ReportAggregatesOnly(true);
+        }
+    }
     for (int64_t invoices : {10000, 100000, 1000000}) {
         const std::pair<const char*, void (*)(benchmark::State&)> runs[] = {
             {"BM_MainWindowStart", BM_MainWindowStart},
@@ -238,15 +316,5 @@ void RegisterSizes()
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    std::string signature = "application/x-vnd.kolvex-startup-bench-" + std::to_string(getpid());
-    auto application = std::make_unique<BApplication>(signature.c_str());
-    RegisterSizes();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    application.reset();
-    return 0;
+    return RunGuiBenchmarks(argc, argv, "startup-bench", RegisterSizes);
 }

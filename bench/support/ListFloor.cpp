@@ -56,6 +56,7 @@ std::vector<QString> ReadInvoices(sqlite3* db)
         cells.push_back(*total ? QString::fromUtf8(total) + QStringLiteral("zł") : QString());
         cells.push_back(QString::fromUtf8(Text(s, 4)));
         cells.push_back(QString::fromStdString(due));
+        cells.push_back(QString()); // "KSeF": nothing sent yet
     });
 }
 
@@ -153,6 +154,32 @@ void PlainTableModel::Unsort()
     Reorder(std::move(order));
 }
 
+void PlainTableModel::AppendRow(const std::vector<QString>& cells)
+{
+    const int row = int(fOrder.size());
+    beginInsertRows(QModelIndex(), row, row);
+    const int filled = int(fCells.size()) / fColumns;
+    for (int column = 0; column < fColumns; column++)
+        fCells.push_back(column < int(cells.size()) ? cells[size_t(column)] : QString());
+    fOrder.push_back(filled);
+    if (fNumericColumn >= 0)
+        fNumbers.push_back(0);
+    endInsertRows();
+}
+
+void PlainTableModel::ShowRows(const std::function<bool(int filledRow)>& keep)
+{
+    std::vector<int> shown;
+    const int rows = int(fCells.size()) / fColumns;
+    for (int row = 0; row < rows; row++) {
+        if (keep(row))
+            shown.push_back(row);
+    }
+    beginResetModel();
+    fOrder = std::move(shown);
+    endResetModel();
+}
+
 void PlainTableModel::Reorder(std::vector<int> order)
 {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -184,7 +211,7 @@ QVariant PlainTableModel::data(const QModelIndex& index, int role) const
 
 ListFloor::ListFloor()
     : fWindow(std::make_unique<QTabWidget>()),
-      fInvoices(std::make_unique<PlainTableModel>(7, 4)),
+      fInvoices(std::make_unique<PlainTableModel>(8, 4)),
       fClients(std::make_unique<PlainTableModel>(6, -1)),
       fProducts(std::make_unique<PlainTableModel>(7, 4))
 {

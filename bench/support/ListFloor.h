@@ -5,6 +5,7 @@
 // due dates come with its query (a join on the payment terms).
 #include <QAbstractTableModel>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,7 +27,15 @@ public:
     void Sort(int column);
     // Back to the order the rows were filled in.
     void Unsort();
+    // One row more at the end (cells: one per column), shown at once.
+    void AppendRow(const std::vector<QString>& cells);
+    // Shows the filled rows `keep` keeps, in filled order.
+    void ShowRows(const std::function<bool(int filledRow)>& keep);
     const QString& Cell(int row, int column) const;
+    const QString& FilledCell(int filledRow, int column) const
+    {
+        return fCells[size_t(filledRow) * size_t(fColumns) + size_t(column)];
+    }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

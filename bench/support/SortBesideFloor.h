@@ -10,16 +10,25 @@
 
 // One sort of the list and one of its floor in each run, so that both meet the same load on
 // the machine: the list's time (from the sort, reload being done first, until the view has
-// laid out the new order) is the benchmark's, the floor's and the ratio are counters.
+// laid out the new order) is the benchmark's, the floor's and the ratio are counters. With
+// a previous column, both sides start from the order its sort left instead (no reload).
 inline void SortBesideFloor(benchmark::State& state, ColumnListView* list, const std::function<void()>& reload,
-                            PlainTableModel& floor, int column)
+                            PlainTableModel& floor, int column, int previous = -1)
 {
     const auto since = [](std::chrono::steady_clock::time_point start) {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
     double listMs = 0, floorMs = 0;
     for (auto _ : state) {
-        reload();
+        if (previous >= 0) {
+            list->SetSortKey(previous);
+            list->SortItems();
+            floor.Sort(previous);
+        } else {
+            reload();
+            floor.Unsort();
+        }
+        SettleQt();
         auto start = std::chrono::steady_clock::now();
         list->SetSortKey(column);
         list->SortItems();
@@ -27,8 +36,6 @@ inline void SortBesideFloor(benchmark::State& state, ColumnListView* list, const
         listMs = since(start);
         state.SetIterationTime(listMs / 1000.0);
 
-        floor.Unsort();
-        SettleQt();
         start = std::chrono::steady_clock::now();
         floor.Sort(column);
         SettleQt();

@@ -97,7 +97,7 @@ shot_refusal() {
     e2e_settle 0.5
     shot "$wid" "$name-refused"
 }
-row() { echo $((111 + 16 * ($1 - 1))); } # the y of a main-window list row (1 = first)
+row() { echo $((136 + 16 * ($1 - 1))); } # the y of a main-window list row (1 = first)
 
 # The stand-in of KSeF on 127.0.0.1, for the KSeF windows below: the test environment is
 # pointed there by the program's variable, which the program reads when it starts.
@@ -128,6 +128,28 @@ e2e_click "$main" 218 31
 e2e_click "$main" 300 "$(row 4)"
 shot "$main" main-products
 e2e_click "$main" 50 31
+# Finding as you type: a client by a name typed without its Polish letters, the invoices of
+# one month from the month menu, and a buyer typed with them.
+e2e_click "$main" 123 31
+e2e_click "$main" 170 91
+e2e_type "laka"
+e2e_settle 0.5
+shot "$main" main-clients-search
+e2e_key ctrl+a BackSpace
+e2e_click "$main" 50 31
+e2e_click "$main" 170 91
+e2e_type "Żuraw"
+e2e_settle 0.5
+shot "$main" main-invoices-search
+e2e_key ctrl+a BackSpace
+e2e_click "$main" 400 90
+shot_around "$main" main-invoices-month-menu 0 0
+e2e_key Down Down Return
+e2e_settle 0.5
+shot "$main" main-invoices-month
+e2e_click "$main" 400 90
+e2e_key Up Up Return
+e2e_settle 0.5
 for menu in "25 main-menu" "87 main-reports-menu" "152 main-help-menu"; do
     set -- $menu
     e2e_click "$main" "$1" 6
@@ -148,11 +170,15 @@ editor=$(e2e_wait_window "Faktura 0007 / 2025")
 e2e_settle 0.5
 shot "$editor" invoice-editor-new
 e2e_click "$editor" 348 59
-shot_around "$editor" invoice-editor-client-menu 120
+shot_around "$editor" invoice-editor-client-menu 140
 e2e_key Down Return
 e2e_click "$editor" 32 330
-shot_around "$editor" invoice-editor-code-menu 0 120
-e2e_key Down Down Down Down Return
+shot_around "$editor" invoice-editor-code-menu 0 200
+# Typing finds a product by its code or its name, Polish letters or not.
+e2e_type "lacz"
+e2e_settle 0.3
+shot_around "$editor" invoice-editor-code-search 0 200
+e2e_key Return
 e2e_click "$editor" 455 90
 shot_around "$editor" invoice-editor-term-menu 0 0
 e2e_key Escape

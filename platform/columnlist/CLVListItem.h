@@ -36,10 +36,10 @@ public:
 
 private:
     friend class ColumnListView;
-    friend class CLVSortKeys;
+    friend class CLVListFilter;
     uint32 fLevel;
     float fMinHeight;
-    uint32 fSortSlot = 0; // the row's place in the list while it is being sorted
+    uint32 fFilterSlot = 0xffffffffu; // the row's entry in its list's filter
     bool fSuperItem;
     bool fExpanded;
     bool fSelected = false;

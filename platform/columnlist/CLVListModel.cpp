@@ -1,7 +1,9 @@
 #include "platform/columnlist/CLVListModel.h"
 
 #include <QMetaObject>
-#include <unordered_map>
+#include <algorithm>
+
+#include "platform/columnlist/CLVListFilter.h"
 
 CLVListModel::CLVListModel(const std::vector<CLVColumn*>& columns) : fColumns(columns) {}
 
@@ -22,6 +24,22 @@ void CLVListModel::Flush()
     const int count = static_cast<int>(fItems.size());
     if (fShown >= count)
         return;
+    if (fFilter != nullptr) {
+        std::vector<int32> shown;
+        for (int item = fShown; item < count; item++) {
+            fSlots.push_back(fFilter->Slot(fItems[static_cast<size_t>(item)]));
+            if (fFilter->Matches(fSlots.back()))
+                shown.push_back(item);
+        }
+        fShown = count;
+        if (shown.empty())
+            return;
+        const int first = static_cast<int>(fRows.size());
+        beginInsertRows(QModelIndex(), first, first + static_cast<int>(shown.size()) - 1);
+        fRows.insert(fRows.end(), shown.begin(), shown.end());
+        endInsertRows();
+        return;
+    }
     if (fShown == 0) {
         beginResetModel();
         fShown = count;
@@ -33,35 +51,133 @@ void CLVListModel::Flush()
     endInsertRows();
 }
 
-void CLVListModel::Reorder(std::vector<CLVListItem*> order)
+void CLVListModel::SetFilter(CLVListFilter* filter)
+{
+    Flush();
+    beginResetModel();
+    fFilter = filter;
+    fSlots.clear();
+    fRows.clear();
+    if (fFilter != nullptr) {
+        fSlots.reserve(fItems.size());
+        for (CLVListItem* item : fItems)
+            fSlots.push_back(fFilter->Slot(item));
+        FilterRows();
+    }
+    endResetModel();
+}
+
+void CLVListModel::FilterRows()
+{
+    fRows.clear();
+    for (size_t item = 0; item < fSlots.size(); item++) {
+        if (fFilter->Matches(fSlots[item]))
+            fRows.push_back(static_cast<int32>(item));
+    }
+}
+
+size_t CLVListModel::RowAtOrAfter(int32 item) const
+{
+    return static_cast<size_t>(std::lower_bound(fRows.begin(), fRows.end(), item) - fRows.begin());
+}
+
+int CLVListModel::RowOf(int32 item) const
+{
+    if (item < 0 || item >= fShown)
+        return -1;
+    if (fFilter == nullptr)
+        return item;
+    const size_t row = RowAtOrAfter(item);
+    return row < fRows.size() && fRows[row] == item ? static_cast<int>(row) : -1;
+}
+
+int32 CLVListModel::ItemOf(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return -1;
+    return fFilter == nullptr ? row : fRows[static_cast<size_t>(row)];
+}
+
+void CLVListModel::Reorder(const std::vector<uint32>& order)
 {
     Flush();
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<CLVListItem*> before;
-    if (!persistentIndexList().isEmpty())
-        before = fItems;
-    fItems = std::move(order);
-    MovePersistentIndexes(before);
+    std::vector<CLVListItem*> sorted;
+    sorted.reserve(order.size());
+    for (uint32 place : order)
+        sorted.push_back(fItems[place]);
+    fItems = std::move(sorted);
+    // Where each of the view's rows goes.
+    std::vector<int> oldRowToNew;
+    if (!persistentIndexList().isEmpty()) {
+        std::vector<int> newPlace(order.size());
+        for (size_t place = 0; place < order.size(); place++)
+            newPlace[order[place]] = static_cast<int>(place);
+        const int rows = rowCount();
+        for (int row = 0; row < rows; row++)
+            oldRowToNew.push_back(newPlace[static_cast<size_t>(ItemOf(row))]);
+    }
+    if (fFilter != nullptr) {
+        std::vector<uint32> moved;
+        moved.reserve(order.size());
+        for (uint32 place : order)
+            moved.push_back(fSlots[place]);
+        fSlots = std::move(moved);
+        FilterRows();
+        for (int& item : oldRowToNew)
+            item = RowOf(item);
+    }
+    MovePersistentIndexes(oldRowToNew);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void CLVListModel::Insert(int32 index, CLVListItem* item)
 {
     Flush();
-    beginInsertRows(QModelIndex(), index, index);
+    if (fFilter == nullptr) {
+        beginInsertRows(QModelIndex(), index, index);
+        fItems.insert(fItems.begin() + index, item);
+        fShown++;
+        endInsertRows();
+        return;
+    }
+    const size_t row = RowAtOrAfter(index);
+    for (size_t later = row; later < fRows.size(); later++)
+        fRows[later]++;
+    const uint32 slot = fFilter->Slot(item);
     fItems.insert(fItems.begin() + index, item);
+    fSlots.insert(fSlots.begin() + index, slot);
     fShown++;
+    if (!fFilter->Matches(slot))
+        return;
+    beginInsertRows(QModelIndex(), static_cast<int>(row), static_cast<int>(row));
+    fRows.insert(fRows.begin() + static_cast<long>(row), index);
     endInsertRows();
 }
 
 CLVListItem* CLVListModel::Take(int32 index)
 {
     Flush();
-    beginRemoveRows(QModelIndex(), index, index);
     CLVListItem* item = fItems[static_cast<size_t>(index)];
+    if (fFilter == nullptr) {
+        beginRemoveRows(QModelIndex(), index, index);
+        fItems.erase(fItems.begin() + index);
+        fShown--;
+        endRemoveRows();
+        return item;
+    }
+    const int row = RowOf(index);
+    if (row >= 0)
+        beginRemoveRows(QModelIndex(), row, row);
     fItems.erase(fItems.begin() + index);
+    fSlots.erase(fSlots.begin() + index);
     fShown--;
-    endRemoveRows();
+    if (row >= 0)
+        fRows.erase(fRows.begin() + row);
+    for (size_t later = RowAtOrAfter(index); later < fRows.size(); later++)
+        fRows[later]--;
+    if (row >= 0)
+        endRemoveRows();
     return item;
 }
 
@@ -71,27 +187,23 @@ std::vector<CLVListItem*> CLVListModel::TakeAll()
     std::vector<CLVListItem*> items;
     items.swap(fItems);
     fShown = 0;
+    fSlots.clear();
+    fRows.clear();
     endResetModel();
     return items;
 }
 
-void CLVListModel::MovePersistentIndexes(const std::vector<CLVListItem*>& before)
+void CLVListModel::MovePersistentIndexes(const std::vector<int>& oldRowToNew)
 {
     const QModelIndexList from = persistentIndexList();
     if (from.isEmpty())
         return;
-    std::unordered_map<const CLVListItem*, int> newRow;
-    for (const QModelIndex& index : from)
-        newRow.emplace(before[static_cast<size_t>(index.row())], -1);
-    for (size_t row = 0; row < fItems.size(); row++) {
-        auto found = newRow.find(fItems[row]);
-        if (found != newRow.end())
-            found->second = static_cast<int>(row);
-    }
     QModelIndexList to;
     to.reserve(from.size());
-    for (const QModelIndex& index : from)
-        to.append(createIndex(newRow[before[static_cast<size_t>(index.row())]], index.column()));
+    for (const QModelIndex& index : from) {
+        const int row = oldRowToNew[static_cast<size_t>(index.row())];
+        to.append(row >= 0 ? createIndex(row, index.column()) : QModelIndex());
+    }
     changePersistentIndexList(from, to);
 }
 
@@ -99,7 +211,14 @@ void CLVListModel::RowChanged(int32 index)
 {
     if (index >= fShown)
         return; // drawn when announced
-    emit dataChanged(createIndex(index, 0), createIndex(index, columnCount() - 1));
+    if (fFilter != nullptr) {
+        // A changed row is searched by its new texts, and keeps its place in the view
+        // until the next search.
+        fSlots[static_cast<size_t>(index)] = fFilter->Refold(fItems[static_cast<size_t>(index)]);
+    }
+    const int row = RowOf(index);
+    if (row >= 0)
+        emit dataChanged(createIndex(row, 0), createIndex(row, columnCount() - 1));
 }
 
 void CLVListModel::ColumnAppended()
@@ -116,7 +235,7 @@ void CLVListModel::HeaderChanged(int32 column)
 
 QModelIndex CLVListModel::index(int row, int column, const QModelIndex& parent) const
 {
-    if (parent.isValid() || row < 0 || row >= fShown || column < 0 || column >= columnCount())
+    if (parent.isValid() || row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return QModelIndex();
     return createIndex(row, column);
 }
@@ -128,7 +247,9 @@ QModelIndex CLVListModel::parent(const QModelIndex&) const
 
 int CLVListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : fShown;
+    if (parent.isValid())
+        return 0;
+    return fFilter == nullptr ? fShown : static_cast<int>(fRows.size());
 }
 
 int CLVListModel::columnCount(const QModelIndex& parent) const
@@ -138,9 +259,10 @@ int CLVListModel::columnCount(const QModelIndex& parent) const
 
 QVariant CLVListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= fShown)
+    const int32 at = index.isValid() ? ItemOf(index.row()) : -1;
+    if (at < 0)
         return QVariant();
-    const CLVListItem* item = fItems[static_cast<size_t>(index.row())];
+    const CLVListItem* item = fItems[static_cast<size_t>(at)];
     const int32 column = index.column();
     switch (role) {
     case Qt::DisplayRole:

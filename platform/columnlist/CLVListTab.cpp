@@ -1,5 +1,6 @@
 #include "platform/columnlist/CLVListTab.h"
 
+#include "platform/columnlist/CLVSearchBar.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BFont.h"
@@ -11,8 +12,13 @@ constexpr float kControlFontSize = 10;
 constexpr float kRowFontSize = 11;
 } // namespace
 
+BRect CLVListTab::SearchBarFrame(const BView* view)
+{
+    return BRect(1, 32, view->Bounds().right - 17, 52);
+}
+
 ColumnListView* CLVListTab::Build(BView* view, const Layout& layout, BButton** buttons,
-                                  BView** container)
+                                  BView** container, CLVSearchBar** searchBar)
 {
     view->SetViewColor(216, 216, 216);
     for (size_t index = 0; index < layout.buttons.size(); index++) {
@@ -28,7 +34,8 @@ ColumnListView* CLVListTab::Build(BView* view, const Layout& layout, BButton** b
 
     BRect frame = view->Bounds();
     frame.left += 1;
-    frame.top += 35;
+    const bool search = !layout.searchColumns.empty();
+    frame.top += search ? kSearchListTop : 35;
     frame.right -= 17;
     frame.bottom -= layout.horizontal ? 19 : 5;
     BFont labelFont(be_plain_font);
@@ -40,7 +47,14 @@ ColumnListView* CLVListTab::Build(BView* view, const Layout& layout, BButton** b
     list->AddColumns(layout.columns, layout.columnCount);
     list->SetSelectionMessage(new BMessage(layout.selectionCode));
     list->SetInvocationMessage(new BMessage(layout.invocationCode));
-    list->SetSortFunction(layout.compare, layout.sortNumber);
+    list->SetSortFunction(layout.compare, layout.sortNumber, layout.textOrder);
     list->SetFontSize(kRowFontSize);
+    if (search) {
+        list->SetFilterColumns(layout.searchColumns, layout.monthColumn);
+        auto* bar = new CLVSearchBar(SearchBarFrame(view), list, layout.monthColumn >= 0);
+        view->AddChild(bar);
+        if (searchBar != nullptr)
+            *searchBar = bar;
+    }
     return list;
 }

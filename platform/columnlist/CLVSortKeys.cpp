@@ -1,14 +1,26 @@
 #include "platform/columnlist/CLVSortKeys.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "platform/columnlist/CLVCollator.h"
-#include "platform/columnlist/CLVListItem.h"
 
 namespace {
 
-thread_local CLVSortKeys* tCurrent = nullptr;
+constexpr uint32 kEmptyText = 0xffffffffu;
+
+// A row's key beside its place, so that the sort moves 16 bytes and reads nothing else.
+struct TextKey {
+    uint64 prefix; // the collation key's first 8 bytes, big end first (0: an empty text)
+    uint32 offset; // where the whole key starts in the key bytes, or kEmptyText
+    uint32 place;
+};
+
+struct NumberKey {
+    double number;
+    uint32 place;
+};
 
 uint64 Prefix(const char* key)
 {
@@ -22,76 +34,127 @@ uint64 Prefix(const char* key)
     return prefix;
 }
 
+// The keys of the column's texts. Rows of one load share the copy of a text that repeats
+// down a column (a date): its key is made once, by the text's address.
+class TextKeys {
+public:
+    TextKeys(const std::vector<CLVListItem*>& rows, int32 column) : fMade(kMadeSlots)
+    {
+        fKeys.reserve(rows.size());
+        for (size_t place = 0; place < rows.size(); place++) {
+            if (place + 8 < rows.size())
+                __builtin_prefetch(rows[place + 8]);
+            fKeys.push_back(Make(rows[place]->ColumnText(column), static_cast<uint32>(place)));
+        }
+    }
+
+    std::vector<TextKey>& Keys() { return fKeys; }
+
+    bool Less(const TextKey& a, const TextKey& b) const
+    {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        // Equal prefixes: both empty, or both keys ended within them (their eighth byte is
+        // 0), or the rest of the keys decides.
+        if (a.offset == kEmptyText || (a.prefix & 0xff) == 0)
+            return false;
+        return std::strcmp(fBytes.data() + a.offset + 8, fBytes.data() + b.offset + 8) < 0;
+    }
+
+private:
+    static constexpr size_t kMadeSlots = 4096;
+    struct Made {
+        const char* text = nullptr;
+        TextKey key{0, kEmptyText, 0};
+    };
+
+    TextKey Make(const char* text, uint32 place)
+    {
+        if (*text == '\0')
+            return TextKey{0, kEmptyText, place};
+        const uintptr_t address = reinterpret_cast<uintptr_t>(text);
+        Made& made = fMade[(address ^ (address >> 12)) % kMadeSlots];
+        if (made.text != text) {
+            made.text = text;
+            made.key.offset = static_cast<uint32>(fBytes.size());
+            CLVCollator::AppendKey(text, &fBytes);
+            made.key.prefix = Prefix(fBytes.data() + made.key.offset);
+        }
+        TextKey key = made.key;
+        key.place = place;
+        return key;
+    }
+
+    std::vector<TextKey> fKeys;
+    std::vector<Made> fMade;
+    std::string fBytes;
+};
+
+// Sorts keys (stable) by less in the direction asked; false when all are equal.
+template <typename Key, typename Less>
+bool SortKeys(std::vector<Key>* keys, bool ascending, Less less)
+{
+    const bool allEqual = std::all_of(keys->begin(), keys->end(), [&](const Key& key) {
+        return !less(key, keys->front()) && !less(keys->front(), key);
+    });
+    if (allEqual)
+        return false;
+    if (ascending)
+        std::stable_sort(keys->begin(), keys->end(), less);
+    else
+        std::stable_sort(keys->begin(), keys->end(),
+                         [&less](const Key& a, const Key& b) { return less(b, a); });
+    return true;
+}
+
 } // namespace
 
-CLVSortKeys::CLVSortKeys(const std::vector<CLVListItem*>& rows, int32 column)
-    : fColumn(column),
-      fNumbered(rows.begin(), rows.end()),
-      fKeys(rows.size(), Key{0, kNotMade}),
-      fMade(kMadeSlots, Made{nullptr, Key{0, kNotMade}}),
-      fOuter(tCurrent)
+bool CLVSortKeys::ByText(const std::vector<CLVListItem*>& rows, int32 column, EmptyText empty,
+                         bool ascending, std::vector<uint32>* order)
 {
-    for (size_t place = 0; place < rows.size(); place++)
-        rows[place]->fSortSlot = static_cast<uint32>(place);
-    tCurrent = this;
-}
-
-CLVSortKeys::~CLVSortKeys()
-{
-    tCurrent = fOuter;
-}
-
-CLVSortKeys* CLVSortKeys::Current(int32 column)
-{
-    return tCurrent != nullptr && tCurrent->fColumn == column ? tCurrent : nullptr;
-}
-
-uint32 CLVSortKeys::Make(const CLVListItem* row)
-{
-    const uint32 place = row->fSortSlot;
-    if (place >= fKeys.size())
-        return kNotMade;
-    Key& key = fKeys[place];
-    if (key.offset != kNotMade)
-        return place;
-    // Only the rows numbered for this sort have their place.
-    if (fNumbered[place] != row)
-        return kNotMade;
-    const char* text = row->ColumnText(fColumn);
-    if (*text == '\0') {
-        key.offset = kEmptyText;
-        return place;
+    TextKeys made(rows, column);
+    std::vector<TextKey>& keys = made.Keys();
+    // Empty cells that equal any row stay where they are; the others sort among themselves.
+    std::vector<uint32> places;
+    if (empty == kEmptyEqualsAny) {
+        auto firstEmpty = std::stable_partition(
+            keys.begin(), keys.end(), [](const TextKey& key) { return key.offset != kEmptyText; });
+        keys.erase(firstEmpty, keys.end());
+        for (const TextKey& key : keys)
+            places.push_back(key.place);
     }
-    const uintptr_t address = reinterpret_cast<uintptr_t>(text);
-    Made& made = fMade[(address ^ (address >> 12)) % kMadeSlots];
-    if (made.text != text) {
-        made.text = text;
-        made.key.offset = static_cast<uint32>(fBytes.size());
-        CLVCollator::AppendKey(text, &fBytes);
-        made.key.prefix = Prefix(fBytes.data() + made.key.offset);
+    if (keys.empty() ||
+        !SortKeys(&keys, ascending,
+                  [&made](const TextKey& a, const TextKey& b) { return made.Less(a, b); }))
+        return false;
+    order->resize(rows.size());
+    if (empty == kEmptyEqualsAny) {
+        for (uint32 place = 0; place < rows.size(); place++)
+            (*order)[place] = place;
+        for (size_t i = 0; i < keys.size(); i++)
+            (*order)[places[i]] = keys[i].place;
+        return true;
     }
-    key = made.key;
-    return place;
+    for (size_t i = 0; i < keys.size(); i++)
+        (*order)[i] = keys[i].place;
+    return true;
 }
 
-int CLVSortKeys::Compare(const CLVListItem* a, const CLVListItem* b, bool* empty)
+bool CLVSortKeys::ByNumber(const std::vector<CLVListItem*>& rows, int32 column,
+                           CLVSortNumberFuncPtr number, bool ascending, std::vector<uint32>* order)
 {
-    const uint32 placeA = Make(a);
-    const uint32 placeB = Make(b);
-    if (placeA == kNotMade || placeB == kNotMade) {
-        // A row from elsewhere: compare its text as it is.
-        const char* textA = a->ColumnText(fColumn);
-        const char* textB = b->ColumnText(fColumn);
-        *empty = *textA == '\0' || *textB == '\0';
-        return *empty ? 0 : CLVCollator::Compare(textA, textB);
+    std::vector<NumberKey> keys(rows.size());
+    for (size_t place = 0; place < rows.size(); place++) {
+        if (place + 8 < rows.size())
+            __builtin_prefetch(rows[place + 8]);
+        keys[place].place = static_cast<uint32>(place);
+        number(rows[place], column, &keys[place].number);
     }
-    const Key& keyA = fKeys[placeA];
-    const Key& keyB = fKeys[placeB];
-    *empty = keyA.offset == kEmptyText || keyB.offset == kEmptyText;
-    if (*empty)
-        return 0;
-    if (keyA.prefix != keyB.prefix)
-        return keyA.prefix < keyB.prefix ? -1 : 1;
-    const int order = std::strcmp(fBytes.data() + keyA.offset, fBytes.data() + keyB.offset);
-    return (order > 0) - (order < 0);
+    if (!SortKeys(&keys, ascending,
+                  [](const NumberKey& a, const NumberKey& b) { return a.number < b.number; }))
+        return false;
+    order->resize(rows.size());
+    for (size_t i = 0; i < keys.size(); i++)
+        (*order)[i] = keys[i].place;
+    return true;
 }

@@ -4,10 +4,12 @@
 #include <QItemSelectionModel>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "platform/columnlist/CLVCollator.h"
 #include "platform/columnlist/CLVItemDelegate.h"
+#include "platform/columnlist/CLVListFilter.h"
 #include "platform/columnlist/CLVListModel.h"
 #include "platform/columnlist/CLVSortKeys.h"
 #include "platform/columnlist/CLVTreeView.h"
@@ -81,7 +83,8 @@ ColumnListView::ColumnListView(BRect frame, BView** containerView, const char* n
             new CLVTreeView(this)),
       fTree(static_cast<CLVTreeView*>(Peer())),
       fModel(std::make_unique<CLVListModel>(fColumns)),
-      fCompare(DefaultCompare)
+      fCompare(DefaultCompare),
+      fTextOrder(DefaultCompare)
 {
     SyncScope scope(fSyncing);
     fTree->setModel(fModel.get());
@@ -223,6 +226,53 @@ bool ColumnListView::AddItem(CLVListItem* item, int32 index)
     return true;
 }
 
+int32 ColumnListView::PutItem(CLVListItem* item, int32 keyColumn, bool isNew)
+{
+    if (item == nullptr)
+        return -1;
+    const int32 old = isNew ? -1 : FindItem(keyColumn, item->ColumnText(keyColumn));
+    if (old >= 0)
+        delete RemoveItem(old);
+    const int32 index = SortedPlace(item);
+    const bool sorted = fSorted;
+    AddItem(item, index);
+    fSorted = sorted;
+    ShowSortIndicator();
+    // A row the filter hides is not selected: nothing unseen is acted on.
+    if (IsShown(index)) {
+        Select(index);
+        ScrollToSelection();
+    }
+    return index;
+}
+
+int32 ColumnListView::FindItem(int32 column, const char* text) const
+{
+    const std::vector<CLVListItem*>& items = fModel->Items();
+    auto same = [column, text](const CLVListItem* row) {
+        return std::strcmp(row->ColumnText(column), text) == 0;
+    };
+    if (fSelected >= 0 && same(items[static_cast<size_t>(fSelected)]))
+        return fSelected;
+    auto found = std::find_if(items.begin(), items.end(), same);
+    return found == items.end() ? -1 : static_cast<int32>(found - items.begin());
+}
+
+int32 ColumnListView::SortedPlace(const CLVListItem* item) const
+{
+    const std::vector<CLVListItem*>& items = fModel->Items();
+    if (!fSorted || fSortKey < 0)
+        return static_cast<int32>(items.size());
+    const CLVCompareFuncPtr compare = fCompare;
+    const int32 key = fSortKey;
+    const int sign = fSortAscending ? 1 : -1;
+    auto place = std::upper_bound(items.begin(), items.end(), item,
+                                  [&](const CLVListItem* a, const CLVListItem* b) {
+                                      return sign * compare(a, b, key) < 0;
+                                  });
+    return static_cast<int32>(place - items.begin());
+}
+
 bool ColumnListView::RemoveItem(CLVListItem* item)
 {
     const int32 index = IndexOf(item);
@@ -263,6 +313,13 @@ void ColumnListView::MakeEmpty()
     fSelected = -1;
     for (CLVListItem* item : items)
         delete item;
+    // What the filter searched in was of the rows gone: a reload is searched anew.
+    if (fFilter != nullptr) {
+        SyncScope scope(fSyncing);
+        fFilter = std::make_unique<CLVListFilter>(fFilterColumns, fPrefixColumn);
+        fFilter->Search(fFilterText.c_str(), fFilterPrefix.c_str());
+        fModel->SetFilter(fFiltering ? fFilter.get() : nullptr);
+    }
     MarkUnsorted();
     if (hadSelection)
         Post(fSelectionMessage.get());
@@ -327,7 +384,9 @@ void ColumnListView::ScrollToSelection()
     if (fSelected < 0)
         return;
     fModel->Flush();
-    fTree->scrollTo(fModel->index(fSelected, 0));
+    const int row = fModel->RowOf(fSelected);
+    if (row >= 0)
+        fTree->scrollTo(fModel->index(row, 0));
 }
 
 void ColumnListView::SetSelected(int32 index, bool notify)
@@ -354,7 +413,12 @@ void ColumnListView::ShowSelectionInPeer()
         return;
     }
     fModel->Flush();
-    selection->setCurrentIndex(fModel->index(fSelected, 0),
+    const int row = fModel->RowOf(fSelected);
+    if (row < 0) {
+        selection->clearSelection();
+        return;
+    }
+    selection->setCurrentIndex(fModel->index(row, 0),
                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
@@ -364,7 +428,63 @@ void ColumnListView::PeerSelectionChanged()
         return;
     const QModelIndexList rows = fTree->selectionModel()->selectedRows();
     SyncScope scope(fSyncing); // the peer shows it already
-    SetSelected(rows.isEmpty() ? -1 : rows.first().row(), true);
+    SetSelected(rows.isEmpty() ? -1 : fModel->ItemOf(rows.first().row()), true);
+}
+
+// Filtering -----------------------------------------------------------------
+
+void ColumnListView::SetFilterColumns(const std::vector<int32>& textColumns, int32 prefixColumn)
+{
+    SetFilter(nullptr, nullptr);
+    fFilter.reset();
+    fFilterColumns = textColumns;
+    fPrefixColumn = prefixColumn;
+}
+
+void ColumnListView::PrepareFilter()
+{
+    if (fFilter != nullptr)
+        return;
+    fModel->Flush();
+    fFilter = std::make_unique<CLVListFilter>(fFilterColumns, fPrefixColumn);
+    fFilter->AddRows(fModel->Items());
+}
+
+void ColumnListView::SetFilter(const char* text, const char* prefix)
+{
+    const bool any = (text != nullptr && *text != '\0') || (prefix != nullptr && *prefix != '\0');
+    if (!any && !fFiltering)
+        return;
+    fFilterText = text != nullptr ? text : "";
+    fFilterPrefix = prefix != nullptr ? prefix : "";
+    {
+        SyncScope scope(fSyncing);
+        if (any) {
+            PrepareFilter();
+            fFilter->Search(text, prefix);
+            fModel->SetFilter(fFilter.get());
+        } else {
+            fModel->SetFilter(nullptr);
+        }
+    }
+    fFiltering = any;
+    if (fSelected >= 0 && !IsShown(fSelected))
+        SetSelected(-1, true);
+    else
+        ShowSelectionInPeer();
+    ScrollToSelection();
+}
+
+int32 ColumnListView::CountShown() const
+{
+    fModel->Flush();
+    return fModel->rowCount();
+}
+
+bool ColumnListView::IsShown(int32 index) const
+{
+    fModel->Flush();
+    return fModel->RowOf(index) >= 0;
 }
 
 // Messages ------------------------------------------------------------------
@@ -407,10 +527,13 @@ status_t ColumnListView::Post(const BMessage* message)
 
 // Sorting -------------------------------------------------------------------
 
-void ColumnListView::SetSortFunction(CLVCompareFuncPtr compare, CLVSortNumberFuncPtr number)
+void ColumnListView::SetSortFunction(CLVCompareFuncPtr compare, CLVSortNumberFuncPtr number,
+                                     CLVCompareFuncPtr textOrder)
 {
     fCompare = compare != nullptr ? compare : DefaultCompare;
     fSortNumber = number;
+    const bool kitOrder = fCompare == DefaultCompare || fCompare == CompareEmptyFirst;
+    fTextOrder = kitOrder ? fCompare : textOrder;
 }
 
 void ColumnListView::SetSortKey(int32 column, bool ascending)
@@ -426,65 +549,44 @@ void ColumnListView::SortItems()
     if (fSortKey < 0 || fSortKey >= CountColumns())
         return;
     fModel->Flush();
-    CLVListItem* selected = ItemAt(fSelected);
-    std::vector<CLVListItem*> sorted;
-    if (!SortedByNumber(&sorted))
-        SortedByCompare(&sorted);
-    {
-        SyncScope scope(fSyncing);
-        fModel->Reorder(std::move(sorted));
+    std::vector<uint32> order;
+    if (SortedOrder(&order)) {
+        CLVListItem* selected = ItemAt(fSelected);
+        {
+            SyncScope scope(fSyncing);
+            fModel->Reorder(order);
+        }
+        fSelected = selected != nullptr ? IndexOf(selected) : -1;
+        ShowSelectionInPeer();
     }
-    fSelected = selected != nullptr ? IndexOf(selected) : -1;
-    ShowSelectionInPeer();
     fSorted = true;
     ShowSortIndicator();
 }
 
-bool ColumnListView::SortedByNumber(std::vector<CLVListItem*>* sorted) const
+bool ColumnListView::SortedOrder(std::vector<uint32>* order) const
 {
     const std::vector<CLVListItem*>& items = fModel->Items();
-    if (fSortNumber == nullptr || items.empty())
+    if (items.empty())
         return false;
-    // The numbers in one array beside the rows' places: the sort moves 4-byte places.
-    std::vector<double> numbers(items.size());
-    for (size_t place = 0; place < items.size(); place++) {
-        if (!fSortNumber(items[place], fSortKey, &numbers[place]))
-            return false;
+    double number = 0;
+    if (fSortNumber != nullptr && fSortNumber(items.front(), fSortKey, &number))
+        return CLVSortKeys::ByNumber(items, fSortKey, fSortNumber, fSortAscending, order);
+    if (fTextOrder == DefaultCompare || fTextOrder == CompareEmptyFirst) {
+        const CLVSortKeys::EmptyText empty = fTextOrder == DefaultCompare
+                                                 ? CLVSortKeys::kEmptyEqualsAny
+                                                 : CLVSortKeys::kEmptyFirst;
+        return CLVSortKeys::ByText(items, fSortKey, empty, fSortAscending, order);
     }
-    std::vector<uint32> order(items.size());
-    std::iota(order.begin(), order.end(), 0u);
-    const double* number = numbers.data();
-    if (fSortAscending) {
-        std::stable_sort(order.begin(), order.end(),
-                         [number](uint32 a, uint32 b) { return number[a] < number[b]; });
-    } else {
-        std::stable_sort(order.begin(), order.end(),
-                         [number](uint32 a, uint32 b) { return number[b] < number[a]; });
-    }
-    sorted->reserve(items.size());
-    for (uint32 place : order)
-        sorted->push_back(items[place]);
-    return true;
-}
-
-void ColumnListView::SortedByCompare(std::vector<CLVListItem*>* sorted) const
-{
-    *sorted = fModel->Items();
+    // A sort function of the caller's own: every comparison asks it.
+    order->resize(items.size());
+    std::iota(order->begin(), order->end(), 0u);
     const CLVCompareFuncPtr compare = fCompare;
     const int32 key = fSortKey;
-    // DefaultCompare finds the rows' collation keys here, made once per row.
-    CLVSortKeys keys(*sorted, key);
-    if (fSortAscending) {
-        std::stable_sort(sorted->begin(), sorted->end(),
-                         [compare, key](const CLVListItem* a, const CLVListItem* b) {
-                             return compare(a, b, key) < 0;
-                         });
-    } else {
-        std::stable_sort(sorted->begin(), sorted->end(),
-                         [compare, key](const CLVListItem* a, const CLVListItem* b) {
-                             return compare(b, a, key) < 0;
-                         });
-    }
+    const int sign = fSortAscending ? 1 : -1;
+    std::stable_sort(order->begin(), order->end(), [&](uint32 a, uint32 b) {
+        return sign * compare(items[a], items[b], key) < 0;
+    });
+    return true;
 }
 
 void ColumnListView::PeerHeaderClicked(int32 index)
@@ -518,10 +620,6 @@ void ColumnListView::ShowSortIndicator()
 
 int ColumnListView::DefaultCompare(const CLVListItem* a, const CLVListItem* b, int32 column)
 {
-    if (CLVSortKeys* keys = CLVSortKeys::Current(column)) {
-        bool empty = false;
-        return keys->Compare(a, b, &empty);
-    }
     const char* textA = a->ColumnText(column);
     const char* textB = b->ColumnText(column);
     if (*textA == '\0' || *textB == '\0')
@@ -531,12 +629,6 @@ int ColumnListView::DefaultCompare(const CLVListItem* a, const CLVListItem* b, i
 
 int ColumnListView::CompareEmptyFirst(const CLVListItem* a, const CLVListItem* b, int32 column)
 {
-    if (CLVSortKeys* keys = CLVSortKeys::Current(column)) {
-        bool empty = false;
-        const int order = keys->Compare(a, b, &empty);
-        if (!empty)
-            return order;
-    }
     const bool hasA = *a->ColumnText(column) != '\0';
     const bool hasB = *b->ColumnText(column) != '\0';
     if (!hasA || !hasB)

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/app/BMessage.h"
@@ -7,6 +8,7 @@
 #include "platform/columnlist/CLVListItem.h"
 #include "platform/interface/BView.h"
 
+class CLVListFilter;
 class CLVListModel;
 class CLVTreeView;
 
@@ -76,6 +78,15 @@ public:
     bool AddItem(CLVListItem* item);
     // Inserts a row at index (0..CountItems()). False for null or a bad index.
     bool AddItem(CLVListItem* item, int32 index);
+    // Puts item in the place of the row whose text in keyColumn is the same (that row is
+    // destroyed), or adds it: where the current sort puts it (the rows stay sorted), at the
+    // end while they are not sorted. The row is then selected and scrolled into view,
+    // unless a filter hides it.
+    // Returns its index; -1 for null. isNew: no row has its key yet (none is looked for).
+    int32 PutItem(CLVListItem* item, int32 keyColumn, bool isNew = false);
+    // The index of a row whose text in column is text (the selected row is looked at
+    // first), or -1.
+    int32 FindItem(int32 column, const char* text) const;
     // Takes the row out of the list; the caller owns (and destroys) it.
     // False when the row is not in the list.
     bool RemoveItem(CLVListItem* item);
@@ -116,12 +127,37 @@ public:
     // Posts the invocation message (or message) with the selected position.
     status_t Invoke(const BMessage* message = nullptr);
 
+    // Filtering -------------------------------------------------------------
+    // Indexes (ItemAt, CountItems, the selection, the messages' "index") always count
+    // every row; a filter only hides rows from the view.
+    //
+    // The columns a filter searches in, and the column whose text a prefix is compared
+    // with (-1: none). Ends any filter.
+    void SetFilterColumns(const std::vector<int32>& textColumns, int32 prefixColumn = -1);
+    // Shows only the rows whose texts in the search columns contain text, without regard
+    // to case or accents ("laka" finds "Łąka"), and whose prefix column starts with
+    // prefix; empty or null: no condition. Both empty: every row. A selected row that is
+    // hidden is deselected (and said).
+    void SetFilter(const char* text, const char* prefix = nullptr);
+    // Makes what a filter searches in now, so that the first keystroke finds it made.
+    void PrepareFilter();
+    bool IsFiltered() const { return fFilter != nullptr && fFiltering; }
+    // The rows the view shows.
+    int32 CountShown() const;
+    // Whether the view shows the row at index.
+    bool IsShown(int32 index) const;
+
     // Sorting ---------------------------------------------------------------
     // null restores the default: DefaultCompare. number (may be null) gives the number
     // of a row in the columns that compare orders by number: those columns are sorted
     // by the numbers directly, in the order compare gives (smaller first, equal numbers
-    // keeping their order).
-    void SetSortFunction(CLVCompareFuncPtr compare, CLVSortNumberFuncPtr number = nullptr);
+    // keeping their order). textOrder (may be null): the kit's comparison (DefaultCompare
+    // or CompareEmptyFirst) that compare gives for every other column. The kit's
+    // comparisons, and the columns a textOrder covers, sort by collation keys made once per
+    // row, side by side in one array; a column whose rows are all equal is not sorted at
+    // all. Any other column asks compare for every comparison.
+    void SetSortFunction(CLVCompareFuncPtr compare, CLVSortNumberFuncPtr number = nullptr,
+                         CLVCompareFuncPtr textOrder = nullptr);
     // Chooses the column to sort by (-1: none) and the direction; does not sort.
     void SetSortKey(int32 column, bool ascending = true);
     int32 SortKey() const { return fSortKey; }
@@ -153,15 +189,22 @@ private:
     void ShowSelectionInPeer();
     void MarkUnsorted();
     void ShowSortIndicator();
-    // The rows in sorted order, by the number function; false when it gives none.
-    bool SortedByNumber(std::vector<CLVListItem*>* sorted) const;
-    void SortedByCompare(std::vector<CLVListItem*>* sorted) const;
+    // Where the current sort puts item: after the rows it equals.
+    int32 SortedPlace(const CLVListItem* item) const;
+    // The rows' places in sorted order; false when no row would move.
+    bool SortedOrder(std::vector<uint32>* order) const;
     // Shows the rows appended so far (the end of a fill).
     void ShowAppended();
     status_t Post(const BMessage* message);
 
     CLVTreeView* fTree;
     std::unique_ptr<CLVListModel> fModel;
+    std::vector<int32> fFilterColumns;
+    int32 fPrefixColumn = -1;
+    std::unique_ptr<CLVListFilter> fFilter; // what the filter searches, once made
+    bool fFiltering = false;
+    std::string fFilterText;
+    std::string fFilterPrefix;
     std::vector<CLVColumn*> fColumns;
     int32 fSelected = -1;
     bool fSyncing = false;
@@ -170,6 +213,7 @@ private:
     BHandler* fTarget = nullptr;
     CLVCompareFuncPtr fCompare;
     CLVSortNumberFuncPtr fSortNumber = nullptr;
+    CLVCompareFuncPtr fTextOrder;
     int32 fSortKey = -1;
     bool fSortAscending = true;
     bool fSorted = false;

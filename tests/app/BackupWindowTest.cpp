@@ -4,13 +4,19 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "app/CKopieZapasowe.h"
 #include "app/CMainWindow.h"
 #include "app/CommandCodes.h"
+#include "app/DataCheckRun.h"
 #include "app/DataSafety.h"
+#include "platform/app/BMessenger.h"
+#include "store/DataFileGate.h"
 #include "app/WindowPlacement.h"
 #include "clients/CClientView.h"
 #include "invoices/CDocumentView.h"
@@ -29,6 +35,30 @@
 
 namespace {
 
+// Takes the verdict of the check at the start, as the application object does.
+class VerdictWindow : public BWindow {
+public:
+    VerdictWindow() : BWindow(BRect(0, 0, 10, 10), "verdict", B_TITLED_WINDOW, 0) {}
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what != kMsgDataChecked) {
+            BWindow::MessageReceived(message);
+            return;
+        }
+        DataSafety::Checked(message);
+        fCame = true;
+    }
+    bool fCame = false;
+};
+
+std::string Bytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
 constexpr int32 kRestore = 0; // the buttons of the question: "Przywróć", "Anuluj"
 constexpr int32 kCancel = 1;
 
@@ -42,6 +72,8 @@ protected:
     }
     void TearDown() override
     {
+        DataSafety::AtEnd(); // a check still under way ends
+        DataFileGate::Open();
         dbSQL::SetDataFileReadOnly(false);
         SetTodayForTests("");
         ShellTest::TearDown();
@@ -76,6 +108,24 @@ protected:
     {
         window->List()->Select(index);
         kt::RunUntilIdle();
+    }
+
+    // The main window as the program starts it: shown first, the check of the data file
+    // and the day's copy after it, their verdict taken by `verdict`.
+    void StartAsTheProgramDoes(VerdictWindow* verdict)
+    {
+        DataFileGate::Hold();
+        fWindow = OpenMainWindow();
+        verdict->Show();
+        DataSafety::StartChecking(BMessenger(verdict));
+    }
+    static void WaitForVerdict(VerdictWindow* verdict)
+    {
+        for (int round = 0; round < 2000 && !verdict->fCame; round++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            kt::RunUntilIdle();
+        }
+        ASSERT_TRUE(verdict->fCame) << "no verdict";
     }
 
     CMainWindow* fWindow = nullptr;
@@ -294,6 +344,57 @@ TEST_F(BackupWindowTest, ADamagedFileIsSaidNeverWrittenAndCanBeRestored)
     kt::Click(fWindow->DocumentView()->fDeleteButton);
     kt::RunUntilIdle();
     EXPECT_EQ(fData.Value("SELECT count(*) FROM documents"), "2");
+}
+
+TEST_F(BackupWindowTest, DamageFoundAfterTheWindowShowedIsSaidAndNothingIsWritten)
+{
+    CopyThenChange();
+    kt::DamageTable(fData.Path(), "clients");
+    const std::string before = Bytes(fData.Path());
+    auto* verdict = new VerdictWindow();
+    StartAsTheProgramDoes(verdict);
+    EXPECT_EQ(fWindow->DocumentView()->fList->CountItems(), 3) << "the window reads at once";
+    WaitForVerdict(verdict);
+    ASSERT_EQ(fAlerts.Count(), 1u);
+    EXPECT_NE(fAlerts.Last().text.find("uszkodzony"), std::string::npos) << fAlerts.Last().text;
+    EXPECT_NE(fAlerts.Last().text.find(Folder() + "/data-2026-04-01.db"), std::string::npos);
+
+    // The tabs' connections, open since before the verdict, write nothing either.
+    fAlerts.Clear();
+    fAlerts.SetDefaultAnswer(0);
+    SelectId(fWindow->DocumentView()->fList, "2");
+    kt::Click(fWindow->DocumentView()->fDeleteButton);
+    kt::RunUntilIdle();
+    ASSERT_GE(fAlerts.Count(), 1u);
+    EXPECT_EQ(fAlerts.Last().text.rfind("Plik danych jest uszkodzony", 0), 0u) << fAlerts.Last().text;
+    EXPECT_NE(fAlerts.Last().text.find(DataFileGate::RefusalText()), std::string::npos);
+    EXPECT_EQ(fWindow->DocumentView()->fList->CountItems(), 3);
+    kt::CloseWindow(fWindow);
+    kt::CloseWindow(verdict);
+    kt::RunUntilIdle();
+    DataSafety::AtEnd();
+    EXPECT_EQ(Bytes(fData.Path()), before) << "the damaged file was written to";
+    EXPECT_FALSE(std::filesystem::exists(Folder() + "/data-2026-04-02.db")) << "a damaged copy";
+    EXPECT_FALSE(std::filesystem::exists(Folder() + "/data-2026-04-02-koniec.db"));
+}
+
+TEST_F(BackupWindowTest, AWriteBeforeTheVerdictWaitsForItAndTheDaysCopyFollowsTheWindow)
+{
+    auto* verdict = new VerdictWindow();
+    StartAsTheProgramDoes(verdict);
+    // Asked before the check can have ended: stored once it passed.
+    fAlerts.SetDefaultAnswer(0);
+    SelectId(fWindow->DocumentView()->fList, "2");
+    kt::Click(fWindow->DocumentView()->fDeleteButton);
+    kt::RunUntilIdle();
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM documents"), "2");
+    WaitForVerdict(verdict);
+    const std::string copy = Folder() + "/data-2026-04-02.db";
+    ASSERT_TRUE(std::filesystem::exists(copy));
+    EXPECT_EQ(DataFileCheck::Check(copy), DataFileCheck::kGood);
+    EXPECT_FALSE(std::filesystem::exists(copy + ".part"));
+    kt::CloseWindow(verdict);
+    kt::RunUntilIdle();
 }
 
 TEST_F(BackupWindowTest, TheStartCopiesOnceAFailureIsSaidOnceTheEndCopiesNewWork)

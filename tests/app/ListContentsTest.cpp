@@ -7,6 +7,12 @@
 #include "invoices/CDocumentView.h"
 #include "invoices/DocumentItem.h"
 #include "platform/columnlist/ColumnListView.h"
+#include "platform/columnlist/CLVSearchBar.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/BMenu.h"
+#include "platform/interface/BMenuField.h"
+#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BTextControl.h"
 #include "products/CProductView.h"
 #include "products/ProductItem.h"
 #include "tests/app/ShellTest.h"
@@ -185,14 +191,116 @@ TEST_F(ListContentsTest, ALoadOfTheRegisterAsksForEachPaymentTermOnce)
                                              "2007-01-27", "2007-01-21", "2007-01-27"}));
 }
 
-TEST_F(ListContentsTest, ReloadAfterDeleteComesBackInStorageOrder)
+TEST_F(ListContentsTest, ADeletionTakesOnlyItsRowAndTheSortStays)
 {
     ColumnListView* list = fWindow->ClientView()->fList;
-    SortedBy(list, 3, 1);
-    SelectId(list, "2");
+    EXPECT_EQ(SortedBy(list, 3, 1), (Texts{"2", "3", "4", "1"}));
+    SelectId(list, "3");
     fWindow->PostMessage(kMsgDeleteClient);
     kt::RunUntilIdle();
-    EXPECT_EQ(Column(list, 1), (Texts{"1", "3", "4"}));
+    EXPECT_EQ(Column(list, 1), (Texts{"2", "4", "1"}));
+    EXPECT_EQ(list->CurrentSelection(), -1);
+    EXPECT_FALSE(fWindow->ClientView()->fDeleteButton->IsEnabled());
+}
+
+TEST_F(ListContentsTest, ASavedInvoiceShowsAloneAtItsSortedPlaceWithItsCells)
+{
+    CDocumentView* view = fWindow->DocumentView();
+    ColumnListView* list = view->fList;
+    SortedBy(list, 5, 1); // "Klient": "" "Łódź Handel Sp. z o.o." "Żabka"
+    const Texts before = Column(list, 1);
+    fData.Exec("INSERT INTO documents (id, numer, suma_brutto, data_wystawienia, nabywca_nazwa,"
+               " termin) VALUES (7, '0011/2006', '12.5', '2006-12-25', 'Mazur', '2')");
+    testing::internal::CaptureStdout();
+    view->ShowSaved(7);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log.find("ORDER BY id"), std::string::npos) << "the whole list was read again";
+    EXPECT_EQ(Column(list, 5), (Texts{"", "Łódź Handel Sp. z o.o.", "Mazur", "Żabka"}));
+    ASSERT_EQ(list->CurrentSelection(), 2);
+    const CLVListItem* saved = list->ItemAt(2);
+    EXPECT_STREQ(saved->ColumnText(4), "12.5zł");
+    EXPECT_STREQ(saved->ColumnText(6), "2007-01-08") << "14 days after 25 December 2006";
+    EXPECT_EQ(list->SortKey(), 5) << "still sorted";
+
+    // An invoice changed: its one row moves to its new place.
+    fData.Exec("UPDATE documents SET nabywca_nazwa='Adam' WHERE id=7");
+    view->ShowSaved(7);
+    EXPECT_EQ(Column(list, 5), (Texts{"", "Adam", "Łódź Handel Sp. z o.o.", "Żabka"}));
+    EXPECT_EQ(list->CurrentSelection(), 1);
+    EXPECT_EQ(list->CountItems(), 4);
+}
+
+// The ids of the rows a list shows.
+Texts ShownIds(const ColumnListView* list)
+{
+    Texts ids;
+    for (int32 i = 0; i < list->CountItems(); i++) {
+        if (list->IsShown(i))
+            ids.push_back(list->ItemAt(i)->ColumnText(1));
+    }
+    return ids;
+}
+
+TEST_F(ListContentsTest, EachTabFindsItsRecordsAsTheUserTypes)
+{
+    struct Case {
+        int tab; // 0 invoices, 1 clients, 2 products
+        const char* typed;
+        Texts shown;
+    };
+    const Case cases[] = {
+        {0, "łódź", {"1"}},   // buyer
+        {0, "LODZ HANDEL", {"1"}},
+        {0, "0010", {"2"}},   // number
+        {0, "żab", {"3"}},
+        {0, "/2006", {"1", "2", "3"}},
+        {1, "łąka", {"1"}},   // firma
+        {1, "abd", {"2"}},    // symbol
+        {1, "777", {"4"}},    // NIP
+        {1, "krak", {}},      // the town is not searched
+        {2, "sruba", {"1"}},  // name
+        {2, "P2", {"2"}},     // code
+        {2, "25.94", {}},     // PKWiU is not searched
+    };
+    CLVSearchBar* bars[] = {fWindow->DocumentView()->fSearch, fWindow->ClientView()->fSearch,
+                            fWindow->ProductView()->fSearch};
+    ColumnListView* lists[] = {fWindow->DocumentView()->fList, fWindow->ClientView()->fList,
+                               fWindow->ProductView()->fList};
+    for (const Case& c : cases) {
+        BTextControl* field = bars[c.tab]->SearchField();
+        kt::ClearText(field);
+        kt::Type(field, c.typed);
+        kt::RunUntilIdle();
+        EXPECT_EQ(ShownIds(lists[c.tab]), c.shown) << "typed: " << c.typed;
+    }
+}
+
+TEST_F(ListContentsTest, TheInvoiceMonthMenuOffersTheMonthsWithInvoices)
+{
+    CLVSearchBar* bar = fWindow->DocumentView()->fSearch;
+    ASSERT_NE(bar->MonthField(), nullptr);
+    EXPECT_EQ(fWindow->ClientView()->fSearch->MonthField(), nullptr);
+    BMenu* menu = bar->MonthField()->Menu();
+    // "2007-1-5" is no date of a month: shown under "Wszystkie" only.
+    ASSERT_EQ(menu->CountItems(), 2);
+    EXPECT_STREQ(menu->ItemAt(1)->Label(), "grudzień 2006");
+    kt::Choose(menu->ItemAt(1));
+    kt::RunUntilIdle();
+    ColumnListView* list = fWindow->DocumentView()->fList;
+    EXPECT_EQ(ShownIds(list), (Texts{"1", "2"}));
+
+    // A saved invoice of a new month comes into the menu; the chosen month stays.
+    fData.Exec("INSERT INTO documents (id, numer, suma_brutto, data_wystawienia, termin)"
+               " VALUES (4, '0001/2007', '1.00', '2007-02-01', '2')");
+    fWindow->DocumentView()->ShowSaved(4);
+    ASSERT_EQ(menu->CountItems(), 3);
+    EXPECT_STREQ(menu->ItemAt(1)->Label(), "luty 2007");
+    EXPECT_STREQ(bar->MonthField()->ButtonLabel(), "grudzień 2006");
+    EXPECT_EQ(ShownIds(list), (Texts{"1", "2"}));
+    EXPECT_EQ(list->CurrentSelection(), -1) << "a hidden row is not selected";
+    kt::Choose(menu->ItemAt(0));
+    kt::RunUntilIdle();
+    EXPECT_EQ(ShownIds(list), (Texts{"1", "2", "3", "4"}));
 }
 
 // The compare functions themselves, over pairs of cell texts.

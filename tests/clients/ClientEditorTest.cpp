@@ -119,6 +119,34 @@ TEST_F(ClientEditorTest, SavesANewClientReloadsTheListAndCloses)
     EXPECT_EQ(ListedNames(), std::vector<std::string>{"Firma A"});
 }
 
+TEST_F(ClientEditorTest, ASaveShowsItsRowAtTheSortedPlaceSelected)
+{
+    fData.Exec("INSERT INTO clients (id, firma, symbol, ulica_nr, kod, miasto, nip) VALUES "
+               "(1, 'Zeta', 'Z', 'Polna 1', '00-001', 'Radom', '526-587-76-35'), "
+               "(2, 'Alfa', 'A', 'Polna 2', '00-001', 'Radom', '111-222-33-49'), "
+               "(3, 'Lipa', 'L', 'Polna 3', '00-001', 'Radom', '725-001-22-32')");
+    Restart();
+    fView->fList->SetSortKey(3);
+    fView->fList->SortItems();
+    ASSERT_EQ(ListedNames(), (std::vector<std::string>{"Alfa", "Lipa", "Zeta"}));
+
+    Texts typed = kComplete;
+    typed[NewClientWindow::kFirma] = "Łąka Sp. z o.o.";
+    NewClientWindow* editor = Open();
+    Fill(editor, typed);
+    Press(editor, "save");
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Alfa", "Lipa", "Łąka Sp. z o.o.", "Zeta"}));
+    EXPECT_EQ(fView->fList->CurrentSelection(), 2);
+
+    editor = Open("2"); // Alfa becomes Żuraw: its row moves to the end
+    kt::ClearText(editor->Field(NewClientWindow::kFirma));
+    kt::Type(editor->Field(NewClientWindow::kFirma), "Żuraw");
+    Press(editor, "save");
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Lipa", "Łąka Sp. z o.o.", "Zeta", "Żuraw"}));
+    EXPECT_EQ(fView->fList->CurrentSelection(), 3);
+    EXPECT_STREQ(fView->fList->ItemAt(3)->ColumnText(1), "2");
+}
+
 TEST_F(ClientEditorTest, NamesDifferingInCaseAreDifferentClients)
 {
     fData.Exec("INSERT INTO clients (firma, symbol) VALUES ('Firma A', 'A')");

@@ -133,6 +133,40 @@ TEST_F(Sorting, HeaderClickSortsWithTheFunctionAndASecondClickReverses)
     EXPECT_TRUE(fList->SortAscending());
 }
 
+TEST_F(Sorting, TheKitsTextOrdersPlaceEmptyCellsAndSortFromAnyPreviousOrder)
+{
+    struct Case {
+        CLVCompareFuncPtr compare;
+        CLVCompareFuncPtr textOrder;
+        std::vector<std::string> ascending, descending;
+    };
+    // Names b "" a "" c (amounts 5 4 3 2 1), first sorted by amount, so that the name sort
+    // starts from another order: "c" "" "a" "" "b" with the empty ones' places 1 and 3.
+    const Case cases[] = {
+        // Empty equals any row: the empty cells keep their places, the others sort around.
+        {nullptr, nullptr, {"a", "", "b", "", "c"}, {"c", "", "b", "", "a"}},
+        {ColumnListView::CompareEmptyFirst, nullptr, {"", "", "a", "b", "c"},
+         {"c", "b", "a", "", ""}},
+        // A function of the caller's that orders texts as CompareEmptyFirst, said so.
+        {ByNumber, ColumnListView::CompareEmptyFirst, {"", "", "a", "b", "c"},
+         {"c", "b", "a", "", ""}},
+    };
+    for (const Case& c : cases) {
+        fList->MakeEmpty();
+        fList->SetSortFunction(c.compare, AmountNumber, c.textOrder);
+        AddRows({"b", "", "a", "", "c"}, {"5", "4", "3", "2", "1"});
+        ClickHeader(kAmountColumn);
+        ASSERT_EQ(Texts(kNameColumn), (std::vector<std::string>{"c", "", "a", "", "b"}));
+        sCalls = 0;
+        ClickHeader(kNameColumn);
+        EXPECT_EQ(Texts(kNameColumn), c.ascending);
+        ClickHeader(kNameColumn);
+        EXPECT_EQ(Texts(kNameColumn), c.descending);
+        EXPECT_EQ(ShownTexts(kNameColumn), c.descending);
+        EXPECT_EQ(sCalls, 0) << "the keys did the sorting";
+    }
+}
+
 TEST_F(Sorting, ColumnsThatAreNotSortableIgnoreClicks)
 {
     AddRows({"b", "a"});

@@ -57,7 +57,7 @@ e2e_screenshot "$main" client-list
 
 # The list row opens the stored client again (an empty editor would refuse to save):
 # adding a web address keeps the rest.
-e2e_click "$main" 300 110 1 2
+e2e_click "$main" 300 135 1 2
 editor=$(e2e_wait_window "Dane kontrahenta")
 fill "$editor" 400 310 "www.zuraw.pl"
 e2e_click "$editor" 320 355
@@ -86,7 +86,7 @@ e2e_screenshot "$main" product-list
 
 # The list row opens it again, the gross computed from the stored net; a new stock
 # level is saved with the rest unchanged.
-e2e_click "$main" 300 110 1 2
+e2e_click "$main" 300 135 1 2
 editor=$(e2e_wait_window "Dane produktu / usługi")
 e2e_screenshot "$editor" product-editor-stored
 fill "$editor" 400 160 "5"

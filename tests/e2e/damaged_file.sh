@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A data file damaged as a bad disk sector would damage it: the start says so in an
-# alert before the main window, makes no backup of it, and writes nothing into it, also
-# when the user tries to store something; it ends with status 0 all the same.
+# A data file damaged as a bad disk sector would damage it: the main window shows at once,
+# the check that follows it says so in an alert, makes no backup of it, and nothing is
+# written into it, also when the user tries to store something; it ends with status 0 all
+# the same.
 . "$(dirname "$0")/lib.sh"
 
 e2e_init damaged-file
@@ -17,12 +18,11 @@ printf '\000\377\377\377' | dd of="$E2E_DB" bs=1 seek=$(((root - 1) * page)) con
 before=$(md5sum <"$E2E_DB")
 
 e2e_start
+wid=$(e2e_wait_window "Kolvex - fakturowanie")
 alert=$(e2e_wait_window "Kolvex")
 e2e_settle 0.5
-[ "$(e2e_count_windows "Kolvex - fakturowanie")" = 0 ] || e2e_fail "the main window came before the alert"
 e2e_screenshot "$alert" damaged
 e2e_key Return
-wid=$(e2e_wait_window "Kolvex - fakturowanie")
 e2e_settle 1
 # "Nowy dokument" would need a client; a VAT rate is a write that needs nothing.
 e2e_click "$wid" 24 8                   # "Menu"

@@ -13,7 +13,7 @@ wid=$(e2e_wait_window "Kolvex - fakturowanie")
 e2e_settle 1
 
 e2e_click "$wid" 134 31          # the "Kontrahenci" tab
-e2e_click "$wid" 300 108         # the first row: Zakład Łąka
+e2e_click "$wid" 300 133         # the first row: Zakład Łąka
 e2e_screenshot "$wid" selected
 
 # The question waits for an answer; Enter is "Anuluj".

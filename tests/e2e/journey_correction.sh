@@ -29,7 +29,7 @@ e2e_settle 1
 
 # The token, typed in the settings; then the invoice sent with the list's button.
 journey_keep_token "$token"
-e2e_click "$JOURNEY_MAIN" 300 107             # the invoice
+e2e_click "$JOURNEY_MAIN" 300 132             # the invoice
 e2e_click "$JOURNEY_MAIN" 218 61              # "Wyślij do KSeF"
 sending=$(e2e_wait_window "Wysyłanie do KSeF")
 for _ in $(seq 1 200); do
@@ -43,7 +43,7 @@ e2e_click "$sending" 500 316                  # "Zamknij"
 wait_closed "Wysyłanie do KSeF"
 
 # "Koryguj dokument": 10 kg of the 40 come back.
-e2e_click "$JOURNEY_MAIN" 300 107
+e2e_click "$JOURNEY_MAIN" 300 132
 e2e_click "$JOURNEY_MAIN" 325 61              # "Koryguj dokument"
 correction=$(e2e_wait_window "Faktura korygująca 0001 / KOR/$year")
 e2e_settle 0.5
@@ -82,11 +82,11 @@ expect_has "$(e2e_sql "SELECT xml FROM ksef_invoices WHERE document_id=2")" \
 expect_eq "$(grep -c '"number": "0001/2026"' "$E2E_DIR/journal")" 1 "the invoice sent once"
 e2e_click "$sending" 500 316
 wait_closed "Wysyłanie do KSeF"
-e2e_click "$JOURNEY_MAIN" 300 123             # the correction's row, its number in "KSeF"
+e2e_click "$JOURNEY_MAIN" 300 148             # the correction's row, its number in "KSeF"
 e2e_screenshot "$JOURNEY_MAIN" list
 
 # The corrected invoice: its deletion is refused, saying why.
-e2e_click "$JOURNEY_MAIN" 300 107
+e2e_click "$JOURNEY_MAIN" 300 132
 e2e_click "$JOURNEY_MAIN" 430 61              # "Usuń dokument"
 alert=$(e2e_wait_window "Kolvex")
 e2e_settle 0.5

@@ -22,7 +22,7 @@ e2e_start
 JOURNEY_MAIN=$(e2e_wait_window "Kolvex - fakturowanie")
 e2e_settle 1
 
-e2e_click "$JOURNEY_MAIN" 300 107 1 2   # the invoice's row, double-clicked
+e2e_click "$JOURNEY_MAIN" 300 132 1 2   # the invoice's row, double-clicked
 editor=$(e2e_wait_window "Faktura 0007 / 2024")
 e2e_settle 0.5
 e2e_screenshot "$editor" before
@@ -54,7 +54,7 @@ expect_eq "$(e2e_sql "$buyer")" "$stored_buyer" "the stored buyer"
 e2e_screenshot "$JOURNEY_MAIN" list
 
 # Opened again it shows the three lines; saved unchanged it stores the same lines again.
-e2e_click "$JOURNEY_MAIN" 300 107 1 2
+e2e_click "$JOURNEY_MAIN" 300 132 1 2
 editor=$(e2e_wait_window "Faktura 0007 / 2024")
 e2e_settle 0.5
 e2e_screenshot "$editor" reopened

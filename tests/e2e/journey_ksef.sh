@@ -58,7 +58,7 @@ expect_eq "$(e2e_sql "SELECT environment || '|' || context_nip || '|' || zw_basi
     "test||art. 113 ust. 1 ustawy o VAT|token" "the settings"
 
 # Invoice 1 sent with the list's button.
-e2e_click "$JOURNEY_MAIN" 300 107             # the first row
+e2e_click "$JOURNEY_MAIN" 300 132             # the first row
 e2e_click "$JOURNEY_MAIN" 218 61              # "Wyślij do KSeF"
 sending=$(e2e_wait_window "Wysyłanie do KSeF")
 for _ in $(seq 1 200); do
@@ -71,11 +71,11 @@ number=$(e2e_sql "SELECT ksef_number FROM ksef_invoices WHERE document_id=1 AND 
 case "$number" in 7790000008-20*) ;; *) e2e_fail "no KSeF number: '$number'" ;; esac
 e2e_click "$sending" 500 316             # "Zamknij"
 wait_closed "Wysyłanie do KSeF"
-e2e_click "$JOURNEY_MAIN" 300 107
+e2e_click "$JOURNEY_MAIN" 300 132
 e2e_screenshot "$JOURNEY_MAIN" list-accepted
 
 # Invoice 2: the stand-in refuses it, and the window says so with KSeF's code and text.
-e2e_click "$JOURNEY_MAIN" 300 123             # the second row
+e2e_click "$JOURNEY_MAIN" 300 148             # the second row
 e2e_click "$JOURNEY_MAIN" 218 61
 sending=$(e2e_wait_window "Wysyłanie do KSeF")
 for _ in $(seq 1 200); do
@@ -109,7 +109,7 @@ e2e_screenshot "$JOURNEY_MAIN" main-production
 number=$prod_number
 
 # The accepted invoice: the editor read-only, deletion refused.
-e2e_click "$JOURNEY_MAIN" 300 107 1 2
+e2e_click "$JOURNEY_MAIN" 300 132 1 2
 editor=$(e2e_wait_window "Faktura 0001 / 2026")
 e2e_settle 0.5
 e2e_screenshot "$editor" editor-final
@@ -141,7 +141,7 @@ e2e_sql "UPDATE ksef_settings SET environment='test'"
 
 # A SIGTERM while KSeF keeps its answer back: the program ends at once, the register true.
 start_standin --fault 'hang-after:POST .*/invoices$:2'
-e2e_click "$JOURNEY_MAIN" 300 139             # the third row
+e2e_click "$JOURNEY_MAIN" 300 164             # the third row
 e2e_click "$JOURNEY_MAIN" 218 61
 for _ in $(seq 1 200); do grep -q '"event": "hang"' "$E2E_DIR/journal" && break; sleep 0.1; done
 grep -q '"event": "hang"' "$E2E_DIR/journal" || e2e_fail "the send did not start"

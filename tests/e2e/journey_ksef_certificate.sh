@@ -97,7 +97,7 @@ wait_closed "Ustawienia KSeF"
 expect_eq "$(e2e_sql "SELECT login FROM ksef_settings")" cert "the login"
 
 # Invoice 1 with the list's button (the test environment: nothing asked first).
-e2e_click "$JOURNEY_MAIN" 300 107
+e2e_click "$JOURNEY_MAIN" 300 132
 e2e_click "$JOURNEY_MAIN" 218 61              # "Wyślij do KSeF"
 sending=$(e2e_wait_window "Wysyłanie do KSeF")
 wait_sent 1
@@ -107,7 +107,7 @@ e2e_click "$sending" 500 316                  # "Zamknij"
 wait_closed "Wysyłanie do KSeF"
 number=$(e2e_sql "SELECT ksef_number FROM ksef_invoices WHERE document_id=1")
 case "$number" in 7790000008-20*) ;; *) e2e_fail "no KSeF number: '$number'" ;; esac
-e2e_click "$JOURNEY_MAIN" 300 107
+e2e_click "$JOURNEY_MAIN" 300 132
 e2e_screenshot "$JOURNEY_MAIN" list-accepted
 grep -q '"path": "/auth/ksef-token"' "$E2E_DIR/journal" && e2e_fail "a token was tried"
 
@@ -117,7 +117,7 @@ e2e_wait_gone "$E2E_PID" 10
 e2e_start
 JOURNEY_MAIN=$(e2e_wait_window "Kolvex - fakturowanie")
 e2e_settle 1
-e2e_click "$JOURNEY_MAIN" 300 123             # the second row
+e2e_click "$JOURNEY_MAIN" 300 148             # the second row
 e2e_click "$JOURNEY_MAIN" 218 61             # "Wyślij do KSeF"
 asking=$(e2e_wait_window "Hasło klucza certyfikatu")
 e2e_settle 0.5

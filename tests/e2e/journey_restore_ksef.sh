@@ -53,7 +53,7 @@ final_before=$(e2e_sql "SELECT group_concat(z.id || ':' || z.nazwa, ' ') FROM do
 e2e_click "$JOURNEY_MAIN" 25 6
 e2e_key Down Down Down Down Down Return
 journey_keep_token "$token"
-e2e_click "$JOURNEY_MAIN" 300 107             # the first row
+e2e_click "$JOURNEY_MAIN" 300 132             # the first row
 e2e_click "$JOURNEY_MAIN" 218 61              # "Wyślij do KSeF"
 sending=$(e2e_wait_window "Wysyłanie do KSeF")
 for _ in $(seq 1 200); do grep -q '"event": "hang"' "$E2E_DIR/journal" 2>/dev/null && break; sleep 0.1; done

@@ -94,7 +94,7 @@ journey_new_invoice() {
 
 journey_print_pdf() {
     local row=$1 pdf=$2 choice dialog
-    e2e_click "$JOURNEY_MAIN" 300 107     # the first row of the invoice list
+    e2e_click "$JOURNEY_MAIN" 300 132     # the first row of the invoice list
     local i
     for i in $(seq 2 "$row"); do
         e2e_key Down

@@ -54,7 +54,7 @@ expect_eq "$(e2e_sql "SELECT count(*) FROM documents")" 2 "one invoice added"
 e2e_screenshot "$main" invoice-listed
 
 # The stored invoice opens again with its line; a second "Nowy dokument" opens nothing.
-e2e_click "$main" 300 124 1 2
+e2e_click "$main" 300 149 1 2
 editor=$(e2e_wait_window "Faktura 0008 / 2024")
 e2e_settle 0.5
 e2e_screenshot "$editor" stored-invoice

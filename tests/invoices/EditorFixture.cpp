@@ -5,6 +5,7 @@
 #include "platform/columnlist/CLVListItem.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BButton.h"
+#include "platform/interface/BChooserField.h"
 #include "platform/interface/BMenu.h"
 #include "platform/interface/BMenuField.h"
 #include "platform/interface/BMenuItem.h"
@@ -87,6 +88,11 @@ std::string EditorFixture::Shown(const char* name) const
     return field ? field->Text() : "<none>";
 }
 
+BChooserField* EditorFixture::Chooser(const char* fieldName) const
+{
+    return kt::Find<BChooserField>(fEditor, fieldName);
+}
+
 BMenu* EditorFixture::Menu(const char* fieldName) const
 {
     auto* field = kt::Find<BMenuField>(Target(), fieldName);
@@ -103,6 +109,8 @@ BButton* EditorFixture::Button(const char* name) const
 
 std::string EditorFixture::Marked(const char* fieldName) const
 {
+    if (BChooserField* chooser = Chooser(fieldName))
+        return chooser->MarkedLabel();
     BMenu* menu = Menu(fieldName);
     BMenuItem* item = menu ? menu->FindMarked() : nullptr;
     return item ? item->Label() : "";
@@ -125,6 +133,13 @@ void EditorFixture::Press(const char* button)
 
 void EditorFixture::Choose(const char* fieldName, const char* label)
 {
+    if (BChooserField* chooser = Chooser(fieldName)) {
+        const int32 index = chooser->IndexOf(label);
+        ASSERT_GE(index, 0) << fieldName << ": " << label;
+        chooser->Choose(index); // as a click on that choice
+        kt::RunUntilIdle();
+        return;
+    }
     BMenu* menu = Menu(fieldName);
     BMenuItem* item = menu ? menu->FindItem(label) : nullptr;
     ASSERT_NE(item, nullptr) << fieldName << ": " << label;

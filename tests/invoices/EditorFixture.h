@@ -6,6 +6,7 @@
 #include "tests/support/TestSupport.h"
 
 class BButton;
+class BChooserField;
 class BMenu;
 class BMenuField;
 class BTextControl;
@@ -37,6 +38,8 @@ protected:
     BTextControl* Field(const char* name) const;
     std::string Shown(const char* name) const;
     BMenu* Menu(const char* fieldName) const;
+    // The chooser of that name (the buyer's, the product code's), or null.
+    BChooserField* Chooser(const char* fieldName) const;
     BButton* Button(const char* name) const;
     // The label of the marked item of a menu field's menu ("" when none is marked).
     std::string Marked(const char* fieldName) const;

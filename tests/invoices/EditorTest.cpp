@@ -7,6 +7,7 @@
 #include "platform/interface/BButton.h"
 #include "platform/interface/BCheckBox.h"
 #include "platform/columnlist/CLVListItem.h"
+#include "platform/interface/BChooserField.h"
 #include "platform/interface/BMenu.h"
 #include "platform/interface/BMenuField.h"
 #include "platform/interface/BMenuItem.h"
@@ -71,8 +72,16 @@ TEST_F(EditorTest, MenusListTheDatabaseRows)
     };
     EXPECT_EQ(labels("fzaplata"), (Texts{"Gotówka", "Przelew"}));
     EXPECT_EQ(labels("termin"), (Texts{"7 dni", "14 dni", "21 dni", "30 dni", "60 dni"}));
-    EXPECT_EQ(labels("fnabywca"), (Texts{"Alfa", "Alfa", "Kowalski i S-ka"}));
-    EXPECT_EQ(labels("fkod"), (Texts{"SR1", "US1", "NK"}));
+    const auto choices = [this](const char* field) {
+        Texts texts;
+        BChooserField* chooser = Chooser(field);
+        for (int32 i = 0; chooser && i < chooser->CountChoices(); i++)
+            texts.push_back(std::string(chooser->LabelAt(i)) + "|" + chooser->DetailAt(i));
+        return texts;
+    };
+    // The two choosers in Polish collation, each product's name beside its code.
+    EXPECT_EQ(choices("fnabywca"), (Texts{"Alfa|", "Alfa|", "Kowalski i S-ka|"}));
+    EXPECT_EQ(choices("fkod"), (Texts{"NK|Nakrętka", "SR1|Śruba M6", "US1|Usługa montażu"}));
 }
 
 TEST_F(EditorTest, StoredInvoiceIsLoadedWithItsOwnDates)
@@ -209,7 +218,7 @@ TEST_F(EditorTest, DatesTypedThePolishWayTakeTheStoredFormOnCommit)
 TEST_F(EditorTest, AfterAddChangeOrRemoveTheFocusIsBackAtTheLineEntry)
 {
     Open();
-    BMenuField* codes = kt::Find<BMenuField>(fEditor, "fkod");
+    BChooserField* codes = Chooser("fkod");
     ASSERT_NE(codes, nullptr);
     const auto focusOnCodes = [&] { return fEditor->CurrentFocus() == codes; };
 
@@ -220,12 +229,12 @@ TEST_F(EditorTest, AfterAddChangeOrRemoveTheFocusIsBackAtTheLineEntry)
     kt::RunUntilIdle();
     ASSERT_EQ(Lines().size(), 1u);
     EXPECT_TRUE(focusOnCodes()) << "not on \"Anuluj\"";
-    // The next Enter opens the code menu; it does not throw the invoice away.
+    // The next Enter opens the code chooser; it does not throw the invoice away.
     kt::Press(codes, kt::Key::Enter);
     kt::RunUntilIdle();
     EXPECT_TRUE(kt::IsLive(fEditor));
-    EXPECT_TRUE(codes->Menu()->MenuPeer()->isVisible());
-    codes->Menu()->MenuPeer()->close();
+    EXPECT_TRUE(codes->IsOpen());
+    codes->Close();
     kt::RunUntilIdle();
 
     // "Zmień dane", then "Usuń pozycję".
@@ -297,9 +306,9 @@ TEST_F(EditorTest, NumberAndSeriesCommitsSetTitleAndSaveButton)
 TEST_F(EditorTest, BuyerComesFromTheFirstMatchingClient)
 {
     Open();
-    BMenu* clients = Menu("fnabywca");
+    BChooserField* clients = Chooser("fnabywca");
     ASSERT_NE(clients, nullptr);
-    kt::Choose(clients->ItemAt(1)); // the second "Alfa" item
+    clients->Choose(1); // the second "Alfa"
     kt::RunUntilIdle();
     EXPECT_EQ(Shown("nabywca"), "Alfa");
     EXPECT_EQ(Shown("adres"), "Polna 1") << "the first row named Alfa";

@@ -5,7 +5,9 @@
 #include <sqlite3.h>
 
 #include "EditorFixture.h"
+#include "invoices/CDocumentView.h"
 #include "invoices/NewDocumentWindow.h"
+#include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BTextControl.h"
 #include "platform/interface/BTextView.h"
@@ -236,6 +238,25 @@ TEST_F(SaveTest, NewInvoiceIsWrittenWithItsLinesAndTotalAndTheListReloads)
     EXPECT_EQ(ListedNumbers(), (std::vector<std::string>{"0001/2024"}));
 }
 
+TEST_F(SaveTest, ASavedInvoiceTakesItsPlaceInTheSortedRegisterSelected)
+{
+    fData.Exec("INSERT INTO documents (id, numer, nabywca_nazwa) VALUES (1, '0001/2005', 'Żabka'),"
+               " (2, '0002/2005', 'Bartek'), (3, '0003/2005', 'Łukasz')");
+    fView->LoadDocuments();
+    fView->fList->SetSortKey(5, false); // "Klient", Ż to A
+    fView->fList->SortItems();
+    ASSERT_EQ(ListedNumbers(), (std::vector<std::string>{"0001/2005", "0003/2005", "0002/2005"}));
+    Open();
+    Choose("fnabywca", "Kowalski i S-ka");
+    Press("save");
+    ASSERT_FALSE(kt::IsLive(fEditor));
+    // K stands between Ł and B going down; the three others did not move.
+    EXPECT_EQ(ListedNumbers(),
+              (std::vector<std::string>{"0001/2005", "0003/2005", "0004/2005", "0002/2005"}));
+    EXPECT_EQ(fView->fList->CurrentSelection(), 2);
+    EXPECT_EQ(fView->fList->SortKey(), 5);
+}
+
 TEST_F(SaveTest, DefaultsStoreTransferAndSecondTerm)
 {
     Open();
@@ -251,6 +272,7 @@ TEST_F(SaveTest, TakenNumberIsRefusedMarkedRedAndThenCorrected)
 {
     // The last saved invoice is 0007/2005, but 0008/2005 exists already.
     fData.Exec("INSERT INTO documents (id, numer) VALUES (1, '0008/2005'), (2, '0007/2005')");
+    fView->LoadDocuments(); // the list as a start shows it
     Open();
     ASSERT_EQ(Shown("numer"), "0008");
     Choose("fnabywca", "Alfa");

@@ -13,6 +13,7 @@
 #include "invoices/CDocumentView.h"
 #include "ksef/Nip.h"
 #include "platform/interface/BMenu.h"
+#include "platform/interface/BChooserField.h"
 #include "platform/interface/BMenuField.h"
 #include "platform/interface/BTextControl.h"
 #include "platform/interface/DrawRecorder.h"
@@ -477,9 +478,9 @@ TEST_P(BadInputTest, FieldHoldsWhatItLetsInAndTheSaveStoresExactlyThat)
         held[i] = control->Text();
     }
     if (form.command == kMsgAddDocument) {
-        auto* buyers = kt::Find<BMenuField>(window, "fnabywca");
+        auto* buyers = kt::Find<BChooserField>(window, "fnabywca");
         ASSERT_NE(buyers, nullptr);
-        kt::Choose(buyers->Menu()->ItemAt(0));
+        buyers->Choose(0);
         kt::Click(kt::FindView(window, "add"));
         kt::RunUntilIdle();
     }

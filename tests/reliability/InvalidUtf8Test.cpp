@@ -14,6 +14,7 @@
 #include "platform/columnlist/CLVListItem.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BMenu.h"
+#include "platform/interface/BChooserField.h"
 #include "platform/interface/BMenuField.h"
 #include "platform/interface/BTextControl.h"
 #include "platform/interface/DrawRecorder.h"
@@ -158,9 +159,9 @@ TEST_F(InvalidUtf8Test, AnInvoiceForAClientWithABrokenNameCopiesTheClientsData)
 {
     BWindow* invoice = Open(kMsgAddDocument, "newdocumentdraw");
     ASSERT_NE(invoice, nullptr);
-    auto* buyers = kt::Find<BMenuField>(invoice, "fnabywca");
+    auto* buyers = kt::Find<BChooserField>(invoice, "fnabywca");
     ASSERT_NE(buyers, nullptr);
-    kt::Choose(buyers->Menu()->ItemAt(0));
+    buyers->Choose(0);
     kt::RunUntilIdle();
     kt::Click(kt::FindView(invoice, "save"));
     kt::RunUntilIdle();

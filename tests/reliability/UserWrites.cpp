@@ -5,6 +5,7 @@
 #include "clients/NewClientWindow.h"
 #include "invoices/CDocumentView.h"
 #include "platform/interface/BMenu.h"
+#include "platform/interface/BChooserField.h"
 #include "platform/interface/BMenuField.h"
 #include "platform/interface/BTextControl.h"
 #include "products/NewProductWindow.h"
@@ -35,13 +36,12 @@ BTextControl* Named(BWindow* window, const char* name)
 }
 
 // The first item of a menu field's menu, chosen as a user does; false when it is empty.
-bool ChooseFirst(BWindow* window, const char* menuField)
+bool ChooseFirst(BWindow* window, const char* chooserName)
 {
-    auto* field = kt::Find<BMenuField>(window, menuField);
-    BMenuItem* item = field && field->Menu() ? field->Menu()->ItemAt(0) : nullptr;
-    if (item == nullptr)
+    auto* chooser = kt::Find<BChooserField>(window, chooserName);
+    if (chooser == nullptr || chooser->CountChoices() == 0)
         return false;
-    kt::Choose(item);
+    chooser->Choose(0);
     kt::RunUntilIdle();
     return true;
 }
