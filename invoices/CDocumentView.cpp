@@ -16,6 +16,7 @@
 #include "platform/interface/BButton.h"
 #include "platform/interface/BWindow.h"
 #include "store/AmountRules.h"
+#include "store/CorrectionRegister.h"
 #include "store/DateRules.h"
 #include "store/KsefRegister.h"
 #include "store/RecordId.h"
@@ -45,10 +46,13 @@ const char* const kKsefQuery =
     "SELECT document_id, status, ksef_number FROM ksef_invoices "
     "WHERE environment=(SELECT environment FROM ksef_settings WHERE id=1)";
 // Beside it, the invoices for private persons it does not know: they need not go to KSeF.
-const char* const kOutsideKsefQuery =
-    " UNION ALL SELECT document_id, 'outside', NULL FROM document_sale WHERE buyer_private=1 AND "
-    "document_id NOT IN (SELECT document_id FROM ksef_invoices "
-    "WHERE environment=(SELECT environment FROM ksef_settings WHERE id=1))";
+std::string OutsideKsefQuery(dbSQL& db)
+{
+    return " UNION ALL SELECT document_id, 'outside', NULL FROM (" +
+           SaleDetails::OutsideKsefIds("(SELECT environment FROM ksef_settings WHERE id=1)",
+                                       CorrectionRegister(db).HasTables()) +
+           ") WHERE 1";
+}
 const char* const kOutsideKsef = "poza KSeF";
 
 // What the "KSeF" column shows of a register row: the KSeF number of an accepted invoice,
@@ -80,7 +84,7 @@ std::unordered_map<int64, KsefCell> ReadKsef(dbSQL& db, const std::string& where
     std::string query = kKsefQuery + where;
     std::vector<dbValue> bound = values;
     if (SaleDetails(db).Available()) {
-        query += kOutsideKsefQuery + where;
+        query += OutsideKsefQuery(db) + where;
         bound.insert(bound.end(), values.begin(), values.end());
     }
     db.fetch_each(query, bound,

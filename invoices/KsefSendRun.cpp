@@ -49,15 +49,14 @@ private:
 // The invoices not accepted in environment yet, or accepted with their UPO still to
 // come, in id order, but those for private persons never sent there: KSeF is optional
 // for them, and they go only when sent on their own (after which a sending of all
-// resolves them like any other).
+// resolves them like any other). A correction of an invoice that went there goes too.
 std::vector<int64> NotAccepted(dbSQL& db, const std::string& environment)
 {
     const bool withRegister = KsefRegister(db).HasRegister();
     const bool withDetails = SaleDetails(db).Available();
-    const std::string notPrivate = withDetails ? " AND id NOT IN (SELECT document_id FROM document_sale WHERE "
-                                                 "buyer_private=1 AND document_id NOT IN (SELECT document_id FROM "
-                                                 "ksef_invoices WHERE environment=?))"
-                                               : "";
+    const std::string notPrivate =
+        withDetails ? " AND id NOT IN (" + SaleDetails::OutsideKsefIds("?", CorrectionRegister(db).HasTables()) + ")"
+                    : "";
     std::vector<dbValue> values{environment};
     if (withDetails)
         values.emplace_back(environment);

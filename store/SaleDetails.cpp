@@ -26,6 +26,18 @@ bool SaleDetails::Available()
     return fAvailable == 1;
 }
 
+std::string SaleDetails::OutsideKsefIds(const std::string& environment, bool withCorrections)
+{
+    const std::string known =
+        withCorrections ? "(k.document_id = s.document_id OR (k.status IN ('sent', 'accepted') AND "
+                          "k.document_id IN (SELECT corrected_id FROM document_corrections WHERE "
+                          "document_id = s.document_id)))"
+                        : "k.document_id = s.document_id";
+    return "SELECT s.document_id AS document_id FROM document_sale s WHERE s.buyer_private=1 AND "
+           "NOT EXISTS (SELECT 1 FROM ksef_invoices k WHERE k.environment=" +
+           environment + " AND " + known + ")";
+}
+
 bool SaleDetails::Fail()
 {
     fError = fDb.UserError();

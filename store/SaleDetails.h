@@ -39,6 +39,12 @@ public:
 
     bool Available();
 
+    // The ids of the invoices KSeF need not get in environment `environment` (an SQL
+    // expression, used once): those for private persons it has never seen, but for a
+    // correction of an invoice that went there, which goes the same way.
+    // `withCorrections` when the file has the correction tables.
+    static std::string OutsideKsefIds(const std::string& environment, bool withCorrections);
+
     bool ReadClient(int64 clientId, ClientBuyer* buyer);
     bool WriteClient(int64 clientId, const ClientBuyer& buyer);
     bool ReadProductSplitPayment(int64 productId, bool* splitPayment);

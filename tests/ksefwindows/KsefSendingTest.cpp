@@ -249,7 +249,8 @@ TEST_F(KsefSendingTest, WithoutATokenNothingIsSentAndTheWindowSaysWhereToGiveIt)
 }
 
 // KSeF is optional for private persons: "Wyślij niewysłane" leaves their invoices home and
-// the list says so; sent on its own, such an invoice goes as any other.
+// the list says so; sent on its own, such an invoice goes as any other, and so do its
+// corrections.
 TEST_F(KsefSendingTest, APrivatePersonsInvoiceGoesOnlyWhenSentOnItsOwn)
 {
     StartStandIn();
@@ -273,6 +274,22 @@ TEST_F(KsefSendingTest, APrivatePersonsInvoiceGoesOnlyWhenSentOnItsOwn)
     EXPECT_EQ(Column(7)[1].rfind("7790000008-", 0), 0u) << Column(7)[1];
     EXPECT_NE(fData.Value("SELECT xml FROM ksef_invoices WHERE document_id=2").find("<BrakID>1</BrakID>"),
               std::string::npos);
+
+    // Its correction goes where the invoice went; that of an invoice kept home stays home.
+    fData.AddInvoice(4);
+    fData.AddCorrection(3, 2);
+    fData.AddCorrection(5, 4);
+    ASSERT_TRUE(fData.Sql("INSERT INTO document_sale (document_id, buyer_private) VALUES (3, 1), (4, 1), (5, 1)"));
+    fMain->DocumentView()->Reload();
+    kt::RunUntilIdle();
+    EXPECT_EQ(Column(7)[2], "");
+    EXPECT_EQ(Column(7)[3], "poza KSeF");
+    EXPECT_EQ(Column(7)[4], "poza KSeF");
+    Choose("Wyślij niewysłane do KSeF");
+    ASSERT_NE(WaitForSendingToEnd(), nullptr);
+    EXPECT_EQ(Register(3).rfind("accepted|", 0), 0u) << Register(3);
+    EXPECT_EQ(Register(4), "<none>");
+    EXPECT_EQ(Register(5), "<none>");
 }
 
 // The window can be closed while the sending goes on; opening it again shows all of it.
