@@ -22,7 +22,9 @@
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BStringView.h"
+#include "printing/InvoiceLoader.h"
 #include "printing/PrintWindow.h"
+#include "printing/PrintedInvoice.h"
 #include "purchases/CPurchaseView.h"
 #include "store/CorrectionRegister.h"
 #include "store/KsefRegister.h"
@@ -306,13 +308,15 @@ void CMainWindow::OpenPrintChoice()
     const std::string id = SelectedId(fDocumentView->fList);
     if (id.empty())
         return;
-    // The page prints an invoice: a correction printed so would state wrong amounts.
-    if (CorrectionRegister(*fDocumentView->fDbSQL).IsCorrection(ReadId(id))) {
-        (new BAlert("Kolvex",
-                    "Tej wersji programu brak jeszcze wydruku faktury korygującej: wydrukowana jak zwykła "
-                    "faktura podałaby błędne kwoty. Korekta jest w pliku FA(3) (kolvex-ksef) i, po wysłaniu, "
-                    "w KSeF.",
-                    "OK", nullptr, nullptr, 0, B_WARNING_ALERT))
+    // A correction's page states what its FA(3) states; one whose figures cannot be
+    // computed is not printed, as a plain invoice it would state wrong amounts.
+    const int64 chosen = ReadId(id);
+    PrintedInvoice correction;
+    std::string reason;
+    if (CorrectionRegister(*fDocumentView->fDbSQL).IsCorrection(chosen) &&
+        !InvoiceLoader(*fDocumentView->fDbSQL).Load(chosen, &correction, &reason)) {
+        (new BAlert("Kolvex", ("Nie można wydrukować tej faktury korygującej: " + reason + ".").c_str(), "OK",
+                    nullptr, nullptr, 0, B_WARNING_ALERT))
             ->Go();
         return;
     }

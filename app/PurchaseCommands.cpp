@@ -187,5 +187,5 @@ void PurchaseCommands::ShowSelected()
     const int64 id = fView->SelectedId();
     if (id == 0)
         return;
-    (new CFakturaZakupu(fMain->Frame(), *fView->fDbSQL, id))->Show();
+    (new CFakturaZakupu(fMain->Frame(), *fView->fDbSQL, id, fMain))->Show();
 }

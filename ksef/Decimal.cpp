@@ -151,6 +151,11 @@ bool Canonical(const std::string& text, int maxInteger, int maxFraction, std::st
     return true;
 }
 
+int64_t Saturated(Wide grosze)
+{
+    return grosze > INT64_MAX ? INT64_MAX : grosze < INT64_MIN ? INT64_MIN : static_cast<int64_t>(grosze);
+}
+
 bool FitsAmount(Wide grosze)
 {
     const Wide limit = 1000000000000000000; // 10^18 grosze = 10^16 zł

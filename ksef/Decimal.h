@@ -29,6 +29,10 @@ __extension__ typedef __int128 Wide;
 // FA(3) amounts hold at most 16 digits before the point: |grosze| < 10^18.
 bool FitsAmount(Wide grosze);
 
+// A sum as 64 bits hold it, held at their limits beyond them (sums of another program's
+// fields, which nothing keeps within FA(3)'s digits).
+int64_t Saturated(Wide grosze);
+
 // round(grosze * percent / 100), half away from zero, for percent 0 to 100. Computed in
 // 128 bits, so it never wraps.
 int64_t PercentOf(int64_t grosze, int percent);

@@ -479,10 +479,13 @@ bool Fa3Reader::Read(const std::string& bytes, Fa3Document* document, std::strin
 
 void Fa3Reader::Totals(const Fa3Document& document, int64_t* net, int64_t* vat, int64_t* gross)
 {
-    *net = *vat = 0;
+    // Each field holds less than 10^18 grosze, but nothing stops a file filling all of them.
+    Decimal::Wide nets = 0, vats = 0;
     for (const Fa3RateSum& sum : document.sums) {
-        *net += sum.net;
-        *vat += sum.vat;
+        nets += sum.net;
+        vats += sum.vat;
     }
+    *net = Decimal::Saturated(nets);
+    *vat = Decimal::Saturated(vats);
     *gross = document.total;
 }

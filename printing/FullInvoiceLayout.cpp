@@ -74,6 +74,27 @@ std::vector<PartyLine> PartyLines(const char* title, const Fa3Party& party)
     return lines;
 }
 
+// Two columns of party lines side by side (the seller and the buyer), a band per line.
+void AddColumns(std::vector<PageBand>* bands, const std::vector<PartyLine>& left, const std::vector<PartyLine>& right)
+{
+    for (size_t i = 0; i < std::max(left.size(), right.size()); i++) {
+        PageBand band;
+        band.keepWithNext = true; // the title with the name at least
+        const PartyLine* sides[] = {i < left.size() ? &left[i] : nullptr, i < right.size() ? &right[i] : nullptr};
+        const float lefts[] = {kLeft, kBuyerLeft};
+        float baseline = 0;
+        for (const PartyLine* side : sides)
+            if (side != nullptr) {
+                band.height = std::max(band.height, PageBand::LineHeight(side->style));
+                baseline = std::max(baseline, PageBand::Baseline(side->style));
+            }
+        for (int column = 0; column < 2; column++)
+            if (sides[column] != nullptr)
+                band.Add(lefts[column], baseline, sides[column]->style, sides[column]->text);
+        bands->push_back(std::move(band));
+    }
+}
+
 // The notes the law asks for, each where it applies.
 std::vector<std::string> NoteTexts(const Fa3Document& document)
 {
@@ -113,15 +134,18 @@ FullInvoiceLayout::FullInvoiceLayout(PrintedInvoice invoice, float pageHeight)
     : fInvoice(std::move(invoice)), fPageHeight(std::max(pageHeight, kLeastPageHeight)),
       fBodyBottom(fPageHeight - kBottomMargin)
 {
-    fMarkX = kLeft + TextWrap::Width(PageBand::Font(PageStyle::kTitle), "Faktura VAT");
+    fMarkX = kLeft + TextWrap::Width(PageBand::Font(PageStyle::kTitle), PageFormat::Title(fInvoice.document.kind));
     fFirstHeader = Header(true);
     fNextHeader = Header(false);
+    AddWarning();
     AddParties();
+    AddCorrection();
     const InvoiceTable table(fInvoice.document);
     fTableHead = table.Head();
     table.AddLines(&fBands, fBodyBottom - fNextHeader.height - fTableHead.height);
     table.AddSums(&fBands);
     AddGap(kSectionGap);
+    AddCurrency();
     AddPayment();
     // From the amount due to the signatures the end of the invoice stays on one page
     // where it fits: no page of signatures alone.
@@ -138,7 +162,7 @@ FullInvoiceLayout::FullInvoiceLayout(PrintedInvoice invoice, float pageHeight)
 PageBand FullInvoiceLayout::Header(bool first) const
 {
     PageBand band;
-    band.Add(kLeft, kTitleBaseline, PageStyle::kTitle, "Faktura VAT");
+    band.Add(kLeft, kTitleBaseline, PageStyle::kTitle, PageFormat::Title(fInvoice.document.kind));
     float left = kNumberBaseline;
     const std::vector<std::string> number =
         HeaderLines(PageStyle::kNumber, "Nr " + fInvoice.document.number, kInfoLeft - kLeft - 20);
@@ -201,23 +225,55 @@ void FullInvoiceLayout::AddParties()
     AddPartyText(&seller, PageStyle::kBody, document.payment.bank.empty() ? "" : "Bank: " + document.payment.bank);
     AddPartyText(&seller, PageStyle::kBody,
                  document.payment.account.empty() ? "" : "Nr rachunku: " + PageFormat::Account(document.payment.account));
-    const std::vector<PartyLine> buyer = PartyLines("Nabywca:", document.buyer);
-    for (size_t i = 0; i < std::max(seller.size(), buyer.size()); i++) {
-        PageBand band;
-        band.keepWithNext = true; // the title with the name at least
-        const PartyLine* sides[] = {i < seller.size() ? &seller[i] : nullptr, i < buyer.size() ? &buyer[i] : nullptr};
-        const float lefts[] = {kLeft, kBuyerLeft};
-        float baseline = 0;
-        for (const PartyLine* side : sides)
-            if (side != nullptr) {
-                band.height = std::max(band.height, PageBand::LineHeight(side->style));
-                baseline = std::max(baseline, PageBand::Baseline(side->style));
-            }
-        for (int column = 0; column < 2; column++)
-            if (sides[column] != nullptr)
-                band.Add(lefts[column], baseline, sides[column]->style, sides[column]->text);
-        fBands.push_back(std::move(band));
+    AddColumns(&fBands, seller, PartyLines("Nabywca:", document.buyer));
+    AddGap(kSectionGap);
+}
+
+void FullInvoiceLayout::AddWarning()
+{
+    if (fInvoice.warning.empty())
+        return;
+    AddWrapped(kLeft, kWidth, PageStyle::kBold, "Uwaga: " + fInvoice.warning);
+    AddGap(kSectionGap);
+}
+
+void FullInvoiceLayout::AddCorrection()
+{
+    const Fa3Document& document = fInvoice.document;
+    if (!PageFormat::IsCorrection(document))
+        return;
+    for (const std::string& fact : PageFormat::CorrectionFacts(document.correction))
+        AddWrapped(kLeft, kWidth, PageStyle::kBody, fact);
+    // A correction of the buyer's data: the buyer as the corrected invoice had it, and now.
+    if (document.correction.hasBuyerBefore) {
+        AddGap(kSectionGap / 2);
+        AddColumns(&fBands, PartyLines("Nabywca przed korektą:", document.correction.buyerBefore),
+                   PartyLines("Nabywca po korekcie:", document.buyer));
     }
+    AddGap(kSectionGap);
+}
+
+void FullInvoiceLayout::AddCurrency()
+{
+    const Fa3Document& document = fInvoice.document;
+    if (document.currency.empty() || document.currency == "PLN")
+        return;
+    std::string currency = "Waluta: " + document.currency;
+    if (!document.exchangeRate.empty())
+        currency += ", kurs: " + PageFormat::Price(document.exchangeRate);
+    AddWrapped(kLeft, kWidth, PageStyle::kBody, currency);
+    // Rates the lines give one by one, where the invoice has none of its own.
+    std::string rates;
+    for (const Fa3Line& line : document.lines)
+        if (document.exchangeRate.empty() && !line.exchangeRate.empty())
+            rates += (rates.empty() ? "" : "; ") + ("poz. " + std::to_string(line.number) + ": ") +
+                     PageFormat::Price(line.exchangeRate);
+    if (!rates.empty())
+        AddWrapped(kLeft, kWidth, PageStyle::kBody, "Kursy waluty: " + rates);
+    for (const Fa3RateSum& sum : document.sums)
+        if (sum.hasVatPln)
+            AddWrapped(kLeft, kWidth, PageStyle::kBody,
+                       "Kwota VAT w złotych (" + PageFormat::Rate(sum.rate) + "): " + PageFormat::Money(sum.vatPln) + " zł");
     AddGap(kSectionGap);
 }
 
@@ -243,10 +299,14 @@ void FullInvoiceLayout::AddAmountDue()
     const Fa3Document& document = fInvoice.document;
     const bool zloty = document.currency == "PLN";
     const std::string currency = zloty ? "zł" : document.currency;
-    AddWrapped(kLeft, kWidth, PageStyle::kDue, "Do zapłaty: " + PageFormat::Money(document.total) + " " + currency);
+    // A correction that lowers the sum gives money back.
+    const bool refund = document.total < 0;
+    const int64_t amount = refund ? -document.total : document.total;
+    AddWrapped(kLeft, kWidth, PageStyle::kDue,
+               (refund ? "Do zwrotu: " : "Do zapłaty: ") + PageFormat::Money(amount) + " " + currency);
     // The words speak of złote: another currency has its amount in figures only.
     if (zloty)
-        AddWrapped(kLeft, kWidth, PageStyle::kBody, "Słownie: " + AmountInWords(document.total));
+        AddWrapped(kLeft, kWidth, PageStyle::kBody, "Słownie: " + AmountInWords(amount));
     AddGap(kSectionGap);
 }
 
@@ -375,7 +435,8 @@ void FullInvoiceLayout::DrawPage(BView* view, int32 page) const
     const float top = PageArea(page).top;
     (page == 0 ? fFirstHeader : fNextHeader).Draw(view, top, fInvoice.codes);
     PageBand marks;
-    marks.Add(fMarkX, kTitleBaseline, PageStyle::kTitle, fInvoice.original ? " (ORYGINAŁ)" : " (KOPIA)");
+    if (fInvoice.marked)
+        marks.Add(fMarkX, kTitleBaseline, PageStyle::kTitle, fInvoice.original ? " (ORYGINAŁ)" : " (KOPIA)");
     marks.AddRight(kRight, kPageNumberBaseline, PageStyle::kSmall,
                    "strona " + std::to_string(page + 1) + " z " + std::to_string(CountPages()));
     marks.Draw(view, top, fInvoice.codes);

@@ -12,8 +12,11 @@ class BView;
 // The full layout ("Pełny") of an invoice: what art. 106e asks, with the FA(3)'s figures,
 // on as many pages as its lines need. A page is 616 units wide and as tall as the paper
 // lets it be at that width; on screen the pages stand one under another, kPageGap apart. Every page
-// repeats the header (number, "strona n z m") and, while the table goes on, its column
-// heads; the sums, payment, words, notes, codes and signatures follow the last line.
+// repeats the header (its kind's title, number, "strona n z m") and, while the table goes
+// on, its column heads; the sums, payment, words, notes, codes and signatures follow the
+// last line. A correction ("FAKTURA KORYGUJĄCA") says what it corrects and why above the
+// table, its lines before and after under captions, and its sums before, after and their
+// difference; another currency than złoty has its rate and VAT in złoty after the sums.
 // Everything is measured, broken into lines and put on its page once, when the layout is
 // made; drawing replays that and reads nothing.
 class FullInvoiceLayout {
@@ -49,7 +52,10 @@ private:
     PageBand Header(bool first) const;
     void AddWrapped(float x, float width, PageStyle style, const std::string& text);
     void AddGap(float height);
+    void AddWarning();
     void AddParties();
+    void AddCorrection();
+    void AddCurrency();
     void AddPayment();
     void AddAmountDue();
     void AddNotes();

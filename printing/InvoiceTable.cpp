@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ksef/Decimal.h"
 #include "ksef/Fa3Document.h"
 #include "printing/PageFormat.h"
 #include "printing/TextWrap.h"
@@ -101,11 +102,31 @@ void InvoiceTable::AddRules(PageBand* band, Field from, bool bottom) const
         band->AddRule(fColumns[from].left, band->height, fColumns[kLastValue].right, band->height);
 }
 
+PageBand InvoiceTable::Caption(const char* text) const
+{
+    PageBand band;
+    band.tableHead = true;
+    band.keepWithNext = true; // with the first line under it
+    band.height = kRowBaseline + kRowBottom;
+    AddText(&band, kName, kRowBaseline, PageStyle::kCellBold, text, -1);
+    band.AddRule(fColumns[kNumber].left, 0, fColumns[kNumber].left, band.height);
+    band.AddRule(fColumns[kLastValue].right, 0, fColumns[kLastValue].right, band.height);
+    band.AddRule(fColumns[kNumber].left, band.height, fColumns[kLastValue].right, band.height);
+    return band;
+}
+
 void InvoiceTable::AddLines(std::vector<PageBand>* bands, float maxHeight) const
 {
     // A band holds this many text lines at most.
     const size_t most = std::max<size_t>(1, size_t((maxHeight - kRowBaseline - kRowBottom) / kRowStep) + 1);
+    // A correction's lines as they were and as they are now, each under its caption.
+    const bool correction = PageFormat::IsCorrection(fDocument);
+    bool captioned[2] = {false, false}; // after, before
     for (const Fa3Line& line : fDocument.lines) {
+        if (correction && !captioned[line.before]) {
+            bands->push_back(Caption(line.before ? "Przed korektą" : "Po korekcie"));
+            captioned[line.before] = true;
+        }
         const std::vector<std::string> cells = Cells(line);
         std::vector<std::vector<std::string>> wrapped(kFields);
         std::vector<std::vector<float>> widths(kFields);
@@ -131,12 +152,16 @@ void InvoiceTable::AddLines(std::vector<PageBand>* bands, float maxHeight) const
         bands->back().keepWithNext = true;
 }
 
-PageBand InvoiceTable::SumRow(const char* label, const std::string& rate, Amounts amounts, PageStyle style) const
+PageBand InvoiceTable::SumRow(const std::string& title, const char* label, const std::string& rate, Amounts amounts,
+                              PageStyle style) const
 {
     const bool gross = fDocument.grossPrices;
     PageBand band;
     band.tableHead = true;
     band.keepWithNext = true;
+    // Whose sums these are (a correction's state), left of them where the lines' names stand.
+    if (!title.empty())
+        band.Add(fColumns[kName].left + kPad, kRowBaseline, PageStyle::kCellBold, title);
     const std::string values[] = {
         label,
         PageFormat::Money(gross ? amounts.gross : amounts.net),
@@ -158,18 +183,37 @@ PageBand InvoiceTable::SumRow(const char* label, const std::string& rate, Amount
     return band;
 }
 
-void InvoiceTable::AddSums(std::vector<PageBand>* bands) const
+void InvoiceTable::AddGroup(std::vector<PageBand>* bands, const std::string& title, const std::vector<Fa3RateSum>& sums,
+                            int64_t total) const
 {
-    Amounts total{0, 0, fDocument.total};
-    for (const Fa3RateSum& sum : fDocument.sums) {
-        total.net += sum.net;
-        total.vat += sum.vat;
+    Decimal::Wide net = 0, vat = 0;
+    for (const Fa3RateSum& sum : sums) {
+        net += sum.net;
+        vat += sum.vat;
     }
-    bands->push_back(SumRow("Razem", "", total, PageStyle::kCellBold));
+    // A received file's fields may add up past 64 bits.
+    const Amounts all{Decimal::Saturated(net), Decimal::Saturated(vat), total};
+    bands->push_back(SumRow(title, "Razem", "", all, PageStyle::kCellBold));
     const char* label = "w tym";
-    for (const Fa3RateSum& sum : fDocument.sums) {
-        bands->push_back(SumRow(label, PageFormat::Rate(sum.rate), {sum.net, sum.vat, sum.gross}, PageStyle::kCell));
+    for (const Fa3RateSum& sum : sums) {
+        bands->push_back(SumRow("", label, PageFormat::Rate(sum.rate), {sum.net, sum.vat, sum.gross}, PageStyle::kCell));
         label = "";
     }
     bands->back().keepWithNext = false;
+}
+
+void InvoiceTable::AddSums(std::vector<PageBand>* bands) const
+{
+    if (!PageFormat::IsCorrection(fDocument)) {
+        AddGroup(bands, "", fDocument.sums, fDocument.total);
+        return;
+    }
+    // A correction: the two states it compares where they are known (its own file states
+    // only the difference), then the difference itself, which is what it states.
+    const Fa3Correction& correction = fDocument.correction;
+    if (!correction.sumsBefore.empty() || !correction.sumsAfter.empty()) {
+        AddGroup(bands, "Przed korektą", correction.sumsBefore, correction.totalBefore);
+        AddGroup(bands, "Po korekcie", correction.sumsAfter, correction.totalAfter);
+    }
+    AddGroup(bands, "Różnica", fDocument.sums, fDocument.total);
 }

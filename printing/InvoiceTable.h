@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 
 struct Fa3Document;
 struct Fa3Line;
+struct Fa3RateSum;
 
 // The line table of the full layout: the column heads, a band per line (a line too tall
 // for a page goes in several) and under it the sums per rate, in the lines' columns. On
@@ -18,7 +20,8 @@ public:
     // Appends a band per line; none is taller than maxHeight.
     void AddLines(std::vector<PageBand>* bands, float maxHeight) const;
     // Appends "Razem" (the sums of every rate and P_15) and below it, "w tym", a row per
-    // rate; the first stays with the last line.
+    // rate; the first stays with the last line. A correction has three such groups: before
+    // it, after it (where the document knows them) and their difference, its own sums.
     void AddSums(std::vector<PageBand>* bands) const;
 
 private:
@@ -40,7 +43,13 @@ private:
     std::vector<std::string> Wrapped(Field field, PageStyle style, const std::string& text, std::vector<float>* widths) const;
     // The column rules of a band from field on, and its bottom rule.
     void AddRules(PageBand* band, Field from, bool bottom) const;
-    PageBand SumRow(const char* label, const std::string& rate, Amounts amounts, PageStyle style) const;
+    // A caption over a correction's lines: "Przed korektą", "Po korekcie".
+    PageBand Caption(const char* text) const;
+    // A row of sums; title (may be empty) names the group at the left.
+    PageBand SumRow(const std::string& title, const char* label, const std::string& rate, Amounts amounts,
+                    PageStyle style) const;
+    void AddGroup(std::vector<PageBand>* bands, const std::string& title, const std::vector<Fa3RateSum>& sums,
+                  int64_t total) const;
 
     const Fa3Document& fDocument;
     Column fColumns[kFields];

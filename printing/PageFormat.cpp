@@ -1,6 +1,7 @@
 #include "printing/PageFormat.h"
 
 #include "ksef/Decimal.h"
+#include "printing/CountryNames.h"
 
 namespace PageFormat {
 namespace {
@@ -96,6 +97,59 @@ std::string Identification(const Fa3Party& party)
         break;
     }
     return "";
+}
+
+std::string PartyInLine(const Fa3Party& party)
+{
+    std::string line;
+    const std::string parts[] = {party.name, party.addressLine1, party.addressLine2,
+                                 party.country.empty() || party.country == "PL" ? "" : CountryName(party.country),
+                                 Identification(party)};
+    for (const std::string& part : parts)
+        if (!part.empty())
+            line += (line.empty() ? "" : ", ") + part;
+    return line;
+}
+
+std::string Title(const std::string& kind)
+{
+    if (kind.rfind("KOR", 0) == 0)
+        return "FAKTURA KORYGUJĄCA";
+    static const std::pair<const char*, const char*> kTitles[] = {
+        {"VAT", "Faktura VAT"},
+        {"ZAL", "Faktura zaliczkowa"},
+        {"ROZ", "Faktura rozliczeniowa"},
+        {"UPR", "Faktura uproszczona"},
+    };
+    for (const auto& [code, title] : kTitles)
+        if (kind == code)
+            return title;
+    return kind.empty() ? "Faktura" : "Faktura " + kind;
+}
+
+bool IsCorrection(const Fa3Document& document) { return document.kind.rfind("KOR", 0) == 0; }
+
+std::string CorrectionEffect(const std::string& type)
+{
+    static const char* const kEffects[] = {"w dacie ujęcia faktury pierwotnej", "w dacie wystawienia korekty",
+                                           "w innej dacie"};
+    if (type.size() == 1 && type[0] >= '1' && type[0] <= '3')
+        return kEffects[type[0] - '1'];
+    return type;
+}
+
+std::vector<std::string> CorrectionFacts(const Fa3Correction& correction)
+{
+    std::string corrected = "Faktura korygowana: " + correction.correctedNumber;
+    if (!correction.correctedIssued.empty())
+        corrected += " z dnia " + correction.correctedIssued;
+    return {
+        corrected,
+        "Numer KSeF faktury korygowanej: " +
+            (correction.correctedKsefNumber.empty() ? std::string("poza KSeF") : correction.correctedKsefNumber),
+        "Przyczyna korekty: " + correction.reason,
+        "Skutek korekty: " + CorrectionEffect(correction.type),
+    };
 }
 
 } // namespace PageFormat

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ksef/Fa3Document.h"
 
@@ -27,5 +28,19 @@ std::string PaymentForm(const std::string& code);
 // with its "PL" where FA(3) writes it), "Nr VAT UE: DE123456789", "Nr identyfikacyjny:
 // ...", "Osoba prywatna"; empty when the party has none.
 std::string Identification(const Fa3Party& party);
+// A party on one line: its name, address, country when not Poland and identification,
+// joined by commas.
+std::string PartyInLine(const Fa3Party& party);
+
+// The title a document of RodzajFaktury kind prints under: "Faktura VAT", "FAKTURA
+// KORYGUJĄCA" (every kind of correction), "Faktura zaliczkowa", ...
+std::string Title(const std::string& kind);
+// The document is a correction (KOR, KOR_ZAL, KOR_ROZ).
+bool IsCorrection(const Fa3Document& document);
+// TypKorekty in words: "1" "w dacie ujęcia faktury pierwotnej", ...; anything else as it is.
+std::string CorrectionEffect(const std::string& type);
+// What a correction states of the invoice it corrects, a line each: its number and date,
+// its KSeF number (or "poza KSeF"), the reason and the effect's date.
+std::vector<std::string> CorrectionFacts(const Fa3Correction& correction);
 
 } // namespace PageFormat

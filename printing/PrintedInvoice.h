@@ -17,7 +17,10 @@ struct PrintedCode {
 struct PrintedInvoice {
     Fa3Document document;
     bool original = true;           // "ORYGINAŁ", else "KOPIA"
+    bool marked = true;             // false: neither (a received invoice, not the firm's to mark)
     std::vector<PrintedCode> codes; // left to right
     // Accepted where an invoice has no legal effect (KSeF's test or demo environment).
     bool testEnvironment = false;
+    // What the reader must know before the rest (a file that did not read whole), or empty.
+    std::string warning;
 };

@@ -1,14 +1,15 @@
 #include "purchases/CFakturaZakupu.h"
 
 #include "platform/app/AppDefs.h"
+#include "platform/app/BLooper.h"
 #include "platform/app/BMessage.h"
-#include "platform/columnlist/CLVColumn.h"
-#include "platform/columnlist/CLVEasyItem.h"
-#include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BButton.h"
-#include "platform/interface/BFont.h"
+#include "platform/interface/BScrollView.h"
 #include "platform/interface/BStringView.h"
 #include "platform/interface/BView.h"
+#include "printing/PrintWindow.h"
+#include "printing/PrintedDocumentView.h"
+#include "purchases/PurchaseDocument.h"
 #include "purchases/PurchaseXml.h"
 #include "settings/PlaceOnMainFrame.h"
 #include "store/ReceivedRegister.h"
@@ -16,14 +17,12 @@
 
 namespace {
 
-const BRect kWindowFrame(0, 0, 640, 470);
+const BRect kWindowFrame(0, 0, 630, 590);
 const rgb_color kBackground = {216, 216, 216, 255};
-
-const CLVColumnEntry kColumns[] = {
-    {nullptr, 20, CLV_SPACER, 20},
-    {"Pole", 170, CLV_NOT_MOVABLE, 20},
-    {"Wartość", 410, CLV_NOT_MOVABLE, 20},
-};
+// The document's pages above, scrolled; the status and the buttons in the strip below.
+const float kDocumentBottom = 550;
+const float kButtonsTop = 560, kButtonsBottom = 580;
+const float kScrollBarRoom = 14;
 
 std::string TitleOf(const ReceivedInvoice& invoice)
 {
@@ -32,80 +31,92 @@ std::string TitleOf(const ReceivedInvoice& invoice)
 
 } // namespace
 
-CFakturaZakupu::CFakturaZakupu(BRect mainFrame, dbSQL& db, int64 id)
+CFakturaZakupu::CFakturaZakupu(BRect mainFrame, dbSQL& db, int64 id, BLooper* reportTo)
     : BWindow(kWindowFrame, "Faktura zakupu", B_FLOATING_WINDOW, B_NOT_RESIZABLE | B_NOT_ZOOMABLE),
-      fMainFrame(mainFrame), fDb(db), fId(id)
+      fMainFrame(mainFrame), fDb(db), fId(id), fReportTo(reportTo)
 {
     ReceivedInvoice invoice;
     std::string error;
+    std::string missing;
     if (ReceivedRegister(fDb).Find(fId, &invoice, &error)) {
         SetTitle(TitleOf(invoice).c_str());
-        fRows = PurchaseFacts::Of(invoice);
+        fDocument = new PrintedDocumentView(BRect(0, 0, kWindowFrame.Width() - kScrollBarRoom, kDocumentBottom),
+                                            PurchaseDocument::Of(invoice), TitleOf(invoice), "Fakturę zakupu");
     } else {
-        fRows.push_back({"Uwaga", "Nie ma tej faktury w pliku danych" + (error.empty() ? std::string(".") : ": " + error)});
+        missing = "Nie ma tej faktury w pliku danych" + (error.empty() ? std::string(".") : ": " + error);
     }
-    CreateGUI();
-    AddShortcut(B_ESCAPE, 0, new BMessage(kMsgPurchaseFactsClose));
+    CreateGUI(missing);
+    AddShortcut(B_ESCAPE, 0, new BMessage(kMsgPurchaseClose));
 }
 
 CFakturaZakupu::~CFakturaZakupu() = default;
 
-void CFakturaZakupu::CreateGUI()
+void CFakturaZakupu::CreateGUI(const std::string& missing)
 {
     BView* top = new BView(Bounds(), "fakturazakupudraw", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
     top->SetViewColor(kBackground);
-    BView* container = nullptr;
-    fFacts = new ColumnListView(BRect(10, 10, 614, 360), &container, "fakty", B_FOLLOW_LEFT | B_FOLLOW_TOP,
-                                B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE, B_SINGLE_SELECTION_LIST, false, false,
-                                true, false, B_FANCY_BORDER, be_plain_font);
-    fFacts->AddColumns(kColumns);
-    fFacts->SetSelectionMessage(new BMessage(kMsgPurchaseFactSelected));
-    for (const PurchaseFacts::Fact& fact : fRows) {
-        auto* row = new CLVEasyItem(0, false, false, 16);
-        row->SetColumnContent(1, fact.label.c_str());
-        row->SetColumnContent(2, fact.text.c_str());
-        fFacts->AddItem(row);
+    if (fDocument != nullptr) {
+        // The scroll bars reach every page; the scroll view is held to the strip above the
+        // buttons by the view it stands in.
+        const BRect area = fDocument->DrawingArea();
+        fDocument->ResizeTo(area.Width(), area.Height());
+        BView* pages = new BView(BRect(0, 0, kWindowFrame.Width(), kDocumentBottom), "strony",
+                                 B_FOLLOW_LEFT | B_FOLLOW_TOP, 0);
+        pages->AddChild(new BScrollView("scroll", fDocument, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, true, true,
+                                        B_FANCY_BORDER));
+        top->AddChild(pages);
     }
-    top->AddChild(container);
-    fDetail = new BStringView(BRect(10, 372, 630, 430), "szczegoly", "");
-    fDetail->SetWordWrap(true);
-    top->AddChild(fDetail);
-    top->AddChild(new BButton(BRect(420, 438, 520, 458), "xml", "Zapisz XML...", new BMessage(kMsgPurchaseFactsXml)));
-    top->AddChild(new BButton(BRect(530, 438, 630, 458), "zamknij", "Zamknij", new BMessage(kMsgPurchaseFactsClose)));
+    // Where a print went: a long path goes on to a second line.
+    fStatus = new BStringView(BRect(10, kDocumentBottom + 2, 312, kWindowFrame.bottom - 2), "status", missing.c_str());
+    fStatus->SetFontSize(10);
+    fStatus->SetWordWrap(true);
+    top->AddChild(fStatus);
+    BButton* print = new BButton(BRect(320, kButtonsTop, 410, kButtonsBottom), "drukuj", "Drukuj",
+                                 new BMessage(kMsgPurchasePrint));
+    print->SetEnabled(fDocument != nullptr);
+    top->AddChild(print);
+    top->AddChild(new BButton(BRect(420, kButtonsTop, 520, kButtonsBottom), "xml", "Zapisz XML...",
+                              new BMessage(kMsgPurchaseXml)));
+    top->AddChild(new BButton(BRect(530, kButtonsTop, 620, kButtonsBottom), "zamknij", "Zamknij",
+                              new BMessage(kMsgPurchaseClose)));
     AddChild(top);
-    ShowDetail();
 }
 
 void CFakturaZakupu::Show()
 {
     PlaceOnMainFrame(this, fMainFrame);
     BWindow::Show();
-    fFacts->MakeFocus(true);
 }
 
-const char* CFakturaZakupu::Detail() const { return fDetail->Text(); }
+const char* CFakturaZakupu::Status() const { return fStatus->Text(); }
 
-void CFakturaZakupu::ShowDetail()
+void CFakturaZakupu::Print()
 {
-    const int32 selected = fFacts->CurrentSelection();
-    if (selected < 0 || size_t(selected) >= fRows.size()) {
-        fDetail->SetText("");
+    if (fDocument == nullptr)
         return;
+    fDocument->Print();
+    const std::string& printed = fDocument->Printed();
+    if (printed.empty())
+        return;
+    fStatus->SetText(printed.c_str());
+    fStatus->SetToolTip(printed.c_str());
+    if (fReportTo != nullptr) {
+        BMessage report(PrintWindow::kMsgPrinted);
+        report.AddString("text", printed);
+        fReportTo->PostMessage(&report);
     }
-    const PurchaseFacts::Fact& fact = fRows[size_t(selected)];
-    fDetail->SetText((fact.label + ": " + fact.text).c_str());
 }
 
 void CFakturaZakupu::MessageReceived(BMessage* message)
 {
     switch (message->what) {
-    case kMsgPurchaseFactSelected:
-        ShowDetail();
+    case kMsgPurchasePrint:
+        Print();
         break;
-    case kMsgPurchaseFactsXml:
+    case kMsgPurchaseXml:
         PurchaseXml::Save(fDb, fId);
         break;
-    case kMsgPurchaseFactsClose:
+    case kMsgPurchaseClose:
         PostMessage(B_QUIT_REQUESTED);
         break;
     default:

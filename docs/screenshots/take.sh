@@ -364,20 +364,35 @@ e2e_settle 0.5
 shot "$preview" preview-page-break
 e2e_key Escape
 # Printed to a PDF (typed in the page set-up): its pages as pictures.
-print_to() {
-    e2e_click "$1" 140 150
+# print_at WINDOW X Y PDF [SHOT]: the button at X, Y of WINDOW, then PDF typed in the page
+# set-up (pictured as SHOT).
+print_at() {
+    e2e_click "$1" "$2" "$3"
     local setup
     setup=$(e2e_wait_window "Faktura setting...")
     e2e_settle 0.5
-    [ -n "${3:-}" ] && shot "$setup" "$3"
+    [ -n "${5:-}" ] && shot "$setup" "$5"
     e2e_key Tab
     e2e_key ctrl+a BackSpace
-    e2e_type "$2"
+    e2e_type "$4"
     e2e_key Return
-    for _ in $(seq 1 100); do [ -s "$2" ] && break; sleep 0.1; done
+    for _ in $(seq 1 100); do [ -s "$4" ] && break; sleep 0.1; done
     e2e_settle 1
 }
+print_to() { print_at "$1" 140 150 "$2" "${3:-}"; }
 pdf_pictures() { pdftoppm -r 80 -png "$1" "$OUT/$2"; }
+# The print choice of the invoice selected, its original previewed (pictured as $1); the
+# choice stays open as $choice.
+preview_selected() {
+    e2e_click "$main" 88 61
+    choice=$(e2e_wait_window "Drukuj...")
+    e2e_click "$choice" 40 70
+    e2e_click "$choice" 240 150
+    e2e_settle 1
+    preview=$(other_window "$choice")
+    shot "$preview" "$1"
+    e2e_key Escape
+}
 print_to "$choice" "$E2E_DIR/full.pdf" page-setup
 pdf_pictures "$E2E_DIR/full.pdf" invoice-full
 # "Klasyczny" for the 25 lines: the window says it does not fit and prints it full.
@@ -457,14 +472,7 @@ editor=$(e2e_wait_window "Faktura 0001 / 2025")
 e2e_settle 0.5
 shot "$editor" ksef-editor-final
 e2e_click "$editor" 80 475
-e2e_click "$main" 88 61
-choice=$(e2e_wait_window "Drukuj...")
-e2e_click "$choice" 40 70
-e2e_click "$choice" 240 150
-e2e_settle 1
-preview=$(other_window "$choice")
-shot "$preview" ksef-preview
-e2e_key Escape
+preview_selected ksef-preview
 print_to "$choice" "$E2E_DIR/ksef.pdf"
 pdf_pictures "$E2E_DIR/ksef.pdf" invoice-ksef
 # The invoices the firm received: the first fetch's day, the fetching, the list, one invoice.
@@ -487,9 +495,12 @@ shot "$main" purchases-list
 e2e_click "$main" 200 110 1 2
 e2e_settle 1
 invoice=$(xdotool search --onlyvisible --name "^Faktura zakupu " | head -n 1)
-e2e_click "$invoice" 100 140
 shot "$invoice" purchases-invoice
-e2e_key Escape
+# Printed to a PDF: the page as the received invoice prints.
+print_at "$invoice" 365 570 "$E2E_DIR/purchase.pdf"
+shot "$invoice" purchases-invoice-printed
+pdf_pictures "$E2E_DIR/purchase.pdf" purchases-invoice-page
+e2e_click "$invoice" 575 570
 e2e_click "$main" 50 31
 e2e_settle 0.5
 # The firm's certificate: loaded, shown with its end coming, a request, the list in KSeF.
@@ -552,6 +563,17 @@ e2e_click "$correction" 555 616
 e2e_settle 1
 e2e_click "$main" 300 "$(row 7)"
 shot "$main" correction-list
+# The correction on paper: previewed, then printed in both layouts.
+preview_selected correction-preview
+print_to "$choice" "$E2E_DIR/correction.pdf"
+pdf_pictures "$E2E_DIR/correction.pdf" correction-full
+e2e_click "$main" 88 61
+choice=$(e2e_wait_window "Drukuj...")
+e2e_click "$choice" 40 70
+e2e_click "$choice" 100 124
+e2e_key Down Return
+print_to "$choice" "$E2E_DIR/correction-classic.pdf"
+pdf_pictures "$E2E_DIR/correction-classic.pdf" correction-classic
 e2e_click "$main" 300 "$(row 1)" 1 2
 editor=$(e2e_wait_window "Faktura 0001 / 2025")
 e2e_settle 0.5

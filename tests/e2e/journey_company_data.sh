@@ -19,19 +19,8 @@ text=$(journey_pdf_text "$before")
 expect_has "$text" "Zakład Stolarski „Dąb”" "the seller before"
 expect_has "$text" "ul. Leśna 3" "the seller's street before"
 
-e2e_click "$JOURNEY_MAIN" 24 8          # "Menu"
-e2e_key Down Return                     # "Dane firmy..."
-company=$(e2e_wait_window "Ustawienia")
-e2e_settle 0.5
-e2e_click "$company" 300 40             # "Nazwa firmy"
-e2e_key ctrl+a BackSpace
-e2e_type "Pracownia „Jesion” s.c. 100%"
-e2e_click "$company" 200 70             # "Ulica, nr"
-e2e_key ctrl+a BackSpace
-e2e_type "ul. Bukowa 12/3"
-e2e_screenshot "$company" changed
-e2e_click "$company" 320 360            # "Zapisz"
-wait_closed "Ustawienia"
+# "Nazwa firmy" and "Ulica, nr".
+journey_company "300 40 Pracownia „Jesion” s.c. 100%" "200 70 ul. Bukowa 12/3"
 expect_eq "$(e2e_sql "SELECT firma, ulica_nr, miasto FROM config WHERE id=1")" \
     "Pracownia „Jesion” s.c. 100%|ul. Bukowa 12/3|Radom" "the stored company data"
 

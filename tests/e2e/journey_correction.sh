@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A correction through the windows, X events only, against the stand-in of KSeF on
-# 127.0.0.1: an invoice sent and accepted, corrected from the list (a return of 10 kg),
-# saved, sent with "Wyślij niewysłane do KSeF" after its invoice, its KSeF number in the
-# register and in the list, and the corrected invoice refused deletion.
+# 127.0.0.1: an invoice sent and accepted, the firm's name and account changed, the invoice
+# printed to PDF as KSeF holds it; corrected from the list (a return of 10 kg), saved,
+# printed to PDF and read back, sent with "Wyślij niewysłane do KSeF" after its invoice, its
+# KSeF number in the register, the list and on its printout, and the corrected invoice
+# refused deletion.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/journeys.bash"
@@ -42,6 +44,21 @@ e2e_settle 1
 e2e_click "$sending" 500 316                  # "Zamknij"
 wait_closed "Wysyłanie do KSeF"
 
+# The firm's name and account changed after the invoice went to KSeF: its printout stays
+# what KSeF holds, with KOD I and the KSeF number.
+# "Nazwa firmy" and "Numer rachunku 1".
+journey_company "300 40 Hurtownia Łąka i Syn" "300 290 61 1090 1014 0000 0712 1981 2874"
+expect_eq "$(e2e_sql "SELECT firma || '|' || nr_konta FROM config WHERE id=1")" \
+    "Hurtownia Łąka i Syn|61 1090 1014 0000 0712 1981 2874" "the company data changed"
+journey_print_pdf 1 "$E2E_DIR/faktura.pdf"
+journey_keep_pdf "$E2E_DIR/faktura.pdf" invoice-page
+text=$(journey_pdf_text "$E2E_DIR/faktura.pdf")
+for part in "Faktura VAT (ORYGINAŁ)" "Hurtownia Łąka" "11 2222 3333 4444 5555 6666 7777" "Mąka żytnia" \
+    "Do zapłaty: 123,00 zł" "$invoice_number"; do
+    expect_has "$text" "$part" "the invoice as sent"
+done
+case "$text" in *"i Syn"* | *"61 1090"*) e2e_fail "the printout took today's company data" ;; esac
+
 # "Koryguj dokument": 10 kg of the 40 come back.
 e2e_click "$JOURNEY_MAIN" 300 132
 e2e_click "$JOURNEY_MAIN" 325 61              # "Koryguj dokument"
@@ -65,6 +82,19 @@ expect_eq "$(e2e_sql "SELECT numer || ' ' || suma_brutto FROM documents WHERE id
 expect_eq "$(e2e_sql "SELECT corrected_id || ' ' || reason FROM document_corrections WHERE document_id=2")" \
     "1 Zwrot 10 kg mąki (reklamacja)" "what it corrects"
 
+# Its page: what it corrects and why, its lines before and after, the sums before, after and
+# their difference, the money back in words; issued by the firm as it is called now.
+journey_print_pdf 2 "$E2E_DIR/korekta.pdf"
+journey_keep_pdf "$E2E_DIR/korekta.pdf" correction-page
+text=$(journey_pdf_text "$E2E_DIR/korekta.pdf")
+for part in "FAKTURA KORYGUJĄCA (ORYGINAŁ)" "Nr 0001/KOR/$year" "Hurtownia Łąka i Syn" \
+    "61 1090 1014 0000 0712 1981 2874" "Faktura korygowana: 0001/2026 z dnia 2026-05-04" \
+    "Numer KSeF faktury korygowanej: $invoice_number" "Przyczyna korekty: Zwrot 10 kg mąki (reklamacja)" \
+    "Przed korektą" "Po korekcie" "Różnica" "100,00" "75,00" "-25,00" "-5,75" "-30,75" \
+    "Do zwrotu: 30,75 zł" "Słownie: trzydzieści złotych 75/100"; do
+    expect_has "$text" "$part" "the printed correction"
+done
+
 # "Wyślij niewysłane do KSeF": the correction goes, naming the invoice's KSeF number.
 e2e_click "$JOURNEY_MAIN" 25 6
 e2e_key Down Down Down Down Down Down Return
@@ -84,6 +114,11 @@ e2e_click "$sending" 500 316
 wait_closed "Wysyłanie do KSeF"
 e2e_click "$JOURNEY_MAIN" 300 148             # the correction's row, its number in "KSeF"
 e2e_screenshot "$JOURNEY_MAIN" list
+# Accepted, its printout carries its own KOD I and KSeF number.
+journey_print_pdf 2 "$E2E_DIR/korekta-przyjeta.pdf"
+text=$(journey_pdf_text "$E2E_DIR/korekta-przyjeta.pdf")
+expect_has "$text" "$correction_number" "the correction's KSeF number on its page"
+expect_has "$text" "Do zwrotu: 30,75 zł" "the accepted correction's amount"
 
 # The corrected invoice: its deletion is refused, saying why.
 e2e_click "$JOURNEY_MAIN" 300 132

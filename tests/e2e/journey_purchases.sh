@@ -2,9 +2,9 @@
 # Invoices the firm receives, through X events only, against the stand-in of KSeF on
 # 127.0.0.1: the token given in the settings, "Pobierz z KSeF" on the "Zakupy" tab, the first
 # day asked and kept, the fetching window to its end, the list with what came (a file that is
-# not FA(3) marked), one invoice opened, its file saved with "Zapisz XML..." and read back
-# byte for byte (and against the FA(3) schema), a second fetch that asks nothing and adds
-# nothing, and a clean end.
+# not FA(3) marked), one invoice opened as a document, printed to a PDF file and read back,
+# its file saved with "Zapisz XML..." and read back byte for byte (and against the FA(3)
+# schema), a second fetch that asks nothing and adds nothing, and a clean end.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/journeys.bash"
@@ -53,12 +53,31 @@ wait_closed "Pobieranie z KSeF"
 e2e_settle 0.5
 e2e_screenshot "$JOURNEY_MAIN" purchases-list
 
-# The newest, opened with a double click; its file saved and read back.
+# The newest, opened with a double click: the document, printed to a PDF and read back.
 e2e_click "$JOURNEY_MAIN" 200 110 1 2
 invoice=$(e2e_wait_window "Faktura zakupu FV/2026/0060")
 e2e_settle 0.5
 e2e_screenshot "$invoice" purchase-invoice
-e2e_click "$invoice" 470 448                  # "Zapisz XML..."
+e2e_click "$invoice" 365 570                  # "Drukuj"
+journey_pdf_setup "$E2E_DIR/zakup.pdf"
+journey_keep_pdf "$E2E_DIR/zakup.pdf" purchase-page
+text=$(journey_pdf_text "$E2E_DIR/zakup.pdf")
+IFS='|' read -r seller ksef gross <<<"$(e2e_sql "SELECT seller_name, ksef_number, gross
+  FROM ksef_received WHERE invoice_number='FV/2026/0060'")"
+# The amount as the page writes it: the thousands apart, a decimal comma.
+gross=$(awk -v g="$gross" 'BEGIN { split(g, p, "."); w = p[1]; s = "";
+    while (length(w) > 3) { s = " " substr(w, length(w) - 2) s; w = substr(w, 1, length(w) - 3) }
+    print w s "," p[2] }')
+for part in "Faktura VAT" "Nr FV/2026/0060" "$seller" "Hurtownia Łąka" "NIP: 7790000008" "Do zapłaty: $gross zł" \
+    "Słownie:" "$ksef" "Środowisko testowe KSeF"; do
+    expect_has "$text" "$part" "the printed purchase invoice"
+done
+case "$text" in *"ORYGINAŁ"* | *"KOPIA"*) e2e_fail "a received invoice marked as the firm's own" ;; esac
+e2e_settle 0.5
+e2e_screenshot "$invoice" purchase-printed
+
+# Its file saved and read back.
+e2e_click "$invoice" 470 570                  # "Zapisz XML..."
 dialog=$(e2e_wait_window "Zapisz XML faktury zakupu")
 e2e_settle 0.5
 e2e_screenshot "$dialog" save-xml
@@ -71,7 +90,7 @@ expect_eq "$(od -An -v -tx1 "$E2E_DIR/zakup.xml" | tr -d ' \n' | tr a-f A-F)" \
 XML_CATALOG_FILES="$KOLVEX_SOURCE/ksef/schema/catalog.xml" xmllint --noout --nonet \
     --schema "$KOLVEX_SOURCE/ksef/schema/schemat_FA(3)_v1-0E.xsd" "$E2E_DIR/zakup.xml" 2>"$E2E_DIR/xmllint.log" ||
     e2e_fail "the saved file is not FA(3): $(cat "$E2E_DIR/xmllint.log")"
-e2e_click "$invoice" 580 448                  # "Zamknij"
+e2e_click "$invoice" 575 570                  # "Zamknij"
 wait_closed "Faktura zakupu FV/2026/0060"
 
 # Again: no question, nothing new.

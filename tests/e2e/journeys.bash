@@ -8,6 +8,10 @@
 #   journey_print_pdf ROW PDF selects row ROW (1-based) of the invoice list, "Drukuj
 #                             dokument", "Drukuj fakturę (Oryginał)", "Drukuj", and in the
 #                             page set-up dialog the PDF file PDF; waits for the file
+#   journey_pdf_setup PDF     in the page set-up dialog that opens, the PDF file PDF;
+#                             waits for the file
+#   journey_company FIELDS... "Menu" > "Dane firmy...": each "X Y TEXT" typed over the
+#                             field at X, Y of the window; "Zapisz"
 #   journey_pdf_text PDF      the PDF's text (pdftotext -layout)
 #   expect_eq GOT WANT WHAT   fails the test unless GOT is WANT
 #   expect_has TEXT PART WHAT fails the test unless TEXT contains PART
@@ -93,7 +97,7 @@ journey_new_invoice() {
 }
 
 journey_print_pdf() {
-    local row=$1 pdf=$2 choice dialog
+    local row=$1 pdf=$2 choice
     e2e_click "$JOURNEY_MAIN" 300 132     # the first row of the invoice list
     local i
     for i in $(seq 2 "$row"); do
@@ -105,14 +109,37 @@ journey_print_pdf() {
     e2e_click "$choice" 40 70             # "Drukuj fakturę (Oryginał)"
     e2e_screenshot "$choice" print-choice
     e2e_click "$choice" 150 150           # "Drukuj"
+    journey_pdf_setup "$pdf"
+}
+
+journey_pdf_setup() {
+    local dialog
     dialog=$(e2e_wait_window "Faktura setting...")
     e2e_settle 0.5
     e2e_key Tab                           # from the printer list to the PDF file
     e2e_key ctrl+a BackSpace
-    e2e_type "$pdf"
+    e2e_type "$1"
     e2e_screenshot "$dialog" page-setup
     e2e_key Return
-    wait_file "$pdf"
+    wait_file "$1"
+}
+
+journey_company() {
+    local company field
+    e2e_click "$JOURNEY_MAIN" 24 8        # "Menu"
+    e2e_key Down Return                   # "Dane firmy..."
+    company=$(e2e_wait_window "Ustawienia")
+    e2e_settle 0.5
+    for field in "$@"; do
+        set -- $field
+        e2e_click "$company" "$1" "$2"
+        e2e_key ctrl+a BackSpace
+        shift 2
+        e2e_type "$*"
+    done
+    e2e_screenshot "$company" company-changed
+    e2e_click "$company" 320 360          # "Zapisz"
+    wait_closed "Ustawienia"
 }
 
 journey_pdf_text() {

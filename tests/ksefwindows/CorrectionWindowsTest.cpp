@@ -95,14 +95,24 @@ TEST_F(CorrectionWindowsTest, AnyInvoiceIsCorrectedFromTheListOneWindowAtATime)
     kt::CloseWindow(window);
     kt::RunUntilIdle();
 
-    // Its page is not the invoice's: printing it is refused, saying so.
+    // Its page is a correction's: the print choice opens for it.
     fAlerts.Clear();
     fMain->DocumentView()->fList->Select(1);
     kt::RunUntilIdle();
     kt::Click(fMain->DocumentView()->fPrintButton);
     kt::RunUntilIdle();
+    EXPECT_EQ(fAlerts.Count(), 0u);
+    BWindow* choice = kt::FindWindow("Drukuj...");
+    ASSERT_NE(choice, nullptr);
+    kt::CloseWindow(choice);
+    kt::RunUntilIdle();
+    // One whose figures FA(3) cannot compute is not printed as an invoice: refused, saying why.
+    ASSERT_TRUE(fData.Sql("UPDATE documents_zamowienie SET vat='12' WHERE id_document=(SELECT max(id) FROM documents)"));
+    kt::Click(fMain->DocumentView()->fPrintButton);
+    kt::RunUntilIdle();
     ASSERT_EQ(fAlerts.Count(), 1u);
-    EXPECT_NE(fAlerts.Last().text.find("wydruku faktury korygującej"), std::string::npos);
+    EXPECT_EQ(fAlerts.Last().text.rfind("Nie można wydrukować tej faktury korygującej: ", 0), 0u) << fAlerts.Last().text;
+    EXPECT_NE(fAlerts.Last().text.find("\"12\""), std::string::npos) << fAlerts.Last().text;
     EXPECT_EQ(kt::FindWindow("Drukuj..."), nullptr);
 
     // The corrected invoice is refused before the delete question, naming the correction.

@@ -48,10 +48,10 @@ void FullPagePrinter::QueueUnitScale()
     fService.QueueConfirm(&settings);
 }
 
-std::vector<PdfPage> FullPagePrinter::PrintStored(int64_t id)
+std::vector<PdfPage> FullPagePrinter::PrintStored(int64_t id, InvoiceLayout layout)
 {
     QueueUnitScale();
-    PrintReviewView(BRect(0, 0, 616, 580), id, true, InvoiceLayout::kFull).Print();
+    PrintReviewView(BRect(0, 0, 616, 580), id, true, layout).Print();
     return fService.Jobs().empty() ? std::vector<PdfPage>() : PdfWords(fService.Jobs().back().pdf);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Prints invoices in the full layout to PDF files through the scripted print service, at
+// Prints invoices (in the full layout unless asked otherwise) to PDF files through the scripted print service, at
 // 100 % with no margin so that a point of the PDF is a unit of the page.
 #include <memory>
 #include <string>
@@ -8,6 +8,7 @@
 #include "PdfWords.h"
 #include "platform/app/BMessage.h"
 #include "platform/print/ScriptedPrintService.h"
+#include "printing/PrintReviewView.h"
 #include "printing/PrintedInvoice.h"
 
 class FullPagePrinter {
@@ -15,8 +16,8 @@ public:
     // PDFs go to folder; the service stays installed while the printer lives.
     explicit FullPagePrinter(const std::string& folder);
 
-    // A stored invoice, as the print window prints it (its original).
-    std::vector<PdfPage> PrintStored(int64_t id);
+    // A stored invoice, as the print window prints it (its original), in layout.
+    std::vector<PdfPage> PrintStored(int64_t id, InvoiceLayout layout = InvoiceLayout::kFull);
     // An invoice built in a test (what the data file cannot express yet).
     std::vector<PdfPage> PrintModel(const PrintedInvoice& invoice);
     // The stored invoice on A4 fitted to the width, as a user prints it: the PDF's path.

@@ -11,6 +11,7 @@
 
 #include "FullPagePrinter.h"
 #include "InvoiceFixture.h"
+#include "PageChecks.h"
 #include "PdfWords.h"
 #include "platform/app/BMessage.h"
 #include "platform/print/PrintSettings.h"
@@ -19,10 +20,6 @@
 #include "store/KsefRegister.h"
 
 namespace {
-
-// The line table's column edges, left to right.
-const double kEdges[] = {20, 50, 218, 264, 294, 358, 426, 468, 530, 600};
-const double kPageWidth = 616;
 
 std::string Grosze(int64_t grosze)
 {
@@ -73,33 +70,6 @@ const PdfWord* WordIn(const PdfPage& page, const PdfWord& beside, double left, d
         if (std::fabs(w.yMax - beside.yMax) < 0.5 && w.xMin >= left && w.xMin < right)
             return &w;
     return nullptr;
-}
-
-bool Between(const PdfWord& word, double top, double bottom) { return word.yMin >= top - 0.5 && word.yMax <= bottom + 0.5; }
-
-// Every word on its page, none over another; inside the table every word in one column.
-void ExpectWellPlaced(const PdfPage& page)
-{
-    for (size_t i = 0; i < page.words.size(); i++) {
-        const PdfWord& w = page.words[i];
-        EXPECT_TRUE(w.xMin >= 0 && w.xMax <= kPageWidth && w.yMin >= 0 && w.yMax <= page.height)
-            << "\"" << w.text << "\" off the page at " << w.xMin << "," << w.yMin;
-        for (size_t j = i + 1; j < page.words.size(); j++)
-            EXPECT_FALSE(Overlap(w, page.words[j])) << "\"" << w.text << "\" over \"" << page.words[j].text << "\"";
-    }
-    const PdfWord* heads = FindWord(page, "Lp");
-    if (heads == nullptr)
-        return;
-    const PdfWord* payment = FindWord(page, "Forma");
-    const double bottom = payment != nullptr ? payment->yMin : page.height;
-    for (const PdfWord& w : page.words) {
-        if (!Between(w, heads->yMin, bottom))
-            continue;
-        EXPECT_TRUE(w.xMin >= kEdges[0] && w.xMax <= kEdges[9]) << "\"" << w.text << "\" outside the table";
-        for (double edge : kEdges)
-            EXPECT_FALSE(w.xMin < edge - 0.01 && w.xMax > edge + 0.01)
-                << "\"" << w.text << "\" across the rule at " << edge << " (" << w.xMin << "-" << w.xMax << ")";
-    }
 }
 
 class FullPages : public FullPageTest, public ::testing::WithParamInterface<int> {};
@@ -248,16 +218,6 @@ TEST_F(FullPageTest, TheFixedTextsStandInTheirBoxes)
 } // namespace
 
 namespace {
-
-// The text starting at a word equal to its first word, or null: its first word.
-const PdfWord* FindText(const PdfPage& page, const std::string& text)
-{
-    const std::string first = text.substr(0, text.find(' '));
-    for (const PdfWord& word : page.words)
-        if (word.text == first && LineFrom(page, word).rfind(text, 0) == 0)
-            return &word;
-    return nullptr;
-}
 
 // Each text on the page, starting at or right of the left edge of its column.
 void ExpectInColumns(const PdfPage& page, const std::vector<std::pair<std::string, double>>& texts)

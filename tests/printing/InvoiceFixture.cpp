@@ -2,10 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
+#include "ksef/Fa3Export.h"
+#include "ksef/api/KsefCrypto.h"
 #include "store/DataFileMaker.h"
+#include "store/KsefRegister.h"
 
 void InvoiceFixture::SetUp()
 {
@@ -60,6 +64,42 @@ int64 InvoiceFixture::AddInvoice(const InvoiceRow& d, const std::vector<LineRow>
              {std::to_string(id), line.nazwa, line.ilosc, line.jm, line.netto, line.vat, price});
     }
     return id;
+}
+
+void InvoiceFixture::SetKsef(const std::string& environment, const std::string& zwBasis)
+{
+    KsefSettings settings;
+    settings.environment = environment;
+    settings.zwBasis = zwBasis;
+    std::string error;
+    ASSERT_TRUE(KsefRegister(*fDb).WriteSettings(settings, &error)) << error;
+}
+
+std::string InvoiceFixture::ExportFa3(int64 id, const std::string& zwBasis)
+{
+    Fa3Builder::Options options = Fa3Builder::Options::At(std::time(nullptr));
+    options.zwBasis = zwBasis;
+    std::string xml, reason;
+    EXPECT_TRUE(Fa3Export(*fDb, options).Build(id, &xml, &reason)) << reason;
+    return xml;
+}
+
+void InvoiceFixture::RecordSent(int64 id, const std::string& environment, const std::string& status,
+                                const std::string& xml, const std::string& ksefNumber, const std::string& sellerNip,
+                                const std::string& issueDate)
+{
+    KsefRecord record;
+    record.documentId = id;
+    record.environment = environment;
+    record.status = status;
+    record.sellerNip = sellerNip;
+    record.issueDate = issueDate;
+    record.xml = xml;
+    record.xmlSha256 = KsefCrypto::Base64(KsefCrypto::Sha256(xml));
+    if (status == "accepted")
+        record.ksefNumber = ksefNumber;
+    std::string error;
+    ASSERT_TRUE(KsefRegister(*fDb).Save(&record, &error)) << error;
 }
 
 std::string RunCommand(const std::string& command)

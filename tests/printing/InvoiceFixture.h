@@ -46,6 +46,14 @@ protected:
 
     void SetSeller(const SellerRow& seller);
     int64 AddInvoice(const InvoiceRow& invoice, const std::vector<LineRow>& lines);
+    // The register's settings: where invoices go, and the basis of a VAT exemption.
+    void SetKsef(const std::string& environment, const std::string& zwBasis);
+    // The FA(3) of document id as the export makes it now ("zw" lines on zwBasis).
+    std::string ExportFa3(int64 id, const std::string& zwBasis);
+    // Records that document id went to KSeF's environment as xml, with status; an
+    // acceptance carries ksefNumber. The seller's NIP and date the code is made of as given.
+    void RecordSent(int64 id, const std::string& environment, const std::string& status, const std::string& xml,
+                    const std::string& ksefNumber, const std::string& sellerNip, const std::string& issueDate);
     void Exec(const std::string& statement, const std::vector<dbValue>& values = {});
     std::string File(const std::string& name) const { return fFolder + "/" + name; }
 

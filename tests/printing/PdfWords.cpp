@@ -99,3 +99,31 @@ bool Overlap(const PdfWord& a, const PdfWord& b)
     const double kEdge = 0.05;
     return a.xMin + kEdge < b.xMax && b.xMin + kEdge < a.xMax && a.yMin + kEdge < b.yMax && b.yMin + kEdge < a.yMax;
 }
+
+std::vector<PdfRow> RowsOf(const PdfPage& page)
+{
+    std::vector<const PdfWord*> words;
+    for (const PdfWord& word : page.words)
+        words.push_back(&word);
+    std::sort(words.begin(), words.end(), [](const PdfWord* a, const PdfWord* b) {
+        return a->yMax < b->yMax || (a->yMax == b->yMax && a->xMin < b->xMin);
+    });
+    std::vector<PdfRow> rows;
+    for (const PdfWord* word : words) {
+        if (rows.empty() || word->yMax - rows.back().yMax > 0.5)
+            rows.push_back({word->yMax, {}});
+        rows.back().words.push_back(word);
+    }
+    for (PdfRow& row : rows)
+        std::sort(row.words.begin(), row.words.end(), [](const PdfWord* a, const PdfWord* b) { return a->xMin < b->xMin; });
+    return rows;
+}
+
+std::string TextIn(const PdfRow& row, double left, double right)
+{
+    std::string text;
+    for (const PdfWord* word : row.words)
+        if (word->xMin >= left - 0.5 && word->xMin < right - 0.5)
+            text += (text.empty() ? "" : " ") + word->text;
+    return text;
+}

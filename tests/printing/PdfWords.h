@@ -30,3 +30,13 @@ const PdfWord* FindWord(const PdfPage& page, const std::string& text);
 
 // a and b share some area (touching edges do not count).
 bool Overlap(const PdfWord& a, const PdfWord& b);
+
+// The words that stand on one line of a page, left to right.
+struct PdfRow {
+    double yMax = 0;
+    std::vector<const PdfWord*> words;
+};
+// The lines of a page, top to bottom.
+std::vector<PdfRow> RowsOf(const PdfPage& page);
+// The words of a row that start between left and right, joined by blanks ("1 234,56").
+std::string TextIn(const PdfRow& row, double left, double right);

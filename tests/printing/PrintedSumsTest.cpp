@@ -8,6 +8,7 @@
 #include <random>
 
 #include "InvoiceFixture.h"
+#include "PrintedAmounts.h"
 #include "ksef/Decimal.h"
 #include "ksef/Fa3Export.h"
 #include "ksef/Fa3Writer.h"
@@ -18,57 +19,7 @@
 
 namespace {
 
-// FA(3)'s field pair of a rate as the page writes it.
-std::string FieldOf(const std::string& rate)
-{
-    static const std::map<std::string, std::string> kFields = {
-        {"23%", "1"}, {"22%", "1"}, {"8%", "2"}, {"7%", "2"}, {"5%", "3"}, {"4%", "4"}, {"3%", "4"},
-        {"0%", "6_1"}, {"0% WDT", "6_2"}, {"0% EX", "6_3"}, {"zw", "7"}, {"np", "8"},
-    };
-    const auto found = kFields.find(rate);
-    return found == kFields.end() ? "?" + rate : found->second;
-}
-
-int64_t Grosze(std::string text)
-{
-    std::string plain;
-    for (char c : text)
-        if (c != ' ')
-            plain += c == ',' ? '.' : c;
-    int64_t grosze = 0;
-    EXPECT_TRUE(Decimal::ToGrosze(plain, &grosze)) << "\"" << text << "\"";
-    return grosze;
-}
-
-// The element's amount in an FA(3) file, 0 where the file has no such element.
-int64_t Field(const std::string& xml, const std::string& name)
-{
-    const size_t at = xml.find("<" + name + ">");
-    if (at == std::string::npos)
-        return 0;
-    const size_t start = at + name.size() + 2;
-    return Grosze(xml.substr(start, xml.find('<', start) - start));
-}
-
-struct Sums {
-    std::map<std::string, int64_t> net, vat; // by field pair
-    int64_t total = 0;
-};
-
-Sums FileSums(const std::string& xml)
-{
-    Sums sums;
-    for (const char* pair : {"1", "2", "3", "4", "6_1", "6_2", "6_3", "7"}) {
-        const int64_t net = Field(xml, std::string("P_13_") + pair);
-        const int64_t vat = pair[0] <= '4' ? Field(xml, std::string("P_14_") + pair) : 0;
-        if (net != 0 || vat != 0) {
-            sums.net[pair] = net;
-            sums.vat[pair] = vat;
-        }
-    }
-    sums.total = Field(xml, "P_15");
-    return sums;
-}
+using Sums = Fa3Sums;
 
 bool IsAmount(const std::vector<std::string>& texts)
 {
@@ -107,8 +58,8 @@ void ExpectFullPage(const DrawRecorder& page, bool grossPrices, const Sums& file
                                        last = Between(row, 530, 600);
         if (!IsAmount(first) || !IsAmount(vat) || !IsAmount(last))
             continue;
-        const int64_t net = Grosze(grossPrices ? last[0] : first[0]), gross = Grosze(grossPrices ? first[0] : last[0]);
-        EXPECT_EQ(net + Grosze(vat[0]), gross) << "at " << y;
+        const int64_t net = PrintedGrosze(grossPrices ? last[0] : first[0]), gross = PrintedGrosze(grossPrices ? first[0] : last[0]);
+        EXPECT_EQ(net + PrintedGrosze(vat[0]), gross) << "at " << y;
         if (!label.empty() && label[0] == "Razem") {
             sums = true;
             EXPECT_EQ(gross, file.total) << "Razem";
@@ -116,8 +67,8 @@ void ExpectFullPage(const DrawRecorder& page, bool grossPrices, const Sums& file
         }
         if (!sums || rate.size() != 1)
             continue;
-        printed.net[FieldOf(rate[0])] += net;
-        printed.vat[FieldOf(rate[0])] += Grosze(vat[0]);
+        printed.net[FieldPair(rate[0])] += net;
+        printed.vat[FieldPair(rate[0])] += PrintedGrosze(vat[0]);
     }
     EXPECT_TRUE(sums) << "no Razem";
     for (const auto& [pair, net] : file.net) {
@@ -139,7 +90,7 @@ void ExpectClassicPage(const DrawRecorder& page, const Sums& file)
     for (const auto& [y, row] : Rows(page)) {
         if (row.count(400) == 0 || row.count(490) == 0 || row.count(550) == 0 || !IsAmount({row.at(400)}))
             continue;
-        const int64_t net = Grosze(row.at(400)), vat = Grosze(row.at(490)), gross = Grosze(row.at(550));
+        const int64_t net = PrintedGrosze(row.at(400)), vat = PrintedGrosze(row.at(490)), gross = PrintedGrosze(row.at(550));
         if (row.count(300) != 0 && row.at(300) == "Razem") {
             razem = true;
             EXPECT_EQ(net, nets);
@@ -156,7 +107,7 @@ void ExpectClassicPage(const DrawRecorder& page, const Sums& file)
         if (call.kind == DrawCall::kDrawString && call.text.rfind(due, 0) == 0)
             line = call.text;
     ASSERT_FALSE(line.empty());
-    EXPECT_EQ(Grosze(line.substr(due.size(), line.size() - due.size() - currency.size())), file.total);
+    EXPECT_EQ(PrintedGrosze(line.substr(due.size(), line.size() - due.size() - currency.size())), file.total);
 }
 
 const char* const kRates[] = {"23", "22", "8", "7", "5", "4", "3", "0", "zw"};
@@ -223,7 +174,7 @@ TEST_F(PrintedSumsTest, BothLayoutsPrintTheFa3Sums)
         for (const auto& [rate, gross] : grossByRate) {
             const int percent = std::atoi(rate.c_str());
             const int64_t vat = (gross * percent * 2 + (100 + percent)) / (2 * (100 + percent));
-            const std::string pair = FieldOf(rate == "0 KR" ? "0%" : rate + (rate == "zw" ? "" : "%"));
+            const std::string pair = FieldPair(rate == "0 KR" ? "0%" : rate + (rate == "zw" ? "" : "%"));
             document.sums.push_back({rate, "P_13_" + pair, pair[0] <= '4' && pair.size() == 1 ? "P_14_" + pair : "", gross - vat,
                                      vat, gross});
             document.total += gross;

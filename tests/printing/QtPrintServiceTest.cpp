@@ -108,23 +108,38 @@ TEST_F(QtPrintServiceTest, DefaultPdfGoesToTheDocumentsFolderNamedAfterTheJob)
     EXPECT_EQ(QtPrintService::PdfPath("Drukujemy", settings), settings.file);
 }
 
-// An invoice printed to PDF with no file named goes to the documents folder under its
-// number, never over an earlier file; the view says where it went.
+// An invoice (or a correction) printed to PDF with no file named goes to the documents
+// folder under its number, never over an earlier file; the view says where it went.
 TEST_F(QtPrintServiceTest, AnInvoicesPdfIsNamedAfterItAndSaysWhereItWent)
 {
     const std::string folder = File("Dokumenty");
+    // A correction of the invoice: its one line taken back.
+    InvoiceRow correctionRow;
+    correctionRow.numer = "0001/KOR/2027";
+    const int64 correction = AddInvoice(correctionRow, {{"Usługa", "0", "usł.", "0.00", "23"}});
+    Exec("INSERT INTO document_corrections (document_id, corrected_id, based_on_id, reason, effect, buyer_nazwa, "
+         "buyer_adres, buyer_kod, buyer_miasto, buyer_nip) SELECT ?, id, id, 'Pomyłka', '2', nabywca_nazwa, "
+         "nabywca_adres, nabywca_kod, nabywca_miasto, nabywca_nip FROM documents WHERE id=?",
+         {std::to_string(correction), std::to_string(fId)});
+    Exec("INSERT INTO document_correction_lines (document_id, nazwa, ilosc, jm, suma_netto, vat, pkwiu, netto) "
+         "VALUES (?, 'Usługa', '1', 'usł.', '100.00', '23', '', '100.00')",
+         {std::to_string(correction)});
     struct Case {
+        int64 id;
         std::vector<bool> marks;
         const char* file;
         const char* said;
     };
     const Case cases[] = {
-        {{true}, "/Faktura 0007-2024.pdf", "Fakturę zapisano w pliku "},
-        {{true, false}, "/Faktura 0007-2024 (2).pdf", "Fakturę (oryginał i kopię) zapisano w pliku "},
-        {{false}, "/Faktura 0007-2024 (kopia).pdf", "Kopię faktury zapisano w pliku "},
+        {fId, {true}, "/Faktura 0007-2024.pdf", "Fakturę zapisano w pliku "},
+        {fId, {true, false}, "/Faktura 0007-2024 (2).pdf", "Fakturę (oryginał i kopię) zapisano w pliku "},
+        {fId, {false}, "/Faktura 0007-2024 (kopia).pdf", "Kopię faktury zapisano w pliku "},
+        {correction, {true}, "/Faktura korygująca 0001-KOR-2027.pdf", "Fakturę korygującą zapisano w pliku "},
+        {correction, {false}, "/Faktura korygująca 0001-KOR-2027 (kopia).pdf",
+         "Kopię faktury korygującej zapisano w pliku "},
     };
     for (const Case& c : cases) {
-        PrintReviewView view(BRect(0, 0, 616, 580), fId, true, InvoiceLayout::kFull);
+        PrintReviewView view(BRect(0, 0, 616, 580), c.id, true, InvoiceLayout::kFull);
         QTimer::singleShot(0, [] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);

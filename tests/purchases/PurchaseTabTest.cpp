@@ -9,14 +9,20 @@
 #include "app/CMainWindow.h"
 #include "app/ETab.h"
 #include "ksef/Fa3Reader.h"
+#include "ksef/api/KsefCrypto.h"
 #include "platform/columnlist/CLVColumn.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BButton.h"
+#include "platform/interface/BStringView.h"
+#include "platform/print/ScriptedPrintService.h"
 #include "platform/storage/BFilePanel.h"
+#include "printing/PrintedDocumentView.h"
+#include "printing/PrintedInvoice.h"
 #include "invoices/CWysylkaKsef.h"
 #include "purchases/CFakturaZakupu.h"
 #include "purchases/CPierwszePobranie.h"
 #include "purchases/CPurchaseView.h"
+#include "purchases/PurchaseDocument.h"
 #include "store/ReceivedRegister.h"
 #include "store/dbSQL.h"
 #include "tests/support/DataSandbox.h"
@@ -69,6 +75,7 @@ ReceivedInvoice FromFile(const std::string& name, const std::string& ksefNumber)
     ReceivedInvoice invoice = Row("X", "", "2026-05-04", "0.00");
     invoice.ksefNumber = ksefNumber;
     invoice.xml = Fixture(name);
+    invoice.xmlSha256 = KsefCrypto::Base64(KsefCrypto::Sha256(invoice.xml));
     Fa3Document document;
     if (Fa3Reader::Read(invoice.xml, &document, &invoice.problem)) {
         invoice.invoiceNumber = document.number;
@@ -185,8 +192,19 @@ TEST_F(PurchaseTabTest, TheRowButtonsFollowTheSelection)
 struct Shown {
     const char* file;
     std::string title;
-    std::vector<std::string> facts; // "label: text", each among the window's rows
+    std::vector<std::string> texts; // each among what the document draws (its lines joined)
+    std::vector<std::string> absent;
 };
+
+// Every text the document view draws, in order, joined by blanks: a text wrapped over
+// several lines reads as one.
+std::string DrawnText(BView* view)
+{
+    std::string text;
+    for (const std::string& drawn : kt::Record(view).Texts())
+        text += (text.empty() ? "" : " ") + drawn;
+    return text;
+}
 
 TEST_F(PurchaseTabTest, TheViewSaysWhatTheFileSays)
 {
@@ -201,36 +219,37 @@ TEST_F(PurchaseTabTest, TheViewSaysWhatTheFileSays)
     const Shown cases[] = {
         {"FV/2026/0004",
          "Faktura zakupu FV/2026/0004",
-         {"Rodzaj: Faktura VAT", "Numer KSeF: 5265877842-20260426-030E88C27C33-E7",
-          "Data wystawienia: 2026-04-26", "Sprzedawca: Transport & Logistyka <Ślązak>",
-          "Sprzedawca: numer: NIP 5265877842", "Sprzedawca: adres: ul. Portowa 1, 40-003 Katowice",
-          "Nabywca: Hurtownia Łąka", "Nabywca: numer: NIP 7790000008", "Waluta: PLN",
-          "Pozycja 1: Papier ksero A4 – ryza: 13 szt. × 20.02 netto; netto 260.26, VAT 23% 59.86, brutto 320.12",
-          "Pozycja 3: Książka „Księgowość”: 1 szt. × 45.00 netto; netto 45.00, VAT 5% 2.25, brutto 47.25",
-          "Stawka 23%: netto 260.26, VAT 59.86, brutto 320.12", "Stawka 8%: netto 87.25, VAT 6.98, brutto 94.23",
-          "Należność ogółem: 461.60 PLN", "Forma płatności: przelew", "Termin płatności: 2026-05-10",
-          "Rachunek: 61109010140000071219812874, Bank Śląski", "Adnotacje: brak"}},
+         {"Faktura VAT", "Nr FV/2026/0004", "Data wystawienia: 2026-04-26", "Sprzedawca:",
+          "Transport & Logistyka <Ślązak>", "ul. Portowa 1", "40-003 Katowice", "NIP: 5265877842", "Nabywca:",
+          "Hurtownia Łąka", "NIP: 7790000008", "Papier ksero A4 – ryza 13 szt. 20,02 260,26 23% 59,86 320,12",
+          "Książka „Księgowość” 1 szt. 45,00 45,00 5% 2,25 47,25", "w tym 260,26 23% 59,86 320,12",
+          "87,25 8% 6,98 94,23", "Forma płatności: Przelew", "Termin płatności: 2026-05-10",
+          "Numer rachunku: 61 1090 1014 0000 0712 1981 2874", "Do zapłaty: 461,60 zł",
+          "Słownie: czterysta sześćdziesiąt jeden złotych 60/100", "5265877842-20260426-030E88C27C33-E7",
+          "Środowisko testowe KSeF — dokument bez mocy prawnej"},
+         {"ORYGINAŁ", "KOPIA", "Waluta:"}},
         {"KOR/2026/0005",
          "Faktura zakupu KOR/2026/0005",
-         {"Rodzaj: Faktura korygująca", "Korygowana faktura: FV/2026/0004 z dnia 2026-04-26",
-          "Numer KSeF korygowanej: 5265877842-20260426-030E88C27C33-E7", "Przyczyna korekty: Zwrot części towaru",
-          "Skutek korekty: w dacie faktury korygującej",
-          "Pozycja 1 (przed korektą): Papier ksero A4 – ryza: 15 szt. × 20.03 netto; netto 300.45, VAT 23% 69.10, "
-          "brutto 369.55",
-          "Pozycja 3 (po korekcie): Papier ksero A4 – ryza: 14 szt. × 20.03 netto; netto 280.42, VAT 23% 64.50, "
-          "brutto 344.92",
-          "Stawka 23%: netto -20.03, VAT -4.61, brutto -24.64", "Należność ogółem: -28.41 PLN"}},
+         {"FAKTURA KORYGUJĄCA", "Faktura korygowana: FV/2026/0004 z dnia 2026-04-26",
+          "Numer KSeF faktury korygowanej: 5265877842-20260426-030E88C27C33-E7",
+          "Przyczyna korekty: Zwrot części towaru", "Skutek korekty: w dacie wystawienia korekty",
+          "Przed korektą 1 Papier ksero A4 – ryza 15 szt. 20,03 300,45 23% 69,10 369,55",
+          "Po korekcie 3 Papier ksero A4 – ryza 14 szt. 20,03 280,42 23% 64,50 344,92",
+          "Różnica Razem -23,52", "-4,89 -28,41", "w tym -20,03 23% -4,61 -24,64", "Do zwrotu: 28,41 zł",
+          "Słownie: dwadzieścia osiem złotych 41/100"},
+         {"ORYGINAŁ", "Do zapłaty"}},
         {"FV/2026/0007",
          "Faktura zakupu FV/2026/0007",
-         {"Waluta: EUR, kurs 4.2500",
-          "Pozycja 1: Papier ksero A4 – ryza: 16 szt. × 20.05 netto; netto 320.80, VAT 23% 73.78, brutto 394.58; "
-          "kurs 4.2500",
-          "Stawka 23%: netto 320.80, VAT 73.78, brutto 394.58, VAT w złotych 313.56", "Należność ogółem: 536.06 EUR"}},
+         {"Waluta: EUR, kurs: 4,2500", "Kwota VAT w złotych (23%): 313,56 zł",
+          "Kwota VAT w złotych (8%): 29,66 zł", "w tym 320,80 23% 73,78 394,58", "Do zapłaty: 536,06 EUR"},
+         {"Słownie:", "536,06 zł"}},
         {"FV/ZLY",
          "Faktura zakupu FV/ZLY",
          {"Uwaga: Plik nie jest poprawną fakturą FA(3): plik nie jest poprawnym XML (wiersz 28: Premature end of "
-          "data). Zapisano go w całości (Zapisz XML...); poniżej dane z wykazu KSeF.",
-          "Numer: FV/ZLY", "Sprzedawca: Młyn Kłos S.A.", "Kwoty według KSeF: netto 100.00, VAT 23.00, brutto 516.38 PLN"}},
+          "data). Zapisano go w całości (Zapisz XML...); poniżej to, co dało się z niego odczytać. Kwoty według "
+          "wykazu KSeF: netto 100,00, VAT 23,00, brutto 516,38 PLN.",
+          "Nr FV/ZLY", "Młyn Kłos S.A.", "NIP: 5265877635", "Data wystawienia: 2026-05-20"},
+         {}},
     };
     for (const Shown& shown : cases) {
         SCOPED_TRACE(shown.file);
@@ -238,18 +257,113 @@ TEST_F(PurchaseTabTest, TheViewSaysWhatTheFileSays)
         CFakturaZakupu* window = ShowSelected();
         ASSERT_NE(window, nullptr);
         EXPECT_STREQ(window->Title(), shown.title.c_str());
-        std::vector<std::string> rows;
-        for (int32 i = 0; i < window->Facts()->CountItems(); i++)
-            rows.push_back(std::string(window->Facts()->ItemAt(i)->ColumnText(1)) + ": " +
-                           window->Facts()->ItemAt(i)->ColumnText(2));
-        for (const std::string& fact : shown.facts)
-            EXPECT_NE(std::find(rows.begin(), rows.end(), fact), rows.end()) << fact;
-        // A row chosen shows its whole text below the list.
-        window->Facts()->Select(0);
-        kt::RunUntilIdle();
-        EXPECT_EQ(window->Detail(), rows[0]);
+        ASSERT_NE(window->Document(), nullptr);
+        const std::string drawn = DrawnText(window->Document());
+        for (const std::string& text : shown.texts)
+            EXPECT_NE(drawn.find(text), std::string::npos) << text << "\nin: " << drawn;
+        for (const std::string& text : shown.absent)
+            EXPECT_EQ(drawn.find(text), std::string::npos) << text;
         kt::CloseWindow(window);
         kt::RunUntilIdle();
+    }
+}
+
+// "Drukuj" prints the document in the full layout: to PDF here, read back, and the window
+// (and the main window's status line) says where it went.
+TEST_F(PurchaseTabTest, PrintsTheDocumentAndSaysWhereItWent)
+{
+    Store({FromFile("kor.xml", "5265877635-20260524-6320B1C0B31A-E8")});
+    Open();
+    // The PDF beside the data file, in the sandbox's folder.
+    const std::string folder = fData.Path() + "-pdf";
+    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+    ScriptedPrintService service;
+    service.Install();
+    service.CapturePdfIn(folder);
+    Select("KOR/2026/0005");
+    CFakturaZakupu* window = ShowSelected();
+    ASSERT_NE(window, nullptr);
+    kt::Click(kt::Find<BButton>(window, "drukuj"));
+    kt::RunUntilIdle();
+    ASSERT_EQ(service.Jobs().size(), 1u);
+    const ScriptedPrintService::Job& job = service.Jobs()[0];
+    EXPECT_EQ(job.document, "Faktura zakupu KOR-2026-0005");
+    ASSERT_FALSE(job.pdf.empty());
+    std::string text;
+    FILE* pdf = popen(("pdftotext -layout '" + job.pdf + "' -").c_str(), "r");
+    ASSERT_NE(pdf, nullptr);
+    char buffer[4096];
+    for (size_t read; (read = fread(buffer, 1, sizeof buffer, pdf)) > 0;)
+        text.append(buffer, read);
+    pclose(pdf);
+    for (const char* part : {"FAKTURA KORYGUJĄCA", "Nr KOR/2026/0005", "Hurtownia Żółw Sp. z o.o.",
+                             "Przyczyna korekty: Zwrot części towaru", "Do zwrotu: 28,41 zł",
+                             "5265877635-20260524-6320B1C0B31A-E8"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in: " << text;
+    const std::string said = "Fakturę zakupu zapisano w pliku " + job.pdf;
+    EXPECT_EQ(window->Status(), said);
+    EXPECT_EQ(fMain->StatusLine()->Text(), said);
+}
+
+// Files another program made, broken or hostile: the document says what it knows and, for
+// one that does not read as FA(3), why; it is drawn (and laid out on its pages) whatever
+// the bytes.
+TEST_F(PurchaseTabTest, AnyFileIsDrawnAndOneThatDoesNotReadSaysWhy)
+{
+    const std::string vat = Fixture("vat.xml");
+    const auto replaced = [&vat](const std::string& from, const std::string& to) {
+        std::string text = vat;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    std::string everyField;
+    for (const char* field : {"P_13_1", "P_14_1", "P_13_2", "P_14_2", "P_13_3", "P_14_3", "P_13_4", "P_14_4",
+                              "P_13_5", "P_14_5", "P_13_6_1", "P_13_6_2", "P_13_6_3", "P_13_7", "P_13_8", "P_13_9",
+                              "P_13_10", "P_13_11"})
+        everyField += std::string("<") + field + ">-9999999999999999.99</" + field + ">";
+    std::string manyLines;
+    for (int i = 0; i < 300; i++)
+        manyLines += "<FaWiersz><NrWierszaFa>" + std::to_string(i) + "</NrWierszaFa><P_7>" + std::string(400, 'x') +
+                     "</P_7><P_8B>99999999999999999999</P_8B><P_11A>9999999999999999.99</P_11A><P_12>23</P_12></FaWiersz>";
+    struct File {
+        const char* name;
+        std::string bytes;
+        bool reads;
+    };
+    const File files[] = {
+        {"empty", "", false},
+        {"not XML", "\xC5\x82\x00<Faktura", false},
+        {"another root", "<Faktura xmlns=\"urn:x\"/>", false},
+        {"an amount that is no number", replaced("<P_15>461.60</P_15>", "<P_15>abc</P_15>"), false},
+        {"every sum field at its largest, negative",
+         replaced("<P_13_1>260.26</P_13_1>", everyField), true},
+        {"many lines, long names, no net", replaced("<FaWiersz>", manyLines + "<FaWiersz>"), true},
+        {"a correction that names nothing", replaced("<RodzajFaktury>VAT</RodzajFaktury>", "<RodzajFaktury>KOR</RodzajFaktury>"),
+         true},
+    };
+    for (const File& file : files) {
+        SCOPED_TRACE(file.name);
+        ReceivedInvoice invoice = Row("X", "Młyn Kłos S.A.", "2026-05-20", "516.38");
+        invoice.xml = file.bytes;
+        Fa3Document document;
+        std::string problem;
+        if (!Fa3Reader::Read(invoice.xml, &document, &problem))
+            invoice.problem = problem;
+        EXPECT_EQ(invoice.problem.empty(), file.reads) << invoice.problem;
+        PrintedDocumentView view(BRect(0, 0, 616, 550), PurchaseDocument::Of(invoice), "Faktura zakupu FV/X",
+                                 "Fakturę zakupu");
+        EXPECT_GE(view.CountPages(), 1);
+        const std::string drawn = DrawnText(&view);
+        EXPECT_EQ(drawn.find("Uwaga: Plik nie jest poprawną fakturą FA(3): " + invoice.problem) != std::string::npos,
+                  !file.reads)
+            << drawn.substr(0, 400);
+        // What KSeF's list knows stands in for what the file could not say.
+        if (!file.reads) {
+            EXPECT_NE(drawn.find("brutto 516,38 PLN"), std::string::npos);
+        }
+        if (document.seller.name.empty()) {
+            EXPECT_NE(drawn.find("Młyn Kłos S.A."), std::string::npos);
+        }
     }
 }
 
