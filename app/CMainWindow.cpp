@@ -8,10 +8,14 @@
 #include "app/ETab.h"
 #include "app/PurchaseCommands.h"
 #include "app/WindowFactories.h"
+#include "clients/NewClientWindow.h"
+#include "invoices/CZaplata.h"
+#include "invoices/NewDocumentWindow.h"
 #include "invoices/CorrectionLock.h"
 #include "invoices/FinalInvoice.h"
 #include "invoices/KsefSendRun.h"
 #include "ksef/api/KsefEnvironment.h"
+#include "reports/CZestawienie.h"
 #include "platform/app/BMessenger.h"
 #include "platform/interface/BAlert.h"
 #include "settings/CUstawieniaKsef.h"
@@ -21,7 +25,11 @@
 #include "platform/app/BApplication.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BButton.h"
+#include "platform/interface/BMenuItem.h"
 #include "platform/interface/BStringView.h"
+#include "platform/interface/ChangeGuard.h"
+#include "products/NewProductWindow.h"
+#include "store/InvoicePayments.h"
 #include "printing/InvoiceLoader.h"
 #include "printing/PrintWindow.h"
 #include "printing/PrintedInvoice.h"
@@ -42,12 +50,16 @@ constexpr int32 kProductNameColumn = 3;
 
 CMainWindow::CMainWindow()
     : BWindow(kMainFrame, "Kolvex - fakturowanie", B_TITLED_WINDOW,
-              B_NOT_RESIZABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE)
+              B_NOT_RESIZABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE),
+      fReports{WindowSlot(ReportKind::InvoiceList().viewName), WindowSlot(ReportKind::Unpaid().viewName),
+               WindowSlot(ReportKind::CurrentMonth().viewName), WindowSlot(ReportKind::Last30Days().viewName)}
 {
     AddChild(new CMenuBar(BRect(0, 0, 1, 1), "menubar"));
     BuildTabs();
     BuildStatusLine();
     UpdateStatusLine();
+    // What the "Koniec" item's label says; a field being typed in takes the capital W.
+    AddShortcut('W', B_SHIFT_KEY, new BMessage(kMsgQuit));
 }
 
 // The tabs and their views belong to the view tree, which BWindow destroys; a sending
@@ -95,10 +107,14 @@ void CMainWindow::UpdateStatusLine()
     KsefSettings settings;
     std::string error;
     std::string text = "Gotowy";
-    if (ksef.HasRegister() && ksef.ReadSettings(&settings, &error) && settings.environment != "prod")
-        text += "   ·   KSeF: środowisko " +
-                KsefEnvironment::Describe(settings.environment, KsefEnvironment::AddressFor(settings.environment)) +
-                " — wysłane faktury nie mają mocy prawnej";
+    if (ksef.HasRegister() && ksef.ReadSettings(&settings, &error)) {
+        if (settings.environment == "prod")
+            text += "   ·   KSeF: środowisko produkcyjne";
+        else
+            text += "   ·   KSeF: środowisko " +
+                    KsefEnvironment::Describe(settings.environment, KsefEnvironment::AddressFor(settings.environment)) +
+                    " — wysłane faktury nie mają mocy prawnej";
+    }
     const std::string expiry = ksef.HasRegister() ? KsefCertificateBox::ExpiryNotes(*fDocumentView->fDbSQL, true)
                                                   : std::string();
     if (!expiry.empty())
@@ -110,13 +126,17 @@ void CMainWindow::MessageReceived(BMessage* message)
 {
     switch (message->what) {
     case kMsgQuit:
-        QuitRequested();
+        if (EditorsLetGo())
+            QuitRequested();
         break;
     case kMsgShowAbout:
         (new AboutWindow(Frame()))->Show();
         break;
     case kMsgDataRestored:
         ReloadAfterRestore();
+        break;
+    case kMsgPaymentsChanged:
+        PaymentsChanged(message);
         break;
     case PrintWindow::kMsgPrinted: {
         // Where the printed invoice went, until the status line says something else.
@@ -138,6 +158,10 @@ void CMainWindow::MessageReceived(BMessage* message)
 
 bool CMainWindow::QuitRequested()
 {
+    // The close box asks as "Koniec" does; the end a signal asks for does not.
+    const BMessage* asked = CurrentMessage();
+    if (asked != nullptr && asked->what == B_QUIT_REQUESTED && !EditorsLetGo())
+        return false;
     // A sending is cancelled and waited for: the register stays true, and no thread
     // outlives the program's end.
     if (fSendRun)
@@ -145,6 +169,18 @@ bool CMainWindow::QuitRequested()
     fPurchases->Stop();
     be_app->PostMessage(B_QUIT_REQUESTED);
     return true;
+}
+
+bool CMainWindow::EditorsLetGo()
+{
+    bool changed = false;
+    if (auto* invoice = dynamic_cast<NewDocumentWindow*>(fDocumentEditor.Window()))
+        changed = changed || invoice->HasChanges();
+    if (auto* client = dynamic_cast<NewClientWindow*>(fClientEditor.Window()))
+        changed = changed || client->HasChanges();
+    if (auto* product = dynamic_cast<NewProductWindow*>(fProductEditor.Window()))
+        changed = changed || product->HasChanges();
+    return !changed || ChangeGuard::AskDiscard();
 }
 
 // Selection changes and deletions of the three tabs.
@@ -158,6 +194,13 @@ bool CMainWindow::HandleListCommand(uint32 code)
         EnableRowButtons(documents->fList, {documents->fDeleteButton, documents->fPrintButton,
                                             documents->fEditButton, documents->fCorrectButton});
         UpdateSendButton();
+        UpdateListMenu();
+        return true;
+    case kMsgMarkPaid:
+        AskPaymentDate();
+        return true;
+    case kMsgMarkUnpaid:
+        MarkUnpaid();
         return true;
     case kMsgClientSelected:
         EnableRowButtons(clients->fList, {clients->fDeleteButton, clients->fEditButton});
@@ -211,6 +254,15 @@ bool CMainWindow::HandleWindowCommand(uint32 code)
     case kMsgAddDocument:
         OpenNewEditor(fDocumentEditor, documentEditor);
         return true;
+    case kMsgCopyDocument: {
+        // As "Nowy dokument": nothing while an invoice editor is open.
+        const std::string from = SelectedId(documents->fList);
+        if (!from.empty())
+            OpenNewEditor(fDocumentEditor, [frame, documents, from](const char*) {
+                return WindowFactories::NewDocumentCopy(frame, documents, from.c_str());
+            });
+        return true;
+    }
     case kMsgEditDocument:
         EditDocument();
         return true;
@@ -236,6 +288,18 @@ bool CMainWindow::HandleWindowCommand(uint32 code)
         if (!fBackups.IsOpen())
             fBackups.Remember(WindowFactories::Backups(frame, this));
         return true;
+    case kMsgReportInvoices:
+        OpenReport(fReports[0], ReportKind::InvoiceList());
+        return true;
+    case kMsgReportUnpaid:
+        OpenReport(fReports[1], ReportKind::Unpaid());
+        return true;
+    case kMsgReportMonth:
+        OpenReport(fReports[2], ReportKind::CurrentMonth());
+        return true;
+    case kMsgReport30Days:
+        OpenReport(fReports[3], ReportKind::Last30Days());
+        return true;
     default:
         return false;
     }
@@ -243,18 +307,76 @@ bool CMainWindow::HandleWindowCommand(uint32 code)
 
 std::string CMainWindow::SelectedId(const ColumnListView* list)
 {
-    int32 index = list->CurrentSelection();
-    if (index < 0)
+    // A row's command acts on one row: with several selected it does nothing.
+    if (list->CountSelected() != 1)
         return std::string();
-    return list->ItemAt(index)->ColumnText(1);
+    return list->ItemAt(list->CurrentSelection())->ColumnText(1);
 }
 
 void CMainWindow::EnableRowButtons(const ColumnListView* list,
                                    std::initializer_list<BButton*> buttons)
 {
-    const bool selected = list->CurrentSelection() >= 0;
+    const bool selected = list->CountSelected() == 1;
     for (BButton* button : buttons)
         button->SetEnabled(selected);
+}
+
+void CMainWindow::UpdateListMenu()
+{
+    CDocumentView* documents = fDocumentView;
+    const int32 selected = documents->fList->CountSelected();
+    documents->fCopyItem->SetEnabled(selected == 1);
+    documents->fPaidItem->SetEnabled(selected > 0);
+    documents->fUnpaidItem->SetEnabled(selected > 0);
+}
+
+void CMainWindow::SelectedInvoices(std::vector<int64>* ids, std::vector<std::string>* numbers) const
+{
+    const ColumnListView* list = fDocumentView->fList;
+    for (int32 i = 0; list->CurrentSelection(i) >= 0; i++) {
+        const CLVListItem* row = list->ItemAt(list->CurrentSelection(i));
+        ids->push_back(ReadId(row->ColumnText(1)));
+        if (numbers != nullptr)
+            numbers->push_back(row->ColumnText(kInvoiceNumberColumn));
+    }
+}
+
+void CMainWindow::AskPaymentDate()
+{
+    std::vector<int64> ids;
+    std::vector<std::string> numbers;
+    SelectedInvoices(&ids, &numbers);
+    if (ids.empty())
+        return;
+    // A window still open for an earlier choice gives way to this one.
+    if (BWindow* open = fPayment.Window())
+        open->PostMessage(B_QUIT_REQUESTED);
+    BWindow* window = new CZaplata(Frame(), *fDocumentView->fDbSQL, ids, numbers, BMessenger(this));
+    fPayment.Remember(window);
+    window->Show();
+}
+
+void CMainWindow::MarkUnpaid()
+{
+    std::vector<int64> ids;
+    SelectedInvoices(&ids, nullptr);
+    if (ids.empty())
+        return;
+    std::string error;
+    if (!InvoicePayments(*fDocumentView->fDbSQL).MarkUnpaid(ids, &error)) {
+        (new BAlert("Kolvex", error.c_str(), "OK", nullptr, nullptr, 0, B_STOP_ALERT))->Go();
+        return;
+    }
+    fDocumentView->UpdatePayments(ids);
+}
+
+void CMainWindow::PaymentsChanged(BMessage* message)
+{
+    std::vector<int64> ids;
+    int64 id = 0;
+    for (int32 i = 0; message->FindInt64("id", i, &id) == B_OK; i++)
+        ids.push_back(id);
+    fDocumentView->UpdatePayments(ids);
 }
 
 void CMainWindow::DeleteSelected(ColumnListView* list, RecordName name,
@@ -301,6 +423,15 @@ void CMainWindow::OpenSettings(WindowSlot& slot, SettingsFactory create)
 {
     if (!slot.IsOpen())
         slot.Remember(create(Frame()));
+}
+
+void CMainWindow::OpenReport(WindowSlot& slot, const ReportKind& kind)
+{
+    // One window of a kind: choosing it again brings it forward, with its days.
+    if (!slot.IsOpen())
+        slot.Remember(new CZestawienie(Frame(), kind));
+    if (BWindow* window = slot.Window())
+        window->Show();
 }
 
 void CMainWindow::OpenPrintChoice()
@@ -483,7 +614,8 @@ void CMainWindow::UpdateSendButton()
 {
     CDocumentView* documents = fDocumentView;
     const int32 selected = documents->fList->CurrentSelection();
-    documents->fSendButton->SetEnabled(selected >= 0 && !documents->KsefAccepted(selected));
+    documents->fSendButton->SetEnabled(documents->fList->CountSelected() == 1 &&
+                                       !documents->KsefAccepted(selected));
 }
 
 void CMainWindow::ReloadAfterRestore()

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/DeleteConfirmation.h"
 #include "app/WindowSlot.h"
@@ -17,6 +18,7 @@ class CPurchaseView;
 class ColumnListView;
 class ETab;
 class KsefSendRun;
+struct ReportKind;
 class PurchaseCommands;
 struct KsefSendRequest;
 
@@ -50,6 +52,9 @@ private:
     void BuildTabs();
     void BuildStatusLine();
     bool HandleListCommand(uint32 code);
+    // Before the program ends at the user's word: when an open editor holds changes,
+    // "Porzucić zmiany?"; false for "Wróć".
+    bool EditorsLetGo();
     bool HandleWindowCommand(uint32 code);
 
     // The id text of the list's selected row, or empty when none is selected.
@@ -74,6 +79,8 @@ private:
     void OpenSettings(WindowSlot& slot, SettingsFactory create);
     // The print choice for the selected invoice; a correction is refused (said).
     void OpenPrintChoice();
+    // A "Zestawienia" window, one of each kind.
+    void OpenReport(WindowSlot& slot, const ReportKind& kind);
     // "Usuń dokument": an invoice final in KSeF, or one a correction states as its
     // "before", is refused (said) before the question.
     void DeleteDocument();
@@ -92,6 +99,17 @@ private:
     // Opens the sending window anew, with everything the run has said so far.
     void ShowSending();
     void SendingNews(BMessage* message);
+    // The invoice list's menu follows the selection: copying takes one invoice, the
+    // payment marks any number.
+    void UpdateListMenu();
+    // The selected invoices' ids (and numbers, when asked), in list order.
+    void SelectedInvoices(std::vector<int64>* ids, std::vector<std::string>* numbers) const;
+    // "Oznacz jako zapłaconą...": the payment window for the selected invoices.
+    void AskPaymentDate();
+    // "Oznacz jako niezapłaconą": the selected invoices, at once.
+    void MarkUnpaid();
+    // The payment window marked these invoices: their "Zapłata" again.
+    void PaymentsChanged(BMessage* message);
     // The status line: "Gotowy", and while invoices go to a test environment, that too.
     void UpdateStatusLine();
     // The send button follows the selection and what KSeF knows of the selected invoice.
@@ -113,6 +131,9 @@ private:
     WindowSlot fBackups{"kopiezapasowedraw"};
     WindowSlot fKsefSettings{"ustawieniaksefdraw"};
     WindowSlot fKsefSending{"wysylkaksefdraw"};
+    WindowSlot fPayment{"zaplatadraw"};
+    // The four "Zestawienia", in the menu's order.
+    WindowSlot fReports[4];
     std::unique_ptr<KsefSendRun> fSendRun;
     CPurchaseView* fPurchaseView = nullptr;
     std::unique_ptr<PurchaseCommands> fPurchases;

@@ -23,10 +23,10 @@ const MenuRow kMenuRows[] = {
     {"Menu", "Ustawienia KSeF...", kMsgKsefSettings},
     {"Menu", "Wyślij niewysłane do KSeF", kMsgKsefSendUnsent},
     {"Menu", "Koniec      SHIFT+W", kMsgQuit},
-    {"Zestawienia", "Lista faktur", kMsgReportNothing},
-    {"Zestawienia", "Lista niezapłaconych faktur", kMsgReportNothing},
-    {"Zestawienia", "Podsumowanie - bieżący miesiąc", kMsgReportNothing},
-    {"Zestawienia", "Podsumowanie - ostatnie 30 dni", kMsgReportNothing},
+    {"Zestawienia", "Lista faktur", kMsgReportInvoices},
+    {"Zestawienia", "Lista niezapłaconych faktur", kMsgReportUnpaid},
+    {"Zestawienia", "Podsumowanie - bieżący miesiąc", kMsgReportMonth},
+    {"Zestawienia", "Podsumowanie - ostatnie 30 dni", kMsgReport30Days},
     {"Pomoc", "O programie...", kMsgShowAbout},
 };
 

@@ -15,5 +15,8 @@ enum : uint32 {
     kMsgKsefSendUnsent = 'msks', // "Wyślij niewysłane do KSeF"
     kMsgQuit = 'quit',          // "Koniec      SHIFT+W"
     kMsgShowAbout = 'shab',     // "O programie..."
-    kMsgReportNothing = 0,      // the "Zestawienia" items: nothing handles it
+    kMsgReportInvoices = 'zlfa', // "Lista faktur"
+    kMsgReportUnpaid = 'zlnz',   // "Lista niezapłaconych faktur"
+    kMsgReportMonth = 'zpbm',    // "Podsumowanie - bieżący miesiąc"
+    kMsgReport30Days = 'zp30',   // "Podsumowanie - ostatnie 30 dni"
 };

@@ -24,6 +24,11 @@ BWindow* NewDocumentEditor(BRect mainFrame, CDocumentView* view, const char* id)
     return new NewDocumentWindow(mainFrame, view, id);
 }
 
+BWindow* NewDocumentCopy(BRect mainFrame, CDocumentView* view, const char* from)
+{
+    return new NewDocumentWindow(mainFrame, view, nullptr, from);
+}
+
 BWindow* NewProductEditor(BRect mainFrame, CProductView* view, const char* id)
 {
     return new NewProductWindow(mainFrame, view, id);

@@ -17,6 +17,8 @@ namespace WindowFactories {
 // Editors, not yet shown: a null id opens an empty editor for a new record.
 BWindow* NewClientEditor(BRect mainFrame, CClientView* view, const char* id);
 BWindow* NewDocumentEditor(BRect mainFrame, CDocumentView* view, const char* id);
+// A new invoice filled from the stored invoice `from` ("Kopiuj dokument").
+BWindow* NewDocumentCopy(BRect mainFrame, CDocumentView* view, const char* from);
 BWindow* NewProductEditor(BRect mainFrame, CProductView* view, const char* id);
 // "Faktura korygująca", not yet shown: a new correction of the document `chosen`, or the
 // stored correction `id` (the invoice editor's counterpart for corrections).

@@ -39,7 +39,8 @@ const char* const kAnyChar = "";
 // ("CHE-123.456.789 MWST"): capitals, digits and what people write numbers with.
 const char* const kTaxNumber = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-. ";
 const char* const kPostalCode = "0123456789-";
-const char* const kPhone = "09123456789()- ";
+// "+" for a number abroad or written in full ("+48 601 234 567").
+const char* const kPhone = "09123456789()- +";
 
 struct BoxSpec {
     const char* label;
@@ -112,8 +113,8 @@ const FieldSpec kFields[] = {
     {1, 1, 280, 470, "Kod pocztowy: ", "kod", C::kKod, kPostalCode, 6, true, "Kod pocztowy:  "},
     {2, 0, 10, 230, "Imie: ", "imie", C::kImie, kAnyChar, 20, false, "Telefon:  "},
     {2, 0, 245, 470, "Nazwisko: ", "nazwisko", C::kNazwisko, kAnyChar, 30, false, "Nazwisko:   "},
-    {2, 1, 10, 230, "Telefon: ", "telefon", C::kTel, kPhone, 16, false, "Telefon:  "},
-    {2, 1, 250, 470, "Tel. kom: ", "telkom", C::kTel2, kPhone, 16, false, "Tel. kom.:   "},
+    {2, 1, 10, 230, "Telefon: ", "telefon", C::kTel, kPhone, 20, false, "Telefon:  "},
+    {2, 1, 250, 470, "Tel. kom: ", "telkom", C::kTel2, kPhone, 20, false, "Tel. kom.:   "},
     {2, 2, 10, 230, "E-mail: ", "email", C::kEmail, kAnyChar, 60, false, "E-mail:    "},
     {2, 2, 250, 470, "WWW: ", "www", C::kWww, kAnyChar, 100, false, "WWW:     "},
 };
@@ -141,6 +142,13 @@ NewClientWindow::NewClientWindow(BRect mainFrame, CClientView* clientView, const
     if (fHasId)
         GetRow(fId.c_str());
     CreateGUI();
+    AddShortcut(B_ESCAPE, 0, new BMessage(kMsgCancelClient));
+    PostMessage(ChangeGuard::kMsgTake);
+}
+
+bool NewClientWindow::QuitRequested()
+{
+    return fGuard.AllowsClose(this, fTopView);
 }
 
 NewClientWindow::~NewClientWindow() = default;
@@ -230,8 +238,13 @@ void NewClientWindow::MessageReceived(BMessage* message)
 {
     switch (message->what) {
     case kMsgSaveClient:
-        if (SaveClient())
+        if (SaveClient()) {
+            fGuard.Take(fTopView);
             PostMessage(B_QUIT_REQUESTED);
+        }
+        break;
+    case ChangeGuard::kMsgTake:
+        fGuard.Take(fTopView);
         break;
     case kMsgCancelClient:
         PostMessage(B_QUIT_REQUESTED);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/interface/BRect.h"
+#include "platform/interface/ChangeGuard.h"
 #include "platform/interface/BWindow.h"
 #include "store/SaleDetails.h"
 
@@ -51,6 +52,11 @@ public:
     // Centres the window on the main frame's centre and shows it.
     void Show() override;
     void MessageReceived(BMessage* message) override;
+    // "Anuluj", Escape and the close box ask "Porzucić zmiany?" when something was
+    // changed since the editor opened; the end of the program does not ask.
+    bool QuitRequested() override;
+    // True when something was changed since the editor opened.
+    bool HasChanges() const { return fGuard.Changed(fTopView); }
     // True when the client was stored with its country and private mark (and the list
     // reloaded). False when refused: a required field is empty (the NIP is not required of
     // a private person), the NIP is no valid number of the chosen country (a Polish firm's
@@ -102,4 +108,5 @@ private:
     BView* fTopView = nullptr;
     BButton* fSave = nullptr;
     BButton* fCancel = nullptr;
+    ChangeGuard fGuard;
 };

@@ -14,11 +14,16 @@
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BAlert.h"
 #include "platform/interface/BButton.h"
+#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BPopUpMenu.h"
 #include "platform/interface/BWindow.h"
 #include "store/AmountRules.h"
 #include "store/CorrectionRegister.h"
 #include "store/DateRules.h"
+#include "store/InvoicePayments.h"
 #include "store/KsefRegister.h"
+#include "store/KsefState.h"
+#include "store/PaymentStatus.h"
 #include "store/RecordId.h"
 #include "store/SaleDetails.h"
 #include "store/dbSQL.h"
@@ -34,29 +39,30 @@ const CLVColumnEntry kColumns[] = {
     {"Nr.faktury", 75, kFixedSortable | CLV_TELL_ITEMS_WIDTH, 20},
     {"Wystawiono", 68, kFixedSortable, 20},
     {"Wartość", 80, kFixedSortable, 20},
-    // "Klient" gives the room of the last column: a KSeF number is 35 characters long,
-    // shown whole beside the scroll bar.
+    // "Klient" gave the room of "KSeF": a KSeF number is 35 characters long. With
+    // "Zapłata" the row is wider than the list: it scrolls sideways to the whole number,
+    // while the state words ("wysłana", "błąd wysyłki") stay in sight.
     {"Klient", 165, kFixedSortable, 20},
     {"Termin", 69, kFixedSortable, 20},
+    {"Zapłata", 118, kFixedSortable, 20},
     {"KSeF", 235, kFixedSortable, 20},
 };
 
 // The register's word for each invoice, in the environment invoices go to now.
 const char* const kKsefQuery =
-    "SELECT document_id, status, ksef_number FROM ksef_invoices "
+    "SELECT document_id, status, ksef_number, error_text FROM ksef_invoices "
     "WHERE environment=(SELECT environment FROM ksef_settings WHERE id=1)";
 // Beside it, the invoices for private persons it does not know: they need not go to KSeF.
 std::string OutsideKsefQuery(dbSQL& db)
 {
-    return " UNION ALL SELECT document_id, 'outside', NULL FROM (" +
+    return " UNION ALL SELECT document_id, 'outside', NULL, NULL FROM (" +
            SaleDetails::OutsideKsefIds("(SELECT environment FROM ksef_settings WHERE id=1)",
                                        CorrectionRegister(db).HasTables()) +
            ") WHERE 1";
 }
 const char* const kOutsideKsef = "poza KSeF";
 
-// What the "KSeF" column shows of a register row: the KSeF number of an accepted invoice,
-// else the status's word.
+// What the "KSeF" column shows of a register row.
 struct KsefCell {
     std::string text;
     bool accepted = false;
@@ -65,11 +71,13 @@ struct KsefCell {
 KsefCell CellOf(const dbRow& row)
 {
     KsefCell cell;
-    const std::string status = row.Text(1);
-    cell.accepted = status == "accepted";
-    cell.text = cell.accepted && !row.Text(2).empty() ? row.Text(2)
-                : status == "outside"                 ? kOutsideKsef
-                                                      : KsefRegister::StatusLabel(status);
+    if (row.Text(1) == "outside") {
+        cell.text = kOutsideKsef;
+        return cell;
+    }
+    const KsefState state = KsefState::Of(row.Text(1), row.Text(2), row.Text(3));
+    cell.accepted = state.kind == KsefState::kAccepted;
+    cell.text = state.ListText();
     return cell;
 }
 
@@ -93,12 +101,23 @@ std::unordered_map<int64, KsefCell> ReadKsef(dbSQL& db, const std::string& where
 }
 
 const char* const kListQuery =
-    "SELECT id, numer, data_wystawienia, suma_brutto, nabywca_nazwa, termin "
+    "SELECT id, numer, data_wystawienia, suma_brutto, nabywca_nazwa, termin, forma_platnosci "
     "FROM documents ORDER BY id";
 const char* const kRowQuery =
-    "SELECT id, numer, data_wystawienia, suma_brutto, nabywca_nazwa, termin "
+    "SELECT id, numer, data_wystawienia, suma_brutto, nabywca_nazwa, termin, forma_platnosci "
     "FROM documents WHERE id=?";
 constexpr int32 kIdColumn = 1;
+
+// The "Zapłata" cell. Cash is the form of payment 0. A row without an issue date shows it
+// empty, as its due date, until the user marks it.
+std::string PaymentText(const PaymentMark& mark, const char* form, const char* issued, const std::string& due,
+                        const std::string& today)
+{
+    if ((issued == nullptr || *issued == '\0') && mark.state == PaymentMark::kDefault)
+        return std::string();
+    const bool cash = form != nullptr && std::strcmp(form, "0") == 0;
+    return PaymentStatus::Of(mark, cash, issued ? issued : "", due, today).Text();
+}
 
 // What one load of the register works out once instead of once per invoice: the days of
 // each payment term (its query runs the first time the term is met) and the due date of
@@ -137,8 +156,14 @@ private:
 };
 
 // The row of one invoice of the list query (kListQuery's columns); its texts go to arena.
-DocumentItem* MakeItem(const dbRow& row, LoadMemo& memo,
-                       const std::unordered_map<int64, KsefCell>& ksef, CLVTextArena* arena)
+// What the "Zapłata" cells are worked out from: the marks read, and today.
+struct PaymentDay {
+    std::unordered_map<int64, PaymentMark> marks;
+    std::string today = ::GetDate();
+};
+
+DocumentItem* MakeItem(const dbRow& row, LoadMemo& memo, const std::unordered_map<int64, KsefCell>& ksef,
+                       const PaymentDay& payments, CLVTextArena* arena)
 {
     const char* issued = row.Cell(2);
     const char* total = row.Cell(3);
@@ -150,8 +175,13 @@ DocumentItem* MakeItem(const dbRow& row, LoadMemo& memo,
     auto* item = new DocumentItem(0, row.Cell(0), row.Cell(1), issued, value.c_str(), row.Cell(4),
                                   due.c_str(), arena);
     const char* id = row.Cell(0);
+    const int64 key = id != nullptr ? std::strtoll(id, nullptr, 10) : 0;
+    auto mark = payments.marks.find(key);
+    item->SetPayment(PaymentText(mark != payments.marks.end() ? mark->second : PaymentMark(), row.Cell(6), issued,
+                                 due, payments.today)
+                         .c_str());
     if (!ksef.empty() && id != nullptr) {
-        auto known = ksef.find(std::strtoll(id, nullptr, 10));
+        auto known = ksef.find(key);
         if (known != ksef.end())
             item->SetKsef(known->second.text.c_str(), known->second.accepted);
     }
@@ -196,6 +226,7 @@ void CDocumentView::CreateGUI()
         ColumnListView::CompareEmptyFirst,
         {2, 5, DocumentItem::kKsefColumn}, // number, buyer, KSeF number
         3,                                 // the months of the date of issue
+        true,                              // several invoices are marked paid at once
     };
     BButton* buttons[6];
     BView* container = nullptr;
@@ -206,7 +237,23 @@ void CDocumentView::CreateGUI()
     fPrintButton = buttons[3];
     fSendButton = buttons[4];
     fCorrectButton = buttons[5];
+    CreateListMenu();
     AddChild(container);
+}
+
+void CDocumentView::CreateListMenu()
+{
+    BPopUpMenu* menu = new BPopUpMenu("dokument", false, false);
+    fCopyItem = new BMenuItem("Kopiuj dokument", new BMessage(kMsgCopyDocument));
+    fPaidItem = new BMenuItem("Oznacz jako zapłaconą...", new BMessage(kMsgMarkPaid));
+    fUnpaidItem = new BMenuItem("Oznacz jako niezapłaconą", new BMessage(kMsgMarkUnpaid));
+    for (BMenuItem* item : {fCopyItem, fPaidItem, fUnpaidItem}) {
+        item->SetEnabled(false); // until a row is selected
+        menu->AddItem(item);
+        if (item == fCopyItem)
+            menu->AddSeparatorItem();
+    }
+    fList->SetContextMenu(menu);
 }
 
 void CDocumentView::Reload()
@@ -221,10 +268,12 @@ void CDocumentView::Reload()
 void CDocumentView::LoadDocuments()
 {
     const std::unordered_map<int64, KsefCell> ksef = ReadKsef(*fDbSQL);
+    PaymentDay payments;
+    payments.marks = InvoicePayments(*fDbSQL).ReadAll();
     CLVListFill fill(fList);
     LoadMemo memo(this);
-    fDbSQL->fetch_each(kListQuery, [&fill, &memo, &ksef](const dbRow& row) {
-        fill.Add(MakeItem(row, memo, ksef, fill.Arena()));
+    fDbSQL->fetch_each(kListQuery, [&fill, &memo, &ksef, &payments](const dbRow& row) {
+        fill.Add(MakeItem(row, memo, ksef, payments, fill.Arena()));
     });
     fSearch->SetMonths(memo.Months());
 }
@@ -233,9 +282,11 @@ void CDocumentView::ShowSaved(int64 id, bool isNew)
 {
     const std::unordered_map<int64, KsefCell> ksef = ReadKsef(*fDbSQL, " AND document_id=?", {id});
     LoadMemo memo(this);
+    PaymentDay payments;
+    payments.marks[id] = InvoicePayments(*fDbSQL).Read(id);
     DocumentItem* item = nullptr;
-    fDbSQL->fetch_each(kRowQuery, {dbValue(id)}, [&item, &memo, &ksef](const dbRow& row) {
-        item = MakeItem(row, memo, ksef, nullptr);
+    fDbSQL->fetch_each(kRowQuery, {dbValue(id)}, [&item, &memo, &ksef, &payments](const dbRow& row) {
+        item = MakeItem(row, memo, ksef, payments, nullptr);
     });
     if (item == nullptr)
         return;
@@ -246,6 +297,27 @@ void CDocumentView::ShowSaved(int64 id, bool isNew)
 void CDocumentView::RemoveRow(const char* id)
 {
     delete fList->RemoveItem(fList->FindItem(kIdColumn, id));
+}
+
+void CDocumentView::UpdatePayments(const std::vector<int64>& ids)
+{
+    std::unordered_map<std::string, int64> wanted;
+    for (int64 id : ids)
+        wanted[IdText(id)] = id;
+    InvoicePayments payments(*fDbSQL);
+    const std::string today = ::GetDate();
+    for (int32 index = 0; index < fList->CountItems() && !wanted.empty(); index++) {
+        auto* item = static_cast<DocumentItem*>(fList->ItemAt(index));
+        auto found = wanted.find(item->ColumnText(1));
+        if (found == wanted.end())
+            continue;
+        dbResult form = fDbSQL->fetch_row("SELECT forma_platnosci FROM documents WHERE id=?", {found->second});
+        item->SetPayment(PaymentText(payments.Read(found->second), form.Cell(1, 0), item->ColumnText(3),
+                                     item->ColumnText(6), today)
+                             .c_str());
+        fList->InvalidateItem(index);
+        wanted.erase(found);
+    }
 }
 
 void CDocumentView::UpdateKsef(int64 id)

@@ -1,10 +1,12 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/interface/BView.h"
 
 class BButton;
+class BMenuItem;
 class CLVSearchBar;
 class ColumnListView;
 class dbSQL;
@@ -17,6 +19,10 @@ enum : uint32 {
     kMsgPrintDocument = 'prid',
     kMsgDocumentSelected = 'dlsi',
     kMsgSendDocument = 'ksid', // "Wyślij do KSeF"
+    // The list's menu.
+    kMsgCopyDocument = 'cpyd', // "Kopiuj dokument"
+    kMsgMarkPaid = 'mpay',     // "Oznacz jako zapłaconą..."
+    kMsgMarkUnpaid = 'mupy',   // "Oznacz jako niezapłaconą"
     // "Koryguj dokument", or "Wystaw korektę" of a window, with "id" (int64) the document
     // corrected; without it, the selected row's.
     kMsgCorrectDocument = 'kord',
@@ -33,6 +39,8 @@ public:
 
     // Buttons and list; W is the right edge of the bounds at creation.
     void CreateGUI();
+    // The list's menu (a right click, or the menu key).
+    void CreateListMenu();
     // Empties the list and loads it again, holding the lock of the list's window (an
     // editor calls it from its own window after a save).
     void Reload();
@@ -50,6 +58,9 @@ public:
     // every row (all: the environment changed).
     void UpdateKsef(int64 id);
     void UpdateKsefAll();
+    // The "Zapłata" column of these invoices again from the data file (after marking
+    // them paid or unpaid).
+    void UpdatePayments(const std::vector<int64>& ids);
     // Asks the main window for a new correction of document `id` (kMsgCorrectDocument).
     void AskForCorrection(int64 id);
     // True when KSeF accepted the invoice of row index.
@@ -72,6 +83,10 @@ public:
     BButton* fPrintButton = nullptr;
     BButton* fEditButton = nullptr;
     BButton* fSendButton = nullptr;
+    // The list's menu: "Kopiuj dokument" (one invoice), the payment marks (any number).
+    BMenuItem* fCopyItem = nullptr;
+    BMenuItem* fPaidItem = nullptr;
+    BMenuItem* fUnpaidItem = nullptr;
     BButton* fCorrectButton = nullptr;
     BRect fFrame;
 };

@@ -2,6 +2,7 @@
 
 #include "invoices/KsefSendRun.h"
 #include "ksef/api/KsefEnvironment.h"
+#include "ksef/api/KsefNetworkFailure.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/BMessage.h"
 #include "platform/columnlist/CLVColumn.h"
@@ -157,7 +158,9 @@ void CWysylkaKsef::Progressed(BMessage* message)
     message->FindString("message", &news);
     message->FindBool("final", &final);
     CLVEasyItem* row = RowOf(id, number);
-    row->SetColumnContent(kResult, news.c_str());
+    // The row says what happened; the detail line only shows below, with the whole news.
+    row->SetColumnContent(kResult, KsefNetworkFailure::FirstLine(news).c_str());
+    fNews[id] = news;
     fResults->InvalidateItem(fResults->IndexOf(row));
     if (final)
         fDone++;
@@ -192,11 +195,12 @@ void CWysylkaKsef::RunEnded(BMessage* message)
     else if (chosen == 0 && error.empty())
         said = "Nie ma faktur do wysłania: wszystkie są już przyjęte w KSeF.";
     else if (!error.empty())
-        said = "Zakończono: " + error + ".";
+        said = KsefNetworkFailure::WithDetail("Zakończono: " + KsefNetworkFailure::FirstLine(error),
+                                              KsefNetworkFailure::Detail(error));
     else
         said = "Zakończono: przyjęte przez KSeF " + std::to_string(accepted) + " z " + std::to_string(chosen) + ".";
     fProgress->SetMaxValue(float(chosen > 0 ? chosen : 1));
-    fProgress->Reset(said.c_str());
+    fProgress->Reset(KsefNetworkFailure::FirstLine(said).c_str());
     fProgress->SetTo(float(chosen > 0 ? fDone : 1));
     // The bar says how it ended; below stays the last invoice's news, unless none came.
     if (fRows.empty() || !error.empty())
@@ -212,5 +216,6 @@ void CWysylkaKsef::ShowDetail()
         return;
     }
     const CLVListItem* row = fResults->ItemAt(selected);
-    fDetail->SetText((std::string(row->ColumnText(kNumber)) + ": " + row->ColumnText(kResult)).c_str());
+    const std::string& news = fNews[ReadId(row->ColumnText(kId))];
+    fDetail->SetText((std::string(row->ColumnText(kNumber)) + ": " + news).c_str());
 }

@@ -69,6 +69,7 @@ private:
     BLooper* fTarget = nullptr;
     BButton* fCancel = nullptr;
     std::map<int64, CLVEasyItem*> fRows; // owned by the list
+    std::map<int64, std::string> fNews;  // each invoice's latest news, whole
     std::string fLatest;
     int32 fDone = 0;
     bool fFinished = false;

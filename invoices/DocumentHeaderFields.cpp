@@ -67,7 +67,7 @@ void DocumentHeaderFields::CreateMenus(BView* parent, const Texts& texts)
 {
     fPaymentMenu = new BPopUpMenu("");
     for (int index : {1, 0})
-        fPaymentMenu->AddItem(new BMenuItem(kZaplata[index], nullptr));
+        fPaymentMenu->AddItem(new BMenuItem(kZaplata[index], new BMessage(kMsgPaymentFormChosen)));
     if (BMenuItem* marked = fPaymentMenu->ItemAt(ReadWholeNumber(texts.paymentPosition)))
         marked->SetMarked(true);
     AddMenuField(parent, "fzaplata", BRect(297, 80, 447, 100), "Forma płatności: ",
@@ -147,4 +147,14 @@ void DocumentHeaderFields::Read(DocumentHeader* header) const
     header->place = fPlace->Text();
     header->payment = std::max<int32>(fPaymentMenu->FindMarkedIndex(), 0);
     header->term = std::max<int32>(fTermMenu->FindMarkedIndex(), -1) + 1;
+}
+
+bool DocumentHeaderFields::Cash() const
+{
+    return fPaymentMenu->FindMarkedIndex() == 0;
+}
+
+const char* DocumentHeaderFields::Issued() const
+{
+    return fIssued->Text();
 }

@@ -10,7 +10,8 @@ struct DocumentHeader;
 
 // The header of an invoice editor: number and series, place, issue and sale dates, the
 // payment form and term menus and the due date computed from them. Its fields send
-// 'chnf' (number, series) and 'chte' (issue date, each term) to the window.
+// 'chnf' (number, series), 'chte' (issue date, each term) and 'fzch' (a payment form) to
+// the window.
 class DocumentHeaderFields {
 public:
     // The texts the fields are built with.
@@ -30,6 +31,9 @@ public:
     void ObliczTermin();
 
     const char* Number() const;
+    // True while "Gotówka" is the form of payment chosen.
+    bool Cash() const;
+    const char* Issued() const;
     const char* Series() const;
     BTextControl* NumberField() const { return fNumber; }
 

@@ -4,8 +4,8 @@
 class CLVTextArena;
 
 // One invoice of the register: id (hidden), number, date of issue, value with "zł"
-// (right-aligned), buyer, due date and what KSeF knows of it in columns 1 to 7; column 0
-// is the spacer.
+// (right-aligned), buyer, due date, payment and what KSeF knows of it in columns 1 to 8;
+// column 0 is the spacer.
 class DocumentItem : public CLVEasyItem {
 public:
     // Null texts show as empty cells. arena: where the list's load keeps its rows' texts
@@ -22,12 +22,20 @@ public:
     // column holds its KSeF number (which starts with the seller's NIP; the status words
     // with a letter), so a row needs no flag of its own.
     bool KsefAccepted() const;
-    static constexpr int32 kKsefColumn = 7;
+    static constexpr int32 kKsefColumn = 8;
 
-    // The list's sort function: "Wartość" (column 4) by amount, every other column by
-    // its text in the kit's collation, an empty text first.
+    // The "Zapłata" column: "zapłacona 2027-01-10", "do 2027-01-16", "po terminie (5 dni)".
+    // After changing a row in a list, call the list's InvalidateItem.
+    void SetPayment(const char* text);
+    static constexpr int32 kPaymentColumn = 7;
+
+    // The list's sort function: "Wartość" (column 4) by amount, "Zapłata" (column 7) by
+    // when the money is due (the longest overdue first, paid invoices last, by the day
+    // they were paid), every other column by its text in the kit's collation, an empty
+    // text first.
     static int MyCompare(const CLVListItem* a, const CLVListItem* b, int32 column);
-    // The amount "Wartość" sorts by, read from the value text once, when the row is made.
+    // The number those two columns sort by: the amount read from the value text once,
+    // when the row is made; the payment's from the row's texts.
     static bool SortNumber(const CLVListItem* item, int32 column, double* number);
 
 private:

@@ -1,5 +1,6 @@
 #include "invoices/DocumentLineEntry.h"
 
+
 #include <string>
 
 #include "invoices/DocProductItem.h"
@@ -7,6 +8,7 @@
 #include "invoices/DocumentLineList.h"
 #include "invoices/EditorControls.h"
 #include "invoices/LineRules.h"
+#include "platform/app/BMessage.h"
 #include "platform/columnlist/CLVListItem.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BBox.h"
@@ -20,6 +22,7 @@
 #include "store/RecordId.h"
 #include "store/SaleDetails.h"
 #include "store/dbSQL.h"
+#include "store/UnitRules.h"
 
 namespace {
 
@@ -42,16 +45,18 @@ enum FieldIndex {
 };
 
 // In box coordinates.
+// Every field says when it is committed: Enter in any of them adds the line.
 const FieldSpec kFields[] = {
     {"nazwa_produktu", BRect(60, 20, 430, 40), "Nazwa: ", "Nazwa:  ", kMsgProductNameChanged, "",
      100},
-    {"ilosc", BRect(450, 20, 560, 40), "Ilość: ", "Ilosc:  ", 0, kDecimalChars, 8, kDecimalKind},
-    {"netto", BRect(10, 50, 210, 60), kNetPriceLabel, "cena netto:  ", 0, kDecimalChars, 12,
+    {"ilosc", BRect(450, 20, 560, 40), "Ilość: ", "Ilosc:  ", kMsgProductNameChanged, kDecimalChars, 8,
      kDecimalKind},
+    {"netto", BRect(10, 50, 210, 60), kNetPriceLabel, "cena netto:  ", kMsgProductNameChanged, kDecimalChars,
+     12, kDecimalKind},
     // A percentage, or a rate FA(3) names ("np II", "0 WDT").
-    {"vat", BRect(230, 50, 300, 60), "vat: ", "vat:  ", 0, VatRate::TypedCharacters(), 5},
-    {"pkwiu", BRect(320, 50, 450, 60), "PKWiU: ", "PKWIU:  ", 0, "0123456789-.", 20},
-    {"jm", BRect(470, 50, 560, 60), "jm: ", "jm:  ", 0, "", 4},
+    {"vat", BRect(230, 50, 300, 60), "vat: ", "vat:  ", kMsgProductNameChanged, VatRate::TypedCharacters(), 5},
+    {"pkwiu", BRect(320, 50, 450, 60), "PKWiU: ", "PKWIU:  ", kMsgProductNameChanged, "0123456789-.", 20},
+    {"jm", BRect(470, 50, 560, 60), "jm: ", "jm:  ", kMsgProductNameChanged, "", 4},
 };
 
 } // namespace
@@ -86,7 +91,10 @@ void DocumentLineEntry::CreateBox(BView* parent, BRect frame)
     fUnitPrice = AddSpecField(box, kFields[kUnitPriceField], "");
     fRate = AddSpecField(box, kFields[kRateField], "");
     fPkwiu = AddSpecField(box, kFields[kPkwiuField], "");
-    fUnit = AddSpecField(box, kFields[kUnitField], "");
+    // The unit takes the dictionary's longest ("usł.", "opak.").
+    FieldSpec unit = kFields[kUnitField];
+    unit.maxBytes = UnitFieldBytes(fDb);
+    fUnit = AddSpecField(box, unit, "");
     // Goods and services of annex 15 (split payment); filled from the product.
     fSplitPayment = new BCheckBox(BRect(10, 80, 250, 100), "mpp", "Załącznik nr 15 (MPP)", nullptr);
     box->AddChild(fSplitPayment);
@@ -271,4 +279,15 @@ void DocumentLineEntry::SetProductFields(const char* name, const char* quantity,
     fRate->SetText(rate);
     fPkwiu->SetText(pkwiu);
     fUnit->SetText(unit);
+}
+
+bool DocumentLineEntry::AddsOnEnter(BMessage* message) const
+{
+    void* source = nullptr;
+    if (message->FindPointer("source", &source) != B_OK || !fAddButton->IsEnabled())
+        return false;
+    for (BTextControl* field : {fName, fQuantity, fUnitPrice, fRate, fPkwiu, fUnit})
+        if (source == field)
+            return field->CommittedByEnter();
+    return false;
 }

@@ -5,6 +5,7 @@
 class BButton;
 class BCheckBox;
 class BChooserField;
+class BMessage;
 class BTextControl;
 class BView;
 class DocumentLineList;
@@ -14,7 +15,8 @@ class dbSQL;
 // "Dane towaru / usługi" with the product-code picker, the six product fields, the line's
 // split payment mark and the invoice's "Ceny brutto", and the buttons "Dodaj pozycję"
 // (which turns "Zmień dane" while a line is open for change) and "Usuń pozycję". Its
-// controls send 'sepr', 'chpr', 'adpo', 'depo' and 'cbru' to the window.
+// controls send 'sepr', 'chpr' (any field committed), 'adpo', 'depo' and 'cbru' to the
+// window.
 class DocumentLineEntry {
 public:
     // Where the box and the two buttons stand; the fields keep their places in the box.
@@ -61,6 +63,10 @@ public:
     BCheckBox* SplitPaymentBox() const { return fSplitPayment; }
     BCheckBox* GrossPricesBox() const { return fGrossPrices; }
     BTextControl* UnitPriceField() const { return fUnitPrice; }
+
+    // True when `message`, a field's commit, came from Enter in one of the six fields
+    // while the add button takes it.
+    bool AddsOnEnter(BMessage* message) const;
 
     // The line open for change, or -1.
     int32 ChangePosition() const { return fChangePosition; }

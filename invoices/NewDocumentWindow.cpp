@@ -7,6 +7,8 @@
 #include "invoices/DocumentBuyerFields.h"
 #include "invoices/DocumentLineEntry.h"
 #include "invoices/DocumentLineList.h"
+#include "invoices/DateTextControl.h"
+#include "invoices/DocumentPaymentFields.h"
 #include "invoices/DocumentSums.h"
 #include "invoices/DocumentWriter.h"
 #include "invoices/EditorControls.h"
@@ -16,6 +18,8 @@
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BAlert.h"
 #include "platform/interface/BButton.h"
+#include "platform/interface/BCheckBox.h"
+#include "platform/interface/BMenuItem.h"
 #include "platform/interface/BMenuField.h"
 #include "platform/interface/BStringView.h"
 #include "platform/interface/BTextControl.h"
@@ -24,6 +28,8 @@
 #include "store/CorrectionRegister.h"
 #include "store/DateRules.h"
 #include "store/KsefRegister.h"
+#include "store/InvoicePayments.h"
+#include "store/KsefState.h"
 #include "store/RecordId.h"
 #include "store/dbSQL.h"
 
@@ -41,6 +47,9 @@ const DocumentLineEntry::Frames kLineEntryFrames = {
     BRect(370, 420, 470, 440), // "Usuń pozycję"
 };
 const BRect kTotalFrame(20, 420, 300, 440);
+// Beside the amount due, left of "Usuń pozycję".
+const BRect kPaidFrame(190, 422, 268, 440);
+const BRect kPaidDayFrame(272, 420, 366, 440);
 
 const char* const kTakenNumberText = "Juz istnieje faktura o takim numerze!";
 
@@ -56,7 +65,8 @@ std::string TitleFor(const std::string& number, const std::string& series)
 
 } // namespace
 
-NewDocumentWindow::NewDocumentWindow(BRect mainFrame, CDocumentView* view, const char* id)
+NewDocumentWindow::NewDocumentWindow(BRect mainFrame, CDocumentView* view, const char* id,
+                                     const char* copyFrom)
     : BWindow(kFrame, "Faktura", B_FLOATING_WINDOW, B_NOT_RESIZABLE | B_NOT_ZOOMABLE),
       fDocumentView(view),
       fId(id ? id : ""),
@@ -68,23 +78,48 @@ NewDocumentWindow::NewDocumentWindow(BRect mainFrame, CDocumentView* view, const
     fBackground = new BView(kFrame, "newdocumentdraw", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
     fBackground->SetViewColor(kBackgroundColor);
 
+    const std::string copied = fId.empty() && copyFrom != nullptr ? copyFrom : "";
+    fCopied = !copied.empty();
     if (!fId.empty()) {
         GetRow(fId.c_str());
     } else {
+        // A copy takes the buyer and the payment; the number, the dates and the place
+        // are a new invoice's.
+        if (!copied.empty())
+            GetRow(copied.c_str());
+        fHeader.issued = GetDate(0);
+        fHeader.sold = GetDate(0);
         fHeader.place = GetMiastoFromDatabase();
         GetNextNumber();
     }
     CreateGUI();
     // Sets the title and the save button once the window runs.
     PostMessage(kMsgNumberChanged);
-    if (!fId.empty()) {
-        ListProdukty(fId.c_str());
+    if (!fId.empty() || !copied.empty()) {
+        ListProdukty(fId.empty() ? copied.c_str() : fId.c_str());
         fLineEntry->UpdateGrossPricesBox();
         SumaProdukty();
-        ShowKsefState();
     }
+    fPayment->Load(Db(), IdNumber(), fHeaderFields->Cash(), fHeader.issued);
+    if (!fId.empty())
+        ShowKsefState();
     AddChild(fBackground);
     SetTitle(TitleFor(fHeader.number, fHeader.series).c_str());
+    AddShortcut('s', B_COMMAND_KEY, new BMessage(kMsgSaveDocument));
+    AddShortcut(B_ESCAPE, 0, new BMessage(kMsgCancelDocument));
+    // After the due date and the title: what the window opened with, to tell a change.
+    PostMessage(ChangeGuard::kMsgTake);
+}
+
+bool NewDocumentWindow::HasChanges() const
+{
+    return fCopied || fGuard.Changed(fBackground);
+}
+
+bool NewDocumentWindow::QuitRequested()
+{
+    // A copy not yet saved is work to lose as well.
+    return fGuard.AllowsClose(this, fBackground, fCopied);
 }
 
 NewDocumentWindow::~NewDocumentWindow() = default;
@@ -109,8 +144,13 @@ void NewDocumentWindow::ShowKsefState()
         KsefRecord record;
         std::string error;
         if (ksef.HasRegister() && ksef.ReadSettings(&settings, &error) &&
-            ksef.Find(IdNumber(), settings.environment, &record, &error) && record.status == "rejected")
-            fKsefText = "KSeF odrzucił tę fakturę: " + record.errorText;
+            ksef.Find(IdNumber(), settings.environment, &record, &error)) {
+            const KsefState state = KsefState::Of(record.status, record.ksefNumber, record.errorText);
+            if (state.kind == KsefState::kRejected)
+                fKsefText = "KSeF odrzucił tę fakturę: " + record.errorText;
+            else if (state.kind == KsefState::kSendFailed)
+                fKsefText = "Błąd wysyłki do KSeF: " + record.errorText;
+        }
     }
     ShowCorrections();
     if (fKsefText.empty())
@@ -126,7 +166,8 @@ void NewDocumentWindow::ShowKsefState()
     fCorrectButton = new BButton(BRect(270, 465, 380, 485), "correct", "Wystaw korektę",
                                  new BMessage(kMsgCorrectDocument));
     fBackground->AddChild(fCorrectButton);
-    DisableControls(fBackground, {fCancelButton, fCorrectButton});
+    // The payment stays open: it is no part of the invoice KSeF holds.
+    DisableControls(fBackground, {fCancelButton, fCorrectButton, fPayment->Tick(), fPayment->Day()});
 }
 
 void NewDocumentWindow::ShowCorrections()
@@ -150,12 +191,19 @@ void NewDocumentWindow::MessageReceived(BMessage* message)
 {
     // A final invoice only shows its due date and closes: no line opens, no button wakes
     // up, nothing saves.
-    if (fReadOnly && !TakenWhenReadOnly(message->what)) {
+    const uint32 what = message->what;
+    // The payment stays open on a final invoice: it is no part of what KSeF holds.
+    const bool payment = what == kMsgPaymentTicked || what == kMsgPaymentDay || what == ChangeGuard::kMsgTake;
+    if (fReadOnly && !TakenWhenReadOnly(what) && !payment) {
         BWindow::MessageReceived(message);
         return;
     }
-    if (RouteToParts(message->what, *fHeaderFields, *fBuyerFields, *fLineEntry))
+    if (RouteToParts(what, *fHeaderFields, *fBuyerFields, *fLineEntry)) {
+        // Enter in a line field adds the line, as "Dodaj pozycję" does.
+        if (what == kMsgProductNameChanged && fLineEntry->AddsOnEnter(message))
+            PostMessage(kMsgAddLine);
         return;
+    }
     switch (message->what) {
     case kMsgAddLine:
         AddPozycja();
@@ -177,8 +225,25 @@ void NewDocumentWindow::MessageReceived(BMessage* message)
         IssueCorrection();
         break;
     case kMsgSaveDocument:
+        // Also Ctrl+S: what stops the save is said.
         if (SaveDocument())
             PostMessage(B_QUIT_REQUESTED);
+        break;
+    case kMsgPaymentFormChosen:
+        fPayment->FormChanged(fHeaderFields->Cash(), fHeaderFields->Issued());
+        break;
+    case kMsgPaymentTicked:
+        fPayment->Ticked();
+        if (fReadOnly)
+            StorePaymentNow();
+        break;
+    case kMsgPaymentDay:
+        fPayment->SetTouched(true);
+        if (fReadOnly)
+            StorePaymentNow();
+        break;
+    case ChangeGuard::kMsgTake:
+        fGuard.Take(fBackground);
         break;
     default:
         BWindow::MessageReceived(message);
@@ -200,6 +265,7 @@ void NewDocumentWindow::CreateGUI()
     fLineEntry = std::make_unique<DocumentLineEntry>(fBackground, kLineEntryFrames, *fLines, Db());
     fSums = std::make_unique<DocumentSums>(fBackground, kTotalFrame);
     CreateButtons();
+    fPayment = std::make_unique<DocumentPaymentFields>(fBackground, kPaidFrame, kPaidDayFrame);
 }
 
 void NewDocumentWindow::CreateButtons()
@@ -343,11 +409,16 @@ void NewDocumentWindow::GetNextNumber()
 bool NewDocumentWindow::SaveDocument()
 {
     DocumentHeader header;
-    if (!ReadHeader(&header))
+    if (!ReadHeader(&header) || (fPayment->Touched() && !fPayment->Check()))
         return false;
     const bool isNew = fId.empty();
     DocumentWriter writer(Db());
-    const DocumentWriter::Outcome outcome = writer.Save(header, fLines->ReadLines(), IdNumber());
+    // The payment the user changed goes with the invoice, or neither is stored.
+    const PaymentMark payment = fPayment->Mark();
+    DocumentWriter::Addition paid = nullptr;
+    if (fPayment->Touched())
+        paid = [this, &payment](int64 id, std::string* error) { return InvoicePayments(Db()).Put(id, payment, error); };
+    const DocumentWriter::Outcome outcome = writer.Save(header, fLines->ReadLines(), IdNumber(), paid);
     BTextControl* number = fHeaderFields->NumberField();
     // Black only when the check found the number free: a save that failed before it (a
     // locked file) leaves a taken number marked.
@@ -365,7 +436,9 @@ bool NewDocumentWindow::SaveDocument()
     }
     // From now on this window holds the stored invoice: saving again updates it.
     fId = IdText(writer.SavedId());
+    fCopied = false;
     ReloadDocumentList(isNew);
+    fGuard.Take(fBackground);
     return true;
 }
 
@@ -400,4 +473,26 @@ dbSQL& NewDocumentWindow::Db() const
 int64 NewDocumentWindow::IdNumber() const
 {
     return ReadId(fId);
+}
+
+void NewDocumentWindow::StorePaymentNow()
+{
+    std::string error;
+    const std::vector<int64> id{IdNumber()};
+    InvoicePayments payments(Db());
+    bool stored = fPayment->Check();
+    if (stored) {
+        const PaymentMark mark = fPayment->Mark();
+        stored = mark.state == PaymentMark::kPaid ? payments.MarkPaid(id, mark.paidOn, &error)
+                                                  : payments.MarkUnpaid(id, &error);
+        if (!stored)
+            ShowAlert(error.c_str(), B_STOP_ALERT);
+    }
+    if (!stored)
+        return;
+    const bool locked = fDocumentView->LockLooper();
+    fDocumentView->UpdatePayments(id);
+    if (locked)
+        fDocumentView->UnlockLooper();
+    fGuard.Take(fBackground);
 }

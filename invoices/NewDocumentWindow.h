@@ -4,6 +4,7 @@
 
 #include "invoices/DocumentCommands.h"
 #include "invoices/DocumentHeaderFields.h"
+#include "platform/interface/ChangeGuard.h"
 #include "platform/interface/BRect.h"
 #include "platform/interface/BWindow.h"
 
@@ -15,6 +16,7 @@ class ColumnListView;
 class DocumentBuyerFields;
 class DocumentLineEntry;
 class DocumentLineList;
+class DocumentPaymentFields;
 class DocumentSums;
 struct DocumentHeader;
 class dbSQL;
@@ -28,13 +30,18 @@ class dbSQL;
 class NewDocumentWindow : public BWindow {
 public:
     // mainFrame: the main window's frame (placement only); view: the invoice tab;
-    // id: the stored invoice's id text, or null for a new invoice. Not shown yet.
-    NewDocumentWindow(BRect mainFrame, CDocumentView* view, const char* id);
+    // id: the stored invoice's id text, or null for a new invoice; copyFrom (a new invoice
+    // only): the id text of a stored invoice whose buyer, lines and payment it starts with
+    // ("Kopiuj dokument"), under the next number and today's dates. Not shown yet.
+    NewDocumentWindow(BRect mainFrame, CDocumentView* view, const char* id, const char* copyFrom = nullptr);
     ~NewDocumentWindow() override;
 
     // Centres the window on the main frame given at construction, then shows it.
     void Show() override;
     void MessageReceived(BMessage* message) override;
+    // "Anuluj", Escape and the close box ask "Porzucić zmiany?" when something was changed
+    // since the invoice was opened or saved; the end of the program does not ask.
+    bool QuitRequested() override;
 
     // Header -------------------------------------------------------------------
     // Builds the controls from the header texts.
@@ -95,6 +102,10 @@ public:
     const std::string& Corrections() const { return fCorrections; }
     int32 ChangePosition() const;
     const std::string& DocumentId() const { return fId; }
+    DocumentPaymentFields* Payment() const { return fPayment.get(); }
+    // True when something was changed since the invoice was opened or saved (a copy not
+    // saved yet counts).
+    bool HasChanges() const;
 
 private:
     void CreateButtons();
@@ -110,6 +121,8 @@ private:
     void ShowCorrections();
     // "Wystaw korektę": the main window opens a correction of this invoice; this closes.
     void IssueCorrection();
+    // A final invoice takes its payment at once (payment is not part of the invoice).
+    void StorePaymentNow();
     dbSQL& Db() const;
     // The invoice id as a number (0 for a new invoice).
     int64 IdNumber() const;
@@ -121,6 +134,7 @@ private:
     std::string fBuyerText;
     std::string fAddressText;
     bool fReadOnly = false;
+    bool fCopied = false; // a copy not saved yet: closing it asks
     std::string fKsefText;
     std::string fCorrections;
 
@@ -130,6 +144,8 @@ private:
     std::unique_ptr<DocumentLineList> fLines;
     std::unique_ptr<DocumentLineEntry> fLineEntry;
     std::unique_ptr<DocumentSums> fSums;
+    std::unique_ptr<DocumentPaymentFields> fPayment;
+    ChangeGuard fGuard;
     BButton* fCancelButton = nullptr;
     BButton* fSaveButton = nullptr;
     BButton* fCorrectButton = nullptr;

@@ -52,6 +52,16 @@ bool DecideCorrected(const KsefCorrection& stored, Fa3Correction* correction, st
     return true;
 }
 
+// The two states' sums as the correction states them beside its differences.
+void PutStates(const std::vector<Fa3RateSum>& before, const std::vector<Fa3RateSum>& after,
+               const CorrectionFigures& figures, Fa3Correction* correction)
+{
+    correction->sumsBefore = before;
+    correction->sumsAfter = after;
+    correction->totalBefore = figures.TotalBefore();
+    correction->totalAfter = figures.TotalAfter();
+}
+
 } // namespace
 
 KsefInvoice CorrectionDecision::After(const KsefInvoice& correction)
@@ -73,6 +83,24 @@ KsefInvoice CorrectionDecision::Before(const KsefInvoice& correction)
     before.nabywca_nip = stored.nabywca_nip;
     before.lines = stored.linesBefore;
     return before;
+}
+
+bool CorrectionDecision::DecideSums(const Fa3Builder& builder, const KsefInvoice& correction,
+                                    Fa3Document* document, std::string* reason)
+{
+    Fa3Document before, after;
+    if (!builder.DecideSums(Before(correction), &before, reason)) {
+        *reason = "stan przed korektą: " + *reason;
+        return false;
+    }
+    if (!builder.DecideSums(After(correction), &after, reason))
+        return false;
+    const CorrectionFigures figures(before.sums, after.sums);
+    PutStates(before.sums, after.sums, figures, &document->correction);
+    document->kind = "KOR";
+    document->sums = figures.DifferenceSums();
+    document->total = figures.Difference();
+    return true;
 }
 
 bool CorrectionDecision::Decide(const Fa3Builder& builder, const KsefInvoice& correction,
@@ -99,10 +127,7 @@ bool CorrectionDecision::Decide(const Fa3Builder& builder, const KsefInvoice& co
     corrected.hasBuyerBefore = !SameParty(before.buyer, after.buyer);
     corrected.buyerBefore = before.buyer;
     const CorrectionFigures figures(before.sums, after.sums);
-    corrected.sumsBefore = before.sums;
-    corrected.sumsAfter = after.sums;
-    corrected.totalBefore = figures.TotalBefore();
-    corrected.totalAfter = figures.TotalAfter();
+    PutStates(before.sums, after.sums, figures, &corrected);
 
     Fa3Document decided = std::move(after);
     decided.kind = "KOR";

@@ -23,6 +23,12 @@ public:
     static bool Decide(const Fa3Builder& builder, const KsefInvoice& correction,
                        Fa3Document* document, std::string* reason);
 
+    // Only the sums, as Decide states them (Fa3Builder::DecideSums of each state, their
+    // differences per rate and P_15): what a sales register adds up. False with the reason
+    // for amounts either state cannot state.
+    static bool DecideSums(const Fa3Builder& builder, const KsefInvoice& correction,
+                           Fa3Document* document, std::string* reason);
+
     // The correction's two states as plain invoices: before it (its buyer and lines
     // before) and after it (its own).
     static KsefInvoice Before(const KsefInvoice& correction);

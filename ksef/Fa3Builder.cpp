@@ -280,7 +280,6 @@ bool Fa3Builder::DecideInvoice(const KsefInvoice& invoice, Fa3Document* document
     const bool read = buyer.Parse(invoice.nabywca_nip, invoice.buyerCountry, invoice.buyerPrivate);
     if (!read && Refuse(reason, BuyerReason(buyer, invoice)))
         return false;
-    const ZeroRateKind zero = fOptions.zeroRate == ZeroRate::kByBuyer ? ZeroFor(buyer) : KindOf(fOptions.zeroRate);
     if (!DecideBuyer(invoice, buyer, &document->buyer, reason))
         return false;
     if (!read) {
@@ -288,16 +287,41 @@ bool Fa3Builder::DecideInvoice(const KsefInvoice& invoice, Fa3Document* document
         document->buyer.idKind = buyer.Country() == "PL" ? Fa3Party::IdKind::kNip : Fa3Party::IdKind::kOther;
         document->buyer.id = Collapse(invoice.nabywca_nip);
     }
-    return DecideHeader(invoice, document, reason) && DecideFigures(invoice, zero, document, reason) &&
+    return DecideHeader(invoice, document, reason) && DecideFigures(invoice, ZeroKindFor(buyer), document, reason) &&
            DecidePayment(invoice, &document->payment, reason);
 }
 
-ZeroRateKind Fa3Builder::ZeroFor(const BuyerId& buyer) const
+ZeroRateKind Fa3Builder::ZeroKindFor(const BuyerId& buyer) const
 {
+    if (fOptions.zeroRate != ZeroRate::kByBuyer)
+        return KindOf(fOptions.zeroRate);
     if (buyer.GetKind() == BuyerId::kVatUe)
         return ZeroRateKind::kWDT;
     // Goods leaving the EU are exported, whoever buys them.
     return CountryCodes::IsEu(buyer.Country()) ? ZeroRateKind::kKR : ZeroRateKind::kEX;
+}
+
+bool Fa3Builder::DecideSums(const KsefInvoice& invoice, Fa3Document* document, std::string* reason) const
+{
+    if (invoice.isCorrection)
+        return CorrectionDecision::DecideSums(*this, invoice, document, reason);
+    // A number that does not read keeps the buyer's country, as a buyer without one.
+    BuyerId buyer;
+    buyer.Parse(invoice.nabywca_nip, invoice.buyerCountry, invoice.buyerPrivate);
+    const ZeroRateKind zero = ZeroKindFor(buyer);
+    InvoiceFigures figures;
+    if (!figures.Compute(invoice, zero, reason))
+        return false;
+    document->sums.clear();
+    PutSums(figures, zero, document);
+    return true;
+}
+
+void Fa3Builder::PutSums(const InvoiceFigures& figures, ZeroRateKind zero, Fa3Document* document)
+{
+    document->sums = figures.RateSums(zero);
+    document->total = static_cast<int64_t>(figures.Total());
+    document->grossPrices = figures.GrossPrices();
 }
 
 bool Fa3Builder::CheckCreatedAt(std::string* reason) const
@@ -415,9 +439,7 @@ bool Fa3Builder::DecideFigures(const KsefInvoice& invoice, ZeroRateKind zero, Fa
     if (figures.Total() < 0 && Refuse(reason, "ujemna kwota należności ogółem: " + AmountText(figures.Total()) +
                                                   " (zmniejszenie wartości sprzedaży zapisuje się fakturą korygującą)"))
         return false;
-    document->sums = figures.RateSums(zero);
-    document->total = static_cast<int64_t>(figures.Total());
-    document->grossPrices = figures.GrossPrices();
+    PutSums(figures, zero, document);
     if (!DecideLines(invoice, figures, document, reason))
         return false;
     DecideNotes(figures, document);

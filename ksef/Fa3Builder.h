@@ -52,6 +52,13 @@ public:
     // untouched.
     bool Decide(const KsefInvoice& invoice, Fa3Document* document, std::string* reason) const;
 
+    // Only the sums per rate and the total (P_15) as Decide states them, the kind of a 0 %
+    // sale told from the buyer's number as Decide tells it, with none of the other checks:
+    // what a sales register adds up, also of an invoice that cannot be sent as it stands.
+    // False with the reason for amounts FA(3) cannot state (an unknown rate, a net that is
+    // not a number, a sum beyond 16 digits).
+    bool DecideSums(const KsefInvoice& invoice, Fa3Document* document, std::string* reason) const;
+
     // "KR", "WDT", "EX" (any case) as the override; false for anything else.
     static bool ParseZeroRate(const std::string& text, ZeroRate* rate);
 
@@ -78,8 +85,6 @@ private:
     bool DecideSeller(const KsefSeller& seller, Fa3Party* party, std::string* reason) const;
     bool DecideBuyer(const KsefInvoice& invoice, const BuyerId& buyer, Fa3Party* party,
                      std::string* reason) const;
-    // What a plain 0 % line is for this buyer, unless the options say.
-    ZeroRateKind ZeroFor(const BuyerId& buyer) const;
     bool CheckDates(const KsefInvoice& invoice, std::string* reason) const;
     bool DecideHeader(const KsefInvoice& invoice, Fa3Document* document, std::string* reason) const;
     bool DecideFigures(const KsefInvoice& invoice, ZeroRateKind zero, Fa3Document* document,
@@ -93,6 +98,10 @@ private:
     // PrefiksPodatnika, from the figures and the buyer.
     void DecideNotes(const InvoiceFigures& figures, Fa3Document* document) const;
     bool DecidePayment(const KsefInvoice& invoice, Fa3Payment* payment, std::string* reason) const;
+    // What a plain 0 % line of this buyer is: the option, or told from the buyer's number
+    // and country.
+    ZeroRateKind ZeroKindFor(const BuyerId& buyer) const;
+    static void PutSums(const InvoiceFigures& figures, ZeroRateKind zero, Fa3Document* document);
 
     Options fOptions;
     Fa3Party fSeller;          // decided once: the same on every invoice of a run

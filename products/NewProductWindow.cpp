@@ -22,6 +22,7 @@
 #include "platform/interface/FieldRefusal.h"
 #include "platform/interface/InitTextControl.h"
 #include "ksef/VatRate.h"
+#include "store/UnitRules.h"
 #include "products/CProductView.h"
 #include "store/AmountRules.h"
 #include "store/RecordId.h"
@@ -117,6 +118,14 @@ NewProductWindow::NewProductWindow(BRect mainFrame, CProductView* productView, c
         GetRow(fId.c_str());
     CreateGUI();
     PostMessage(kMsgProductNetCommitted);
+    AddShortcut(B_ESCAPE, 0, new BMessage(kMsgCancelProduct));
+    // After the gross price is shown: what the editor opened with.
+    PostMessage(ChangeGuard::kMsgTake);
+}
+
+bool NewProductWindow::QuitRequested()
+{
+    return fGuard.AllowsClose(this, fTopView);
 }
 
 NewProductWindow::~NewProductWindow() = default;
@@ -175,7 +184,8 @@ void NewProductWindow::AddTextField(BView* box, Field field)
     BTextControl* control =
         new BTextControl(entry.frame, entry.name, entry.label, fTexts[field].c_str(), message);
     control->SetDivider(be_plain_font->StringWidth(entry.labelWidth));
-    InitTextControl(control, entry.allowed, entry.maxBytes);
+    // The unit takes the dictionary's longest.
+    InitTextControl(control, entry.allowed, field == kJm ? UnitFieldBytes(*fProductView->fDbSQL) : entry.maxBytes);
     control->TextView()->SetDecimalField(entry.decimal);
     box->AddChild(control);
     fFields[field] = control;
@@ -230,8 +240,13 @@ void NewProductWindow::MessageReceived(BMessage* message)
         CopyMarkedLabel(fTypeMenu, kTyp);
         break;
     case kMsgSaveProduct:
-        if (SaveProduct())
+        if (SaveProduct()) {
+            fGuard.Take(fTopView);
             PostMessage(B_QUIT_REQUESTED);
+        }
+        break;
+    case ChangeGuard::kMsgTake:
+        fGuard.Take(fTopView);
         break;
     case kMsgCancelProduct:
         PostMessage(B_QUIT_REQUESTED);

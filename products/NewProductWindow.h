@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/interface/BRect.h"
+#include "platform/interface/ChangeGuard.h"
 #include "platform/interface/BWindow.h"
 #include "store/dbValue.h"
 
@@ -58,6 +59,11 @@ public:
     // Centres the window on the main frame's centre and shows it.
     void Show() override;
     void MessageReceived(BMessage* message) override;
+    // "Anuluj", Escape and the close box ask "Porzucić zmiany?" when something was
+    // changed since the editor opened; the end of the program does not ask.
+    bool QuitRequested() override;
+    // True when something was changed since the editor opened.
+    bool HasChanges() const { return fGuard.Changed(fTopView); }
 
     // Gross price from a net price text and a VAT text (the editor's rule).
     double ObliczBrutto(const char* net, const char* vat);
@@ -114,4 +120,5 @@ private:
     BCheckBox* fSplitPayment = nullptr;
     bool fSplitPaymentMark = false; // as stored
     BView* fTopView = nullptr;
+    ChangeGuard fGuard;
 };

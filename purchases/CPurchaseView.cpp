@@ -1,9 +1,12 @@
 #include "purchases/CPurchaseView.h"
 
 #include <iterator>
+#include <cstring>
+#include <set>
 
 #include "platform/columnlist/CLVListFill.h"
 #include "platform/columnlist/CLVListTab.h"
+#include "platform/columnlist/CLVSearchBar.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BButton.h"
 #include "purchases/PurchaseItem.h"
@@ -67,10 +70,13 @@ void CPurchaseView::CreateGUI()
         PurchaseItem::MyCompare,
         PurchaseItem::SortNumber,
         true,
+        nullptr,
+        {3, 4, 2, 10}, // seller, NIP, number, KSeF number
+        5,             // the months of the date of issue
     };
     BButton* buttons[3];
     BView* container = nullptr;
-    fList = CLVListTab::Build(this, layout, buttons, &container);
+    fList = CLVListTab::Build(this, layout, buttons, &container, &fSearch);
     fFetchButton = buttons[0];
     fShowButton = buttons[1];
     fXmlButton = buttons[2];
@@ -81,16 +87,23 @@ void CPurchaseView::LoadPurchases()
 {
     KsefSettings settings;
     std::string error;
-    if (!ReceivedRegister(*fDbSQL).HasRegister() || !KsefRegister(*fDbSQL).ReadSettings(&settings, &error))
+    if (!ReceivedRegister(*fDbSQL).HasRegister() || !KsefRegister(*fDbSQL).ReadSettings(&settings, &error)) {
+        fSearch->SetMonths({});
         return;
+    }
     CLVListFill fill(fList);
-    fDbSQL->fetch_each(ReceivedRegister::ListQuery(), {settings.environment}, [&fill](const dbRow& row) {
+    std::set<std::string> months;
+    fDbSQL->fetch_each(ReceivedRegister::ListQuery(), {settings.environment}, [&fill, &months](const dbRow& row) {
+        const char* issued = row.Cell(4);
+        if (issued != nullptr && std::strlen(issued) >= 7)
+            months.insert(std::string(issued, 7));
         const char* problem = row.Cell(11);
         PurchaseItem::Texts texts{row.Cell(0), row.Cell(1), row.Cell(2), row.Cell(3),  row.Cell(4),
                                   row.Cell(5), row.Cell(6), row.Cell(7), row.Cell(8),  row.Cell(9),
                                   row.Cell(10), problem != nullptr && *problem != '\0'};
         fill.Add(new PurchaseItem(texts, fill.Arena()));
     });
+    fSearch->SetMonths({months.begin(), months.end()});
 }
 
 int64 CPurchaseView::SelectedId() const

@@ -5,6 +5,7 @@
 #include "platform/interface/BView.h"
 
 class BButton;
+class CLVSearchBar;
 class ColumnListView;
 class dbSQL;
 
@@ -17,7 +18,8 @@ enum : uint32 {
 };
 
 // The "Zakupy" tab: the invoices the firm received through KSeF in the environment it works
-// in now, newest first, with the buttons that fetch them, show one and save its file. It
+// in now, newest first, with the buttons that fetch them, show one and save its file, and
+// the search bar that finds one by seller, NIP, number or KSeF number and month. It
 // owns its connection, which says nothing when the data file cannot be opened: the three
 // tabs before it have said so already.
 class CPurchaseView : public BView {
@@ -41,6 +43,7 @@ public:
 
     std::unique_ptr<dbSQL> fDbSQL;
     ColumnListView* fList = nullptr;
+    CLVSearchBar* fSearch = nullptr; // "Szukaj:" and "Miesiąc:" above the list
     BButton* fFetchButton = nullptr;
     BButton* fShowButton = nullptr;
     BButton* fXmlButton = nullptr;

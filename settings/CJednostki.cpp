@@ -1,6 +1,8 @@
 #include "settings/CJednostki.h"
 
+
 #include "settings/JednostkiItem.h"
+#include "store/UnitRules.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ const DictionaryTraits CJednostki::kSpec = {
     "jednostka: ",
     "jednostka:  ",
     "",
-    4,
+    kUnitBytes, // "opak." and "usł." whole
     20,
     kMsgUnitSelected,
     kMsgUnitAdd,

@@ -30,7 +30,8 @@ const char* const kAnyChar = "";
 const char* const kCodeChars = "0123456789-";
 // A Polish number or an IBAN of any country: its letters are capitals.
 const char* const kAccountChars = "0123456789- ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-const char* const kPhoneChars = "0123456789- ()";
+// "+" for a number written in full ("+48 12 411 22 33").
+const char* const kPhoneChars = "0123456789- ()+";
 
 // One text field, in the order the fields are built.
 struct FieldSpec {
@@ -57,7 +58,7 @@ const FieldSpec kFields[] = {
     {P::kImie, "imie", "Imię: ", BRect(20, 110, 230, 130), kAnyChar, 20, "Imie:    "},
     {P::kNazwisko, "nazwisko", "Nazwisko: ", BRect(245, 110, 460, 130), kAnyChar, 100,
      "Nazwisko:   "},
-    {P::kTel, "tel", "Telefon: ", BRect(20, 140, 230, 160), kPhoneChars, 16, "Telefon:    "},
+    {P::kTel, "tel", "Telefon: ", BRect(20, 140, 230, 160), kPhoneChars, 20, "Telefon:    "},
     {P::kMWystawienia, "wystawienie", "Miejsce wystawienia: ", BRect(245, 140, 460, 160),
      kAnyChar, 50, "Miejsce wystawienia:  "},
     // Box "Bank".

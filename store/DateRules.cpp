@@ -151,6 +151,18 @@ bool IsCalendarDate(const std::string& text)
            parts[2].size() == 2 && ReadDayParts(parts[0], parts[1], parts[2], &year, &month, &day);
 }
 
+bool DaysBetween(const std::string& from, const std::string& to, int64* days)
+{
+    if (!IsCalendarDate(from) || !IsCalendarDate(to))
+        return false;
+    auto serial = [](const std::string& date) {
+        return DaysFromCivil(std::stoll(date.substr(0, 4)), std::stoll(date.substr(5, 2)),
+                             std::stoll(date.substr(8, 2)));
+    };
+    *days = serial(to) - serial(from);
+    return true;
+}
+
 std::string NormalizeTypedDate(const std::string& text)
 {
     std::vector<std::string> parts;

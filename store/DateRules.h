@@ -36,6 +36,10 @@ inline std::string GetDateSet(const std::string& date, int32 days)
 // True when `text` is written YYYY-MM-DD (four digits, two, two) and that day exists.
 bool IsCalendarDate(const std::string& text);
 
+// The days from `from` to `to` (negative when `to` is earlier), both calendar dates
+// (IsCalendarDate); false when either is not.
+bool DaysBetween(const std::string& from, const std::string& to, int64* days);
+
 // A date as a Pole types it: "22.12.2026" and "22-12-2026" (day first), also "2026-12-5",
 // with one or two digits of day and month, become "2026-12-22" when that day exists. Any
 // other text, an impossible day included, comes back as it is.

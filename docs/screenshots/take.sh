@@ -98,6 +98,13 @@ shot_refusal() {
     shot "$wid" "$name-refused"
 }
 row() { echo $((136 + 16 * ($1 - 1))); } # the y of a main-window list row (1 = first)
+# An editor left with changes asks first: "Porzuć" (left of the default "Wróć").
+discard() {
+    e2e_wait_window "Kolvex" >/dev/null
+    e2e_settle 0.5
+    e2e_key Left Return
+    e2e_settle 0.3
+}
 
 # The stand-in of KSeF on 127.0.0.1, for the KSeF windows below: the test environment is
 # pointed there by the program's variable, which the program reads when it starts.
@@ -226,6 +233,11 @@ e2e_key Return
 e2e_settle 0.5
 shot "$editor" invoice-editor-number-taken
 e2e_click "$editor" 80 475
+question=$(e2e_wait_window "Kolvex")
+e2e_settle 0.5
+shot "$question" invoice-editor-discard
+e2e_key Left Return
+e2e_settle 0.3
 
 # A new invoice priced gross: "Ceny brutto" before the first line; the line of annex 15
 # goods ticked.
@@ -254,6 +266,7 @@ e2e_click "$editor" 530 430
 e2e_settle 0.5
 shot "$editor" invoice-editor-gross
 e2e_click "$editor" 80 475
+discard
 
 # The stored invoice of 25 lines, and one of its lines opened for a change.
 e2e_click "$main" 300 "$(row 6)" 1 2
@@ -263,6 +276,7 @@ shot "$editor" invoice-editor-stored
 e2e_click "$editor" 200 194 1 2
 shot "$editor" invoice-editor-line-change
 e2e_click "$editor" 80 475
+discard
 
 # The client and product editors, with the product editor's three menus.
 e2e_click "$main" 123 31
@@ -276,6 +290,7 @@ e2e_key ctrl+a BackSpace
 e2e_click "$client" 320 355
 shot_refusal "$client" client-editor
 e2e_click "$client" 170 355
+discard
 # A new client abroad: its country from the menu (FA(3)'s countries, Polska first); then a
 # private person, who needs no NIP.
 e2e_click "$main" 640 61
@@ -295,6 +310,7 @@ e2e_key Return
 e2e_settle 0.5
 shot "$client" client-editor-foreign
 e2e_click "$client" 170 355
+discard
 e2e_click "$main" 640 61
 client=$(e2e_wait_window "Dane kontrahenta")
 e2e_settle 0.5
@@ -306,6 +322,7 @@ e2e_click "$client" 320 100
 e2e_settle 0.5
 shot "$client" client-editor-private
 e2e_click "$client" 170 355
+discard
 e2e_click "$main" 218 31
 e2e_click "$main" 300 "$(row 4)" 1 2
 product=$(e2e_wait_window "Dane produktu / usługi")
@@ -329,6 +346,7 @@ e2e_click "$product" 28 190
 e2e_settle 0.5
 shot "$product" product-editor-mpp
 e2e_click "$product" 170 240
+discard
 
 # The company data.
 e2e_click "$main" 25 6
@@ -424,6 +442,53 @@ e2e_key Escape
 print_to "$choice" "$E2E_DIR/classic.pdf"
 pdf_pictures "$E2E_DIR/classic.pdf" invoice-classic
 
+# The invoice list's menu over two invoices, the payment window, the list after.
+e2e_click "$main" 50 31
+e2e_click "$main" 300 "$(row 1)"
+xdotool keydown shift
+e2e_click "$main" 300 "$(row 3)"
+xdotool keyup shift
+e2e_click "$main" 300 "$(row 3)" 3
+e2e_settle 0.5
+shot_around "$main" invoice-list-menu
+e2e_key Down Return
+payment=$(e2e_wait_window "Zapłata")
+e2e_settle 0.5
+shot "$payment" payment
+e2e_key ctrl+a BackSpace
+e2e_type "20.02.2025"
+e2e_key Return
+e2e_settle 0.5
+e2e_click "$main" 300 "$(row 5)"
+shot "$main" main-invoices-paid
+
+# The four "Zestawienia", each over the firm's first quarter of 2025 (the unpaid ones as
+# the window proposes: since the first invoice).
+report() {
+    local downs=$1 title=$2 name=$3 from=$4 to=$5 wid
+    e2e_click "$main" 87 6
+    e2e_key $downs Return
+    wid=$(e2e_wait_window "$title")
+    e2e_settle 1
+    if [ -n "$from" ]; then
+        e2e_click "$wid" 100 36
+        e2e_key ctrl+a BackSpace
+        e2e_type "$from"
+        e2e_click "$wid" 240 36
+        e2e_key ctrl+a BackSpace
+        e2e_type "$to"
+        e2e_key Return
+        e2e_settle 1
+    fi
+    shot "$wid" "$name"
+    e2e_key Escape
+    e2e_settle 0.3
+}
+report "Down" "Lista faktur" report-invoice-list "01.01.2025" "31.03.2025"
+report "Down Down" "Lista niezapłaconych faktur" report-unpaid "" ""
+report "Down Down Down" "Podsumowanie - bieżący miesiąc" report-month "01.03.2025" "31.03.2025"
+report "Down Down Down Down" "Podsumowanie - ostatnie 30 dni" report-30-days "18.02.2025" "19.03.2025"
+
 # KSeF, against the stand-in (the test environment): the settings, a sending accepted and
 # one refused, the list; then an invoice final in production (as KSeF accepted it there
 # before): its read-only editor, its page with the code.
@@ -445,12 +510,15 @@ e2e_click "$settings" 80 480
 e2e_settle 3
 shot "$settings" ksef-settings
 e2e_click "$settings" 420 522
+# Sends invoice row $1 and waits until its register record says $2 (by default: accepted
+# or refused).
 send_row() {
+    local ended=${2:-"status IN ('accepted', 'rejected')"}
     e2e_click "$main" 300 "$(row "$1")"
     e2e_click "$main" 218 61
     sending=$(e2e_wait_window "Wysyłanie do KSeF")
-    for _ in $(seq 1 200); do
-        [ -n "$(e2e_sql "SELECT 1 FROM ksef_invoices WHERE document_id=$1 AND status IN ('accepted', 'rejected')")" ] && break
+    for _ in $(seq 1 300); do
+        [ -n "$(e2e_sql "SELECT 1 FROM ksef_invoices WHERE document_id=$1 AND $ended")" ] && break
         sleep 0.1
     done
     e2e_settle 1
@@ -492,7 +560,7 @@ shot "$fetching" purchases-fetching
 e2e_key Escape
 e2e_settle 0.5
 shot "$main" purchases-list
-e2e_click "$main" 200 110 1 2
+e2e_click "$main" 200 135 1 2
 e2e_settle 1
 invoice=$(xdotool search --onlyvisible --name "^Faktura zakupu " | head -n 1)
 shot "$invoice" purchases-invoice
@@ -587,6 +655,16 @@ e2e_click "$correction" 665 340
 e2e_settle 0.5
 shot "$correction" correction-to-zero
 e2e_click "$correction" 440 616
+
+# KSeF out of reach (the stand-in is gone): sending the refused invoice again fails, said
+# in Polish, and the list keeps it.
+send_row 4 "status='unsent' AND error_text IS NOT NULL"
+shot "$sending" ksef-sending-failed
+e2e_click "$sending" 500 316
+e2e_click "$main" 300 "$(row 4)"
+shot "$main" ksef-list-failed
+# The sales register of this month: the correction with its signed differences.
+report "Down Down Down" "Podsumowanie - bieżący miesiąc" report-month-correction "" ""
 
 # The two dictionaries, each with a row selected (they open at one place: one moves away).
 e2e_click "$main" 25 6

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "ksef/api/KsefCrypto.h"
+#include "ksef/api/KsefNetworkFailure.h"
 #include "ksef/cert/KsefXadesSigner.h"
 #include "ksef/api/KsefText.h"
 #include "ksef/api/KsefTime.h"
@@ -109,6 +110,16 @@ KsefOutcome Fail(const std::string& message, int code = 0)
     KsefOutcome outcome;
     outcome.code = code;
     outcome.message = message;
+    return outcome;
+}
+
+// No answer came: the transport's Polish sentence (and how many tries), its own words as
+// the detail.
+KsefOutcome Unanswered(const KsefHttpResponse& response, int tries = 1)
+{
+    KsefOutcome outcome = Fail(response.failureText);
+    outcome.unreachable = true;
+    outcome.detail = response.failureDetail + (tries > 1 ? " (prób: " + std::to_string(tries) + ")" : "");
     return outcome;
 }
 
@@ -292,7 +303,7 @@ KsefOutcome KsefClient::Exchange(const Call& call, KsefHttpResponse* response)
             Wipe(&request.headers.back());
 
         if (response->failure == KsefHttpResponse::kRefused)
-            return Fail("połączenie z KSeF odrzucone: " + response->failureText);
+            return Unanswered(*response);
         if (response->failure == KsefHttpResponse::kTooLarge) {
             KsefOutcome outcome = Fail("odpowiedź serwera KSeF jest większa niż " +
                                        std::to_string(KsefHttpResponse::kMaxAnswer / 1024) +
@@ -302,17 +313,14 @@ KsefOutcome KsefClient::Exchange(const Call& call, KsefHttpResponse* response)
         }
         bool unsure = response->failure != KsefHttpResponse::kNone || response->status >= 500;
         if (unsure && response->failure != KsefHttpResponse::kNotConnected && !call.repeatWhenUnsure) {
-            KsefOutcome outcome = response->failure != KsefHttpResponse::kNone
-                                      ? Fail("brak odpowiedzi KSeF: " + response->failureText)
-                                      : Failure(*response);
+            KsefOutcome outcome =
+                response->failure != KsefHttpResponse::kNone ? Unanswered(*response) : Failure(*response);
             outcome.maybeDelivered = true;
             return outcome;
         }
         if (unsure) {
             KsefOutcome outcome =
-                response->failure != KsefHttpResponse::kNone
-                    ? Fail("KSeF nie odpowiada (" + response->failureText + "), prób: " + std::to_string(tries + 1))
-                    : Failure(*response);
+                response->failure != KsefHttpResponse::kNone ? Unanswered(*response, tries + 1) : Failure(*response);
             if (++tries >= fPolicy.attempts) {
                 outcome.maybeDelivered = response->failure != KsefHttpResponse::kNotConnected;
                 return outcome;
@@ -887,4 +895,9 @@ KsefExportKey::~KsefExportKey()
 {
     Wipe(&key);
     Wipe(&iv);
+}
+
+std::string KsefOutcome::Said() const
+{
+    return KsefNetworkFailure::WithDetail(message, detail);
 }

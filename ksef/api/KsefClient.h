@@ -33,6 +33,11 @@ struct KsefOutcome {
     bool cancelled = false;
     bool loginLost = false;      // KSeF refused the refresh and a new login: nothing more
                                  // can be asked in this run
+    bool unreachable = false;    // no answer came at all: a connection failure
+    std::string detail;          // the library's own words of a connection failure
+
+    // The message with the detail line under it (KsefNetworkFailure::WithDetail).
+    std::string Said() const;
 };
 
 // An invoice's state in a session, as KSeF reports it.

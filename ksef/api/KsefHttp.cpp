@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "ksef/api/KsefNetworkFailure.h"
+
 namespace {
 
 std::once_flag sGlobalInit;
@@ -56,26 +58,6 @@ int Progress(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return cancel != nullptr && static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
 }
 
-KsefHttpResponse::Failure Classify(CURLcode code)
-{
-    switch (code) {
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_COULDNT_CONNECT:
-        return KsefHttpResponse::kNotConnected;
-    case CURLE_OPERATION_TIMEDOUT:
-        return KsefHttpResponse::kTimeout;
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_UNSUPPORTED_PROTOCOL:
-        return KsefHttpResponse::kRefused;
-    default:
-        return KsefHttpResponse::kDropped;
-    }
-}
-
 } // namespace
 
 struct KsefHttp::Handle {
@@ -98,7 +80,8 @@ KsefHttpResponse KsefHttp::Perform(const KsefHttpRequest& request)
     CURL* curl = fHandle->curl;
     if (curl == nullptr) {
         response.failure = KsefHttpResponse::kNotConnected;
-        response.failureText = "libcurl nie działa";
+        response.failureText = "Nie można przygotować połączenia z KSeF.";
+        response.failureDetail = "curl_easy_init";
         return response;
     }
     curl_easy_reset(curl);
@@ -139,12 +122,17 @@ KsefHttpResponse KsefHttp::Perform(const KsefHttpRequest& request)
         curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
     else
         curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    char said[CURL_ERROR_SIZE] = "";
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, said);
     CURLcode code = curl_easy_perform(curl);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     curl_slist_free_all(headers);
     if (code != CURLE_OK) {
         const bool tooLarge = collected.tooLarge || code == CURLE_FILESIZE_EXCEEDED;
-        response.failure = tooLarge ? KsefHttpResponse::kTooLarge : Classify(code);
-        response.failureText = curl_easy_strerror(code);
+        const KsefNetworkFailure failure = KsefNetworkFailure::Of(code);
+        response.failure = tooLarge ? KsefHttpResponse::kTooLarge : failure.kind;
+        response.failureText = failure.sentence;
+        response.failureDetail = *said != '\0' ? said : curl_easy_strerror(code);
         std::string().swap(response.body);
         return response;
     }

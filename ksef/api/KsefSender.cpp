@@ -14,6 +14,7 @@
 #include "ksef/api/KsefCrypto.h"
 #include "ksef/api/KsefEnvironment.h"
 #include "ksef/api/KsefHttp.h"
+#include "ksef/api/KsefNetworkFailure.h"
 #include "ksef/api/KsefNumber.h"
 #include "ksef/api/KsefText.h"
 #include "ksef/api/KsefTime.h"
@@ -40,6 +41,15 @@ std::string FirstElement(const std::string& xml, const std::string& name)
 constexpr int kBusyMs = 10000;
 // The making of a connection, within the request's own time.
 constexpr long kConnectMs = 10000;
+
+// What happened, then why: KSeF's words in brackets after it, or a connection failure's
+// sentence after it and the detail line last.
+std::string Because(const std::string& what, const KsefOutcome& outcome, const std::string& after = "")
+{
+    if (outcome.unreachable)
+        return KsefNetworkFailure::WithDetail(what + after + ". " + outcome.message, outcome.detail);
+    return what + " (" + outcome.message + ")" + after;
+}
 
 bool Resendable(const KsefRecord& record)
 {
@@ -121,7 +131,9 @@ KsefOutcome KsefSender::CheckConnection(const KsefSendOptions& options, const Ks
                                             ? " Logowanie certyfikatem KSeF nr " +
                                                   login.Credential().certificate.SerialHex() + "."
                                             : std::string())
-                                 : "Nie można połączyć się z KSeF (" + where + "): " + outcome.message;
+                      : outcome.unreachable ? outcome.Said()
+                                            : "Nie można połączyć się z KSeF (" + where + "): " + outcome.Said();
+    outcome.detail.clear(); // in the message now
     return outcome;
 }
 
@@ -235,11 +247,13 @@ bool KsefSender::NeedsNetwork() const
     return false;
 }
 
-bool KsefSender::Connect(std::string* error)
+bool KsefSender::Connect(std::string* error, std::string* why, std::string* brief)
 {
     std::string address;
-    if (!ResolveAddress(fOptions, &address, error))
+    if (!ResolveAddress(fOptions, &address, error)) {
+        *why = *brief = *error;
         return false;
+    }
     fTransport.reset(new KsefHttp(fOptions.timeoutMs, kConnectMs, fCancel));
     fClient.reset(new KsefClient(*fTransport, address, fOptions.policy, fCancel));
     fClient->SetNotice(fNotice);
@@ -254,10 +268,15 @@ bool KsefSender::Connect(std::string* error)
     });
     fClient->StartWork();
     KsefOutcome outcome = fLogin.Authenticate(*fClient, fContextNip);
-    // Said once: the client's message already names the failed login where it can.
+    // Said once: the client's message already names the failed login where it can. No
+    // answer at all is a connection that failed, not a login KSeF refused.
     const std::string failed = "uwierzytelnianie w KSeF nieudane";
-    if (!outcome.ok)
-        *error = outcome.message.rfind(failed, 0) == 0 ? outcome.message : failed + ": " + outcome.message;
+    if (!outcome.ok) {
+        *why = outcome.unreachable || outcome.message.rfind(failed, 0) == 0 ? outcome.message
+                                                                             : failed + ": " + outcome.message;
+        *error = KsefNetworkFailure::WithDetail(*why, outcome.detail);
+        *brief = outcome.unreachable ? "brak połączenia z KSeF" : failed;
+    }
     std::string ignored;
     if (outcome.ok)
         fRegister->SessionOpened(fOptions.environment, "auth", fClient->LoginReference(), fContextNip, &ignored);
@@ -345,8 +364,8 @@ void KsefSender::Resolve(Item& item)
     KsefOutcome outcome = found ? fClient->InvoiceStatus(record.sessionRef, record.invoiceRef, &state)
                                 : fClient->FindInvoice(record.sessionRef, record.xmlSha256, &state, &found);
     if (!outcome.ok) {
-        Finish(item, "sent", "nie wiadomo, czy KSeF ją przyjął (" + outcome.message +
-                                 "); nie wysłano jej ponownie, stan zostanie sprawdzony przy następnym wysłaniu");
+        Finish(item, "sent", Because("nie wiadomo, czy KSeF ją przyjął", outcome,
+                                     "; nie wysłano jej ponownie, stan zostanie sprawdzony przy następnym wysłaniu"));
         return;
     }
     std::string error;
@@ -414,8 +433,8 @@ void KsefSender::SendOne(Item& item)
         bool found = false;
         KsefOutcome lookup = fClient->FindInvoice(fSession.reference, record.xmlSha256, &state, &found);
         if (!lookup.ok) {
-            Finish(item, "sent", "nie wiadomo, czy KSeF ją otrzymał (" + outcome.message +
-                                     "); stan zostanie sprawdzony przy następnym wysłaniu");
+            Finish(item, "sent", Because("nie wiadomo, czy KSeF ją otrzymał", outcome,
+                                         "; stan zostanie sprawdzony przy następnym wysłaniu"));
             return;
         }
         if (found) {
@@ -432,13 +451,28 @@ void KsefSender::SendOne(Item& item)
     if (outcome.maybeDelivered && !item.resent && !outcome.cancelled) {
         // It never arrived: one more try, after a pause.
         item.resent = true;
-        Report(item, "KSeF jej nie otrzymał (" + outcome.message + "); ponowna próba", false);
+        Report(item, Because("KSeF jej nie otrzymał", outcome, "; ponowna próba"), false);
         if (fClient->Wait(fOptions.policy.firstBackoffMs)) {
             SendOne(item);
             return;
         }
     }
-    Finish(item, "unsent", "nie wysłano: " + outcome.message);
+    Finish(item, "unsent", "nie wysłano: " + outcome.Said());
+}
+
+void KsefSender::Unconnected(Item& item, const std::string& why, const std::string& brief)
+{
+    // The record says the try failed, so the list shows it after this window is gone; one
+    // whose end is unknown stays "sent" until KSeF is asked.
+    if (!item.done && Resendable(item.record)) {
+        std::string error;
+        item.record.status = "unsent";
+        item.record.errorCode.clear();
+        item.record.errorText = why;
+        Save(item, &error);
+    }
+    // The run's end says the whole reason once; each invoice only what it came to.
+    Finish(item, item.record.status, "nie wysłano: " + brief);
 }
 
 void KsefSender::SendAll(bool corrections)
@@ -637,7 +671,7 @@ void KsefSender::FetchUpos()
             outcome.message = why;
         }
         if (!outcome.ok)
-            message += "; UPO nie pobrano (" + outcome.message + "), pobierze je następne wysłanie";
+            message = Because(message + "; UPO nie pobrano", outcome, ", pobierze je następne wysłanie");
         else {
             record.upo = upo;
             if (!Save(item, &error))
@@ -675,8 +709,9 @@ bool KsefSender::Run(std::string* error)
     }
     fRegister.reset(new KsefRegister(db));
     bool ok = Prepare(db, error);
+    std::string why, brief;
     if (ok && NeedsNetwork()) {
-        ok = Connect(error);
+        ok = Connect(error, &why, &brief);
         if (ok) {
             CloseLeftSessions();
             for (Item& item : fItems)
@@ -703,7 +738,7 @@ bool KsefSender::Run(std::string* error)
                 fRegister->SessionClosed(fOptions.environment, "auth", fClient->LoginReference(), &ignored);
         } else {
             for (Item& item : fItems)
-                Finish(item, item.record.status, "nie wysłano: uwierzytelnianie w KSeF nieudane");
+                Unconnected(item, why, brief);
         }
     }
     fRegister.reset();

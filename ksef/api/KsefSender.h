@@ -111,7 +111,11 @@ private:
 
     bool Prepare(dbSQL& db, std::string* error);
     bool Chosen(const KsefRecord& record) const;
-    bool Connect(std::string* error);
+    // Authenticates; false with the message in error, the reason alone (no detail line) in
+    // why, for the register, and in brief a few words for each invoice's end.
+    bool Connect(std::string* error, std::string* why, std::string* brief);
+    // The end of an invoice the run could not connect for: its record says why.
+    void Unconnected(Item& item, const std::string& why, const std::string& brief);
     void CloseLeftSessions();
     bool OpenSession(std::string* why);
     void CloseSession();

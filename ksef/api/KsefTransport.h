@@ -24,7 +24,8 @@ struct KsefHttpResponse {
     // up to this size, so a hostile server cannot make the program hold gigabytes.
     static constexpr size_t kMaxAnswer = 1024 * 1024;
     Failure failure = kNone;
-    std::string failureText;
+    std::string failureText;   // Polish, for the user
+    std::string failureDetail; // the library's own words
     long status = 0;
     std::string body;
     std::string contentType;

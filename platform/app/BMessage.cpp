@@ -328,6 +328,11 @@ status_t BMessage::FindInt32(const char* name, int32* value) const
     return FindFixed(name, B_INT32_TYPE, 0, value);
 }
 
+status_t BMessage::FindInt64(const char* name, int32 index, int64* value) const
+{
+    return FindFixed(name, B_INT64_TYPE, index, value);
+}
+
 status_t BMessage::FindInt64(const char* name, int64* value) const
 {
     return FindFixed(name, B_INT64_TYPE, 0, value);

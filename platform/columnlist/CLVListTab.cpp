@@ -40,10 +40,10 @@ ColumnListView* CLVListTab::Build(BView* view, const Layout& layout, BButton** b
     frame.bottom -= layout.horizontal ? 19 : 5;
     BFont labelFont(be_plain_font);
     labelFont.SetSize(kControlFontSize);
-    ColumnListView* list = new ColumnListView(frame, container, nullptr, B_FOLLOW_ALL_SIDES,
-                                              B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE,
-                                              B_SINGLE_SELECTION_LIST, false, layout.horizontal, true, true,
-                                              B_FANCY_BORDER, &labelFont);
+    ColumnListView* list = new ColumnListView(
+        frame, container, nullptr, B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE,
+        layout.multipleSelection ? B_MULTIPLE_SELECTION_LIST : B_SINGLE_SELECTION_LIST, false, layout.horizontal,
+        true, true, B_FANCY_BORDER, &labelFont);
     list->AddColumns(layout.columns, layout.columnCount);
     list->SetSelectionMessage(new BMessage(layout.selectionCode));
     list->SetInvocationMessage(new BMessage(layout.invocationCode));

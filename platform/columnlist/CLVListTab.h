@@ -3,6 +3,7 @@
 
 #include "platform/columnlist/CLVColumn.h"
 #include "platform/columnlist/CLVListItem.h"
+#include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BRect.h"
 
 class BButton;
@@ -38,6 +39,8 @@ public:
         CLVCompareFuncPtr textOrder = nullptr;
         std::vector<int32> searchColumns{}; // what the search field finds rows by (none: no field)
         int32 monthColumn = -1;             // the dates the month menu keeps (-1: no menu)
+        // Any number of rows may be selected (else one at most).
+        bool multipleSelection = false;
     };
 
     // Builds the page in `view`: its colour (216, 216, 216); the buttons, in table order,

@@ -1,5 +1,6 @@
 #include "platform/columnlist/CLVTreeView.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -60,6 +61,14 @@ void CLVTreeView::selectionChanged(const QItemSelection& selected,
 
 void CLVTreeView::keyPressEvent(QKeyEvent* event)
 {
+    const bool menuKey = event->key() == Qt::Key_Menu ||
+                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey) {
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+        contextMenuEvent(&request);
+        event->accept();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && fOwner != nullptr) {
         fOwner->PeerInvoked();
@@ -67,6 +76,22 @@ void CLVTreeView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTreeView::keyPressEvent(event);
+}
+
+void CLVTreeView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (fOwner == nullptr)
+        return;
+    QModelIndex index = indexAt(event->pos());
+    QPoint at = event->globalPos();
+    if (event->reason() != QContextMenuEvent::Mouse) {
+        // From the keyboard: below the current row, or at the list's top corner.
+        index = currentIndex();
+        const QRect row = visualRect(index);
+        at = viewport()->mapToGlobal(index.isValid() ? row.bottomLeft() + QPoint(20, 0) : QPoint(20, 0));
+    }
+    fOwner->PeerContextMenu(index.isValid() ? index.row() : -1, at.x(), at.y());
+    event->accept();
 }
 
 void CLVTreeView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "platform/columnlist/CLVListModel.h"
 #include "platform/columnlist/CLVSortKeys.h"
 #include "platform/columnlist/CLVTreeView.h"
+#include "platform/interface/BMenu.h"
 #include "platform/interface/BWindow.h"
 #include "platform/qt/QtKit.h"
 
@@ -76,18 +78,21 @@ private:
 } // namespace
 
 ColumnListView::ColumnListView(BRect frame, BView** containerView, const char* name,
-                               uint32 resizingMode, uint32 flags, list_view_type,
+                               uint32 resizingMode, uint32 flags, list_view_type type,
                                bool, bool horizontal, bool vertical, bool,
                                border_style border, const BFont* labelFont)
     : BView(OuterFrame(frame, border, horizontal, vertical), name, resizingMode, flags,
             new CLVTreeView(this)),
       fTree(static_cast<CLVTreeView*>(Peer())),
       fModel(std::make_unique<CLVListModel>(fColumns)),
+      fMultiple(type == B_MULTIPLE_SELECTION_LIST),
       fCompare(DefaultCompare),
       fTextOrder(DefaultCompare)
 {
     SyncScope scope(fSyncing);
     fTree->setModel(fModel.get());
+    if (fMultiple)
+        fTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     fTree->setItemDelegate(new CLVItemDelegate(fTree));
     fTree->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     fTree->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn
@@ -107,6 +112,7 @@ ColumnListView::ColumnListView(BRect frame, BView** containerView, const char* n
 ColumnListView::~ColumnListView()
 {
     fTree->Detach();
+    fContextMenu.reset();
     std::vector<CLVListItem*> items = fModel->TakeAll();
     fTree->setModel(nullptr);
     fModel.reset();
@@ -221,6 +227,8 @@ bool ColumnListView::AddItem(CLVListItem* item, int32 index)
     }
     if (fSelected >= index)
         fSelected++;
+    for (int32& row : fSelection)
+        row += row >= index ? 1 : 0;
     ShowSelectionInPeer();
     MarkUnsorted();
     return true;
@@ -285,14 +293,24 @@ CLVListItem* ColumnListView::RemoveItem(int32 index)
 {
     if (index < 0 || index >= CountItems())
         return nullptr;
-    const bool wasSelected = index == fSelected;
+    const bool wasSelected = ItemAt(index)->fSelected;
     CLVListItem* item;
     {
         SyncScope scope(fSyncing);
         item = fModel->Take(index);
     }
     item->fSelected = false;
-    if (wasSelected) {
+    if (fMultiple) {
+        std::vector<int32> rows;
+        for (int32 row : fSelection)
+            if (row != index)
+                rows.push_back(row > index ? row - 1 : row);
+        fSelection = rows;
+        fSelected = rows.empty() ? -1 : rows.front();
+        ShowSelectionInPeer();
+        if (wasSelected)
+            Post(fSelectionMessage.get());
+    } else if (wasSelected) {
         fSelected = -1;
         ShowSelectionInPeer();
         Post(fSelectionMessage.get());
@@ -311,6 +329,7 @@ void ColumnListView::MakeEmpty()
         items = fModel->TakeAll();
     }
     fSelected = -1;
+    fSelection.clear();
     for (CLVListItem* item : items)
         delete item;
     // What the filter searched in was of the rows gone: a reload is searched anew.
@@ -364,19 +383,36 @@ void ColumnListView::ShowAppended()
 
 int32 ColumnListView::CurrentSelection(int32 index) const
 {
-    return index == 0 ? fSelected : -1;
+    if (!fMultiple)
+        return index == 0 ? fSelected : -1;
+    return index >= 0 && size_t(index) < fSelection.size() ? fSelection[size_t(index)] : -1;
 }
 
-void ColumnListView::Select(int32 index)
+int32 ColumnListView::CountSelected() const
+{
+    return fMultiple ? int32(fSelection.size()) : (fSelected >= 0 ? 1 : 0);
+}
+
+void ColumnListView::Select(int32 index, bool extend)
 {
     if (index < 0 || index >= CountItems())
         return;
-    SetSelected(index, true);
+    if (!fMultiple) {
+        SetSelected(index, true);
+        return;
+    }
+    std::vector<int32> rows = extend ? fSelection : std::vector<int32>();
+    rows.insert(std::lower_bound(rows.begin(), rows.end(), index), index);
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    SetSelection(std::move(rows), true);
 }
 
 void ColumnListView::DeselectAll()
 {
-    SetSelected(-1, true);
+    if (fMultiple)
+        SetSelection({}, true);
+    else
+        SetSelected(-1, true);
 }
 
 void ColumnListView::ScrollToSelection()
@@ -391,6 +427,10 @@ void ColumnListView::ScrollToSelection()
 
 void ColumnListView::SetSelected(int32 index, bool notify)
 {
+    if (fMultiple) {
+        SetSelection(index >= 0 ? std::vector<int32>{index} : std::vector<int32>(), notify);
+        return;
+    }
     if (index == fSelected)
         return;
     if (CLVListItem* old = ItemAt(fSelected))
@@ -404,6 +444,34 @@ void ColumnListView::SetSelected(int32 index, bool notify)
         ShowSelectionInPeer();
 }
 
+void ColumnListView::SetSelection(std::vector<int32> rows, bool notify)
+{
+    if (rows == fSelection)
+        return;
+    for (int32 row : fSelection)
+        if (CLVListItem* old = ItemAt(row))
+            old->fSelected = false;
+    fSelection = std::move(rows);
+    for (int32 row : fSelection)
+        if (CLVListItem* now = ItemAt(row))
+            now->fSelected = true;
+    fSelected = fSelection.empty() ? -1 : fSelection.front();
+    if (notify)
+        Post(fSelectionMessage.get());
+    if (!fSyncing)
+        ShowSelectionInPeer();
+}
+
+void ColumnListView::ReadSelectionFromItems()
+{
+    fSelection.clear();
+    const std::vector<CLVListItem*>& items = fModel->Items();
+    for (size_t place = 0; place < items.size(); place++)
+        if (items[place]->fSelected)
+            fSelection.push_back(int32(place));
+    fSelected = fSelection.empty() ? -1 : fSelection.front();
+}
+
 void ColumnListView::ShowSelectionInPeer()
 {
     SyncScope scope(fSyncing);
@@ -413,6 +481,27 @@ void ColumnListView::ShowSelectionInPeer()
         return;
     }
     fModel->Flush();
+    if (fMultiple) {
+        // Runs of neighbouring shown rows as one range each: a select-all is one range.
+        std::vector<int> rows;
+        for (int32 index : fSelection)
+            if (const int row = fModel->RowOf(index); row >= 0)
+                rows.push_back(row);
+        std::sort(rows.begin(), rows.end());
+        QItemSelection ranges;
+        const int last = fModel->columnCount() - 1;
+        for (size_t first = 0; first < rows.size();) {
+            size_t end = first + 1;
+            while (end < rows.size() && rows[end] == rows[end - 1] + 1)
+                end++;
+            ranges.select(fModel->index(rows[first], 0), fModel->index(rows[end - 1], last));
+            first = end;
+        }
+        selection->select(ranges, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        if (const int current = fModel->RowOf(fSelected); current >= 0)
+            selection->setCurrentIndex(fModel->index(current, 0), QItemSelectionModel::NoUpdate);
+        return;
+    }
     const int row = fModel->RowOf(fSelected);
     if (row < 0) {
         selection->clearSelection();
@@ -426,6 +515,17 @@ void ColumnListView::PeerSelectionChanged()
 {
     if (fSyncing)
         return;
+    if (fMultiple) {
+        std::vector<int32> rows;
+        for (const QItemSelectionRange& range : fTree->selectionModel()->selection())
+            for (int row = range.top(); row <= range.bottom(); row++)
+                rows.push_back(fModel->ItemOf(row));
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        SyncScope scope(fSyncing);
+        SetSelection(std::move(rows), true);
+        return;
+    }
     const QModelIndexList rows = fTree->selectionModel()->selectedRows();
     SyncScope scope(fSyncing); // the peer shows it already
     SetSelected(rows.isEmpty() ? -1 : fModel->ItemOf(rows.first().row()), true);
@@ -468,10 +568,21 @@ void ColumnListView::SetFilter(const char* text, const char* prefix)
         }
     }
     fFiltering = any;
-    if (fSelected >= 0 && !IsShown(fSelected))
+    if (fMultiple) {
+        // The selected rows the filter hides are no longer selected.
+        std::vector<int32> shown;
+        for (int32 index : fSelection)
+            if (IsShown(index))
+                shown.push_back(index);
+        if (shown != fSelection)
+            SetSelection(std::move(shown), true);
+        else
+            ShowSelectionInPeer();
+    } else if (fSelected >= 0 && !IsShown(fSelected)) {
         SetSelected(-1, true);
-    else
+    } else {
         ShowSelectionInPeer();
+    }
     ScrollToSelection();
 }
 
@@ -502,6 +613,25 @@ void ColumnListView::SetInvocationMessage(BMessage* message)
 status_t ColumnListView::Invoke(const BMessage* message)
 {
     return Post(message != nullptr ? message : fInvocationMessage.get());
+}
+
+void ColumnListView::SetContextMenu(BMenu* menu)
+{
+    fContextMenu.reset(menu);
+    if (menu == nullptr)
+        return;
+    menu->SetOwnerView(this);
+    menu->AttachPopupTo(fTree);
+}
+
+void ColumnListView::PeerContextMenu(int32 row, int32 x, int32 y)
+{
+    if (!fContextMenu)
+        return;
+    const CLVListItem* item = ItemAt(row);
+    if (item != nullptr && !item->IsSelected())
+        Select(row);
+    fContextMenu->MenuPeer()->popup(QPoint(x, y));
 }
 
 void ColumnListView::PeerInvoked()
@@ -556,7 +686,10 @@ void ColumnListView::SortItems()
             SyncScope scope(fSyncing);
             fModel->Reorder(order);
         }
-        fSelected = selected != nullptr ? IndexOf(selected) : -1;
+        if (fMultiple)
+            ReadSelectionFromItems();
+        else
+            fSelected = selected != nullptr ? IndexOf(selected) : -1;
         ShowSelectionInPeer();
     }
     fSorted = true;

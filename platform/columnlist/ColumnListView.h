@@ -8,20 +8,23 @@
 #include "platform/columnlist/CLVListItem.h"
 #include "platform/interface/BView.h"
 
+class BMenu;
 class CLVListFilter;
 class CLVListModel;
 class CLVTreeView;
 
-// The one selection mode of the kit: at most one selected row.
+// Selection modes: at most one selected row, or any number (the user extends the
+// selection with Shift and Ctrl as usual, Ctrl+A selects every row).
 enum list_view_type : uint32 {
     B_SINGLE_SELECTION_LIST = 0,
+    B_MULTIPLE_SELECTION_LIST = 1,
 };
 
-// A multi-column list of CLVListItem rows (flat, single selection) with a header,
-// scroll bars and a border of its own.
+// A multi-column list of CLVListItem rows (flat) with a header, scroll bars and a
+// border of its own.
 //
-// Messages: the selection message is posted whenever the selected row changes - by
-// the user (click, arrow keys), by Select/DeselectAll, or because the selected row
+// Messages: the selection message is posted whenever the selection changes - by
+// the user (click, arrow keys), by Select/DeselectAll, or because a selected row
 // was removed (RemoveItem, MakeEmpty). The invocation message is posted when the
 // user double-clicks a row or presses Enter with a row selected. Both go to the
 // target (SetTarget), by default the list's window, and carry the field "index"
@@ -106,11 +109,14 @@ public:
     const std::vector<CLVListItem*>& Items() const;
 
     // Selection -------------------------------------------------------------
-    // The index-th selected position (single selection: only index 0 can have one),
-    // or -1 when there is none.
+    // The index-th selected position, in list order (single selection: only index 0
+    // can have one), or -1 when there is none.
     int32 CurrentSelection(int32 index = 0) const;
-    // Selects the row at index; a bad index changes nothing.
-    void Select(int32 index);
+    // The number of selected rows.
+    int32 CountSelected() const;
+    // Selects the row at index (extend, in a multiple-selection list: keeping the rows
+    // selected so far); a bad index changes nothing.
+    void Select(int32 index, bool extend = false);
     void DeselectAll();
     // Scrolls so that the selected row is visible.
     void ScrollToSelection();
@@ -127,6 +133,12 @@ public:
     // Posts the invocation message (or message) with the selected position.
     status_t Invoke(const BMessage* message = nullptr);
 
+    // The menu of the rows (the list takes ownership; null: none): it opens on a right
+    // click, which first selects the row under the mouse unless that row is selected
+    // already, and on the keyboard's menu key or Shift+F10 below the current row. Its
+    // items post to their target, by default the list's window.
+    void SetContextMenu(BMenu* menu);
+    BMenu* ContextMenu() const { return fContextMenu.get(); }
     // Filtering -------------------------------------------------------------
     // Indexes (ItemAt, CountItems, the selection, the messages' "index") always count
     // every row; a filter only hides rows from the view.
@@ -182,10 +194,17 @@ private:
     void PeerHeaderClicked(int32 column);
     void PeerColumnResized(int32 column, float width);
     void PeerColumnMoved(int32 column, int32 fromVisual, int32 toVisual);
+    // The user asked for the rows' menu at row (-1: none under the mouse), at the
+    // screen position x, y.
+    void PeerContextMenu(int32 row, int32 x, int32 y);
 
     void ApplyColumn(int32 index);
     void ApplyColumnWidth(const CLVColumn* column);
     void SetSelected(int32 index, bool notify);
+    // Multiple selection: `rows` (ascending) become the selection.
+    void SetSelection(std::vector<int32> rows, bool notify);
+    // Multiple selection: the selection again from the rows' own marks (after a sort).
+    void ReadSelectionFromItems();
     void ShowSelectionInPeer();
     void MarkUnsorted();
     void ShowSortIndicator();
@@ -207,10 +226,13 @@ private:
     std::string fFilterPrefix;
     std::vector<CLVColumn*> fColumns;
     int32 fSelected = -1;
+    bool fMultiple = false;
+    std::vector<int32> fSelection; // multiple selection: every selected position, ascending
     bool fSyncing = false;
     std::unique_ptr<BMessage> fSelectionMessage;
     std::unique_ptr<BMessage> fInvocationMessage;
     BHandler* fTarget = nullptr;
+    std::unique_ptr<BMenu> fContextMenu;
     CLVCompareFuncPtr fCompare;
     CLVSortNumberFuncPtr fSortNumber = nullptr;
     CLVCompareFuncPtr fTextOrder;

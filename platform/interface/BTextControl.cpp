@@ -142,6 +142,7 @@ void BTextControl::CommitRequested(bool fromEnter)
     if (!fromEnter && !fModified)
         return;
     fModified = false;
+    fCommittedByEnter = fromEnter;
     Invoke();
 }
 

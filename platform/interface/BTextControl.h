@@ -44,6 +44,8 @@ public:
     void TextChangedByUser();
     void CommitRequested(bool fromEnter);
     bool IsModified() const { return fModified; }
+    // True when the latest commit came from Enter (not from the focus leaving).
+    bool CommittedByEnter() const { return fCommittedByEnter; }
     // Lays label and text out again (after a font change of the text view).
     void Relayout() { SyncPeerGeometry(); }
 
@@ -59,4 +61,5 @@ private:
     alignment fLabelAlignment = B_ALIGN_LEFT;
     bool fModified = false;
     std::unique_ptr<BMessage> fModificationMessage;
+    bool fCommittedByEnter = false;
 };

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include "platform/app/Beep.h"
 #include "platform/interface/BTextControl.h"
 #include "platform/interface/BTextView.h"
 
@@ -60,6 +61,11 @@ bool TextLineEdit::InsertFiltered(const QString& text)
     if (isReadOnly())
         return false;
     const QString allowed = Filter(text);
+    // Whatever the field refused is heard, never silently left out.
+    QString given = text;
+    given.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (allowed.toUcs4().size() < given.toUcs4().size())
+        beep();
     if (allowed.isEmpty())
         return false;
     insert(allowed);
@@ -89,7 +95,9 @@ void TextLineEdit::keyPressEvent(QKeyEvent* event)
         if (allowed != event->text()) {
             if (!allowed.isEmpty())
                 insert(allowed);
-            event->accept(); // a refused character changes nothing
+            else
+                beep(); // a refused character changes nothing, and says so
+            event->accept();
             return;
         }
     }
@@ -108,6 +116,8 @@ void TextLineEdit::inputMethodEvent(QInputMethodEvent* event)
         QLineEdit::inputMethodEvent(event);
         return;
     }
+    if (allowed.toUcs4().size() < commit.toUcs4().size())
+        beep();
     QInputMethodEvent filtered(event->preeditString(), event->attributes());
     filtered.setCommitString(allowed, event->replacementStart(), event->replacementLength());
     QLineEdit::inputMethodEvent(&filtered);

@@ -17,6 +17,7 @@ std::string KsefCertificatesStep();
 std::string RegisterLockStep();
 std::string CorrectionStep();
 std::string ReceivedInvoicesStep();
+std::string PaymentsStep();
 
 // What every refused change of a final document says; the editors show it as it is.
 extern const char* const kFinalDocumentText;

@@ -10,6 +10,7 @@ const std::vector<MigrationStep>& MigrationSteps()
         {5, "blokada rejestru KSeF i sesje", RegisterLockStep},
         {6, "faktury korygujące", CorrectionStep},
         {8, "faktury zakupu z KSeF", ReceivedInvoicesStep},
+        {9, "zapłaty faktur", PaymentsStep},
     };
     return steps;
 }

@@ -44,11 +44,11 @@ protected:
 TEST_F(ListContentsTest, InvoiceColumnsAndHiddenId)
 {
     ColumnListView* list = fWindow->DocumentView()->fList;
-    ASSERT_EQ(list->CountColumns(), 8);
-    // "KSeF" takes its room from "Klient": the row is as wide as before.
-    const Texts labels{"", "ID", "Nr.faktury", "Wystawiono", "Wartość", "Klient", "Termin", "KSeF"};
-    const float widths[] = {20, 40, 75, 68, 80, 165, 69, 235};
-    for (int32 i = 0; i < 8; ++i) {
+    ASSERT_EQ(list->CountColumns(), 9);
+    // "KSeF" took its room from "Klient"; with "Zapłata" the row scrolls sideways.
+    const Texts labels{"", "ID", "Nr.faktury", "Wystawiono", "Wartość", "Klient", "Termin", "Zapłata", "KSeF"};
+    const float widths[] = {20, 40, 75, 68, 80, 165, 69, 118, 235};
+    for (int32 i = 0; i < 9; ++i) {
         EXPECT_EQ(list->ColumnAt(i)->GetLabel(), labels[size_t(i)]);
         EXPECT_EQ(list->ColumnAt(i)->Width(), widths[i]) << labels[size_t(i)];
         EXPECT_EQ(list->ColumnAt(i)->IsSortable(), i >= 2) << labels[size_t(i)];
@@ -168,29 +168,33 @@ TEST_F(ListContentsTest, ALoadOfTheRegisterAsksForEachPaymentTermOnce)
     testing::internal::CaptureStdout();
     view->LoadDocuments();
     const std::string log = testing::internal::GetCapturedStdout();
-    // The KSeF register once (with the invoices for private persons it need not hold, but
-    // the corrections of invoices it has), the terms in the order the invoices first need
-    // them (2, 0, 9, 3), each once, then the register's query, logged once it has been read.
+    // The KSeF register (with the invoices for private persons it need not hold, but the
+    // corrections of invoices it has) and the payments once, the terms in the order the
+    // invoices first need them (2, 0, 9, 3), each once, then the register's query, logged
+    // once it has been read.
     EXPECT_EQ(log, "SQL fetch_row Query: SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
                    "('ksef_invoices', 'ksef_settings')\n"
                    "SQL fetch_row Query: SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
                    "('client_buyer', 'product_vat', 'company_vat', 'document_sale', 'line_sale')\n"
                    "SQL fetch_row Query: SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
                    "('document_corrections', 'document_correction_lines')\n"
-                   "SQL fetch_row Query: SELECT document_id, status, ksef_number FROM ksef_invoices "
+                   "SQL fetch_row Query: SELECT document_id, status, ksef_number, error_text FROM ksef_invoices "
                    "WHERE environment=(SELECT environment FROM ksef_settings WHERE id=1) UNION ALL "
-                   "SELECT document_id, 'outside', NULL FROM (SELECT s.document_id AS document_id FROM "
+                   "SELECT document_id, 'outside', NULL, NULL FROM (SELECT s.document_id AS document_id FROM "
                    "document_sale s WHERE s.buyer_private=1 AND NOT EXISTS (SELECT 1 FROM ksef_invoices k "
                    "WHERE k.environment=(SELECT environment FROM ksef_settings WHERE id=1) AND "
                    "(k.document_id = s.document_id OR (k.status IN ('sent', 'accepted') AND k.document_id IN "
                    "(SELECT corrected_id FROM document_corrections WHERE document_id = s.document_id))))) "
                    "WHERE 1\n"
+                   "SQL fetch_row Query: SELECT count(*) FROM sqlite_master WHERE type='table' AND "
+                   "name='invoice_payments'\n"
+                   "SQL fetch_row Query: SELECT document_id, paid, paid_on FROM invoice_payments\n"
                    "SQL fetch_row Query: SELECT ile FROM dni WHERE id=2\n"
                    "SQL fetch_row Query: SELECT ile FROM dni WHERE id=0\n"
                    "SQL fetch_row Query: SELECT ile FROM dni WHERE id=9\n"
                    "SQL fetch_row Query: SELECT ile FROM dni WHERE id=3\n"
                    "SQL fetch_row Query: SELECT id, numer, data_wystawienia, suma_brutto, "
-                   "nabywca_nazwa, termin FROM documents ORDER BY id\n");
+                   "nabywca_nazwa, termin, forma_platnosci FROM documents ORDER BY id\n");
     // Every invoice still gets its own due date: 21 days for term 3, 14 for term 2.
     EXPECT_EQ(Column(view->fList, 6), (Texts{"2007-01-08", "2006-12-30", "2007-01-05",
                                              "2007-01-27", "2007-01-21", "2007-01-27"}));

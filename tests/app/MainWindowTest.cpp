@@ -2,6 +2,9 @@
 // quitting, and starting without a data file.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
 #include "app/CMainWindow.h"
 #include "app/CMenuBar.h"
 #include "app/CommandCodes.h"
@@ -132,10 +135,10 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsWithoutShortcuts)
           {"Wyślij niewysłane do KSeF", 'msks'},
           {"Koniec      SHIFT+W", 'quit'}}},
         {"Zestawienia",
-         {{"Lista faktur", 0},
-          {"Lista niezapłaconych faktur", 0},
-          {"Podsumowanie - bieżący miesiąc", 0},
-          {"Podsumowanie - ostatnie 30 dni", 0}}},
+         {{"Lista faktur", 'zlfa'},
+          {"Lista niezapłaconych faktur", 'zlnz'},
+          {"Podsumowanie - bieżący miesiąc", 'zpbm'},
+          {"Podsumowanie - ostatnie 30 dni", 'zp30'}}},
         {"Pomoc", {{"O programie...", 'shab'}}},
     };
     ASSERT_EQ(bar->CountItems(), 3);
@@ -326,17 +329,23 @@ TEST_F(MainWindowTest, RowCommandsWithoutSelectionDoNothing)
     EXPECT_EQ(fAlerts.Count(), 0u) << "nothing selected, nothing to ask about";
 }
 
-TEST_F(MainWindowTest, ReportItemsChangeNothing)
+// Each "Zestawienia" item opens its report window, once: chosen again, the open one
+// comes forward. The lists stay as they were.
+TEST_F(MainWindowTest, ReportItemsOpenTheirWindowOnceEach)
 {
+    std::vector<BWindow*> opened{fWindow};
     for (const char* label : {"Lista faktur", "Lista niezapłaconych faktur",
                               "Podsumowanie - bieżący miesiąc", "Podsumowanie - ostatnie 30 dni"}) {
         SCOPED_TRACE(label);
         ASSERT_TRUE(ChooseItem(label));
         kt::RunUntilIdle();
-        EXPECT_EQ(kt::Windows(), std::vector<BWindow*>{fWindow});
+        BWindow* report = kt::FindWindow(label);
+        ASSERT_NE(report, nullptr);
+        opened.push_back(report);
+        ASSERT_TRUE(ChooseItem(label));
+        kt::RunUntilIdle();
+        EXPECT_EQ(kt::Windows(), opened);
         EXPECT_EQ(fWindow->DocumentView()->fList->CountItems(), 3);
-        EXPECT_EQ(fWindow->ClientView()->fList->CountItems(), 4);
-        EXPECT_EQ(fWindow->ProductView()->fList->CountItems(), 4);
         EXPECT_EQ(RowButtons(), std::vector<bool>(7, false));
     }
     EXPECT_EQ(fAlerts.Count(), 0u);
@@ -347,6 +356,16 @@ TEST_F(MainWindowTest, QuitItemEndsTheApplication)
     Send(kMsgShowAbout);
     ASSERT_EQ(kt::Windows().size(), 2u);
     ASSERT_TRUE(ChooseItem("Koniec      SHIFT+W"));
+    kt::RunUntilIdle();
+    EXPECT_TRUE(kt::Windows().empty());
+}
+
+// "Koniec      SHIFT+W" does what its label says, from the list as from anywhere that
+// takes no typing.
+TEST_F(MainWindowTest, ShiftWEndsTheApplication)
+{
+    kt::Focus(fWindow->DocumentView()->fList);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ShiftModifier);
     kt::RunUntilIdle();
     EXPECT_TRUE(kt::Windows().empty());
 }

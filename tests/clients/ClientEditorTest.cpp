@@ -220,7 +220,7 @@ TEST_F(ClientEditorTest, FiltersAndByteLimitsOfTyping)
         {NewClientWindow::kNip, "che-123.456.789 mwst1", "CHE-123.456.789 MWST"},
         {NewClientWindow::kKod, "00-9501", "00-950"},
         {NewClientWindow::kTel, "(42) 123-45-67x89", "(42) 123-45-6789"},
-        {NewClientWindow::kTel2, "+48 600ś", "48 600"},
+        {NewClientWindow::kTel2, "+48 600ś", "+48 600"},
         {NewClientWindow::kSymbol, "ABCDEFGHIJKLMNOPQRSTUV", "ABCDEFGHIJKLMNOPQRST"},
         {NewClientWindow::kImie, "Żaneta", "Żaneta"},
     };
@@ -401,9 +401,9 @@ TEST_F(ClientEditorTest, FieldsSitInTheirBoxesWithTheirLabelsAndLimits)
         {C::kImie, "Kontakt", "Imie: ", "imie", BRect(10, 20, 230, 40), "Telefon:  ", 20},
         {C::kNazwisko, "Kontakt", "Nazwisko: ", "nazwisko", BRect(245, 20, 470, 40),
          "Nazwisko:   ", 30},
-        {C::kTel, "Kontakt", "Telefon: ", "telefon", BRect(10, 50, 230, 70), "Telefon:  ", 16},
+        {C::kTel, "Kontakt", "Telefon: ", "telefon", BRect(10, 50, 230, 70), "Telefon:  ", 20},
         {C::kTel2, "Kontakt", "Tel. kom: ", "telkom", BRect(250, 50, 470, 70), "Tel. kom.:   ",
-         16},
+         20},
         {C::kEmail, "Kontakt", "E-mail: ", "email", BRect(10, 80, 230, 100), "E-mail:    ", 60},
         {C::kWww, "Kontakt", "WWW: ", "www", BRect(250, 80, 470, 100), "WWW:     ", 100},
     };

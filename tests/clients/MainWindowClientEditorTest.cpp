@@ -61,8 +61,12 @@ TEST_F(MainWindowClientEditorTest, EditingAnotherRowReShowsTheOpenEditorUnchange
     kt::RunUntilIdle();
     EXPECT_EQ(OpenEditors(), 1) << "no second editor for a new client either";
 
+    // What was typed is not thrown away without asking.
+    kt::AlertResponder discard(0);
     kt::CloseWindow(editor);
     kt::RunUntilIdle();
+    ASSERT_EQ(discard.Count(), 1u);
+    EXPECT_EQ(discard.Last().text, "Porzucić zmiany?");
     NewClientWindow* next = Edit(1);
     ASSERT_NE(next, nullptr);
     EXPECT_STREQ(next->Field(NewClientWindow::kFirma)->Text(), "Beta");

@@ -85,12 +85,15 @@ protected:
                                            CLV_LOCK_AT_BEGINNING | CLV_MERGE_WITH_RIGHT |
                                            CLV_PUSH_PASS;
 
+    // The selection mode of the list the fixture makes.
+    virtual list_view_type ListType() const { return B_SINGLE_SELECTION_LIST; }
+
     void SetUp() override
     {
         fWindow = new RecordingWindow();
         fList = new ColumnListView(BRect(10, 10, 380, 250), &fContainer, nullptr,
                                    B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_NAVIGABLE,
-                                   B_SINGLE_SELECTION_LIST, false, false, true, true,
+                                   ListType(), false, false, true, true,
                                    B_FANCY_BORDER, be_plain_font);
         fList->AddColumn(new CLVColumn(nullptr, 20, kSpacerFlags, 20));
         fList->AddColumn(new CLVColumn("ID", 40, CLV_HIDDEN, 20));
@@ -145,9 +148,9 @@ protected:
     QTreeView* Tree() const { return static_cast<QTreeView*>(fList->Peer()); }
     QModelIndex Cell(int row, int column) const { return Tree()->model()->index(row, column); }
 
-    void ClickRow(int row)
+    void ClickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, Qt::NoModifier,
+        QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, modifiers,
                           Tree()->visualRect(Cell(row, kNameColumn)).center());
         kt::RunUntilIdle();
     }
@@ -158,9 +161,9 @@ protected:
         QTest::mouseDClick(Tree()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         kt::RunUntilIdle();
     }
-    void PressKey(Qt::Key key)
+    void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::keyClick(Tree(), key);
+        QTest::keyClick(Tree(), key, modifiers);
         kt::RunUntilIdle();
     }
     void ClickHeader(int32 column)

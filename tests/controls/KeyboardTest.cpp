@@ -117,4 +117,24 @@ TEST_F(KeyboardTest, CommandShortcutTakesCtrl)
     EXPECT_FALSE(kt::IsLive(fWindow));
 }
 
+// A shortcut of a capital letter (Shift+W) works where nothing is typed; a text field
+// takes the letter as text.
+TEST_F(KeyboardTest, AShiftLetterShortcutLeavesTheLetterToATextField)
+{
+    fWindow->AddShortcut('W', B_SHIFT_KEY, new BMessage(kMsgClose));
+    kt::ClearText(fField);
+    kt::Focus(fField);
+    QTest::sendKeyEvent(QTest::Click, kt::InputWidget(fField), Qt::Key_W, QStringLiteral("W"), Qt::ShiftModifier);
+    kt::RunUntilIdle();
+    EXPECT_EQ(kt::Text(fField), "W");
+    EXPECT_TRUE(fWindow->TakeCodes().empty());
+
+    kt::Focus(fButton);
+    kt::RunUntilIdle();
+    fWindow->TakeCodes(); // the field's commit as the focus left it
+    QTest::sendKeyEvent(QTest::Click, kt::PeerOf(fButton), Qt::Key_W, QStringLiteral("W"), Qt::ShiftModifier);
+    kt::RunUntilIdle();
+    EXPECT_EQ(fWindow->TakeCodes(), std::vector<uint32>{kMsgClose});
+}
+
 } // namespace

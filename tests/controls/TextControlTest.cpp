@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/app/Beep.h"
 #include "platform/interface/BTextControl.h"
 #include "platform/interface/BTextView.h"
 #include "platform/interface/InitTextControl.h"
@@ -33,6 +34,7 @@ class TextControlTest : public kt::GuiTest {
 protected:
     void SetUp() override
     {
+        SetBeepListenerForTests([this] { fBeeps++; });
         fWindow = new ControlsWindow();
         fField = AddField("field", kMsgCommit, BRect(10, 10, 300, 30));
         fOther = AddField("other", kMsgOther, BRect(10, 40, 300, 60));
@@ -51,9 +53,16 @@ protected:
         return qobject_cast<QLineEdit*>(kt::InputWidget(field));
     }
 
+    void TearDown() override
+    {
+        SetBeepListenerForTests(nullptr);
+        kt::GuiTest::TearDown();
+    }
+
     ControlsWindow* fWindow = nullptr;
     BTextControl* fField = nullptr;
     BTextControl* fOther = nullptr;
+    int fBeeps = 0;
 };
 
 struct FilterCase {
@@ -62,6 +71,7 @@ struct FilterCase {
     int32 maxBytes;
     const char* typed;
     const char* expected;
+    int beeps; // one for each character refused
 };
 
 class TypingFilterTest : public TextControlTest,
@@ -74,19 +84,22 @@ TEST_P(TypingFilterTest, KeepsOnlyWhatTheFieldAccepts)
     InitTextControl(fField, c.allowed, c.maxBytes);
     kt::Type(fField, c.typed);
     EXPECT_EQ(std::string(fField->Text()), c.expected);
+    EXPECT_EQ(fBeeps, c.beeps);
 }
 
 const FilterCase kFilterCases[] = {
-    {"DigitsStopAtTheLimit", "0123456789", 4, "12a34 5", "1234"},
-    {"RateLettersAndPercent", "0123456789zw%", 3, "zwx%1", "zw%"},
-    {"PolishLettersRefusedInRestrictedField", "0123456789-", 6, "ąó-ł12Ś", "-12"},
-    {"LatinOneLettersRefusedInRestrictedField", "0123456789", 0, "é1ü2ß", "12"},
-    {"SpaceAndParenthesesWhenInTheSet", "0123456789- ()", 16, "(22) 555-12 x", "(22) 555-12 "},
-    {"FreeFieldTakesPolishLetters", "", 0, "Zażółć gęślą jaźń", "Zażółć gęślą jaźń"},
-    {"LimitCountsUtf8Bytes", "", 7, "Łódźka", "Łódź"},
-    {"TooWideLetterRefusedNarrowOneFits", "", 6, "Łódźx", "Łódx"},
-    {"PolishLetterOfTheSetAllowedAgain", "abł", 0, "łąab", "łab"},
-    {"DecimalPointInTheSet", "0123456789.", 12, "1.5e3", "1.53"},
+    {"DigitsStopAtTheLimit", "0123456789", 4, "12a34 5", "1234", 3},
+    {"RateLettersAndPercent", "0123456789zw%", 3, "zwx%1", "zw%", 2},
+    {"PolishLettersRefusedInRestrictedField", "0123456789-", 6, "ąó-ł12Ś", "-12", 4},
+    {"LatinOneLettersRefusedInRestrictedField", "0123456789", 0, "é1ü2ß", "12", 3},
+    {"SpaceAndParenthesesWhenInTheSet", "0123456789- ()", 16, "(22) 555-12 x", "(22) 555-12 ", 1},
+    {"FreeFieldTakesPolishLetters", "", 0, "Zażółć gęślą jaźń", "Zażółć gęślą jaźń", 0},
+    {"LimitCountsUtf8Bytes", "", 7, "Łódźka", "Łódź", 2},
+    {"TooWideLetterRefusedNarrowOneFits", "", 6, "Łódźx", "Łódx", 1},
+    {"PolishLetterOfTheSetAllowedAgain", "abł", 0, "łąab", "łab", 1},
+    {"DecimalPointInTheSet", "0123456789.", 12, "1.5e3", "1.53", 1},
+    {"ALetterInANumberIsHeardNotHidden", "0123456789", 0, "1o0", "10", 1},
+    {"PlusOfAPhoneNumber", "0123456789- ()+", 20, "+48 601 234 567", "+48 601 234 567", 0},
 };
 
 std::string CaseName(const ::testing::TestParamInfo<FilterCase>& c) { return c.param.name; }
@@ -348,6 +361,26 @@ TEST_F(TextControlTest, RefusedCharacterIsNoChange)
     kt::Focus(fOther);
     kt::RunUntilIdle();
     EXPECT_TRUE(fWindow->TakeCodes().empty());
+}
+
+// A paste that loses characters is heard; one that only changes their form is not, and
+// editing keys never are.
+TEST_F(TextControlTest, APasteCutByTheFilterIsHeard)
+{
+    InitTextControl(fField, "0123456789", 0);
+    kt::Paste(fField, "1o0");
+    EXPECT_EQ(std::string(fField->Text()), "10");
+    EXPECT_EQ(fBeeps, 1);
+    kt::Press(fField, kt::Key::Backspace);
+    kt::Press(fField, kt::Key::Left);
+    EXPECT_EQ(fBeeps, 1);
+
+    fOther->TextView()->SetDecimalField(true);
+    InitTextControl(fOther, "0123456789.", 12);
+    kt::Paste(fOther, "2,50");
+    kt::Type(fOther, ",");
+    EXPECT_EQ(std::string(fOther->Text()), "2.50");
+    EXPECT_EQ(fBeeps, 2) << "the comma pasted is the point; the second point typed is refused";
 }
 
 TEST_F(TextControlTest, ModificationMessageOnEveryUserChange)

@@ -54,7 +54,7 @@ e2e_settle 0.5
 e2e_screenshot "$JOURNEY_MAIN" purchases-list
 
 # The newest, opened with a double click: the document, printed to a PDF and read back.
-e2e_click "$JOURNEY_MAIN" 200 110 1 2
+e2e_click "$JOURNEY_MAIN" 200 135 1 2
 invoice=$(e2e_wait_window "Faktura zakupu FV/2026/0060")
 e2e_settle 0.5
 e2e_screenshot "$invoice" purchase-invoice

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Single launch as a user meets it, through X events only: a second and a third start
 # while an invoice is being written leave one main window and the editor as it was, and
-# end at once with status 0; "Koniec" ends the program without writing the unsaved
-# invoice; a later start opens the program again - also after the running one was
+# end at once with status 0; "Koniec" asks "Porzucić zmiany?" and, told "Porzuć", ends
+# the program without writing the unsaved invoice; a later start opens the program again - also after the running one was
 # killed and left its launch socket behind.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
@@ -38,6 +38,10 @@ e2e_screenshot "$JOURNEY_MAIN" one-window
 
 e2e_click "$JOURNEY_MAIN" 24 8          # "Menu"
 e2e_key Up Return                       # "Koniec      SHIFT+W"
+# The editor holds typing: the end asks first, and "Porzuć" throws it away.
+e2e_wait_window "Kolvex" >/dev/null
+e2e_settle 0.5
+e2e_key Left Return
 e2e_wait_gone "$first" 10
 status=0
 wait "$first" || status=$?

@@ -121,7 +121,8 @@ void EditorFixture::Retype(const char* name, const std::string& text)
     BTextControl* field = Field(name);
     kt::ClearText(field);
     kt::Type(field, text);
-    kt::Press(field, kt::Key::Enter);
+    // Committed by leaving the field: Enter in a line field would add the line.
+    kt::Press(field, kt::Key::Tab);
     kt::RunUntilIdle();
 }
 

@@ -44,7 +44,7 @@ protected:
     // The label of the marked item of a menu field's menu ("" when none is marked).
     std::string Marked(const char* fieldName) const;
 
-    // Replaces a field's text as a user does (select all, erase, type), then presses Enter.
+    // Replaces a field's text as a user does (select all, erase, type), then leaves it (Tab).
     void Retype(const char* name, const std::string& text);
     void Press(const char* button);
     // Chooses the item with this label in a menu field's menu; fails the test when absent.

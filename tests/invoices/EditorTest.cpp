@@ -151,7 +151,7 @@ TEST_F(EditorTest, TypingIsFilteredAndLimited)
         {"vat", "2%3y", "2%3"},
         {"vat", "np IIx", "np II"},
         {"pkwiu", "25.93-1a", "25.93-1"},
-        {"jm", "usł.x", "usł"},
+        {"jm", "usł.x", "usł."}, // as long as the dictionary's longest unit, "godz."
         {"nazwa_produktu", "Żółta śruba", "Żółta śruba"},
     };
     Open();

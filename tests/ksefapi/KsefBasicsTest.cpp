@@ -6,8 +6,11 @@
 
 #include "ksef/api/KsefCrypto.h"
 #include "ksef/api/KsefEnvironment.h"
+#include "ksef/api/KsefNetworkFailure.h"
 #include "ksef/api/KsefNumber.h"
 #include "ksef/api/KsefUpo.h"
+
+#include <curl/curl.h>
 
 namespace {
 
@@ -81,6 +84,38 @@ TEST(KsefEnvironment, TheVerificationLinkOfAnInvoiceSentOnline)
                        {"11111111x1", "2026-02-01"}})
         EXPECT_EQ(KsefEnvironment::Find("test")->VerificationUrl(parts[0], parts[1], KsefCrypto::Base64(hash)), "");
     EXPECT_EQ(KsefEnvironment::Find("test")->VerificationUrl("1111111111", "2026-02-01", "not base64"), "");
+}
+
+
+// Each way a connection fails is told in a Polish sentence that says what to check, with
+// the right answer to "may KSeF have it?"; the library's words only on the detail line.
+TEST(KsefNetworkFailure, EachFailureItsSentenceAndKind)
+{
+    const struct {
+        CURLcode code;
+        KsefHttpResponse::Failure kind;
+        const char* says;
+    } cases[] = {
+        {CURLE_COULDNT_RESOLVE_HOST, KsefHttpResponse::kNotConnected, "Nie można odnaleźć serwera KSeF"},
+        {CURLE_COULDNT_CONNECT, KsefHttpResponse::kNotConnected,
+         "Brak połączenia z internetem lub serwer KSeF nie odpowiada — sprawdź połączenie i spróbuj ponownie."},
+        {CURLE_OPERATION_TIMEDOUT, KsefHttpResponse::kTimeout, "nie odpowiedział na czas"},
+        {CURLE_PEER_FAILED_VERIFICATION, KsefHttpResponse::kRefused, "sprawdź datę i godzinę"},
+        {CURLE_SSL_CONNECT_ERROR, KsefHttpResponse::kRefused, "bezpiecznego połączenia"},
+        {CURLE_RECV_ERROR, KsefHttpResponse::kDropped, "zostało przerwane"},
+        {CURLE_GOT_NOTHING, KsefHttpResponse::kDropped, "zostało przerwane"},
+    };
+    for (const auto& c : cases) {
+        const KsefNetworkFailure failure = KsefNetworkFailure::Of(c.code);
+        EXPECT_EQ(failure.kind, c.kind) << c.code;
+        EXPECT_NE(failure.sentence.find(c.says), std::string::npos) << failure.sentence;
+        EXPECT_EQ(failure.sentence.find(curl_easy_strerror(c.code)), std::string::npos) << failure.sentence;
+    }
+    const std::string said = KsefNetworkFailure::WithDetail("Zdanie.", "Could not resolve host: x");
+    EXPECT_EQ(said, "Zdanie.\nSzczegóły: Could not resolve host: x");
+    EXPECT_EQ(KsefNetworkFailure::FirstLine(said), "Zdanie.");
+    EXPECT_EQ(KsefNetworkFailure::Detail(said), "Could not resolve host: x");
+    EXPECT_EQ(KsefNetworkFailure::WithDetail("Zdanie.", ""), "Zdanie.");
 }
 
 } // namespace

@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"UpoOfAnotherFile", {"bad-upo:other-hash"}, "accepted", false, "inny skrót SHA-256"},
         HostileCase{"UpoAgainstTheSchema", {"bad-upo:invalid"}, "accepted", false, "upo-v4-3.xsd"},
         HostileCase{"UpoWithAWrongMetaHash", {"bad-upo:meta-hash"}, "accepted", false, "swoim skrótem"},
-        HostileCase{"JsonOf63Megabytes", {"huge-json:/auth/challenge"}, "", false, "większa niż 1024 KB"},
+        // The failed login is the program's own word on the record ("błąd wysyłki").
+        HostileCase{"JsonOf63Megabytes", {"huge-json:/auth/challenge"}, "unsent", false, "większa niż 1024 KB"},
         HostileCase{"RevokedLoginLogsInOnceMore", {"revoked:again"}, "accepted", true, "przyjęta"},
         HostileCase{"RevokedLoginForGoodStops", {"revoked:always"}, "sent", false, "cofnął dostęp"}),
     [](const ::testing::TestParamInfo<HostileCase>& param) { return param.param.name; });

@@ -7,6 +7,11 @@
 #include <fstream>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "KsefDataFile.h"
 #include "SenderFixture.h"
 #include "StandIn.h"
@@ -18,6 +23,20 @@
 #include "store/dbSQL.h"
 
 namespace {
+
+// A port of this machine nothing listens on.
+int UnusedPort()
+{
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
 
 // Runs xmllint on xml against one of the project's schemas; "" when valid.
 std::string Validate(const std::string& xml, const std::string& schema, const std::string& folder)
@@ -99,8 +118,35 @@ TEST_F(KsefSend, AWrongTokenIsRefusedWithKsefsCodeAndNothingIsSent)
     EXPECT_NE(error.find("450"), std::string::npos) << error;
     EXPECT_NE(error.find("Nieprawidłowy token"), std::string::npos) << error;
     EXPECT_TRUE(standIn.Events("invoice").empty());
-    EXPECT_EQ(Record(1).status, "");
+    // The try failed: the record says so, for the list's "błąd wysyłki".
+    EXPECT_EQ(Record(1).status, "unsent");
+    EXPECT_NE(Record(1).errorText.find("uwierzytelnianie w KSeF nieudane"), std::string::npos) << Record(1).errorText;
     EXPECT_EQ(fSummary.failed, 1u);
+}
+
+// No answer at all: said as a connection that failed, in Polish, what to check first;
+// the library's words only on the detail line.
+TEST_F(KsefSend, ALoginWithNoServerThereIsAConnectionFailureSaidInPolish)
+{
+    fData.AddInvoice(1);
+    KsefSendOptions options;
+    options.dataFile = fData.Path();
+    options.apiAddress = "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/v2";
+    options.ids = {1};
+    options.policy.attempts = 2;
+    options.policy.firstBackoffMs = 10;
+    std::string error;
+    EXPECT_FALSE(Send(options, &error));
+    EXPECT_EQ(FinalMessage(1), "nie wysłano: brak połączenia z KSeF");
+    EXPECT_EQ(error.rfind("Brak połączenia z internetem lub serwer KSeF nie odpowiada — sprawdź połączenie i "
+                          "spróbuj ponownie.\nSzczegóły: ",
+                          0),
+              0u)
+        << error;
+    EXPECT_EQ(error.find("uwierzytelnianie"), std::string::npos) << error;
+    EXPECT_EQ(Record(1).status, "unsent");
+    EXPECT_EQ(Record(1).errorText,
+              "Brak połączenia z internetem lub serwer KSeF nie odpowiada — sprawdź połączenie i spróbuj ponownie.");
 }
 
 TEST_F(KsefSend, CheckConnectionAuthenticatesOnlyAndSaysTheResult)
@@ -172,8 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"RejectedWithCodeAndDetails", {"reject:^1/2026$:1"}, "rejected", 1,
                   "kod 450: Błąd weryfikacji semantyki dokumentu faktury (Stand-in: odrzucenie na życzenie"},
         FaultCase{"ASendThatKeepsFailingStaysUnsent", {"500:POST .*/invoices$:20"}, "unsent", 0, "HTTP 500"},
-        FaultCase{"RateLimitedTooLongIsSaid", {"429:/auth/challenge:20"}, "", 0, "KSeF ogranicza liczbę zapytań"},
-        FaultCase{"KsefDownIsSaidAndNothingMarked", {"503:.*:200"}, "", 0, "HTTP 503"}),
+        FaultCase{"RateLimitedTooLongIsSaid", {"429:/auth/challenge:20"}, "unsent", 0, "KSeF ogranicza liczbę zapytań"},
+        FaultCase{"KsefDownIsSaidAndMarkedAFailedSend", {"503:.*:200"}, "unsent", 0, "HTTP 503"}),
     [](const ::testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
 
 TEST_F(KsefSend, AnExpiredAccessTokenIsRefreshedOnceNotEveryTime)
@@ -323,9 +369,11 @@ TEST_F(KsefSend, AServerWhoseCertificateCannotBeVerifiedGetsNothing)
     fData.AddInvoice(1);
     std::string error;
     EXPECT_FALSE(Send(Options(standIn, {1}), &error));
-    EXPECT_NE(error.find("połączenie z KSeF odrzucone"), std::string::npos) << error;
+    EXPECT_EQ(error.rfind("Nie udało się nawiązać bezpiecznego połączenia z KSeF", 0), 0u) << error;
+    EXPECT_NE(error.find("\nSzczegóły: SSL certificate problem"), std::string::npos) << error;
     EXPECT_TRUE(standIn.Events("request").empty());
-    EXPECT_EQ(Record(1).status, "");
+    EXPECT_EQ(Record(1).status, "unsent");
+    EXPECT_EQ(Record(1).errorText.find("SSL"), std::string::npos) << "no English in what the register keeps";
 }
 
 // Where requests go: each environment's own address, fixed by the program; another only

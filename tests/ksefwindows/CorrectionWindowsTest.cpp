@@ -8,6 +8,7 @@
 #include "app/CommandCodes.h"
 #include "invoices/CDocumentView.h"
 #include "invoices/CorrectionWindow.h"
+#include "invoices/DocumentItem.h"
 #include "invoices/NewDocumentWindow.h"
 #include "platform/columnlist/CLVListItem.h"
 #include "platform/columnlist/ColumnListView.h"
@@ -174,7 +175,7 @@ TEST_F(CorrectionWindowsTest, ACorrectionOfAnAcceptedInvoiceIsSentAndItsNumberLi
     ASSERT_NE(WaitForSendingToEnd(), nullptr);
     const std::string record = Register(id);
     ASSERT_EQ(record.substr(0, 9), "accepted|") << record;
-    EXPECT_EQ(Row(1, 7), record.substr(9)) << "the list shows its KSeF number";
+    EXPECT_EQ(Row(1, DocumentItem::kKsefColumn), record.substr(9)) << "the list shows its KSeF number";
     EXPECT_NE(fData.Value("SELECT xml FROM ksef_invoices WHERE document_id=" + std::to_string(id))
                   .find("<NrKSeFFaKorygowanej>" + Register(1).substr(9) + "</NrKSeFFaKorygowanej>"),
               std::string::npos);

@@ -59,8 +59,9 @@ TEST_F(FinalInvoiceTest, AProductionAcceptanceOpensReadOnlyAndCannotBeDeleted)
     const std::string line =
         std::string("Faktura przyjęta w KSeF (numer ") + kNumber + ") — zmiana tylko fakturą korygującą.";
     EXPECT_STREQ(kt::Find<BStringView>(editor, "ksef")->Text(), line.c_str());
-    // Closing, or correcting it: what is final changes only by a correction.
-    const std::vector<std::string> awake{"cancel", "correct"};
+    // Closing, or correcting it: what is final changes only by a correction; and the
+    // payment, which is no part of what KSeF holds.
+    const std::vector<std::string> awake{"cancel", "zaplacona", "correct"};
     EXPECT_EQ(Enabled(editor->ChildRoot()), awake);
     EXPECT_STREQ(kt::Find<BTextControl>(editor, "dataT")->Text(), "2026-05-18") << "the due date is shown";
     // Opening a line for change, or asking to save, wakes nothing.

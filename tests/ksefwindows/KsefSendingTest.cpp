@@ -12,6 +12,7 @@
 #include "invoices/CWysylkaKsef.h"
 #include "invoices/NewDocumentWindow.h"
 #include "settings/CUstawieniaKsef.h"
+#include "invoices/DocumentItem.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BStatusBar.h"
@@ -83,7 +84,7 @@ TEST_F(KsefSendingTest, TheListButtonSendsTheSelectedInvoice)
     EXPECT_EQ(Register(2), "<none>");
     EXPECT_EQ(fStandIn->Events("invoice").size(), 1u);
     // The list's column has the number as soon as the news came.
-    EXPECT_EQ(Column(7), (std::vector<std::string>{number, ""}));
+    EXPECT_EQ(Column(DocumentItem::kKsefColumn), (std::vector<std::string>{number, ""}));
     // Accepted: the button sleeps for it, and wakes for the other one.
     EXPECT_FALSE(kt::IsEnabled(SendButton()));
     SelectInvoice(2);
@@ -214,9 +215,9 @@ TEST_F(KsefSendingTest, TheKsefColumnShowsTheRegisterOfTheChosenEnvironment)
                                       "(3, 'test', 'accepted', '") + number + "'), (4, 'test', 'rejected', NULL), "
                                       "(5, 'prod', 'accepted', '" + number + "')"));
     OpenMainWindow();
-    EXPECT_EQ(Column(7), (std::vector<std::string>{"do wysłania", "wysłana", number, "odrzucona", ""}));
+    EXPECT_EQ(Column(DocumentItem::kKsefColumn), (std::vector<std::string>{"do wysłania", "wysłana", number, "odrzucona", ""}));
     ColumnListView* list = fMain->DocumentView()->fList;
-    list->SetSortKey(7, true);
+    list->SetSortKey(DocumentItem::kKsefColumn, true);
     list->SortItems();
     EXPECT_EQ(Column(1), (std::vector<std::string>{"5", "3", "1", "4", "2"}));
     SelectInvoice(3);
@@ -228,9 +229,42 @@ TEST_F(KsefSendingTest, TheKsefColumnShowsTheRegisterOfTheChosenEnvironment)
     fMain->PostMessage(kMsgKsefSettingsChanged);
     kt::RunUntilIdle();
     EXPECT_EQ(Column(1), (std::vector<std::string>{"5", "3", "1", "4", "2"})) << "the rows stay where they are";
-    EXPECT_EQ(Column(7), (std::vector<std::string>{number, "", "", "", ""}));
+    EXPECT_EQ(Column(DocumentItem::kKsefColumn), (std::vector<std::string>{number, "", "", "", ""}));
     SelectInvoice(3);
     EXPECT_TRUE(kt::IsEnabled(SendButton())) << "not accepted in production";
+}
+
+// KSeF out of reach: the sending window says so in Polish, with the library's words on
+// the detail line only; the list and the editor show the failure after that window is gone.
+TEST_F(KsefSendingTest, AFailedSendIsSaidInPolishAndStaysInTheListAndTheEditor)
+{
+    StartStandIn();
+    fStandIn.reset(); // nothing answers at its address now
+    KeepToken();
+    fData.AddInvoice(1);
+    OpenMainWindow();
+    SelectInvoice(1);
+    kt::Click(SendButton());
+    BWindow* window = WaitForSendingToEnd();
+    ASSERT_NE(window, nullptr);
+    const char* const sentence =
+        "Brak połączenia z internetem lub serwer KSeF nie odpowiada — sprawdź połączenie i spróbuj ponownie.";
+    EXPECT_EQ(Results(window), std::vector<std::string>{"1/2026: nie wysłano: brak połączenia z KSeF"});
+    auto* sending = dynamic_cast<CWysylkaKsef*>(window);
+    EXPECT_EQ(std::string(sending->Progress()->Label()), std::string("Zakończono: ") + sentence);
+    const std::string detail = sending->Detail();
+    EXPECT_NE(detail.find(std::string(sentence) + "\nSzczegóły: "), std::string::npos) << detail;
+    EXPECT_EQ(detail.find("uwierzytelnianie"), std::string::npos) << detail;
+    kt::CloseWindow(window);
+    kt::RunUntilIdle();
+
+    EXPECT_EQ(Column(DocumentItem::kKsefColumn), std::vector<std::string>{"błąd wysyłki"});
+    EXPECT_TRUE(kt::IsEnabled(SendButton())) << "it may go again";
+    fMain->PostMessage(kMsgEditDocument);
+    kt::RunUntilIdle();
+    auto* editor = dynamic_cast<NewDocumentWindow*>(kt::WindowWithView("newdocumentdraw"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->KsefNote(), std::string("Błąd wysyłki do KSeF: ") + sentence);
 }
 
 TEST_F(KsefSendingTest, WithoutATokenNothingIsSentAndTheWindowSaysWhereToGiveIt)
@@ -259,19 +293,19 @@ TEST_F(KsefSendingTest, APrivatePersonsInvoiceGoesOnlyWhenSentOnItsOwn)
     fData.AddInvoice(2);
     ASSERT_TRUE(fData.Sql("INSERT INTO document_sale (document_id, buyer_private) VALUES (2, 1)"));
     OpenMainWindow();
-    EXPECT_EQ(Column(7), (std::vector<std::string>{"", "poza KSeF"}));
+    EXPECT_EQ(Column(DocumentItem::kKsefColumn), (std::vector<std::string>{"", "poza KSeF"}));
     Choose("Wyślij niewysłane do KSeF");
     ASSERT_NE(WaitForSendingToEnd(), nullptr);
     EXPECT_EQ(Register(1).rfind("accepted|", 0), 0u);
     EXPECT_EQ(Register(2), "<none>");
-    EXPECT_EQ(Column(7)[1], "poza KSeF");
+    EXPECT_EQ(Column(DocumentItem::kKsefColumn)[1], "poza KSeF");
 
     SelectInvoice(2);
     EXPECT_TRUE(kt::IsEnabled(SendButton()));
     kt::Click(SendButton());
     ASSERT_NE(WaitForSendingToEnd(), nullptr);
     EXPECT_EQ(Register(2).rfind("accepted|", 0), 0u);
-    EXPECT_EQ(Column(7)[1].rfind("7790000008-", 0), 0u) << Column(7)[1];
+    EXPECT_EQ(Column(DocumentItem::kKsefColumn)[1].rfind("7790000008-", 0), 0u) << Column(DocumentItem::kKsefColumn)[1];
     EXPECT_NE(fData.Value("SELECT xml FROM ksef_invoices WHERE document_id=2").find("<BrakID>1</BrakID>"),
               std::string::npos);
 
@@ -282,9 +316,9 @@ TEST_F(KsefSendingTest, APrivatePersonsInvoiceGoesOnlyWhenSentOnItsOwn)
     ASSERT_TRUE(fData.Sql("INSERT INTO document_sale (document_id, buyer_private) VALUES (3, 1), (4, 1), (5, 1)"));
     fMain->DocumentView()->Reload();
     kt::RunUntilIdle();
-    EXPECT_EQ(Column(7)[2], "");
-    EXPECT_EQ(Column(7)[3], "poza KSeF");
-    EXPECT_EQ(Column(7)[4], "poza KSeF");
+    EXPECT_EQ(Column(DocumentItem::kKsefColumn)[2], "");
+    EXPECT_EQ(Column(DocumentItem::kKsefColumn)[3], "poza KSeF");
+    EXPECT_EQ(Column(DocumentItem::kKsefColumn)[4], "poza KSeF");
     Choose("Wyślij niewysłane do KSeF");
     ASSERT_NE(WaitForSendingToEnd(), nullptr);
     EXPECT_EQ(Register(3).rfind("accepted|", 0), 0u) << Register(3);

@@ -97,7 +97,7 @@ TEST_F(KsefSettingsWindowTest, SavingChecksTheNipAndTellsTheStatusLine)
     };
     const Case cases[] = {
         {"Produkcyjne", "1234567890", false, "test|", "środowisko testowe"},
-        {"Produkcyjne", "526-587-76-35", true, "prod|5265877635", nullptr},
+        {"Produkcyjne", "526-587-76-35", true, "prod|5265877635", "środowisko produkcyjne"},
         {"Przedprodukcyjne", "7790000008", true, "demo|", "środowisko przedprodukcyjne"},
         {"Testowe", "", true, "test|", "środowisko testowe"},
     };
@@ -118,10 +118,10 @@ TEST_F(KsefSettingsWindowTest, SavingChecksTheNipAndTellsTheStatusLine)
         }
         EXPECT_EQ(Settings(), c.stored);
         const std::string status = fMain->StatusLine()->Text();
-        if (c.status == nullptr)
-            EXPECT_EQ(status, "Gotowy");
-        else
-            EXPECT_NE(status.find(c.status), std::string::npos) << status;
+        EXPECT_NE(status.find(c.status), std::string::npos) << status;
+        if (std::string(c.environment) == "Produkcyjne" && c.saved) {
+            EXPECT_EQ(status, "Gotowy   ·   KSeF: środowisko produkcyjne");
+        }
     }
 }
 

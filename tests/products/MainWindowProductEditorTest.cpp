@@ -61,8 +61,12 @@ TEST_F(MainWindowProductEditorTest, EditingAnotherRowReShowsTheOpenEditorUnchang
     kt::RunUntilIdle();
     EXPECT_EQ(OpenEditors(), 1);
 
+    // What was typed is not thrown away without asking.
+    kt::AlertResponder discard(0);
     kt::CloseWindow(editor);
     kt::RunUntilIdle();
+    ASSERT_EQ(discard.Count(), 1u);
+    EXPECT_EQ(discard.Last().text, "Porzucić zmiany?");
     NewProductWindow* next = Edit(1);
     ASSERT_NE(next, nullptr);
     EXPECT_STREQ(next->TextField(NewProductWindow::kNazwa)->Text(), "Kielnia");

@@ -404,9 +404,11 @@ TEST_F(ProductEditorTest, FiltersAndByteLimitsOfTyping)
         {P::kMagazyn, "1.5e3", "1.53"},
         {P::kMagazyn, "2,5", "2.5"},
         {P::kPkwiu, "12.34-5/6a", "12.34-5/6"},
-        {P::kJm, "szt.x", "szt."},
+        {P::kJm, "szt.x", "szt.x"},
+        {P::kJm, "godz.x", "godz."}, // the dictionary's longest unit
         {P::kJm, "łł", "łł"},
         {P::kJm, "ółł", "ół"},
+        {P::kJm, "usł.", "usł."},
         {P::kKod, "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNO"},
     };
     NewProductWindow* editor = Open();

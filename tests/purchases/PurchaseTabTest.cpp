@@ -11,8 +11,13 @@
 #include "ksef/Fa3Reader.h"
 #include "ksef/api/KsefCrypto.h"
 #include "platform/columnlist/CLVColumn.h"
+#include "platform/columnlist/CLVSearchBar.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BButton.h"
+#include "platform/interface/BMenu.h"
+#include "platform/interface/BMenuField.h"
+#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BTextControl.h"
 #include "platform/interface/BStringView.h"
 #include "platform/print/ScriptedPrintService.h"
 #include "platform/storage/BFilePanel.h"
@@ -172,6 +177,57 @@ TEST_F(PurchaseTabTest, TheReceivedInvoicesNewestFirstInTheirColumns)
     list->SortItems();
     EXPECT_EQ(Column(list, 3),
               (std::vector<std::string>{"Apteka", "Lubelska Spółka", "Łódzka Hurtownia", "Zakład Ćwik"}));
+}
+
+// Typed into "Szukaj:" the list keeps the received invoices whose seller, NIP, number or
+// KSeF number holds the text (case and accents aside); "Miesiąc:" keeps one month's.
+TEST_F(PurchaseTabTest, TheSearchBarFindsAReceivedInvoiceAsTheUserTypes)
+{
+    ReceivedInvoice other = Row("B", "Żabka Polska", "2026-04-10", "1.00");
+    other.sellerNip = "9731016640";
+    other.ksefNumber = "9731016640-20260410-ABCDEF-00";
+    Store({Row("A", "Łódzka Hurtownia", "2026-03-01", "1.00"), other, Row("C", "Apteka", "2026-04-20", "1.00")});
+    CPurchaseView* view = Open();
+    ColumnListView* list = view->fList;
+    auto shown = [list]() {
+        std::vector<std::string> numbers;
+        for (int32 i = 0; i < list->CountItems(); i++)
+            if (list->IsShown(i))
+                numbers.push_back(list->ItemAt(i)->ColumnText(2));
+        return numbers;
+    };
+    const struct {
+        const char* typed;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"lodz", {"FV/A"}},        // seller, without accents
+        {"ŻABKA", {"FV/B"}},       // seller, any case
+        {"973101", {"FV/B"}},      // NIP
+        {"fv/c", {"FV/C"}},        // number
+        {"ABCDEF", {"FV/B"}},      // KSeF number
+        {"20260", {"FV/C", "FV/B", "FV/A"}},
+        {"Kraków", {}},
+    };
+    BTextControl* field = view->fSearch->SearchField();
+    for (const auto& c : cases) {
+        kt::ClearText(field);
+        kt::Type(field, c.typed);
+        kt::RunUntilIdle();
+        EXPECT_EQ(shown(), c.shown) << "typed: " << c.typed;
+    }
+    kt::ClearText(field);
+    kt::RunUntilIdle();
+
+    BMenu* menu = view->fSearch->MonthField()->Menu();
+    ASSERT_EQ(menu->CountItems(), 3);
+    EXPECT_STREQ(menu->ItemAt(1)->Label(), "kwiecień 2026") << "newest first";
+    EXPECT_STREQ(menu->ItemAt(2)->Label(), "marzec 2026");
+    kt::Choose(menu->ItemAt(1));
+    kt::RunUntilIdle();
+    EXPECT_EQ(shown(), (std::vector<std::string>{"FV/C", "FV/B"}));
+    kt::Choose(menu->ItemAt(0));
+    kt::RunUntilIdle();
+    EXPECT_EQ(shown().size(), 3u);
 }
 
 TEST_F(PurchaseTabTest, TheRowButtonsFollowTheSelection)

@@ -5,6 +5,8 @@
 // what the fields held, and nothing else in the file may change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ProgramFixture.h"
 #include "SqliteFile.h"
 #include "app/CMainWindow.h"
@@ -84,7 +86,7 @@ const char* const kDate = "0123456789-";
 const char* const kDateField = "0123456789-."; // "." for the day-first form
 const char* const kDecimal = "0123456789.";
 const char* const kSomeDay = "2026-12-22";
-const char* const kPhone = "09123456789()- ";
+const char* const kPhone = "09123456789()- +";
 const char* const kNewInvoice = "documents WHERE id>1";
 const char* const kNewLine = "documents_zamowienie WHERE id>1";
 const char* const kNewClient = "clients WHERE id>1";
@@ -140,7 +142,7 @@ const std::vector<Form>& Forms()
           {"netto", -1, kDecimal, 12, "netto", kNewLine, false, "0.00", nullptr, true},
           {"vat", -1, kRate, 5, "vat", kNewLine, false, nullptr, "23", false, false, false, IsRate},
           {"pkwiu", -1, "0123456789-.", 20, "pkwiu", kNewLine, false, nullptr, "1.1"},
-          {"jm", -1, "", 4, "jm", kNewLine, false, nullptr, "szt."},
+          {"jm", -1, "", 5, "jm", kNewLine, false, nullptr, "szt."}, // the longest unit, "godz."
           {"nazwa_produktu", -1, "", 100, "nazwa", kNewLine, false, nullptr, "Towar"}},
          "save",
          true,
@@ -161,9 +163,9 @@ const std::vector<Form>& Forms()
           {"imie", NewClientWindow::kImie, "", 20, "imie", kNewClient, false, nullptr, nullptr},
           {"nazwisko", NewClientWindow::kNazwisko, "", 30, "nazwisko", kNewClient, false, nullptr,
            nullptr},
-          {"telefon", NewClientWindow::kTel, kPhone, 16, "tel", kNewClient, false, nullptr,
+          {"telefon", NewClientWindow::kTel, kPhone, 20, "tel", kNewClient, false, nullptr,
            nullptr},
-          {"telkom", NewClientWindow::kTel2, kPhone, 16, "tel2", kNewClient, false, nullptr,
+          {"telkom", NewClientWindow::kTel2, kPhone, 20, "tel2", kNewClient, false, nullptr,
            nullptr},
           {"email", NewClientWindow::kEmail, "", 60, "email", kNewClient, false, nullptr, nullptr},
           {"www", NewClientWindow::kWww, "", 100, "www", kNewClient, false, nullptr, nullptr}},
@@ -180,7 +182,7 @@ const std::vector<Form>& Forms()
           {"typ", NewProductWindow::kTyp, "", 15, "typ", kNewProduct, false, nullptr, nullptr},
           {"pkwiu", NewProductWindow::kPkwiu, "0123456789.-/", 20, "pkwiu", kNewProduct, false,
            nullptr, nullptr},
-          {"jm", NewProductWindow::kJm, "", 4, "jm", kNewProduct, false, nullptr, nullptr},
+          {"jm", NewProductWindow::kJm, "", 5, "jm", kNewProduct, false, nullptr, nullptr},
           {"netto", NewProductWindow::kNetto, kDecimal, 10, "netto", kNewProduct, false, "0.00",
            nullptr, true},
           {"vat", NewProductWindow::kVat, kRate, 5, "vat", kNewProduct, true, "0", "23", false, false,
@@ -216,7 +218,7 @@ const std::vector<Form>& Forms()
            kValidAccount, false, false, true, IsAccountOrNone},
           {"wystawienie", PreferencesFirma::kMWystawienia, "", 50, "m_wystawienia", kCompany, false,
            nullptr, nullptr},
-          {"tel", PreferencesFirma::kTel, "0123456789- ()", 16, "tel", kCompany, false, nullptr,
+          {"tel", PreferencesFirma::kTel, "0123456789- ()+", 20, "tel", kCompany, false, nullptr,
            nullptr}},
          "save",
          true,
@@ -236,7 +238,7 @@ const std::vector<Form>& Forms()
          "jednostkidraw",
          ByName,
          {{"nazwa", -1, "", 20, "nazwa", "JednostkiMiary WHERE id>6", false, nullptr, "N"},
-          {"jednostka", -1, "", 4, "jednostka", "JednostkiMiary WHERE id>6", false, nullptr, "j"}},
+          {"jednostka", -1, "", 10, "jednostka", "JednostkiMiary WHERE id>6", false, nullptr, "j"}},
          "add",
          false,
          {"DELETE FROM JednostkiMiary WHERE id>6"}},
@@ -468,7 +470,12 @@ TEST_P(BadInputTest, FieldHoldsWhatItLetsInAndTheSaveStoresExactlyThat)
         BTextControl* control = form.find(window, field);
         ASSERT_NE(control, nullptr);
         const std::string text = input.text(field);
-        Enter(control, text, GetParam().way);
+        // Enter in a line's field adds the line (the editor's tests show it): typed here,
+        // the line break stays out.
+        std::string typed = text;
+        if (field.from != nullptr && std::string(field.from) == kNewLine && GetParam().way == Way::Typed)
+            typed.erase(std::remove(typed.begin(), typed.end(), '\n'), typed.end());
+        Enter(control, typed, GetParam().way);
         EXPECT_EQ(control->Text(), GetParam().way == Way::Typed ? AfterTyping(field, text)
                                                                 : AfterPasting(field, text));
         const bool needsDay = field.date && !IsCalendarDate(control->Text());

@@ -105,8 +105,8 @@ TEST_F(NullFixtureTest, ListsDrawAndShowEmptyCellsWhereNull)
         kt::RunUntilIdle();
         Paint(fMain);
     }
-    // Number, value, issue date, due date, buyer: all empty, no date made up.
-    EXPECT_EQ(Row(fMain->DocumentView()->fList, 0), (Texts{"", "1", "", "", "", "", "", ""}));
+    // Number, value, issue date, due date, buyer, payment: all empty, no date made up.
+    EXPECT_EQ(Row(fMain->DocumentView()->fList, 0), (Texts{"", "1", "", "", "", "", "", "", ""}));
     EXPECT_EQ(Row(fMain->ClientView()->fList, 0), (Texts{"", "1", "", "", "", ""}));
     // Price and rate are formats of their values: an absent price reads as 0.
     EXPECT_EQ(Row(fMain->ProductView()->fList, 0), (Texts{"", "1", "", "", "0.00 ", "%  ", ""}));
@@ -129,7 +129,7 @@ TEST_F(NullFixtureTest, EditorsAndSettingsWindowsOpenEmptyWhereNull)
     const std::pair<const char*, Texts> windows[] = {
         {"newdocumentdraw",
          {"numer=", "seria=", "miejsce=", "DataW=", "DataS=", "dataT=", "nabywca=", "adres=",
-          "nazwa_produktu=", "ilosc=", "netto=", "vat=", "pkwiu=", "jm="}},
+          "nazwa_produktu=", "ilosc=", "netto=", "vat=", "pkwiu=", "jm=", "datazaplaty="}},
         {"newclientdraw",
          {"nazwa=", "=", "nip=", "ulica=", "miasto=", "kod=", "imie=", "nazwisko=", "telefon=",
           "telkom=", "email=", "www="}},

@@ -256,7 +256,8 @@ TEST_F(CompanyDataTest, RestrictedFieldsRefuseOtherCharactersAndStopAtTheirLimit
         {P::kNrKonta, "de89 3704-Ł0044", "DE89 3704-0044"},
         {P::kNrKonta2, std::string(45, '1'), std::string(42, '1')},
         {P::kTel, "(42) 12ś3-45/67", "(42) 123-4567"},
-        {P::kTel, "12345678901234567", "1234567890123456"},
+        {P::kTel, "123456789012345678901", "12345678901234567890"},
+        {P::kTel, "+48 12 411-22-33", "+48 12 411-22-33"},
         // Free fields keep Polish letters, counting their two bytes.
         {P::kMiasto, "Łódź", "Łódź"},
         {P::kImie, "ŻŻŻŻŻŻŻŻŻŻŻ", "ŻŻŻŻŻŻŻŻŻŻ"},

@@ -480,11 +480,12 @@ TEST_F(DictionaryTest, UnitsAreListedAndWrittenAsTyped)
     EXPECT_EQ(Listed(window).back()[1], "procent 5%");
 }
 
-TEST_F(DictionaryTest, UnitSymbolStopsAtFourBytes)
+// Units as shops write them, "opak." and "usł." among them, are kept whole.
+TEST_F(DictionaryTest, UnitSymbolStopsAtTenBytes)
 {
     const TypingCase cases[] = {
-        {"godz.", "godz"}, {"kpl.", "kpl."}, {"usł.", "usł"}, {"m²", "m²"},
-        {"m³ab", "m³a"},   {"łłł", "łł"},
+        {"godz.", "godz."}, {"kpl.", "kpl."}, {"usł.", "usł."}, {"opak.", "opak."},
+        {"m²", "m²"},       {"opakowanie1", "opakowanie"}, {"łłłłłł", "łłłłł"},
     };
     CDictionaryWindow* window = Open(kUnits);
     for (const TypingCase& c : cases) {
