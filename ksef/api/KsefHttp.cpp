@@ -1,16 +1,12 @@
 #include "ksef/api/KsefHttp.h"
 
-#include <curl/curl.h>
-
 #include <cctype>
 #include <cstdlib>
-#include <mutex>
 
+#include "ksef/api/KsefCurl.h"
 #include "ksef/api/KsefNetworkFailure.h"
 
 namespace {
-
-std::once_flag sGlobalInit;
 
 struct Collected {
     std::string* body;
@@ -61,15 +57,22 @@ int Progress(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 } // namespace
 
 struct KsefHttp::Handle {
+    const KsefCurl* lib = nullptr;
+    const char* missing = "curl_easy_init"; // what failed when there is no handle
     CURL* curl = nullptr;
-    ~Handle() { curl_easy_cleanup(curl); }
+    ~Handle()
+    {
+        if (curl != nullptr)
+            lib->easyCleanup(curl);
+    }
 };
 
 KsefHttp::KsefHttp(long timeoutMs, long connectTimeoutMs, const std::atomic<bool>* cancel)
     : fHandle(new Handle), fTimeoutMs(timeoutMs), fConnectTimeoutMs(connectTimeoutMs), fCancel(cancel)
 {
-    std::call_once(sGlobalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    fHandle->curl = curl_easy_init();
+    fHandle->lib = KsefCurl::Get(&fHandle->missing);
+    if (fHandle->lib != nullptr)
+        fHandle->curl = fHandle->lib->easyInit();
 }
 
 KsefHttp::~KsefHttp() = default;
@@ -81,64 +84,65 @@ KsefHttpResponse KsefHttp::Perform(const KsefHttpRequest& request)
     if (curl == nullptr) {
         response.failure = KsefHttpResponse::kNotConnected;
         response.failureText = "Nie można przygotować połączenia z KSeF.";
-        response.failureDetail = "curl_easy_init";
+        response.failureDetail = fHandle->missing;
         return response;
     }
-    curl_easy_reset(curl);
+    const KsefCurl& lib = *fHandle->lib;
+    lib.easyReset(curl);
     // No "Expect: 100-continue": it costs a round trip (or a second's wait) per request.
-    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
+    curl_slist* headers = lib.slistAppend(nullptr, "Expect:");
     for (const std::string& header : request.headers)
-        headers = curl_slist_append(headers, header.c_str());
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, request.once ? 1L : 0L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS,
+        headers = lib.slistAppend(headers, header.c_str());
+    lib.easySetopt(curl, CURLOPT_URL, request.url.c_str());
+    lib.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    lib.easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib.easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib.easySetopt(curl, CURLOPT_FRESH_CONNECT, request.once ? 1L : 0L);
+    lib.easySetopt(curl, CURLOPT_TIMEOUT_MS,
                      request.timeoutMs > 0 && request.timeoutMs < fTimeoutMs ? request.timeoutMs : fTimeoutMs);
     // A body announced larger than the cap is refused before any of it is read.
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(KsefHttpResponse::kMaxAnswer));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, fConnectTimeoutMs);
+    lib.easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(KsefHttpResponse::kMaxAnswer));
+    lib.easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, fConnectTimeoutMs);
     if (fCancel != nullptr) {
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(fCancel));
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        lib.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+        lib.easySetopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(fCancel));
+        lib.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
     }
     // The environment's proxy settings are not followed: requests go where they are sent.
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    lib.easySetopt(curl, CURLOPT_PROXY, "");
+    lib.easySetopt(curl, CURLOPT_HTTPHEADER, headers);
+    lib.easySetopt(curl, CURLOPT_WRITEFUNCTION, Collect);
     Collected collected{&response.body};
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &collected);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, Header);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response);
+    lib.easySetopt(curl, CURLOPT_WRITEDATA, &collected);
+    lib.easySetopt(curl, CURLOPT_HEADERFUNCTION, Header);
+    lib.easySetopt(curl, CURLOPT_HEADERDATA, &response);
     if (request.method == "POST") {
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        lib.easySetopt(curl, CURLOPT_POST, 1L);
+        lib.easySetopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+        lib.easySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     } else if (request.method == "DELETE")
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
+        lib.easySetopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
     else
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        lib.easySetopt(curl, CURLOPT_HTTPGET, 1L);
     char said[CURL_ERROR_SIZE] = "";
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, said);
-    CURLcode code = curl_easy_perform(curl);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
-    curl_slist_free_all(headers);
+    lib.easySetopt(curl, CURLOPT_ERRORBUFFER, said);
+    CURLcode code = lib.easyPerform(curl);
+    lib.easySetopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    lib.slistFreeAll(headers);
     if (code != CURLE_OK) {
         const bool tooLarge = collected.tooLarge || code == CURLE_FILESIZE_EXCEEDED;
         const KsefNetworkFailure failure = KsefNetworkFailure::Of(code);
         response.failure = tooLarge ? KsefHttpResponse::kTooLarge : failure.kind;
         response.failureText = failure.sentence;
-        response.failureDetail = *said != '\0' ? said : curl_easy_strerror(code);
+        response.failureDetail = *said != '\0' ? said : lib.easyStrerror(code);
         std::string().swap(response.body);
         return response;
     }
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    lib.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     char* type = nullptr;
-    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type != nullptr)
+    if (lib.easyGetinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type != nullptr)
         response.contentType = type;
     return response;
 }

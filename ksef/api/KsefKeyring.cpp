@@ -1,11 +1,12 @@
 #include "ksef/api/KsefKeyring.h"
 
-#include <libsecret/secret.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <memory>
 #include <vector>
+
+#include "ksef/api/KsefSecret.h"
 
 struct KsefKeyring::Schema {
     SecretSchema schema{};
@@ -17,6 +18,8 @@ namespace {
 // A session bus must already run: without one, GLib would try to start one.
 bool HasSessionBus()
 {
+    if (KsefSecret::Get() == nullptr)
+        return false; // no libsecret: no keyring either
     if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr)
         return true;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -76,12 +79,13 @@ bool KsefKeyring::Available()
     if (!HasSessionBus())
         return false;
     GError* problem = nullptr;
-    SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &problem);
+    const KsefSecret& secret = *KsefSecret::Get();
+    SecretService* service = secret.serviceGetSync(SECRET_SERVICE_NONE, nullptr, &problem);
     if (problem != nullptr)
         g_error_free(problem);
     if (service == nullptr)
         return false;
-    g_object_unref(service);
+    secret.objectUnref(service);
     return true;
 }
 
@@ -92,8 +96,8 @@ bool KsefKeyring::Store(const Attributes& attributes, const std::string& label, 
         return NoBus(error);
     GError* problem = nullptr;
     Table table = Of(attributes);
-    const gboolean stored = secret_password_storev_sync(&fSchema->schema, table.get(), SECRET_COLLECTION_DEFAULT,
-                                                        label.c_str(), secret.c_str(), nullptr, &problem);
+    const gboolean stored = KsefSecret::Get()->passwordStorevSync(
+        &fSchema->schema, table.get(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(), nullptr, &problem);
     return !Failed(problem, error) && stored;
 }
 
@@ -104,11 +108,12 @@ bool KsefKeyring::Lookup(const Attributes& attributes, std::string* secret, std:
         return false;
     GError* problem = nullptr;
     Table table = Of(attributes);
-    gchar* found = secret_password_lookupv_sync(&fSchema->schema, table.get(), nullptr, &problem);
+    const KsefSecret& library = *KsefSecret::Get();
+    gchar* found = library.passwordLookupvSync(&fSchema->schema, table.get(), nullptr, &problem);
     if (Failed(problem, error) || found == nullptr)
         return false;
     *secret = found;
-    secret_password_free(found); // wipes it
+    library.passwordFree(found); // wipes it
     return true;
 }
 
@@ -118,6 +123,6 @@ bool KsefKeyring::Remove(const Attributes& attributes, std::string* error) const
         return NoBus(error);
     GError* problem = nullptr;
     Table table = Of(attributes);
-    secret_password_clearv_sync(&fSchema->schema, table.get(), nullptr, &problem);
+    KsefSecret::Get()->passwordClearvSync(&fSchema->schema, table.get(), nullptr, &problem);
     return !Failed(problem, error);
 }

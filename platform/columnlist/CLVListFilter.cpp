@@ -10,6 +10,18 @@
 namespace {
 // Between the folded texts of two columns: no query spans it.
 constexpr char kColumnBreak = '\x1f';
+
+// Runs work(part) for parts 0..parts-1, each on a thread of its own, and waits for them.
+template <typename Work>
+void InParts(size_t parts, const Work& work)
+{
+    std::vector<std::thread> workers;
+    workers.reserve(parts);
+    for (size_t part = 0; part < parts; part++)
+        workers.emplace_back([&work, part] { work(part); });
+    for (std::thread& worker : workers)
+        worker.join();
+}
 } // namespace
 
 CLVListFilter::CLVListFilter(std::vector<int32> textColumns, int32 prefixColumn)
@@ -53,16 +65,21 @@ uint32 CLVListFilter::Make(CLVListItem* row)
 {
     const uint32 slot = static_cast<uint32>(fRows.size());
     uint32 start = 0, texts = 0;
-    Fold(row, &fBytes, &start, &texts);
+    fScratch.clear();
+    Fold(row, &fScratch, &start, &texts);
+    const uint32 at = static_cast<uint32>(fBytes.size());
+    fBytes.insert(fBytes.end(), fScratch.begin(), fScratch.end());
     fRows.push_back(row);
-    fStarts.push_back(start);
-    fTexts.push_back(texts);
+    fStarts.push_back(at + start);
+    fTexts.push_back(at + texts);
     return slot;
 }
 
 void CLVListFilter::AddRows(const std::vector<CLVListItem*>& rows)
 {
-    // Small lists fold on this thread; large ones in a few parts side by side.
+    // Small lists fold on this thread; large ones in a few parts side by side, each part
+    // doing all of its rows' work (their entries, their places, the rows' slots, the
+    // copy into the one buffer), so that this thread only adds up the parts' sizes.
     constexpr size_t kRowsPerPart = 50000;
     const size_t parts = std::min<size_t>(
         std::max<size_t>(1, std::min<size_t>(std::thread::hardware_concurrency(), 8)),
@@ -72,48 +89,42 @@ void CLVListFilter::AddRows(const std::vector<CLVListItem*>& rows)
             Slot(row);
         return;
     }
-    struct Part {
-        std::string bytes;
-        std::vector<uint32> starts, texts;
-    };
-    std::vector<Part> made(parts);
+    const size_t first = fRows.size();
+    const size_t total = first + rows.size();
+    fRows.resize(total);
+    fStarts.resize(total);
+    fTexts.resize(total);
+    fMatch.resize(total);
     const size_t each = (rows.size() + parts - 1) / parts;
-    std::vector<std::thread> workers;
-    for (size_t part = 0; part < parts; part++) {
-        workers.emplace_back([this, &rows, &made, part, each] {
-            Part& into = made[part];
-            const size_t end = std::min(rows.size(), (part + 1) * each);
-            for (size_t i = part * each; i < end; i++) {
-                uint32 start = 0, texts = 0;
-                Fold(rows[i], &into.bytes, &start, &texts);
-                into.starts.push_back(start);
-                into.texts.push_back(texts);
-            }
-        });
-    }
-    for (std::thread& worker : workers)
-        worker.join();
-    size_t total = fBytes.size();
-    for (const Part& part : made)
-        total += part.bytes.size();
-    fBytes.reserve(total);
-    for (std::vector<uint32>* slots : {&fStarts, &fTexts})
-        slots->reserve(fRows.size() + rows.size());
-    fRows.reserve(fRows.size() + rows.size());
-    fMatch.reserve(fRows.size() + rows.size());
-    size_t next = 0;
-    for (Part& part : made) {
-        const uint32 base = static_cast<uint32>(fBytes.size());
-        fBytes.append(part.bytes);
-        for (size_t i = 0; i < part.starts.size(); i++, next++) {
-            CLVListItem* row = rows[next];
-            row->fFilterSlot = static_cast<uint32>(fRows.size());
-            fRows.push_back(row);
-            fStarts.push_back(base + part.starts[i]);
-            fTexts.push_back(base + part.texts[i]);
-            fMatch.push_back(MatchesNow(row->fFilterSlot) ? 1 : 0);
+    std::vector<std::string> made(parts);
+    InParts(parts, [this, &rows, &made, first, each](size_t part) {
+        std::string& bytes = made[part];
+        const size_t end = std::min(rows.size(), (part + 1) * each);
+        for (size_t i = part * each; i < end; i++) {
+            const uint32 slot = static_cast<uint32>(first + i);
+            Fold(rows[i], &bytes, &fStarts[slot], &fTexts[slot]);
+            fRows[slot] = rows[i];
+            rows[i]->fFilterSlot = slot;
         }
+    });
+    std::vector<size_t> base(parts);
+    size_t size = fBytes.size();
+    for (size_t part = 0; part < parts; part++) {
+        base[part] = size;
+        size += made[part].size();
     }
+    fBytes.resize(size); // not zeroed: the parts write it, their pages met side by side
+    InParts(parts, [this, &rows, &made, &base, first, each](size_t part) {
+        std::memcpy(fBytes.data() + base[part], made[part].data(), made[part].size());
+        std::string().swap(made[part]);
+        const uint32 shift = static_cast<uint32>(base[part]);
+        const size_t end = first + std::min(rows.size(), (part + 1) * each);
+        for (size_t slot = first + part * each; slot < end; slot++) {
+            fStarts[slot] += shift;
+            fTexts[slot] += shift;
+            fMatch[slot] = MatchesNow(static_cast<uint32>(slot)) ? 1 : 0;
+        }
+    });
 }
 
 bool CLVListFilter::MatchesNow(uint32 slot) const

@@ -3,12 +3,37 @@
 // prefix column as it is, then its search columns' texts folded (CLVTextFold), all in one
 // buffer, so that a keystroke's search reads one contiguous block instead of the rows.
 // Entries are made when the filter first meets a row, and anew when a row changes.
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/app/SupportDefs.h"
 
 class CLVListItem;
+
+// An allocator that leaves new elements of a trivial type unset (a buffer grown to be
+// written over at once is not zeroed first).
+template <typename T>
+struct CLVUnsetAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = CLVUnsetAllocator<U>;
+    };
+    CLVUnsetAllocator() = default;
+    template <typename U>
+    CLVUnsetAllocator(const CLVUnsetAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* at) noexcept
+    {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args)
+    {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
 
 class CLVListFilter {
 public:
@@ -39,7 +64,8 @@ private:
 
     std::vector<int32> fColumns;
     int32 fPrefixColumn;
-    std::string fBytes;                   // the entries, one after the other
+    std::vector<char, CLVUnsetAllocator<char>> fBytes; // the entries, one after the other
+    std::string fScratch;                 // one row's entry while it is made
     std::vector<uint32> fStarts;          // per entry: its prefix text
     std::vector<uint32> fTexts;           // per entry: its folded texts (ending with NUL)
     std::vector<const CLVListItem*> fRows; // per entry: its row

@@ -365,8 +365,13 @@ int32 ColumnListView::IndexOf(const CLVListItem* item) const
 
 void ColumnListView::InvalidateItem(int32 index)
 {
-    if (index >= 0 && index < CountItems())
-        fModel->RowChanged(index);
+    if (index < 0 || index >= CountItems())
+        return;
+    // While no search is on, the model does not hold the filter: the entry made by an
+    // earlier search is made anew here, or the next search would meet the old texts.
+    if (fFilter != nullptr && !fFiltering)
+        fFilter->Refold(ItemAt(index));
+    fModel->RowChanged(index);
 }
 
 const std::vector<CLVListItem*>& ColumnListView::Items() const

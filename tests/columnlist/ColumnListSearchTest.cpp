@@ -132,6 +132,19 @@ TEST_F(Searching, RowsAddedRemovedAndSortedWhileFilteredKeepTheFilter)
     EXPECT_EQ(ShownTexts(kNameColumn), (Names{"Zenit 2"}));
 }
 
+TEST_F(Searching, ARowChangedBetweenSearchesIsFoundByItsNewTexts)
+{
+    TypeQuery("laka");
+    TypeQuery("");
+    auto* row = static_cast<CLVEasyItem*>(fList->ItemAt(4));
+    row->SetColumnContent(kNameColumn, "Kowalska Żaneta");
+    fList->InvalidateItem(4);
+    TypeQuery("zaneta");
+    EXPECT_EQ(ShownTexts(kNameColumn), (Names{"Kowalska Żaneta"}));
+    TypeQuery("kowalski");
+    EXPECT_EQ(ShownTexts(kNameColumn), Names{});
+}
+
 TEST_F(Searching, AListOfManyRowsIsSearchedAsAFewOnes)
 {
     // Large enough to be made ready in several parts at once.
@@ -149,6 +162,15 @@ TEST_F(Searching, AListOfManyRowsIsSearchedAsAFewOnes)
     for (int32 i = 0; i < fList->CountItems() && shown < 0; i++)
         shown = fList->IsShown(i) ? i : -1;
     EXPECT_STREQ(fList->ItemAt(shown)->ColumnText(kNameColumn), "Spółdzielnia Łąka 150007");
+    TypeQuery("laka");
+    EXPECT_EQ(fList->CountShown(), kRows / 1000);
+    TypeQuery("hurtownia 159999");
+    EXPECT_EQ(ShownTexts(kNameColumn), (Names{"Hurtownia 159999"}));
+    // A row saved after the parts were made is searched by its new texts beside them.
+    fList->PutItem(new CountedItem(&fDestroyed, "150008", "Spółdzielnia Łąka Nowa", "2026-01-01"),
+                   kIdColumn);
+    TypeQuery("łąka nowa");
+    EXPECT_EQ(ShownTexts(kNameColumn), (Names{"Spółdzielnia Łąka Nowa"}));
     TypeQuery("laka");
     EXPECT_EQ(fList->CountShown(), kRows / 1000);
     TypeQuery("hurtownia 159999");

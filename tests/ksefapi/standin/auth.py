@@ -65,9 +65,8 @@ class AuthRoutes:
             detail = "Nieprawidłowy token"
         ref = reference("AU")
         operation_token = secrets.token_urlsafe(32)
-        with state.lock:
-            state.operations[ref] = {"token": operation_token, "nip": context["value"], "polls": 0,
-                                     "failure": detail, "redeemed": False}
+        state.add_operation(ref, {"token": operation_token, "nip": context["value"], "polls": 0,
+                                  "failure": detail, "redeemed": False})
         return 202, {"referenceNumber": ref, "authenticationToken": {
             "token": operation_token, "validUntil": iso(now() + datetime.timedelta(minutes=15))}}
 
@@ -75,9 +74,9 @@ class AuthRoutes:
         state = self.server.state
         token = self.bearer()
         with state.lock:
-            for key, op in state.operations.items():
-                if op["token"] == token and (ref is None or ref == key):
-                    return key, op
+            key = state.operation_refs.get(token)
+            if key is not None and (ref is None or ref == key):
+                return key, state.operations[key]
         raise unauthorized("Nieprawidłowy token operacji uwierzytelnienia.")
 
     def auth_status(self, query, ref):

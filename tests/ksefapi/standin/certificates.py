@@ -9,6 +9,7 @@ same folder, so a test can hold certificates the stand-in knows before it starts
 
 import base64
 import datetime
+import functools
 import hashlib
 import json
 import os
@@ -203,8 +204,45 @@ class Authority:
         return self.known[der]
 
 
+class Signer:
+    """A signing certificate and what the checks read of it, each read once per certificate
+    (by its DER): decoding a key or a name again for every login costs more than the
+    checks. What is read first when asked fails where it did, as it did."""
+
+    def __init__(self, der):
+        self.cert = x509.load_der_x509_certificate(der)
+        self.public = self.cert.public_key()
+        self.digest = b64(hashlib.sha256(der).digest())
+
+    @functools.cached_property
+    def issuer_serial(self):
+        return self.cert.issuer.rfc4514_string(), str(self.cert.serial_number)
+
+    @functools.cached_property
+    def fingerprint(self):
+        return fingerprint(self.cert)
+
+    @functools.cached_property
+    def owner(self):
+        return subject_identifier(self.cert)
+
+    @functools.cached_property
+    def subject(self):
+        names = {oid: name for name, oid in FIELDS}
+        return [[names[attribute.oid], attribute.value] for attribute in self.cert.subject
+                if attribute.oid in names]
+
+    @functools.cached_property
+    def validity(self):
+        return self.cert.not_valid_before, self.cert.not_valid_after
+
+    @functools.cached_property
+    def kind(self):
+        return certificate_type(self.cert)
+
+
 SCHEMA_CACHE = {}
-KEY_CACHE = {}  # a signing certificate and its public key, by its DER (decoding a key is slow)
+SIGNERS = {}  # by DER
 
 
 def auth_schema(version):
@@ -215,10 +253,38 @@ def auth_schema(version):
     return SCHEMA_CACHE[version]
 
 
+BY_ID = etree.XPath("//*[@Id=$id]")
+
+
+def enveloped(root, signature, schema):
+    """The enveloped-signature transform of the document: root without its Signature
+    element (the text after it stays where it was), checked against schema (None: none)
+    and canonical; (valid, canonical bytes). The element is put back as it was after."""
+    before = signature.getprevious()
+    kept = before.tail if before is not None else root.text
+    tail, place = signature.tail, root.index(signature)
+    if tail:
+        if before is not None:
+            before.tail = (before.tail or "") + tail
+        else:
+            root.text = (root.text or "") + tail
+    root.remove(signature)
+    try:
+        valid = schema is None or schema.validate(root)
+        return valid, c14n(root) if valid else None
+    finally:
+        root.insert(place, signature)
+        signature.tail = tail
+        if before is not None:
+            before.tail = kept
+        else:
+            root.text = kept
+
+
 def verify_signature(raw):
     """The signed AuthTokenRequest in raw, checked as XAdES-BES: both references' digests,
     the SignatureValue over the canonical SignedInfo, the signing certificate's digest and
-    issuer/serial. Returns (document root, certificate); raises a Refusal otherwise."""
+    issuer/serial. Returns (document root, Signer); raises a Refusal otherwise."""
     try:
         root = etree.fromstring(raw, etree.XMLParser(resolve_entities=False, no_network=True, huge_tree=False))
     except etree.XMLSyntaxError as error:
@@ -232,21 +298,10 @@ def verify_signature(raw):
     if len(signatures) > 1 or len(root.findall(".//{%s}Signature" % DS)) > 1:
         raise exception(9103, "Przekroczona liczba dozwolonych podpisów.")
     signature = signatures[0]
-    # The enveloped-signature transform: the document without the Signature element (the
-    # text after it stays where it was).
-    unsigned = etree.fromstring(raw, etree.XMLParser(resolve_entities=False, no_network=True))
-    enveloped = unsigned.find("{%s}Signature" % DS)
-    if enveloped.tail:
-        before = enveloped.getprevious()
-        if before is not None:
-            before.tail = (before.tail or "") + enveloped.tail
-        else:
-            unsigned.text = (unsigned.text or "") + enveloped.tail
-    unsigned.remove(enveloped)
     schema = auth_schema("2-1" if namespace.endswith("2.1") else "2-0")
-    if schema is not None:
-        if not schema.validate(unsigned):
-            raise exception(21401, "Dokument nie jest zgodny ze schemą (xsd).", [str(schema.error_log.last_error)])
+    valid, document = enveloped(root, signature, schema)
+    if not valid:
+        raise exception(21401, "Dokument nie jest zgodny ze schemą (xsd).", [str(schema.error_log.last_error)])
 
     def bad(detail):
         return exception(9105, "Nieprawidłowy podpis.", [detail])
@@ -271,9 +326,9 @@ def verify_signature(raw):
         if uri == "":
             if transforms != [ENVELOPED, EXC_C14N]:
                 raise bad("Nieobsługiwane przekształcenia referencji dokumentu.")
-            data, whole = c14n(unsigned), ref
+            data, whole = document, ref
         elif uri is not None and uri.startswith("#"):
-            found = root.xpath("//*[@Id=$id]", id=uri[1:])
+            found = BY_ID(root, id=uri[1:])
             if len(found) != 1 or transforms != [EXC_C14N]:
                 raise bad("Nieprawidłowa referencja %s." % uri)
             if ref.get("Type") == SIGNED_PROPERTIES and found[0].tag == "{%s}SignedProperties" % XADES:
@@ -290,10 +345,10 @@ def verify_signature(raw):
         raise bad("Brak certyfikatu w KeyInfo.")
     try:
         der = base64.b64decode("".join(certificates[0].text.split()))
-        if der not in KEY_CACHE:
-            loaded = x509.load_der_x509_certificate(der)
-            KEY_CACHE[der] = (loaded, loaded.public_key())
-        cert, public = KEY_CACHE[der]
+        if der not in SIGNERS:
+            SIGNERS[der] = Signer(der)
+        signer = SIGNERS[der]
+        public = signer.public
     except Exception:
         raise bad("Nieczytelny certyfikat w KeyInfo.")
     value = base64.b64decode("".join((signature.findtext("{%s}SignatureValue" % DS) or "").split()))
@@ -312,15 +367,15 @@ def verify_signature(raw):
         raise bad("Wartość podpisu nie zgadza się z SignedInfo.")
     signing = properties.find("{%s}SignedSignatureProperties/{%s}SigningCertificate/{%s}Cert" % (XADES, XADES, XADES))
     if signing is None or (signing.findtext("{%s}CertDigest/{%s}DigestValue" % (XADES, DS)) or "").strip() != \
-            b64(hashlib.sha256(der).digest()):
+            signer.digest:
         raise bad("SigningCertificate nie wskazuje certyfikatu podpisu.")
     issuer = (signing.findtext("{%s}IssuerSerial/{%s}X509IssuerName" % (XADES, DS)) or "").strip()
     serial = (signing.findtext("{%s}IssuerSerial/{%s}X509SerialNumber" % (XADES, DS)) or "").strip()
-    if issuer != cert.issuer.rfc4514_string() or serial != str(cert.serial_number):
+    if (issuer, serial) != signer.issuer_serial:
         raise bad("IssuerSerial nie zgadza się z certyfikatem podpisu.")
     if not properties.findtext("{%s}SignedSignatureProperties/{%s}SigningTime" % (XADES, XADES)):
         raise bad("Brak SigningTime.")
-    return root, cert
+    return root, signer
 
 
 class CertificateRoutes:
@@ -348,7 +403,7 @@ class CertificateRoutes:
         state = self.server.state
         if "xml" not in (self.headers.get("Content-Type") or ""):
             raise exception(21405, "Błąd walidacji danych wejściowych.", ["Oczekiwano treści application/xml."])
-        root, cert = verify_signature(self.raw)
+        root, signer = verify_signature(self.raw)
         namespace = etree.QName(root).namespace
         text = root.findtext("{%s}Challenge" % namespace)
         nip = root.findtext("{%s}ContextIdentifier/{%s}Nip" % (namespace, namespace))
@@ -364,42 +419,38 @@ class CertificateRoutes:
                 challenge["used"] = True
         if not fresh:
             raise exception(21111, "Nieprawidłowe wyzwanie autoryzacyjne.")
-        signer = fingerprint(cert)
-        state.note("xades", fingerprint=signer, subject=by)
-        owner = subject_identifier(cert)
-        failure = self.certificate_failure(cert, signer, nip, by, owner)
+        state.note("xades", fingerprint=signer.fingerprint, subject=by)
+        failure = self.certificate_failure(signer, nip, by)
         ref = reference("AU")
         operation_token = secrets.token_urlsafe(32)
-        identifier = owner or ("Fingerprint", signer)
-        names = {oid: name for name, oid in FIELDS}
-        login = {"method": "InternalCertificate", "fingerprint": signer,
+        identifier = signer.owner or ("Fingerprint", signer.fingerprint)
+        login = {"method": "InternalCertificate", "fingerprint": signer.fingerprint,
                  "identifier": {"type": identifier[0], "value": identifier[1]},
-                 "subject": [[names[attribute.oid], attribute.value] for attribute in cert.subject
-                             if attribute.oid in names]}
-        with state.lock:
-            state.operations[ref] = {"token": operation_token, "nip": nip, "polls": 0, "redeemed": False,
-                                     "failure": failure[2] if failure else None,
-                                     "code": failure[0] if failure else None,
-                                     "description": failure[1] if failure else None, "login": login}
+                 "subject": [list(pair) for pair in signer.subject]}
+        state.add_operation(ref, {"token": operation_token, "nip": nip, "polls": 0, "redeemed": False,
+                                  "failure": failure[2] if failure else None,
+                                  "code": failure[0] if failure else None,
+                                  "description": failure[1] if failure else None, "login": login})
         return 202, {"referenceNumber": ref, "authenticationToken": {
             "token": operation_token, "validUntil": iso(now() + datetime.timedelta(minutes=15))}}
 
-    def certificate_failure(self, cert, signer, nip, by, identifier):
+    def certificate_failure(self, signer, nip, by):
         """Why KSeF would end this login unsuccessfully: (code, description, detail) or None."""
         bad_cert = "Uwierzytelnianie zakończone niepowodzeniem z powodu błędu certyfikatu"
         authority = self.authority()
-        if not authority.signed(cert):
+        if not authority.signed(signer.cert):
             return (460, bad_cert, "Niezaufany łańcuch certyfikatów")
-        if not cert.not_valid_before <= now().replace(tzinfo=None) <= cert.not_valid_after:
+        valid_from, valid_to = signer.validity
+        if not valid_from <= now().replace(tzinfo=None) <= valid_to:
             return (460, bad_cert, "Nieważny certyfikat")
-        if certificate_type(cert) != "Authentication":
+        if signer.kind != "Authentication":
             return (460, bad_cert, "Niepoprawny certyfikat")
-        entry = authority.by_fingerprint(signer)
+        entry = authority.by_fingerprint(signer.fingerprint)
         if entry is None:
             return (415, "Uwierzytelnianie zakończone niepowodzeniem", "Brak przypisanych uprawnień")
         if entry["status"] == "Revoked":
             return (460, bad_cert, "Certyfikat odwołany")
-        if by == "certificateSubject" and identifier is None:
+        if by == "certificateSubject" and signer.owner is None:
             return (415, "Uwierzytelnianie zakończone niepowodzeniem", "Brak przypisanych uprawnień")
         if nip not in entry.get("permits", []):
             return (415, "Uwierzytelnianie zakończone niepowodzeniem", "Brak przypisanych uprawnień")

@@ -104,12 +104,18 @@ class State:
         self.fa3 = etree.XMLSchema(etree.parse(os.path.join(SCHEMAS, "schemat_FA(3)_v1-0E.xsd")))
         self.upo = etree.XMLSchema(etree.parse(os.path.join(SCHEMAS, "upo-v4-3.xsd")))
         self.challenges, self.operations, self.access, self.refresh = {}, {}, {}, {}
+        self.operation_refs = {}  # an operation's reference by its token: polls find it at once
         self.sessions, self.invoices, self.registry = {}, {}, {}
         self.requests = 0
         self.access_issued = 0
         self.refuse_logins = False
         self.calls = {}  # route: times of its recent requests, for the documented limits
         self.journal = open(args.journal, "a") if args.journal else None
+
+    def add_operation(self, ref, operation):
+        with self.lock:
+            self.operations[ref] = operation
+            self.operation_refs[operation["token"]] = ref
 
     def note(self, event, **fields):
         if self.journal:
