@@ -12,19 +12,26 @@
 #include "platform/interface/BAlert.h"
 #include "platform/interface/BBox.h"
 #include "platform/interface/BButton.h"
+#include "platform/interface/BCheckBox.h"
 #include "platform/interface/BFont.h"
+#include "platform/interface/BMenuField.h"
+#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BPopUpMenu.h"
 #include "platform/interface/BTextControl.h"
 #include "platform/interface/BTextView.h"
 #include "platform/interface/FieldRefusal.h"
 #include "platform/interface/InitTextControl.h"
+#include "ksef/BuyerId.h"
+#include "ksef/CountryCodes.h"
 #include "store/RecordId.h"
 #include "store/RecordWrite.h"
+#include "store/SaleDetails.h"
 #include "store/dbSQL.h"
 #include "store/dbTransaction.h"
 
 namespace {
 
-const BRect kWindowFrame(0, 0, 500, 350);
+const BRect kWindowFrame(0, 0, 500, 380);
 const rgb_color kBackground = {216, 216, 216, 255};
 
 const char* const kAnyChar = "";
@@ -40,11 +47,47 @@ struct BoxSpec {
     BRect frame;
 };
 
+// "Dane firmy" has a third row: the country and the private person's mark.
 const BoxSpec kBoxes[] = {
-    {"Dane firmy", BRect(10, 10, 490, 90)},
-    {"Adres", BRect(10, 100, 490, 180)},
-    {"Kontakt", BRect(10, 190, 490, 300)},
+    {"Dane firmy", BRect(10, 10, 490, 120)},
+    {"Adres", BRect(10, 130, 490, 210)},
+    {"Kontakt", BRect(10, 220, 490, 330)},
 };
+
+const char* const kPrivateLabel = "Osoba prywatna (bez NIP)";
+
+std::string CountryName(const std::string& code)
+{
+    const char* name = CountryCodes::NameOf(code);
+    return name ? name : code;
+}
+
+// The prefix an EU firm's number is written with ("EL" for Greece), or the country's code.
+std::string PrefixOf(const std::string& country)
+{
+    const std::string vat = CountryCodes::EuVatPrefix(country);
+    return vat.empty() ? country : vat;
+}
+
+// Why the NIP field cannot be stored for a buyer of that country.
+std::string NumberProblemText(const BuyerId& id, const std::string& number, const std::string& country)
+{
+    switch (id.GetProblem()) {
+    case BuyerId::kBadNip:
+        return "NIP „" + number + "” jest nieprawidłowy: polski NIP to 10 cyfr, z których ostatnia jest "
+               "cyfrą kontrolną pozostałych. Dla kontrahenta z innego kraju wybierz jego kraj, a dla osoby "
+               "prywatnej zaznacz „" + kPrivateLabel + "”.";
+    case BuyerId::kBadVatUe:
+        return "Numer „" + number + "” nie jest numerem VAT UE (kraj: " + CountryName(country) +
+               "): po przedrostku " + PrefixOf(country) + " może mieć do 12 cyfr i wielkich liter.";
+    case BuyerId::kOtherCountry:
+        return "Numer „" + number + "” zaczyna się od przedrostka kraju " + CountryName(id.PrefixCountry()) +
+               " (" + PrefixOf(id.PrefixCountry()) + "), a kraj kontrahenta to " + CountryName(country) +
+               ". Wybierz właściwy kraj albo wpisz numer z przedrostkiem " + PrefixOf(country) + ".";
+    default:
+        return "Nieznany kraj kontrahenta: „" + country + "”.";
+    }
+}
 
 // One text field of the editor, in the order it is built.
 struct FieldSpec {
@@ -132,13 +175,46 @@ void NewClientWindow::CreateGUI()
         fFields[entry.column] = control;
     }
     fFields[kNip]->TextView()->SetUpperCaseField(true);
+    CreateBuyerRow(boxes[0]);
 
-    fSave = new BButton(BRect(270, 315, 370, 315), "save", "Zapisz", new BMessage(kMsgSaveClient));
+    fSave = new BButton(BRect(270, 345, 370, 345), "save", "Zapisz", new BMessage(kMsgSaveClient));
     fCancel =
-        new BButton(BRect(120, 315, 220, 315), "cancel", "Anuluj", new BMessage(kMsgCancelClient));
+        new BButton(BRect(120, 345, 220, 345), "cancel", "Anuluj", new BMessage(kMsgCancelClient));
     fTopView->AddChild(fSave);
     fTopView->AddChild(fCancel);
     AddChild(fTopView);
+}
+
+void NewClientWindow::CreateBuyerRow(BView* box)
+{
+    // Poland first and marked for a new client; then every country of FA(3)'s list.
+    BPopUpMenu* countries = new BPopUpMenu("kraj");
+    size_t count = 0;
+    const CountryCodes::Country* all = CountryCodes::All(&count);
+    for (size_t i = 0; i < count; i++) {
+        BMenuItem* item = new BMenuItem(all[i].name, nullptr);
+        item->SetMarked(fBuyer.country == all[i].code);
+        countries->AddItem(item);
+    }
+    fCountry = new BMenuField(BRect(10, 80, 280, 100), "kraj", "Kraj: ", countries);
+    fCountry->SetDivider(be_plain_font->StringWidth("Nazwa firmy:   "));
+    box->AddChild(fCountry);
+    fPrivate = new BCheckBox(BRect(300, 80, 470, 100), "prywatna", kPrivateLabel, nullptr);
+    fPrivate->SetValue(fBuyer.privatePerson ? B_CONTROL_ON : B_CONTROL_OFF);
+    box->AddChild(fPrivate);
+}
+
+std::string NewClientWindow::Country() const
+{
+    size_t count = 0;
+    const CountryCodes::Country* all = CountryCodes::All(&count);
+    const int32 marked = fCountry->Menu()->FindMarkedIndex();
+    return marked >= 0 && size_t(marked) < count ? all[marked].code : "PL";
+}
+
+bool NewClientWindow::IsPrivate() const
+{
+    return fPrivate->Value() == B_CONTROL_ON;
 }
 
 void NewClientWindow::GetRow(const char* id)
@@ -148,6 +224,7 @@ void NewClientWindow::GetRow(const char* id)
         return;
     for (int column = 0; column < kColumnCount; column++)
         fTexts[column] = row.Text(1, column);
+    SaleDetails(*fClientView->fDbSQL).ReadClient(ReadId(id), &fBuyer);
 }
 
 void NewClientWindow::Show()
@@ -191,6 +268,12 @@ bool NewClientWindow::SaveClient()
         RefuseField(empty, EmptyFieldText(FieldName(empty)));
         return false;
     }
+    // The number is read as FA(3) will read it for this buyer, with no old file's leniency.
+    BuyerId number;
+    if (!number.ParseTyped(fTexts[kNip], Country(), IsPrivate())) {
+        RefuseField(fFields[kNip], NumberProblemText(number, fTexts[kNip], Country()));
+        return false;
+    }
     std::string error;
     switch (StoreRow(&error)) {
     case kRefused:
@@ -217,8 +300,14 @@ NewClientWindow::StoreResult NewClientWindow::StoreRow(std::string* error)
         bool taken = IsTakenName(&failed);
         if (taken && !failed)
             return kRefused;
-        if (!failed && WriteRow() && transaction.Commit())
+        SaleDetails details(db);
+        if (!failed && WriteRow() && details.WriteClient(fSavedId, {Country(), IsPrivate()}) &&
+            transaction.Commit())
             return kStored;
+        if (!details.Error().empty()) {
+            *error = details.Error();
+            return kFailed;
+        }
     }
     *error = db.UserError();
     return kFailed; // the transaction rolls back as it ends
@@ -233,6 +322,9 @@ void NewClientWindow::ReadFields()
 BTextControl* NewClientWindow::FirstEmptyRequired() const
 {
     for (const FieldSpec& entry : kFields) {
+        // A private person has no NIP to give.
+        if (entry.column == kNip && IsPrivate())
+            continue;
         if (entry.required && fTexts[entry.column].empty())
             return fFields[entry.column];
     }

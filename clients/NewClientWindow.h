@@ -5,9 +5,12 @@
 #include "platform/interface/BRect.h"
 #include "platform/interface/ChangeGuard.h"
 #include "platform/interface/BWindow.h"
+#include "store/SaleDetails.h"
 
 class BBox;
 class BButton;
+class BCheckBox;
+class BMenuField;
 class BTextControl;
 class BView;
 class CClientView;
@@ -54,9 +57,12 @@ public:
     bool QuitRequested() override;
     // True when something was changed since the editor opened.
     bool HasChanges() const { return fGuard.Changed(fTopView); }
-    // True when the client was stored (and the list reloaded). False when refused: a
-    // required field is empty or the name belongs to another client (the field is marked
-    // and an alert names it), or the database failed (said in an alert, nothing stored).
+    // True when the client was stored with its country and private mark (and the list
+    // reloaded). False when refused: a required field is empty (the NIP is not required of
+    // a private person), the NIP is no valid number of the chosen country (a Polish firm's
+    // must be a valid NIP), or the name belongs to another client (the field is marked
+    // and an alert says why); or when the database failed (said in an alert, nothing
+    // stored).
     bool SaveClient();
     // Limits what can be typed: only the characters of allowed (all when empty),
     // at most maxBytes bytes of UTF-8 (no limit when 0).
@@ -64,9 +70,16 @@ public:
 
     // The text control of a column's field.
     BTextControl* Field(Column column) const { return fFields[column]; }
+    // "Kraj:" (every country of FA(3)'s list, Poland first) and "Osoba prywatna (bez NIP)".
+    BMenuField* CountryField() const { return fCountry; }
+    BCheckBox* PrivateBox() const { return fPrivate; }
+    // The country marked in the menu, as its code ("PL" when none is).
+    std::string Country() const;
+    bool IsPrivate() const;
 
 private:
     void CreateGUI();
+    void CreateBuyerRow(BView* box);
     enum StoreResult { kStored, kRefused, kFailed };
 
     void ReadFields();
@@ -77,6 +90,7 @@ private:
     StoreResult StoreRow(std::string* error);
     // True when another client has exactly this name; *failed on a database error.
     bool IsTakenName(bool* failed);
+    // The client's row; its id in fSavedId (a new one for a client deleted meanwhile).
     bool WriteRow();
     // Shows the stored client's row in the client list, under its window's lock.
     void ReloadList();
@@ -88,6 +102,9 @@ private:
     BRect fMainFrame;
     std::array<std::string, kColumnCount> fTexts;
     std::array<BTextControl*, kColumnCount> fFields{};
+    ClientBuyer fBuyer; // as stored
+    BMenuField* fCountry = nullptr;
+    BCheckBox* fPrivate = nullptr;
     BView* fTopView = nullptr;
     BButton* fSave = nullptr;
     BButton* fCancel = nullptr;

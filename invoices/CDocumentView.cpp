@@ -19,6 +19,7 @@
 #include "platform/interface/BPopUpMenu.h"
 #include "platform/interface/BWindow.h"
 #include "store/AmountRules.h"
+#include "store/CorrectionRegister.h"
 #include "store/DateRules.h"
 #include "store/InvoicePayments.h"
 #include "store/KsefRegister.h"
@@ -26,6 +27,7 @@
 #include "store/OfflineRegister.h"
 #include "store/PaymentStatus.h"
 #include "store/RecordId.h"
+#include "store/SaleDetails.h"
 #include "store/dbSQL.h"
 #include "store/dbTransaction.h"
 
@@ -52,6 +54,15 @@ const CLVColumnEntry kColumns[] = {
 const char* const kKsefQuery =
     "SELECT document_id, status, ksef_number, error_text FROM ksef_invoices "
     "WHERE environment=(SELECT environment FROM ksef_settings WHERE id=1)";
+// Beside it, the invoices for private persons it does not know: they need not go to KSeF.
+std::string OutsideKsefQuery(dbSQL& db)
+{
+    return " UNION ALL SELECT document_id, 'outside', NULL, NULL FROM (" +
+           SaleDetails::OutsideKsefIds("(SELECT environment FROM ksef_settings WHERE id=1)",
+                                       CorrectionRegister(db).HasTables()) +
+           ") WHERE 1";
+}
+const char* const kOutsideKsef = "poza KSeF";
 
 // The offline invoices of the environment invoices go to now that KSeF has not accepted there.
 const char* const kOfflineQuery =
@@ -67,8 +78,12 @@ struct KsefCell {
 
 KsefCell CellOf(const dbRow& row)
 {
-    const KsefState state = KsefState::Of(row.Text(1), row.Text(2), row.Text(3));
     KsefCell cell;
+    if (row.Text(1) == "outside") {
+        cell.text = kOutsideKsef;
+        return cell;
+    }
+    const KsefState state = KsefState::Of(row.Text(1), row.Text(2), row.Text(3));
     cell.accepted = state.kind == KsefState::kAccepted;
     cell.text = state.ListText();
     return cell;
@@ -82,7 +97,13 @@ std::unordered_map<int64, KsefCell> ReadKsef(dbSQL& db, const std::string& where
     std::unordered_map<int64, KsefCell> cells;
     if (!KsefRegister(db).HasRegister())
         return cells;
-    db.fetch_each(kKsefQuery + where, values,
+    std::string query = kKsefQuery + where;
+    std::vector<dbValue> bound = values;
+    if (SaleDetails(db).Available()) {
+        query += OutsideKsefQuery(db) + where;
+        bound.insert(bound.end(), values.begin(), values.end());
+    }
+    db.fetch_each(query, bound,
                   [&cells](const dbRow& row) { cells[std::strtoll(row.Text(0).c_str(), nullptr, 10)] = CellOf(row); });
     if (!OfflineRegister(db).HasTables())
         return cells;

@@ -4,6 +4,7 @@
 #include "store/DateRules.h"
 #include "store/KsefRegister.h"
 #include "store/RecordId.h"
+#include "store/SaleDetails.h"
 #include "store/dbSQL.h"
 
 namespace {
@@ -36,10 +37,20 @@ bool ReadDocument(dbSQL& db, int64 id, DocumentHeaderFields::Texts* header,
     header->termPosition = row.Text(1, 5);
     *buyer = {row.Text(1, 6), row.Text(1, 7),  row.Text(1, 8),
               row.Text(1, 9), row.Text(1, 10), row.Text(1, 11)};
-    for (int32 line = 1; line <= stored.Rows(); line++)
+    // The annex 15 marks go with the lines into the correction: its FA(3) lines keep them.
+    std::vector<LineSale> facts;
+    SaleDetails details(db);
+    if (!details.ReadLines(id, &facts)) {
+        *error = details.Error();
+        return false;
+    }
+    for (int32 line = 1; line <= stored.Rows(); line++) {
         lines->push_back({stored.Text(line, 0), stored.Text(line, 1), stored.Text(line, 2),
                           stored.Text(line, 3), stored.Text(line, 4), stored.Text(line, 5),
                           stored.Text(line, 6)});
+        lines->back().splitPayment =
+            line <= static_cast<int32>(facts.size()) && facts[line - 1].splitPayment;
+    }
     return true;
 }
 

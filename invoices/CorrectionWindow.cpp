@@ -32,7 +32,7 @@
 
 namespace {
 
-const BRect kFrame(0, 0, 740, 612);
+const BRect kFrame(0, 0, 740, 642);
 const rgb_color kBackgroundColor = {216, 216, 216, 255};
 
 // The invoice editor's header at its own places, moved down under the corrected invoice.
@@ -42,13 +42,13 @@ const BRect kBuyerBox(10, 128, 730, 196);
 const BRect kBeforeFrame(10, 204, 570, 272);
 const BRect kAfterFrame(10, 292, 570, 374);
 const DocumentLineEntry::Frames kLineEntryFrames = {
-    BRect(10, 394, 580, 474),  // the box "Dane towaru / usługi"
+    BRect(10, 394, 580, 504),  // the box "Dane towaru / usługi", with its third row
     BRect(600, 414, 730, 434), // "Dodaj pozycję"
     BRect(600, 444, 730, 464), // "Usuń pozycję"
 };
-const BRect kTableFrame(10, 482, 716, 562);
-const BRect kTotalFrame(20, 578, 330, 598);
-const float kButtonsTop = 576;
+const BRect kTableFrame(10, 512, 716, 592);
+const BRect kTotalFrame(20, 608, 330, 628);
+const float kButtonsTop = 606;
 
 // TypKorekty, as the schema names its effects.
 const char* const kEffects[] = {
@@ -90,8 +90,7 @@ bool SameLines(const std::vector<DocumentLine>& a, const std::vector<DocumentLin
 std::string Identity(const std::string& nip)
 {
     BuyerId id;
-    std::string reason;
-    if (!id.Parse(nip, &reason))
+    if (!id.Parse(nip, "PL", false))
         return "?" + nip;
     return std::to_string(id.GetKind()) + id.Prefix() + id.Number();
 }
@@ -186,6 +185,8 @@ void CorrectionWindow::CreateGUI()
         fBackground->AddChild(caption);
     }
     fLineEntry = std::make_unique<DocumentLineEntry>(fBackground, kLineEntryFrames, *fLines, Db());
+    // A correction states its differences net, as the lines before it.
+    fLineEntry->KeepPricesNet();
     fSums = std::make_unique<DocumentSums>(fBackground, kTotalFrame, kTableFrame);
     CreateButtons();
 }

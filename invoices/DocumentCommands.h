@@ -15,6 +15,7 @@ enum : uint32 {
     kMsgSaveDocument = 'savd',     // "Zapisz dokument"
     kMsgBuyerChosen = 'sefi',
     kMsgProductChosen = 'sepr',
+    kMsgGrossPricesChanged = 'cbru', // "Ceny brutto" ticked or cleared
     kMsgPaymentFormChosen = 'fzch', // an item of the payment-form menu
     kMsgPaymentTicked = 'zpck',     // "Zapłacona"
     kMsgPaymentDay = 'zpdc',        // the day of payment committed

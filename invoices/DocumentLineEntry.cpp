@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "invoices/DocProductItem.h"
 #include "invoices/DocumentCommands.h"
 #include "invoices/DocumentLineList.h"
 #include "invoices/EditorControls.h"
@@ -12,9 +13,14 @@
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BBox.h"
 #include "platform/interface/BButton.h"
+#include "platform/interface/BCheckBox.h"
 #include "platform/interface/BChooserField.h"
 #include "platform/interface/BTextControl.h"
 #include "platform/interface/FieldRefusal.h"
+#include "ksef/VatRate.h"
+#include "store/AmountRules.h"
+#include "store/RecordId.h"
+#include "store/SaleDetails.h"
 #include "store/dbSQL.h"
 #include "store/UnitRules.h"
 
@@ -24,6 +30,8 @@ namespace {
 const char* const kProductQuery = "SELECT kod, nazwa FROM products";
 const char* const kAddLabel = "Dodaj pozycję";
 const char* const kChangeLabel = "Zmień dane";
+const char* const kNetPriceLabel = "cena netto: ";
+const char* const kGrossPriceLabel = "cena brutto: ";
 
 const char* const kDecimalChars = "0123456789.";
 
@@ -43,9 +51,10 @@ const FieldSpec kFields[] = {
      100},
     {"ilosc", BRect(450, 20, 560, 40), "Ilość: ", "Ilosc:  ", kMsgProductNameChanged, kDecimalChars, 8,
      kDecimalKind},
-    {"netto", BRect(10, 50, 210, 60), "cena netto: ", "cena netto:  ", kMsgProductNameChanged, kDecimalChars,
+    {"netto", BRect(10, 50, 210, 60), kNetPriceLabel, "cena netto:  ", kMsgProductNameChanged, kDecimalChars,
      12, kDecimalKind},
-    {"vat", BRect(230, 50, 300, 60), "vat: ", "vat:  ", kMsgProductNameChanged, "0123456789", 2},
+    // A percentage, or a rate FA(3) names ("np II", "0 WDT").
+    {"vat", BRect(230, 50, 300, 60), "vat: ", "vat:  ", kMsgProductNameChanged, VatRate::TypedCharacters(), 5},
     {"pkwiu", BRect(320, 50, 450, 60), "PKWiU: ", "PKWIU:  ", kMsgProductNameChanged, "0123456789-.", 20},
     {"jm", BRect(470, 50, 560, 60), "jm: ", "jm:  ", kMsgProductNameChanged, "", 4},
 };
@@ -86,6 +95,12 @@ void DocumentLineEntry::CreateBox(BView* parent, BRect frame)
     FieldSpec unit = kFields[kUnitField];
     unit.maxBytes = UnitFieldBytes(fDb);
     fUnit = AddSpecField(box, unit, "");
+    // Goods and services of annex 15 (split payment); filled from the product.
+    fSplitPayment = new BCheckBox(BRect(10, 80, 250, 100), "mpp", "Załącznik nr 15 (MPP)", nullptr);
+    box->AddChild(fSplitPayment);
+    fGrossPrices = new BCheckBox(BRect(430, 80, 560, 100), "brutto", "Ceny brutto",
+                                 new BMessage(kMsgGrossPricesChanged));
+    box->AddChild(fGrossPrices);
 }
 
 void DocumentLineEntry::GetProdukty()
@@ -100,12 +115,17 @@ void DocumentLineEntry::GetProdukty()
 void DocumentLineEntry::ShowProdukt(const char* kod)
 {
     dbResult row = fDb.fetch_row(
-        "SELECT nazwa, netto, vat, pkwiu, jm FROM products WHERE kod=? ORDER BY id LIMIT 1", {kod});
+        "SELECT nazwa, netto, vat, pkwiu, jm, id FROM products WHERE kod=? ORDER BY id LIMIT 1", {kod});
     if (row.Rows() < 1)
         return;
-    SetProductFields(row.Text(1, 0).c_str(), "1", row.Text(1, 1).c_str(),
-                     ShownRate(row.Cell(1, 2)).c_str(), row.Text(1, 3).c_str(),
-                     row.Text(1, 4).c_str());
+    bool splitPayment = false;
+    SaleDetails(fDb).ReadProductSplitPayment(ReadId(row.Text(1, 5)), &splitPayment);
+    // Priced gross, the product's gross price, as its editor shows it.
+    const std::string price = fLines.GrossPrices()
+                                  ? FormatAmount(ObliczBruttoProdukt(row.Text(1, 1).c_str(), row.Text(1, 2).c_str()))
+                                  : row.Text(1, 1);
+    SetProductFields(row.Text(1, 0).c_str(), "1", price.c_str(), ShownRate(row.Cell(1, 2)).c_str(),
+                     row.Text(1, 3).c_str(), row.Text(1, 4).c_str(), splitPayment);
 }
 
 void DocumentLineEntry::ProductChosen()
@@ -129,8 +149,14 @@ bool DocumentLineEntry::AddPozycja()
         if (IsEmpty(field))
             return Refuse(field, EmptyFieldText(FieldName(field)));
     }
-    const LineTexts line = LineFromFields(name, fQuantity->Text(), fUnitPrice->Text(),
-                                          fRate->Text(), fPkwiu->Text(), fUnit->Text());
+    std::string rate;
+    if (!VatRate::StoredForm(fRate->Text(), &rate))
+        return Refuse(fRate, VatRate::UnknownText(fRate->Text()));
+    // Shown as typed, unless typed otherwise than it is spelled ("np ii").
+    const std::string shown = StoredRate(fRate->Text()) == rate ? fRate->Text() : ShownRate(rate.c_str());
+    LineTexts line = LineFromFields(name, fQuantity->Text(), fUnitPrice->Text(), shown, fPkwiu->Text(),
+                                    fUnit->Text(), fLines.GrossPrices());
+    line.splitPayment = fSplitPayment->Value() == B_CONTROL_ON;
     if (!changing) {
         fLines.AddLine(line);
     } else if (!fLines.ChangeLine(fChangePosition, line)) {
@@ -138,8 +164,29 @@ bool DocumentLineEntry::AddPozycja()
         return false;
     }
     LeaveChanging();
+    UpdateGrossPricesBox();
     FocusLineEntry();
     return true;
+}
+
+void DocumentLineEntry::GrossPricesChanged()
+{
+    fLines.SetGrossPrices(fGrossPrices->Value() == B_CONTROL_ON);
+    fUnitPrice->SetLabel(fLines.GrossPrices() ? kGrossPriceLabel : kNetPriceLabel);
+}
+
+void DocumentLineEntry::KeepPricesNet()
+{
+    fNetOnly = true;
+    fGrossPrices->Hide();
+    UpdateGrossPricesBox();
+}
+
+void DocumentLineEntry::UpdateGrossPricesBox()
+{
+    fGrossPrices->SetValue(fLines.GrossPrices() ? B_CONTROL_ON : B_CONTROL_OFF);
+    fGrossPrices->SetEnabled(!fNetOnly && fLines.List()->CountItems() == 0);
+    fUnitPrice->SetLabel(fLines.GrossPrices() ? kGrossPriceLabel : kNetPriceLabel);
 }
 
 void DocumentLineEntry::FocusLineEntry()
@@ -158,12 +205,9 @@ void DocumentLineEntry::EditPozycja()
     if (row == nullptr)
         return;
     fChangePosition = selected;
-    SetProductFields(row->ColumnText(DocumentLineList::kNameColumn),
-                     row->ColumnText(DocumentLineList::kQuantityColumn),
-                     row->ColumnText(DocumentLineList::kUnitPriceColumn),
-                     row->ColumnText(DocumentLineList::kRateColumn),
-                     row->ColumnText(DocumentLineList::kPkwiuColumn),
-                     row->ColumnText(DocumentLineList::kUnitColumn));
+    const LineTexts line = fLines.Line(selected);
+    SetProductFields(line.name.c_str(), line.quantity.c_str(), line.unitPrice.c_str(), line.rate.c_str(),
+                     line.pkwiu.c_str(), line.unit.c_str(), line.splitPayment);
     fAddButton->SetLabel(kChangeLabel);
     fAddButton->SetEnabled(true);
 }
@@ -180,6 +224,7 @@ void DocumentLineEntry::DelPozycja()
             fChangePosition--;
     }
     fDeleteButton->SetEnabled(false);
+    UpdateGrossPricesBox();
 }
 
 void DocumentLineEntry::UpdateAddButton()
@@ -225,8 +270,9 @@ void DocumentLineEntry::LeaveChanging()
 
 void DocumentLineEntry::SetProductFields(const char* name, const char* quantity,
                                          const char* unitPrice, const char* rate,
-                                         const char* pkwiu, const char* unit)
+                                         const char* pkwiu, const char* unit, bool splitPayment)
 {
+    fSplitPayment->SetValue(splitPayment ? B_CONTROL_ON : B_CONTROL_OFF);
     fName->SetText(name);
     fQuantity->SetText(quantity);
     fUnitPrice->SetText(unitPrice);

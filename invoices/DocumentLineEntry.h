@@ -3,6 +3,7 @@
 #include "platform/interface/BRect.h"
 
 class BButton;
+class BCheckBox;
 class BChooserField;
 class BMessage;
 class BTextControl;
@@ -11,10 +12,11 @@ class DocumentLineList;
 class dbSQL;
 
 // The line entry of an invoice editor, working on one editable line list: the box
-// "Dane towaru / usługi" with the product-code picker and the six product fields, and the
-// buttons "Dodaj pozycję" (which turns "Zmień dane" while a line is open for change) and
-// "Usuń pozycję". Its controls send 'sepr', 'chpr' (any field committed), 'adpo' and 'depo'
-// to the window.
+// "Dane towaru / usługi" with the product-code picker, the six product fields, the line's
+// split payment mark and the invoice's "Ceny brutto", and the buttons "Dodaj pozycję"
+// (which turns "Zmień dane" while a line is open for change) and "Usuń pozycję". Its
+// controls send 'sepr', 'chpr' (any field committed), 'adpo', 'depo' and 'cbru' to the
+// window.
 class DocumentLineEntry {
 public:
     // Where the box and the two buttons stand; the fields keep their places in the box.
@@ -51,6 +53,16 @@ public:
     void LineInvoked();
     // The "kod" button, or "Nazwa:" when there is no product to pick.
     void FocusLineEntry();
+    // "Ceny brutto" changed: the lines to come are priced so, and the price field says it.
+    void GrossPricesChanged();
+    // "Ceny brutto" may change only while there is no line priced the other way.
+    void UpdateGrossPricesBox();
+    // The lines are priced net, whatever they hold: "Ceny brutto" is not offered.
+    void KeepPricesNet();
+
+    BCheckBox* SplitPaymentBox() const { return fSplitPayment; }
+    BCheckBox* GrossPricesBox() const { return fGrossPrices; }
+    BTextControl* UnitPriceField() const { return fUnitPrice; }
 
     // True when `message`, a field's commit, came from Enter in one of the six fields
     // while the add button takes it.
@@ -66,11 +78,13 @@ private:
     // Leaves changing the open line: the product fields emptied, then ResetAddButton.
     void LeaveChanging();
     void SetProductFields(const char* name, const char* quantity, const char* unitPrice,
-                          const char* rate, const char* pkwiu, const char* unit);
+                          const char* rate, const char* pkwiu, const char* unit,
+                          bool splitPayment = false);
 
     DocumentLineList& fLines;
     dbSQL& fDb;
     int32 fChangePosition = -1;
+    bool fNetOnly = false;
     BChooserField* fProductField = nullptr;
     BTextControl* fName = nullptr;
     BTextControl* fQuantity = nullptr;
@@ -78,6 +92,8 @@ private:
     BTextControl* fRate = nullptr;
     BTextControl* fPkwiu = nullptr;
     BTextControl* fUnit = nullptr;
+    BCheckBox* fSplitPayment = nullptr;
+    BCheckBox* fGrossPrices = nullptr;
     BButton* fAddButton = nullptr;
     BButton* fDeleteButton = nullptr;
 };

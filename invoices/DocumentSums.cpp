@@ -88,11 +88,7 @@ DocumentSums::DocumentSums(BView* parent, BRect frame, BRect tableFrame) : Docum
 
 void DocumentSums::SumaProdukty(const DocumentLineList& lines)
 {
-    double sum = 0;
-    for (const CLVListItem* row : lines.List()->Items())
-        sum += LineGross(row->ColumnText(DocumentLineList::kNetColumn),
-                         row->ColumnText(DocumentLineList::kRateColumn));
-    fTotal->SetText(TotalLabel(TotalDue(sum)).c_str());
+    fTotal->SetText(TotalLabel(lines.Total()).c_str());
 }
 
 bool DocumentSums::ShowCorrection(const std::vector<DocumentLine>& before, const std::vector<DocumentLine>& after,

@@ -1,6 +1,9 @@
 #include "invoices/DocumentWriter.h"
 
+#include <cstdlib>
+
 #include "store/AmountRules.h"
+#include "store/SaleDetails.h"
 #include "store/dbSQL.h"
 #include "store/dbTransaction.h"
 
@@ -30,9 +33,11 @@ std::string Decimal(int64 number)
 struct DocumentWriter::Buyer {
     bool found = false;
     std::vector<dbValue> values; // in the order of kBuyerColumns
+    bool factsKnown = false;     // a client of that name gave its country and mark
+    ClientBuyer facts;
 };
 
-DocumentWriter::DocumentWriter(dbSQL& db) : fDb(db) {}
+DocumentWriter::DocumentWriter(dbSQL& db) : fDb(db), fDetails(db) {}
 
 DocumentWriter::Outcome DocumentWriter::Save(const DocumentHeader& header,
                                              const std::vector<DocumentLine>& lines, int64 id,
@@ -86,7 +91,8 @@ DocumentWriter::Outcome DocumentWriter::Write(const DocumentHeader& header,
             return kFailed;
         fSavedId = id;
     }
-    if (!SaveProdukty(fSavedId, lines) || (addition && !addition(fSavedId, &fError))) {
+    if (!SaveSale(header, buyer, fSavedId) || !SaveProdukty(fSavedId, lines, header.grossPrices) ||
+        (addition && !addition(fSavedId, &fError))) {
         Fail();
         fSavedId = 0;
         return kFailed;
@@ -94,7 +100,18 @@ DocumentWriter::Outcome DocumentWriter::Write(const DocumentHeader& header,
     return kSaved;
 }
 
-bool DocumentWriter::SaveProdukty(int64 id, const std::vector<DocumentLine>& lines)
+bool DocumentWriter::SaveSale(const DocumentHeader& header, const Buyer& buyer, int64 id)
+{
+    DocumentSale sale;
+    if (!buyer.factsKnown && !fDetails.ReadDocument(id, &sale))
+        return Fail(fDetails.Error());
+    if (buyer.factsKnown)
+        sale.buyer = buyer.facts;
+    sale.grossPrices = header.grossPrices;
+    return fDetails.WriteDocument(id, sale) || Fail(fDetails.Error());
+}
+
+bool DocumentWriter::SaveProdukty(int64 id, const std::vector<DocumentLine>& lines, bool grossPrices)
 {
     const std::string key = Decimal(id);
     if (!fDb.exec("DELETE FROM documents_zamowienie WHERE id_document='" + key + "'"))
@@ -104,7 +121,10 @@ bool DocumentWriter::SaveProdukty(int64 id, const std::vector<DocumentLine>& lin
         if (!fDb.exec(kLineInsert, {line.name, line.net, line.rate, line.quantity, line.pkwiu,
                                     line.unit, line.unitPrice, key}))
             return Fail();
-        sum += ObliczBrutto(line.net.c_str(), line.rate.c_str());
+        if (!fDetails.WriteLine(fDb.insert_id(), {line.splitPayment, line.unitGross, line.gross}))
+            return Fail(fDetails.Error());
+        // Priced gross, the total is what the buyer was quoted: the lines' gross values.
+        sum += grossPrices ? ReadAmount(line.gross) : ObliczBrutto(line.net.c_str(), line.rate.c_str());
     }
     const std::string total = FormatAmount(sum < 0 ? 0 : sum);
     if (!fDb.exec("UPDATE documents SET suma_brutto=? WHERE id=" + key, {total}))
@@ -123,19 +143,24 @@ bool DocumentWriter::IsNumberTaken(const std::string& numer, bool* taken)
 
 bool DocumentWriter::FindBuyer(const DocumentHeader& header, Buyer* buyer)
 {
+    const std::string& firma = header.buyer;
+    dbResult row = fDb.fetch_row("SELECT firma, ulica_nr, kod, miasto, nip, imie, nazwisko, id "
+                                 "FROM clients WHERE firma=? ORDER BY id LIMIT 1",
+                                 {firma});
+    if (!row.IsValid())
+        return Fail();
+    const bool client = row.Rows() > 0;
+    // The country and mark of the client of that name, also for a buyer typed in the window.
+    buyer->factsKnown = client;
+    if (client && !fDetails.ReadClient(std::strtoll(row.Text(1, 7).c_str(), nullptr, 10), &buyer->facts))
+        return Fail(fDetails.Error());
     if (header.typedBuyer) {
         buyer->found = true;
         buyer->values = {header.buyer,    header.buyerAddress, header.buyerCode,
                          header.buyerTown, header.buyerNip,     header.buyerContact};
         return true;
     }
-    const std::string& firma = header.buyer;
-    dbResult row = fDb.fetch_row("SELECT firma, ulica_nr, kod, miasto, nip, imie, nazwisko "
-                                 "FROM clients WHERE firma=? ORDER BY id LIMIT 1",
-                                 {firma});
-    if (!row.IsValid())
-        return Fail();
-    buyer->found = row.Rows() > 0;
+    buyer->found = client;
     if (!buyer->found)
         return true;
     for (int32 column = 0; column < 5; column++)
@@ -205,9 +230,9 @@ bool DocumentWriter::UpdateHeader(const DocumentHeader& header, const Buyer& buy
            Fail();
 }
 
-bool DocumentWriter::Fail()
+bool DocumentWriter::Fail(const std::string& error)
 {
     if (fError.empty())
-        fError = fDb.UserError();
+        fError = error.empty() ? fDb.UserError() : error;
     return false;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/app/SupportDefs.h"
+#include "store/SaleDetails.h"
 
 class dbSQL;
 
@@ -16,6 +17,7 @@ struct DocumentHeader {
     std::string buyer;  // the name of the client whose data is copied
     int32 payment = 0;  // 0 "Gotówka", 1 "Przelew"
     int32 term = 0;     // 1-based position in the term menu, 0 for none
+    bool grossPrices = false; // the lines were typed and priced gross
     // A buyer typed in the window rather than copied from the client named `buyer`:
     // nabywca_nazwa is then `buyer`, the rest comes from here.
     bool typedBuyer = false;
@@ -31,10 +33,15 @@ struct DocumentLine {
     std::string pkwiu;
     std::string unit;
     std::string unitPrice; // netto
+    bool splitPayment = false; // annex 15 goods or services
+    // Priced gross: the unit gross price as typed and the line's gross value; else empty.
+    std::string unitGross{}, gross{};
 };
 
 // Writes an invoice - header, lines and total - in one transaction on the given
-// connection: all of it or, on any failure, none of it. Every user text is bound.
+// connection: all of it or, on any failure, none of it. Every user text is bound. With
+// the buyer's data it copies the client's country and private mark; with the lines,
+// their split payment marks and gross prices (SaleDetails).
 class DocumentWriter {
 public:
     enum Outcome {
@@ -56,8 +63,9 @@ public:
                  const Addition& addition = nullptr);
 
     // Replaces the lines of invoice `id` and sets its total (the sum of the lines' grosses,
-    // 0 when negative). Part of Save's transaction; true when every statement succeeded.
-    bool SaveProdukty(int64 id, const std::vector<DocumentLine>& lines);
+    // 0 when negative; on a gross-priced invoice their gross values as typed). Part of
+    // Save's transaction; true when every statement succeeded.
+    bool SaveProdukty(int64 id, const std::vector<DocumentLine>& lines, bool grossPrices = false);
 
     int64 SavedId() const { return fSavedId; }
     // True when the last Save checked a new invoice's number and found it free (whatever
@@ -79,9 +87,14 @@ private:
     // explicitId > 0 inserts under that id (an invoice deleted while it was open).
     bool InsertHeader(const DocumentHeader& header, const Buyer& buyer, int64 explicitId);
     bool UpdateHeader(const DocumentHeader& header, const Buyer& buyer, int64 id);
-    bool Fail();
+    // The buyer's facts and the pricing beside the header: those of the matched client, or
+    // those the invoice had when no client matched.
+    bool SaveSale(const DocumentHeader& header, const Buyer& buyer, int64 id);
+    // Keeps the first failure's text: error, or the engine's when error is empty. False.
+    bool Fail(const std::string& error = std::string());
 
     dbSQL& fDb;
+    SaleDetails fDetails;
     int64 fSavedId = 0;
     bool fNumberFree = false;
     std::string fError;

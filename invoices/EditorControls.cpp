@@ -115,6 +115,9 @@ bool RouteToParts(uint32 what, DocumentHeaderFields& header, DocumentBuyerFields
     case kMsgProductChosen:
         entry.ProductChosen();
         return true;
+    case kMsgGrossPricesChanged:
+        entry.GrossPricesChanged();
+        return true;
     default:
         return false;
     }

@@ -13,6 +13,7 @@
 #include "ksef/api/KsefSender.h"
 #include "store/CorrectionRegister.h"
 #include "store/OfflineRegister.h"
+#include "store/SaleDetails.h"
 #include "store/dbSQL.h"
 
 namespace {
@@ -49,15 +50,25 @@ private:
 };
 
 // The invoices not accepted in environment yet, or accepted with their UPO still to
-// come, in id order.
+// come, in id order, but those for private persons never sent there: KSeF is optional
+// for them, and they go only when sent on their own (after which a sending of all
+// resolves them like any other). A correction of an invoice that went there goes too.
 std::vector<int64> NotAccepted(dbSQL& db, const std::string& environment)
 {
     const bool withRegister = KsefRegister(db).HasRegister();
+    const bool withDetails = SaleDetails(db).Available();
+    const std::string notPrivate =
+        withDetails ? " AND id NOT IN (" + SaleDetails::OutsideKsefIds("?", CorrectionRegister(db).HasTables()) + ")"
+                    : "";
+    std::vector<dbValue> values{environment};
+    if (withDetails)
+        values.emplace_back(environment);
     dbResult rows =
         withRegister ? db.fetch_row("SELECT id FROM documents WHERE id NOT IN (SELECT document_id FROM "
                                     "ksef_invoices WHERE environment=? AND status='accepted' AND "
-                                    "COALESCE(upo, '') <> '') ORDER BY id",
-                                    {environment})
+                                    "COALESCE(upo, '') <> '')" +
+                                        notPrivate + " ORDER BY id",
+                                    values)
                      : db.fetch_row("SELECT id FROM documents ORDER BY id");
     std::vector<int64> ids;
     for (int32 row = 1; row <= rows.Rows(); row++)

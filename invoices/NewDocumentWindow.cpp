@@ -35,19 +35,21 @@
 
 namespace {
 
-const BRect kFrame(0, 0, 595, 470);
+// The line entry's box has a third row (the split payment mark, "Ceny brutto"): everything
+// below it stands 30 lower than it used to.
+const BRect kFrame(0, 0, 595, 500);
 const rgb_color kBackgroundColor = {216, 216, 216, 255};
 
 const BRect kLineListFrame(10, 120, 570, 280);
 const DocumentLineEntry::Frames kLineEntryFrames = {
-    BRect(10, 300, 580, 380), // the box "Dane towaru / usługi"
-    BRect(480, 390, 580, 410), // "Dodaj pozycję"
-    BRect(370, 390, 470, 410), // "Usuń pozycję"
+    BRect(10, 300, 580, 410), // the box "Dane towaru / usługi"
+    BRect(480, 420, 580, 440), // "Dodaj pozycję"
+    BRect(370, 420, 470, 440), // "Usuń pozycję"
 };
-const BRect kTotalFrame(20, 390, 300, 410);
+const BRect kTotalFrame(20, 420, 300, 440);
 // Beside the amount due, left of "Usuń pozycję".
-const BRect kPaidFrame(190, 392, 268, 410);
-const BRect kPaidDayFrame(272, 390, 366, 410);
+const BRect kPaidFrame(190, 422, 268, 440);
+const BRect kPaidDayFrame(272, 420, 366, 440);
 
 const char* const kTakenNumberText = "Juz istnieje faktura o takim numerze!";
 
@@ -95,6 +97,7 @@ NewDocumentWindow::NewDocumentWindow(BRect mainFrame, CDocumentView* view, const
     PostMessage(kMsgNumberChanged);
     if (!fId.empty() || !copied.empty()) {
         ListProdukty(fId.empty() ? copied.c_str() : fId.c_str());
+        fLineEntry->UpdateGrossPricesBox();
         SumaProdukty();
     }
     fPayment->Load(Db(), IdNumber(), fHeaderFields->Cash(), fHeader.issued);
@@ -152,7 +155,7 @@ void NewDocumentWindow::ShowKsefState()
     ShowCorrections();
     if (fKsefText.empty())
         return;
-    BStringView* note = new BStringView(BRect(20, 412, 580, 432), "ksef", fKsefText.c_str());
+    BStringView* note = new BStringView(BRect(20, 442, 580, 462), "ksef", fKsefText.c_str());
     note->SetFontSize(10);
     note->SetWordWrap(true);
     note->SetToolTip(fKsefText.c_str());
@@ -160,7 +163,7 @@ void NewDocumentWindow::ShowKsefState()
     if (!fReadOnly)
         return;
     // What cannot change any more is changed by a correction.
-    fCorrectButton = new BButton(BRect(270, 435, 380, 455), "correct", "Wystaw korektę",
+    fCorrectButton = new BButton(BRect(270, 465, 380, 485), "correct", "Wystaw korektę",
                                  new BMessage(kMsgCorrectDocument));
     fBackground->AddChild(fCorrectButton);
     // The payment stays open: it is no part of the invoice KSeF holds.
@@ -172,7 +175,7 @@ void NewDocumentWindow::ShowCorrections()
     fCorrections = CorrectionLock::Corrections(Db(), IdNumber());
     if (fCorrections.empty())
         return;
-    BStringView* named = new BStringView(BRect(390, 437, 585, 453), "korekty", fCorrections.c_str());
+    BStringView* named = new BStringView(BRect(390, 467, 585, 483), "korekty", fCorrections.c_str());
     named->SetFontSize(10);
     named->SetToolTip(fCorrections.c_str());
     fBackground->AddChild(named);
@@ -267,9 +270,9 @@ void NewDocumentWindow::CreateGUI()
 
 void NewDocumentWindow::CreateButtons()
 {
-    fCancelButton = new BButton(BRect(30, 435, 130, 455), "cancel", "Anuluj",
+    fCancelButton = new BButton(BRect(30, 465, 130, 485), "cancel", "Anuluj",
                                 new BMessage(kMsgCancelDocument));
-    fSaveButton = new BButton(BRect(150, 435, 250, 455), "save", "Zapisz dokument",
+    fSaveButton = new BButton(BRect(150, 465, 250, 485), "save", "Zapisz dokument",
                               new BMessage(kMsgSaveDocument));
     fBackground->AddChild(fCancelButton);
     fBackground->AddChild(fSaveButton);
@@ -449,6 +452,7 @@ bool NewDocumentWindow::ReadHeader(DocumentHeader* header)
         return false;
     fHeaderFields->Read(header);
     fBuyerFields->Read(header);
+    header->grossPrices = fLines->GrossPrices();
     return true;
 }
 

@@ -39,46 +39,109 @@ bool AllDigits(const std::string& text)
     return true;
 }
 
+bool HasDigit(const std::string& text)
+{
+    for (char c : text)
+        if (IsDigit(c))
+            return true;
+    return false;
+}
+
+// The country named by the first two letters of a compact number ("GR" for "EL"), or "".
+std::string CountryOfPrefix(const std::string& compact)
+{
+    if (compact.size() < 2 || !IsLetter(compact[0]) || !IsLetter(compact[1]))
+        return "";
+    const std::string prefix = compact.substr(0, 2);
+    if (prefix == "EL")
+        return "GR";
+    return CountryCodes::IsCountry(prefix) ? prefix : "";
+}
+
 } // namespace
 
-void BuyerId::Set(Kind kind, const std::string& prefix, const std::string& number,
-                  const std::string& country)
+void BuyerId::Set(Kind kind, const std::string& prefix, const std::string& number)
 {
     fKind = kind;
     fPrefix = prefix;
     fNumber = number;
-    fCountry = country;
 }
 
-bool BuyerId::Parse(const std::string& text, std::string* reason)
+bool BuyerId::Refuse(Problem problem)
 {
-    Set(kNone, "", "", "PL");
+    fProblem = problem;
+    return false;
+}
+
+bool BuyerId::Parse(const std::string& text, const std::string& country, bool privatePerson)
+{
+    Set(kNone, "", "");
+    fProblem = kNoProblem;
+    fCountry = country;
+    fPrefixCountry.clear();
+    if (!CountryCodes::IsCountry(country))
+        return Refuse(kUnknownCountry);
     const std::string compact = Compact(text);
-    const bool prefixed = compact.size() >= 2 && IsLetter(compact[0]) && IsLetter(compact[1]);
-    const std::string prefix = prefixed ? compact.substr(0, 2) : "";
-    const std::string rest = prefixed ? compact.substr(2) : compact;
-    if (compact.empty())
+    if (privatePerson || compact.empty())
         return true;
-    if (prefix == "PL" || (!prefixed && AllDigits(compact))) {
-        if (!Nip::IsValid(rest)) {
-            *reason = "nieprawidłowy NIP nabywcy: \"" + text + "\"";
-            return false;
-        }
-        Set(kNip, "", rest, "PL");
+    return country == "PL" ? ParsePolish(text, compact) : ParseForeign(text, compact);
+}
+
+bool BuyerId::ParseTyped(const std::string& text, const std::string& country, bool privatePerson)
+{
+    if (!Parse(text, country, privatePerson) || privatePerson || country != "PL" || fKind == kNip)
+        return fProblem == kNoProblem;
+    // Another country's number (read by its prefix), or no number at all.
+    if (fKind != kNone) {
+        fPrefixCountry = fCountry;
+        fCountry = country;
+        return Refuse(kOtherCountry);
+    }
+    return Compact(text).empty() || Refuse(kBadNip);
+}
+
+bool BuyerId::ParsePolish(const std::string& text, const std::string& compact)
+{
+    // A consumer's word for "none", or a personal number: no tax number at all.
+    if (!HasDigit(compact) || compact.rfind("PESEL", 0) == 0)
+        return true;
+    const std::string prefix = CountryOfPrefix(compact);
+    const std::string rest = prefix.empty() ? compact : compact.substr(2);
+    if (prefix == "PL" || (prefix.empty() && AllDigits(compact))) {
+        if (!Nip::IsValid(rest))
+            return Refuse(kBadNip);
+        Set(kNip, "", rest);
         return true;
     }
-    if (!prefixed)
+    if (prefix.empty())
         return true; // letters inside, no country to tell: BrakID
-    const std::string vatPrefix = CountryCodes::EuVatPrefix(prefix);
-    if (!vatPrefix.empty()) {
-        if (!IsVatUeNumber(rest)) {
-            *reason = "nieprawidłowy numer VAT UE nabywcy: \"" + text + "\"";
-            return false;
-        }
-        Set(kVatUe, vatPrefix, rest, CountryCodes::CountryOfVatPrefix(vatPrefix));
+    // Kept as such buyers were always written: the prefix tells the country.
+    fCountry = prefix;
+    const std::string vatPrefix = CountryCodes::EuVatPrefix(compact.substr(0, 2));
+    if (vatPrefix.empty()) {
+        Set(kOther, prefix, text);
         return true;
     }
-    if (CountryCodes::IsCountry(prefix))
-        Set(kOther, prefix, text, prefix);
+    if (!IsVatUeNumber(rest))
+        return Refuse(kBadVatUe);
+    Set(kVatUe, vatPrefix, rest);
+    return true;
+}
+
+bool BuyerId::ParseForeign(const std::string& text, const std::string& compact)
+{
+    const std::string prefix = CountryOfPrefix(compact);
+    if (!prefix.empty() && prefix != fCountry) {
+        fPrefixCountry = prefix;
+        return Refuse(kOtherCountry);
+    }
+    if (!CountryCodes::IsEu(fCountry)) {
+        Set(kOther, fCountry, text);
+        return true;
+    }
+    const std::string rest = prefix.empty() ? compact : compact.substr(2);
+    if (!IsVatUeNumber(rest))
+        return Refuse(kBadVatUe);
+    Set(kVatUe, CountryCodes::EuVatPrefix(fCountry), rest);
     return true;
 }

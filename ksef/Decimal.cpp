@@ -162,16 +162,30 @@ bool FitsAmount(Wide grosze)
     return grosze < limit && grosze > -limit;
 }
 
-int64_t PercentOf(int64_t grosze, int percent)
+namespace {
+
+// numerator / divisor (divisor > 0), half away from zero.
+int64_t RoundedQuotient(Wide numerator, Wide divisor)
 {
-    Wide product = static_cast<Wide>(grosze) * percent;
-    Wide quotient = product / 100;
-    Wide remainder = product % 100;
-    if (remainder >= 50)
+    Wide quotient = numerator / divisor;
+    Wide twice = 2 * (numerator % divisor);
+    if (twice >= divisor)
         quotient++;
-    else if (remainder <= -50)
+    else if (twice <= -divisor)
         quotient--;
     return static_cast<int64_t>(quotient);
+}
+
+} // namespace
+
+int64_t PercentOf(int64_t grosze, int percent)
+{
+    return RoundedQuotient(static_cast<Wide>(grosze) * percent, 100);
+}
+
+int64_t VatInGross(int64_t grosze, int percent)
+{
+    return RoundedQuotient(static_cast<Wide>(grosze) * percent, 100 + percent);
 }
 
 } // namespace Decimal

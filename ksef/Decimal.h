@@ -37,4 +37,8 @@ int64_t Saturated(Wide grosze);
 // 128 bits, so it never wraps.
 int64_t PercentOf(int64_t grosze, int percent);
 
+// The VAT within a gross amount: round(grosze * percent / (100 + percent)), half away
+// from zero, for percent 0 to 100 (art. 106e ust. 7: gross prices).
+int64_t VatInGross(int64_t grosze, int percent);
+
 } // namespace Decimal

@@ -1,17 +1,19 @@
 #include "ksef/Fa3Builder.h"
 
+#include <cstdio>
+
 #include "ksef/BankAccount.h"
 #include "ksef/BuyerId.h"
+#include "ksef/CountryCodes.h"
 #include "ksef/CorrectionDecision.h"
 #include "ksef/Decimal.h"
 #include "ksef/InvoiceFigures.h"
 #include "ksef/Nip.h"
 #include "ksef/Fa3Writer.h"
 #include "ksef/XmlWriter.h"
+#include "platform/interface/UnwantedCharacters.h"
 
 namespace {
-
-const char* const kNamespace = "http://crd.gov.pl/wzor/2025/06/25/13775/";
 
 ZeroRateKind KindOf(Fa3Builder::ZeroRate zero)
 {
@@ -58,13 +60,25 @@ size_t CharCount(const std::string& utf8)
     return n;
 }
 
-// Checks a text for the document: valid characters and at most maxChars after
-// collapsing. Empty results are the caller's to judge.
+// "U+0096"
+std::string CodePointText(uint32 codePoint)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(codePoint));
+    return text;
+}
+
+// Checks a text for the document: valid UTF-8 without a character KSeF refuses (which
+// XML would take), at most maxChars after collapsing. Empty results are the caller's to
+// judge.
 bool CleanText(const std::string& what, const std::string& raw, size_t maxChars, std::string* out,
                std::string* reason)
 {
-    if (!XmlWriter::IsValidText(raw)) {
-        *reason = "niedozwolone znaki w polu " + what;
+    uint32 unwanted = 0;
+    if (UnwantedCharacters::Find(raw, &unwanted)) {
+        *reason = unwanted == UnwantedCharacters::kNotUtf8
+                      ? "niedozwolone znaki w polu " + what
+                      : "niedozwolony znak " + CodePointText(unwanted) + " w polu " + what;
         return false;
     }
     *out = Collapse(raw);
@@ -115,6 +129,32 @@ std::string AmountText(Decimal::Wide grosze)
 }
 
 std::string Position(size_t index) { return "pozycja " + std::to_string(index + 1) + ": "; }
+
+std::string CountryText(const std::string& code)
+{
+    const char* name = CountryCodes::NameOf(code);
+    return name ? code + " (" + name + ")" : code;
+}
+
+// Why the buyer's number cannot be written, for the one line of a refusal.
+std::string BuyerReason(const BuyerId& buyer, const KsefInvoice& invoice)
+{
+    const std::string number = "\"" + invoice.nabywca_nip + "\"";
+    switch (buyer.GetProblem()) {
+    case BuyerId::kBadNip:
+        return "nieprawidłowy NIP nabywcy: " + number;
+    case BuyerId::kBadVatUe:
+        return "nieprawidłowy numer VAT UE nabywcy: " + number;
+    case BuyerId::kOtherCountry:
+        return "numer nabywcy " + number + " ma przedrostek kraju " + CountryText(buyer.PrefixCountry()) +
+               ", a kraj nabywcy to " + CountryText(invoice.buyerCountry);
+    default:
+        return "nieznany kod kraju nabywcy: \"" + invoice.buyerCountry + "\"";
+    }
+}
+
+// Split payment is marked only above this total (art. 106e ust. 1 pkt 18a).
+constexpr int64_t kSplitPaymentAbove = 1500000; // 15 000.00 zł
 
 } // namespace
 
@@ -193,10 +233,16 @@ Fa3Builder::Fa3Builder(const KsefSeller& seller, const Options& options)
     if (fOptions.today.empty())
         fOptions.today = fOptions.createdAt.substr(0, 10);
     if (CheckCreatedAt(&fSellerError) && DecideSeller(seller, &fSeller, &fSellerError)) {
-        fAccount = Nip::DigitsOf(seller.nr_konta);
+        fAccount = BankAccount::Fa3Number(seller.nr_konta);
+        fAccountFits = BankAccount::FitsFa3(fAccount);
+        fAccountChecksOut = BankAccount::ChecksOut(fAccount);
         fAccountText = seller.nr_konta;
         fBank = seller.bank;
+        fCashAccounting = seller.cashAccounting;
         fPrefix = Fa3Writer::Prefix(fSeller, fOptions.createdAt);
+        Fa3Party withPrefix = fSeller;
+        withPrefix.idPrefix = "PL";
+        fPrefixEu = Fa3Writer::Prefix(withPrefix, fOptions.createdAt);
     }
 }
 
@@ -206,7 +252,7 @@ bool Fa3Builder::Build(const KsefInvoice& invoice, std::string* xml, std::string
     Fa3Document document;
     if (!DecideInvoice(invoice, &document, reason))
         return false;
-    *xml = Fa3Writer::Write(document, fPrefix);
+    *xml = Fa3Writer::Write(document, document.seller.idPrefix.empty() ? fPrefix : fPrefixEu);
     return true;
 }
 
@@ -215,7 +261,9 @@ bool Fa3Builder::Decide(const KsefInvoice& invoice, Fa3Document* document, std::
     Fa3Document decided;
     if (!DecideInvoice(invoice, &decided, reason))
         return false;
+    const std::string prefix = decided.seller.idPrefix;
     decided.seller = fSeller;
+    decided.seller.idPrefix = prefix;
     *document = std::move(decided);
     return true;
 }
@@ -229,15 +277,14 @@ bool Fa3Builder::DecideInvoice(const KsefInvoice& invoice, Fa3Document* document
     if (invoice.isCorrection)
         return CorrectionDecision::Decide(*this, invoice, document, reason);
     BuyerId buyer;
-    std::string unread;
-    const bool read = buyer.Parse(invoice.nabywca_nip, &unread);
-    if (!read && Refuse(reason, unread))
+    const bool read = buyer.Parse(invoice.nabywca_nip, invoice.buyerCountry, invoice.buyerPrivate);
+    if (!read && Refuse(reason, BuyerReason(buyer, invoice)))
         return false;
     if (!DecideBuyer(invoice, buyer, &document->buyer, reason))
         return false;
     if (!read) {
-        // Printed as typed: a number that is no NIP of any kind is still the buyer's.
-        document->buyer.idKind = Fa3Party::IdKind::kNip;
+        // Printed as typed: a number that fits no identification is still the buyer's.
+        document->buyer.idKind = buyer.Country() == "PL" ? Fa3Party::IdKind::kNip : Fa3Party::IdKind::kOther;
         document->buyer.id = Collapse(invoice.nabywca_nip);
     }
     return DecideHeader(invoice, document, reason) && DecideFigures(invoice, ZeroKindFor(buyer), document, reason) &&
@@ -246,23 +293,21 @@ bool Fa3Builder::DecideInvoice(const KsefInvoice& invoice, Fa3Document* document
 
 ZeroRateKind Fa3Builder::ZeroKindFor(const BuyerId& buyer) const
 {
-    ZeroRate zero = fOptions.zeroRate;
-    if (zero == ZeroRate::kByBuyer)
-        zero = buyer.GetKind() == BuyerId::kVatUe   ? ZeroRate::kWDT
-               : buyer.GetKind() == BuyerId::kOther ? ZeroRate::kEX
-                                                    : ZeroRate::kKR;
-    return KindOf(zero);
+    if (fOptions.zeroRate != ZeroRate::kByBuyer)
+        return KindOf(fOptions.zeroRate);
+    if (buyer.GetKind() == BuyerId::kVatUe)
+        return ZeroRateKind::kWDT;
+    // Goods leaving the EU are exported, whoever buys them.
+    return CountryCodes::IsEu(buyer.Country()) ? ZeroRateKind::kKR : ZeroRateKind::kEX;
 }
 
 bool Fa3Builder::DecideSums(const KsefInvoice& invoice, Fa3Document* document, std::string* reason) const
 {
     if (invoice.isCorrection)
         return CorrectionDecision::DecideSums(*this, invoice, document, reason);
-    // A number that does not read stays a sale in Poland, as a buyer without one is.
+    // A number that does not read keeps the buyer's country, as a buyer without one.
     BuyerId buyer;
-    std::string unread;
-    if (!buyer.Parse(invoice.nabywca_nip, &unread))
-        buyer = BuyerId();
+    buyer.Parse(invoice.nabywca_nip, invoice.buyerCountry, invoice.buyerPrivate);
     const ZeroRateKind zero = ZeroKindFor(buyer);
     InvoiceFigures figures;
     if (!figures.Compute(invoice, zero, reason))
@@ -276,6 +321,7 @@ void Fa3Builder::PutSums(const InvoiceFigures& figures, ZeroRateKind zero, Fa3Do
 {
     document->sums = figures.RateSums(zero);
     document->total = static_cast<int64_t>(figures.Total());
+    document->grossPrices = figures.GrossPrices();
 }
 
 bool Fa3Builder::CheckCreatedAt(std::string* reason) const
@@ -310,6 +356,7 @@ bool Fa3Builder::DecideBuyer(const KsefInvoice& invoice, const BuyerId& buyer, F
     // FA(3) lets the name out only for cases this program does not issue.
     if (party->name.empty() && Refuse(reason, "brak nazwy nabywcy"))
         return false;
+    party->privatePerson = invoice.buyerPrivate;
     switch (buyer.GetKind()) {
     case BuyerId::kNip:
         party->idKind = Fa3Party::IdKind::kNip;
@@ -393,11 +440,43 @@ bool Fa3Builder::DecideFigures(const KsefInvoice& invoice, ZeroRateKind zero, Fa
                                                   " (zmniejszenie wartości sprzedaży zapisuje się fakturą korygującą)"))
         return false;
     PutSums(figures, zero, document);
-    return DecideLines(invoice, zero, figures, document, reason);
+    if (!DecideLines(invoice, figures, document, reason))
+        return false;
+    DecideNotes(figures, document);
+    return true;
 }
 
-bool Fa3Builder::DecideLines(const KsefInvoice& invoice, ZeroRateKind zero, const InvoiceFigures& figures,
-                             Fa3Document* document, std::string* reason) const
+void Fa3Builder::DecideNotes(const InvoiceFigures& figures, Fa3Document* document) const
+{
+    Fa3Notes& notes = document->notes;
+    notes.cashAccounting = fCashAccounting;
+    notes.reverseCharge =
+        figures.GroupUsed(VatRate::kServicesAbroadGroup) || figures.GroupUsed(VatRate::kReverseChargeGroup);
+    // Annex 15 goods for a taxpayer, above the limit: "mechanizm podzielonej płatności".
+    bool annex15 = false;
+    for (const Fa3Line& line : document->lines)
+        annex15 = annex15 || line.splitPayment;
+    notes.splitPayment = annex15 && document->buyer.idKind != Fa3Party::IdKind::kNone &&
+                         document->total > kSplitPaymentAbove;
+    // The seller's EU VAT prefix on an intra-community supply and on services to an EU
+    // taxpayer (art. 97 ust. 10 pkt 2 and 3).
+    if (figures.GroupUsed(VatRate::kIntraCommunityGroup) || figures.GroupUsed(VatRate::kServicesAbroadGroup))
+        document->seller.idPrefix = "PL";
+}
+
+bool Fa3Builder::CheckRateForBuyer(const InvoiceFigures::Line& line, size_t index, const Fa3Party& buyer,
+                                   std::string* reason) const
+{
+    if (line.rate->group == VatRate::kServicesAbroadGroup && buyer.idKind != Fa3Party::IdKind::kVatUe &&
+        Refuse(reason, Position(index) +
+                           "stawka np II (usługi z art. 100 ust. 1 pkt 4 ustawy) wymaga nabywcy z numerem VAT UE"))
+        return false;
+    return line.rate->group != VatRate::kReverseChargeGroup || buyer.idKind == Fa3Party::IdKind::kNip ||
+           !Refuse(reason, Position(index) + "stawka oo (odwrotne obciążenie) wymaga nabywcy z polskim NIP");
+}
+
+bool Fa3Builder::DecideLines(const KsefInvoice& invoice, const InvoiceFigures& figures, Fa3Document* document,
+                             std::string* reason) const
 {
     document->lines.reserve(invoice.lines.size());
     for (size_t i = 0; i < invoice.lines.size(); i++) {
@@ -412,16 +491,23 @@ bool Fa3Builder::DecideLines(const KsefInvoice& invoice, ZeroRateKind zero, cons
                 return false;
             line.quantity = Collapse(stored.ilosc);
         }
-        if (!Decimal::Canonical(stored.netto, 14, 8, &line.unitNet)) {
-            if (Refuse(reason, Position(i) + NumberReason("cena netto", stored.netto, 14)))
+        // A gross-priced line carries its gross unit price instead of the net one.
+        const bool gross = figures.GrossPrices();
+        const std::string& price = gross ? stored.brutto : stored.netto;
+        std::string& unit = gross ? line.unitGross : line.unitNet;
+        if (!Decimal::Canonical(price, 14, 8, &unit)) {
+            if (Refuse(reason, Position(i) + NumberReason(gross ? "cena brutto" : "cena netto", price, 14)))
                 return false;
-            line.unitNet = Collapse(stored.netto);
+            unit = Collapse(price);
         }
+        if (!CheckRateForBuyer(figure, i, document->buyer, reason))
+            return false;
         line.number = static_cast<int>(i + 1);
         line.net = figure.net;
         line.vat = figure.vat;
         line.gross = figure.gross;
-        line.rate = figure.rate->P12(zero);
+        line.rate = figure.rate->p12;
+        line.splitPayment = stored.splitPayment;
         document->lines.push_back(std::move(line));
     }
     return true;
@@ -437,11 +523,11 @@ bool Fa3Builder::DecidePayment(const KsefInvoice& invoice, Fa3Payment* payment, 
         Refuse(reason, "nieprawidłowy termin płatności: \"" + invoice.dueDate + "\""))
         return false;
     std::string account = fAccount;
-    if (!fAccount.empty() && (fAccount.size() < 10 || fAccount.size() > 34)) {
+    if (!fAccount.empty() && !fAccountFits) {
         if (Refuse(reason, "nieprawidłowy numer rachunku sprzedawcy: \"" + fAccountText + "\""))
             return false;
         account = Collapse(fAccountText);
-    } else if (!fAccount.empty() && !BankAccount::ChecksOut(fAccount)) {
+    } else if (!fAccount.empty() && !fAccountChecksOut) {
         // A typo in the account sends the buyer's money elsewhere.
         if (Refuse(reason, "numer rachunku sprzedawcy ma błędne cyfry kontrolne: \"" + fAccountText + "\""))
             return false;

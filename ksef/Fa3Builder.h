@@ -3,11 +3,11 @@
 #include <string>
 
 #include "ksef/Fa3Document.h"
+#include "ksef/InvoiceFigures.h"
 #include "ksef/KsefInvoice.h"
 #include "ksef/VatRate.h"
 
 class BuyerId;
-class InvoiceFigures;
 
 // Turns one stored invoice into an FA(3) document, or says why it cannot. It first decides
 // the invoice as FA(3) states it (Decide: the parties' identification, dates, figures,
@@ -31,9 +31,10 @@ public:
         // the date of createdAt.
         std::string today;
         // For the printed page (Decide only): the figures as for the file, but what stops
-        // only the file is taken as stored: texts and their lengths, dates, a NIP or
-        // account that fails its check, a missing name, address, number or basis of the
-        // exemption, a negative total, a quantity or price that is no plain number. What
+        // only the file is taken as stored: texts and their lengths, dates, a buyer's
+        // number or an account that fails its check, a missing name, address, number or
+        // basis of the exemption, a negative total, a quantity or price that is no plain
+        // number, an np II or oo rate for a buyer it does not fit. What
         // leaves no figures (a rate FA(3) does not know, a net that is no number, a sum
         // beyond 16 digits) is still refused.
         bool printing = false;
@@ -88,18 +89,28 @@ private:
     bool DecideHeader(const KsefInvoice& invoice, Fa3Document* document, std::string* reason) const;
     bool DecideFigures(const KsefInvoice& invoice, ZeroRateKind zero, Fa3Document* document,
                        std::string* reason) const;
-    bool DecideLines(const KsefInvoice& invoice, ZeroRateKind zero, const InvoiceFigures& figures,
-                     Fa3Document* document, std::string* reason) const;
+    bool DecideLines(const KsefInvoice& invoice, const InvoiceFigures& figures, Fa3Document* document,
+                     std::string* reason) const;
+    // The line's rate fits the buyer: np II only for an EU firm, oo only for a Polish one.
+    bool CheckRateForBuyer(const InvoiceFigures::Line& line, size_t index, const Fa3Party& buyer,
+                           std::string* reason) const;
+    // Adnotacje (cash accounting, reverse charge, split payment) and the seller's
+    // PrefiksPodatnika, from the figures and the buyer.
+    void DecideNotes(const InvoiceFigures& figures, Fa3Document* document) const;
     bool DecidePayment(const KsefInvoice& invoice, Fa3Payment* payment, std::string* reason) const;
-    // What a 0 % line of this buyer is: the option, or told from the buyer's number.
+    // What a plain 0 % line of this buyer is: the option, or told from the buyer's number
+    // and country.
     ZeroRateKind ZeroKindFor(const BuyerId& buyer) const;
     static void PutSums(const InvoiceFigures& figures, ZeroRateKind zero, Fa3Document* document);
 
     Options fOptions;
     Fa3Party fSeller;          // decided once: the same on every invoice of a run
-    std::string fAccount;      // the seller's account, digits only
+    std::string fAccount;      // the seller's account as FA(3) carries it
+    bool fAccountFits = false, fAccountChecksOut = false; // checked once for every invoice
     std::string fAccountText;  // as stored, for messages
     std::string fBank;
+    bool fCashAccounting = false;
     std::string fPrefix;       // Naglowek and Podmiot1, or empty with fSellerError set
+    std::string fPrefixEu;     // the same with PrefiksPodatnika PL
     std::string fSellerError;
 };

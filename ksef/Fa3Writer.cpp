@@ -139,9 +139,17 @@ void WriteLines(XmlWriter* out, const Fa3Document& document)
         if (!line.unit.empty())
             out->Element("P_8A", line.unit);
         out->Element("P_8B", line.quantity);
-        out->Element("P_9A", line.unitNet);
-        out->Element("P_11", Amount(line.net));
+        // Priced gross, a line shows the gross unit price and value instead (art. 106e ust. 7).
+        if (document.grossPrices) {
+            out->Element("P_9B", line.unitGross);
+            out->Element("P_11A", Amount(line.gross));
+        } else {
+            out->Element("P_9A", line.unitNet);
+            out->Element("P_11", Amount(line.net));
+        }
         out->Element("P_12", line.rate);
+        if (line.splitPayment)
+            out->Element("P_12_Zal_15", "1");
         if (line.before)
             out->Element("StanPrzed", "1");
         out->Close();
@@ -200,6 +208,8 @@ std::string Fa3Writer::Prefix(const Fa3Party& seller, const std::string& created
     out.Element("SystemInfo", "Kolvex");
     out.Close();
     out.Open("Podmiot1");
+    if (!seller.idPrefix.empty())
+        out.Element("PrefiksPodatnika", seller.idPrefix);
     out.Open("DaneIdentyfikacyjne");
     out.Element("NIP", seller.id);
     out.Element("Nazwa", seller.name);

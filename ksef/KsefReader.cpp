@@ -8,6 +8,7 @@
 #include "store/DateRules.h"
 #include "store/KsefRegister.h"
 #include "store/RecordId.h"
+#include "store/SaleDetails.h"
 #include "store/dbSQL.h"
 
 namespace {
@@ -15,6 +16,16 @@ namespace {
 const char* const kInvoiceColumns =
     "SELECT id, numer, data_wystawienia, data_sprzedazy, miejsce_wystawienia, forma_platnosci, "
     "nabywca_nazwa, nabywca_adres, nabywca_kod, nabywca_miasto, nabywca_nip, termin FROM documents";
+
+// The seller's cash accounting, or NULL (none) in a file without the facts kept beside the
+// original tables.
+const char* const kSellerBeside[2][2] = {{", NULL", ""},
+                                        {", v.cash_accounting", " LEFT JOIN company_vat v ON v.id = config.id"}};
+
+bool IsOne(const std::string& text) { return text == "1"; }
+
+// Up to so many records are asked for by their ids; more, and their table is read whole.
+constexpr size_t kAskedAtMost = 500;
 
 // Each invoice by its id, for the rows read after them.
 std::unordered_map<int64_t, KsefInvoice*> ById(std::vector<KsefInvoice>* invoices)
@@ -42,16 +53,24 @@ std::string Placeholders(size_t count)
 
 } // namespace
 
+bool KsefReader::HasDetails()
+{
+    if (fHasDetails < 0)
+        fHasDetails = SaleDetails(fDb).Available() ? 1 : 0;
+    return fHasDetails == 1;
+}
+
 bool KsefReader::ReadSeller(KsefSeller* seller, std::string* error)
 {
-    dbResult r = fDb.fetch_row(
-        "SELECT firma, ulica_nr, kod, miasto, nip, bank, nr_konta FROM config WHERE id=1");
+    const char* const* beside = kSellerBeside[HasDetails()];
+    dbResult r = fDb.fetch_row(std::string("SELECT firma, ulica_nr, kod, miasto, nip, bank, nr_konta") + beside[0] +
+                               " FROM config" + beside[1] + " WHERE config.id=1");
     if (!r || r.Rows() < 1) {
         *error = r ? "brak danych firmy (tabela config, wiersz 1)" : fDb.LastError();
         return false;
     }
     *seller = {r.Text(1, 0), r.Text(1, 1), r.Text(1, 2), r.Text(1, 3),
-               r.Text(1, 4), r.Text(1, 5), r.Text(1, 6)};
+               r.Text(1, 4), r.Text(1, 5), r.Text(1, 6), IsOne(r.Text(1, 7))};
     return true;
 }
 
@@ -103,6 +122,7 @@ bool KsefReader::ReadInvoices(const Selection& selection, std::vector<KsefInvoic
         return false;
     }
     invoices->clear();
+    invoices->reserve(static_cast<size_t>(r.Rows()));
     for (int32 row = 1; row <= r.Rows(); row++) {
         KsefInvoice invoice;
         invoice.id = ReadId(r.Text(row, 0));
@@ -128,14 +148,17 @@ bool KsefReader::ReadInvoices(const Selection& selection, std::vector<KsefInvoic
         if (!found)
             missing->push_back(id);
     }
-    return ReadLines(where, values, invoices, error) && ReadCorrections(where, values, invoices, error);
+    std::vector<std::pair<int64_t, KsefLine*>> lines;
+    return ReadLines(where, values, invoices, &lines, error) &&
+           (!HasDetails() || ReadDetails(invoices, lines, error)) && ReadCorrections(where, values, invoices, error);
 }
 
 bool KsefReader::ReadLines(const std::string& where, const std::vector<dbValue>& values,
-                           std::vector<KsefInvoice>* invoices, std::string* error)
+                           std::vector<KsefInvoice>* invoices, std::vector<std::pair<int64_t, KsefLine*>>* lines,
+                           std::string* error)
 {
     dbResult r = fDb.fetch_row(
-        "SELECT CAST(id_document AS INTEGER), nazwa, ilosc, jm, suma_netto, vat, netto "
+        "SELECT CAST(id_document AS INTEGER), nazwa, ilosc, jm, suma_netto, vat, netto, id "
         "FROM documents_zamowienie "
         "WHERE CAST(id_document AS INTEGER) IN (SELECT id FROM documents" +
             where + ") ORDER BY CAST(id_document AS INTEGER), id",
@@ -145,12 +168,18 @@ bool KsefReader::ReadLines(const std::string& where, const std::vector<dbValue>&
         return false;
     }
     const std::unordered_map<int64_t, KsefInvoice*> byId = ById(invoices);
+    std::vector<std::pair<int64_t, std::pair<KsefInvoice*, size_t>>> placed;
     for (int32 row = 1; row <= r.Rows(); row++) {
         auto it = byId.find(ReadId(r.Text(row, 0)));
         if (it == byId.end())
             continue;
+        placed.push_back({ReadId(r.Text(row, 7)), {it->second, it->second->lines.size()}});
         it->second->lines.push_back(LineAt(r, row));
     }
+    // The lines stay where they are from here on: what reads their facts may point at them.
+    lines->reserve(placed.size());
+    for (const auto& [id, at] : placed)
+        lines->emplace_back(id, &at.first->lines[at.second]);
     return true;
 }
 
@@ -213,6 +242,60 @@ bool KsefReader::ReadCorrections(const std::string& where, const std::vector<dbV
         auto it = byId.find(ReadId(lines.Text(row, 0)));
         if (it != byId.end())
             it->second->correction.linesBefore.push_back(LineAt(lines, row));
+    }
+    return true;
+}
+
+bool KsefReader::ReadDetails(std::vector<KsefInvoice>* invoices,
+                             const std::vector<std::pair<int64_t, KsefLine*>>& lines, std::string* error)
+{
+    // Few records differ from the defaults: for a few invoices their rows are asked for, for
+    // many the two small tables are read whole.
+    std::vector<dbValue> invoiceIds, lineIds;
+    for (const KsefInvoice& invoice : *invoices)
+        invoiceIds.emplace_back(invoice.id);
+    for (const auto& [id, line] : lines)
+        lineIds.emplace_back(id);
+    const auto among = [](const char* key, std::vector<dbValue>* ids) {
+        if (ids->size() > kAskedAtMost) {
+            ids->clear();
+            return std::string();
+        }
+        return std::string(" WHERE ") + key + " IN (" + Placeholders(ids->size()) + ")";
+    };
+    const std::string whereInvoice = among("document_id", &invoiceIds);
+    const std::string whereLine = among("line_id", &lineIds);
+    dbResult sales = fDb.fetch_row(
+        "SELECT document_id, buyer_country, buyer_private, gross_prices FROM document_sale" + whereInvoice, invoiceIds);
+    dbResult marks =
+        fDb.fetch_row("SELECT line_id, split_payment, unit_gross, gross FROM line_sale" + whereLine, lineIds);
+    if (!sales || !marks) {
+        *error = fDb.LastError();
+        return false;
+    }
+    if (sales.Rows() > 0) {
+        const std::unordered_map<int64_t, KsefInvoice*> byId = ById(invoices);
+        for (int32 row = 1; row <= sales.Rows(); row++) {
+            auto it = byId.find(ReadId(sales.Text(row, 0)));
+            if (it == byId.end())
+                continue;
+            it->second->buyerCountry = sales.Text(row, 1);
+            it->second->buyerPrivate = IsOne(sales.Text(row, 2));
+            it->second->grossPrices = IsOne(sales.Text(row, 3));
+        }
+    }
+    if (marks.Rows() > 0) {
+        std::unordered_map<int64_t, KsefLine*> byLine;
+        for (const auto& [id, line] : lines)
+            byLine[id] = line;
+        for (int32 row = 1; row <= marks.Rows(); row++) {
+            auto it = byLine.find(ReadId(marks.Text(row, 0)));
+            if (it == byLine.end())
+                continue;
+            it->second->splitPayment = IsOne(marks.Text(row, 1));
+            it->second->brutto = marks.Text(row, 2);
+            it->second->suma_brutto = marks.Text(row, 3);
+        }
     }
     return true;
 }

@@ -37,8 +37,14 @@ public:
 
 private:
     bool ReadTerms(std::string* error);
-    bool ReadLines(const std::string& where, const std::vector<dbValue>& values,
-                   std::vector<KsefInvoice>* invoices, std::string* error);
+    // True when the file keeps the facts beside the original tables (SaleDetails).
+    bool HasDetails();
+    // The lines of the invoices, and each line's row id beside it.
+    bool ReadLines(const std::string& where, const std::vector<dbValue>& values, std::vector<KsefInvoice>* invoices,
+                   std::vector<std::pair<int64_t, KsefLine*>>* lines, std::string* error);
+    // The buyer's country and mark, the pricing and the lines' marks (SaleDetails).
+    bool ReadDetails(std::vector<KsefInvoice>* invoices, const std::vector<std::pair<int64_t, KsefLine*>>& lines,
+                     std::string* error);
     bool ReadCorrections(const std::string& where, const std::vector<dbValue>& values,
                          std::vector<KsefInvoice>* invoices, std::string* error);
     // The SQL (and its bound value) of the KSeF number a correction's invoice has.
@@ -47,4 +53,5 @@ private:
     dbSQL& fDb;
     std::string fEnvironment;
     std::vector<std::pair<int64_t, std::string>> fTerms; // dni id -> ile
+    int fHasDetails = -1;                                // -1 not asked yet
 };

@@ -31,10 +31,9 @@ public:
     // Hands the document over; the writer is empty afterwards.
     std::string Take();
 
-    // text with & < > " ' escaped.
+    // text with & < > " ' escaped. Whether the text holds only characters XML takes is the
+    // caller's to check (UnwantedCharacters: every one XML forbids is among them).
     static std::string Escape(std::string_view text);
-    // True when text is valid UTF-8 without characters XML 1.0 forbids.
-    static bool IsValidText(std::string_view text);
 
 private:
     void Reserve(size_t more)

@@ -12,6 +12,7 @@
 #include "platform/interface/BAlert.h"
 #include "platform/interface/BBox.h"
 #include "platform/interface/BButton.h"
+#include "platform/interface/BCheckBox.h"
 #include "platform/interface/BFont.h"
 #include "platform/interface/BMenuField.h"
 #include "platform/interface/BMenuItem.h"
@@ -20,17 +21,19 @@
 #include "platform/interface/BTextView.h"
 #include "platform/interface/FieldRefusal.h"
 #include "platform/interface/InitTextControl.h"
+#include "ksef/VatRate.h"
 #include "store/UnitRules.h"
 #include "products/CProductView.h"
 #include "store/AmountRules.h"
 #include "store/RecordId.h"
 #include "store/RecordWrite.h"
+#include "store/SaleDetails.h"
 #include "store/dbSQL.h"
 #include "store/dbTransaction.h"
 
 namespace {
 
-const BRect kWindowFrame(0, 0, 460, 230);
+const BRect kWindowFrame(0, 0, 460, 260);
 const rgb_color kBackground = {216, 216, 216, 255};
 
 // One text field of the editor.
@@ -55,7 +58,8 @@ const FieldSpec kFields[F::kFieldCount] = {
     {BRect(340, 50, 408, 70), "jm: ", "jm", "", 4, 0, "jm: "},
     {BRect(10, 10, 170, 30), "Cena netto: ", "netto", "0123456789.", 10,
      kMsgProductNetCommitted, "Cena netto:  ", true},
-    {BRect(180, 10, 260, 30), "VAT: ", "vat", "0123456789%", 3, kMsgProductNetCommitted,
+    // A percentage or a rate FA(3) names ("np II", "0 WDT").
+    {BRect(180, 10, 260, 30), "VAT: ", "vat", VatRate::TypedCharacters(), 5, kMsgProductNetCommitted,
      "Vat:   "},
     {BRect(295, 10, 430, 30), "brutto: ", "brutto", "0123456789.", 10,
      kMsgProductGrossCommitted, "brutto: ", true},
@@ -132,8 +136,8 @@ void NewProductWindow::CreateGUI()
     CreateFirstBox();
     CreateSecondBox();
     fTopView->AddChild(
-        new BButton(BRect(270, 200, 370, 220), "save", "Zapisz", new BMessage(kMsgSaveProduct)));
-    fTopView->AddChild(new BButton(BRect(120, 200, 220, 220), "cancel", "Anuluj",
+        new BButton(BRect(270, 230, 370, 250), "save", "Zapisz", new BMessage(kMsgSaveProduct)));
+    fTopView->AddChild(new BButton(BRect(120, 230, 220, 250), "cancel", "Anuluj",
                                    new BMessage(kMsgCancelProduct)));
     AddChild(fTopView);
 }
@@ -157,7 +161,7 @@ void NewProductWindow::CreateFirstBox()
 
 void NewProductWindow::CreateSecondBox()
 {
-    BBox* box = new BBox(BRect(10, 110, 450, 190), "", B_FOLLOW_LEFT | B_FOLLOW_TOP);
+    BBox* box = new BBox(BRect(10, 110, 450, 220), "", B_FOLLOW_LEFT | B_FOLLOW_TOP);
     fTopView->AddChild(box);
     AddTextField(box, kNetto);
     AddTextField(box, kVat);
@@ -167,6 +171,10 @@ void NewProductWindow::CreateSecondBox()
     AddTextField(box, kBrutto);
     AddTextField(box, kMarza);
     AddTextField(box, kMagazyn);
+    // Goods and services of annex 15: the split payment mark of their invoice lines.
+    fSplitPayment = new BCheckBox(BRect(10, 70, 250, 90), "mpp", "Załącznik nr 15 (MPP)", nullptr);
+    fSplitPayment->SetValue(fSplitPaymentMark ? B_CONTROL_ON : B_CONTROL_OFF);
+    box->AddChild(fSplitPayment);
 }
 
 void NewProductWindow::AddTextField(BView* box, Field field)
@@ -202,6 +210,7 @@ void NewProductWindow::GetRow(const char* id)
         fTexts[columns[column]] = row.Text(1, column);
     fTexts[kVat] = RateLabel(fTexts[kVat]);
     fTexts[kMarza] += "%";
+    SaleDetails(*fProductView->fDbSQL).ReadProductSplitPayment(ReadId(id), &fSplitPaymentMark);
 }
 
 void NewProductWindow::Show()
@@ -322,6 +331,12 @@ bool NewProductWindow::SaveProduct()
             return false;
         }
     }
+    MarkField(fFields[kVat], false);
+    // An empty rate is stored as "0", as it always was.
+    if (!fTexts[kVat].empty() && !VatRate::StoredForm(fTexts[kVat], &fTexts[kVat])) {
+        RefuseField(fFields[kVat], VatRate::UnknownText(fFields[kVat]->Text()));
+        return false;
+    }
     std::string error;
     if (!StoreRow(&error)) {
         // Nothing was stored: say why and keep everything the user typed.
@@ -347,9 +362,12 @@ bool NewProductWindow::StoreRow(std::string* error)
     };
     dbSQL& db = *fProductView->fDbSQL;
     dbTransaction transaction(db);
-    if (transaction.IsActive() && WriteRow(values) && transaction.Commit())
+    SaleDetails details(db);
+    const bool splitPayment = fSplitPayment->Value() == B_CONTROL_ON;
+    if (transaction.IsActive() && WriteRow(values) && details.WriteProductSplitPayment(fSavedId, splitPayment) &&
+        transaction.Commit())
         return true;
-    *error = db.UserError();
+    *error = details.Error().empty() ? db.UserError() : details.Error();
     return false; // the transaction rolls back as it ends
 }
 

@@ -9,6 +9,7 @@
 #include "store/dbValue.h"
 
 class BButton;
+class BCheckBox;
 class BMenu;
 class BMenuField;
 class BTextControl;
@@ -69,8 +70,9 @@ public:
     // Net price from a gross price text and a VAT text.
     double ObliczNetto(const char* gross, const char* vat);
 
-    // True when the product was stored (and the list reloaded). False when refused: code
-    // or name empty (the field is marked and an alert names it), or the database failed
+    // True when the product was stored with its split payment mark (and the list reloaded).
+    // False when refused: code or name empty, or a rate that is neither a percentage nor
+    // one FA(3) names (the field is marked and an alert says why), or the database failed
     // (said in an alert, nothing stored).
     bool SaveProduct();
     // Fill the VAT-rate and the unit menu from their dictionaries.
@@ -84,6 +86,7 @@ public:
     BMenuField* TypeMenu() const { return fTypeMenu; }
     BMenuField* UnitMenu() const { return fUnitMenu; }
     BMenuField* VatMenu() const { return fVatMenu; }
+    BCheckBox* SplitPaymentBox() const { return fSplitPayment; }
 
 private:
     void CreateGUI();
@@ -114,6 +117,8 @@ private:
     BMenuField* fTypeMenu = nullptr;
     BMenuField* fUnitMenu = nullptr;
     BMenuField* fVatMenu = nullptr;
+    BCheckBox* fSplitPayment = nullptr;
+    bool fSplitPaymentMark = false; // as stored
     BView* fTopView = nullptr;
     ChangeGuard fGuard;
 };

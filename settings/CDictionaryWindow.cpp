@@ -174,11 +174,14 @@ bool CDictionaryWindow::AddPozycja()
             return false;
         }
     }
+    std::string storedValue, shownValue;
+    if (!CheckValue(value, &storedValue, &shownValue))
+        return false;
     int64 id = 0;
-    if (!Write(fTraits.insertStatement, {Stored(name), Stored(value)}, &id))
+    if (!Write(fTraits.insertStatement, {Stored(name), storedValue}, &id))
         return false;
     // Listed as typed; the numbered form shows when the window is opened again.
-    fList->AddItem(fTraits.makeItem(IdText(id).c_str(), name.c_str(), value.c_str()));
+    fList->AddItem(fTraits.makeItem(IdText(id).c_str(), name.c_str(), shownValue.c_str()));
     ClearFields();
     fDeleteButton->SetEnabled(false);
     fChangeButton->SetEnabled(false);
@@ -192,9 +195,13 @@ bool CDictionaryWindow::ChangePozycja()
         return false;
     const std::string name = fNameField->Text();
     const std::string value = fValueField->Text();
-    if (!Write(fTraits.updateStatement, {Stored(name), Stored(value), std::string(item->Id())}))
+    MarkField(fValueField, false);
+    std::string storedValue, shownValue;
+    if (!CheckValue(value, &storedValue, &shownValue))
         return false;
-    item->SetTexts(name.c_str(), value.c_str());
+    if (!Write(fTraits.updateStatement, {Stored(name), storedValue, std::string(item->Id())}))
+        return false;
+    item->SetTexts(name.c_str(), shownValue.c_str());
     fList->InvalidateItem(fList->IndexOf(item));
     ClearFields();
     fChangeButton->SetEnabled(false);
@@ -230,6 +237,23 @@ void CDictionaryWindow::SelectionChanged()
 DictionaryItem* CDictionaryWindow::SelectedItem() const
 {
     return static_cast<DictionaryItem*>(fList->ItemAt(fList->CurrentSelection()));
+}
+
+bool CDictionaryWindow::CheckValue(const std::string& typed, std::string* stored, std::string* shown)
+{
+    *stored = Stored(typed);
+    *shown = typed;
+    std::string why;
+    if (fTraits.checkValue == nullptr)
+        return true;
+    if (!fTraits.checkValue(typed, stored, &why)) {
+        RefuseField(fValueField, why);
+        return false;
+    }
+    // Typed otherwise than it is spelled ("np ii"), a rate shows as it is stored.
+    if (*stored != Stored(typed))
+        *shown = *stored;
+    return true;
 }
 
 std::string CDictionaryWindow::Stored(const std::string& text) const

@@ -60,6 +60,9 @@ private:
     DictionaryItem* SelectedItem() const;
     // The text as stored: without "%" when the window has the percent rule.
     std::string Stored(const std::string& text) const;
+    // The second field's text as stored and as listed; false when the window's rule refuses
+    // it (the field marked, an alert says why).
+    bool CheckValue(const std::string& typed, std::string* stored, std::string* shown);
     // Runs one statement in its own transaction; false (rolled back, said in an
     // alert) when anything failed. newId receives the row id of an insert.
     bool Write(const char* statement, const std::vector<dbValue>& values,

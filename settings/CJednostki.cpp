@@ -33,6 +33,7 @@ const DictionaryTraits CJednostki::kSpec = {
     kMsgUnitChange,
     false,
     MakeItem,
+    nullptr,
 };
 
 CJednostki::CJednostki() : CDictionaryWindow(kSpec) {}

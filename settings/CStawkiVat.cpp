@@ -1,5 +1,6 @@
 #include "settings/CStawkiVat.h"
 
+#include "ksef/VatRate.h"
 #include "settings/StawkaVatItem.h"
 
 namespace {
@@ -7,6 +8,15 @@ namespace {
 DictionaryItem* MakeItem(const char* id, const char* name, const char* rate)
 {
     return new StawkaVatItem(id, name, rate);
+}
+
+// A whole percentage, or a rate FA(3) names: "zw", "np I", "np II", "oo", "0 KR", ...
+bool CheckRate(const std::string& typed, std::string* stored, std::string* why)
+{
+    if (VatRate::StoredForm(typed, stored))
+        return true;
+    *why = VatRate::UnknownText(typed);
+    return false;
 }
 
 } // namespace
@@ -22,8 +32,8 @@ const DictionaryTraits CStawkiVat::kSpec = {
     "stawka",
     "stawka: ",
     "stawka:  ",
-    "0123456789zw%",
-    3,
+    VatRate::TypedCharacters(),
+    5,
     20,
     kMsgVatSelected,
     kMsgVatAdd,
@@ -31,6 +41,7 @@ const DictionaryTraits CStawkiVat::kSpec = {
     kMsgVatChange,
     true,
     MakeItem,
+    CheckRate,
 };
 
 CStawkiVat::CStawkiVat() : CDictionaryWindow(kSpec) {}

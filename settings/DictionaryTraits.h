@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/app/SupportDefs.h"
 
 class DictionaryItem;
@@ -34,4 +36,7 @@ struct DictionaryTraits {
     bool percentRule;
     // Makes one list row of the window's own row class.
     DictionaryItem* (*makeItem)(const char* id, const char* name, const char* value);
+    // What the second field may hold, or null for any text: true and the text as it is
+    // stored, or false and why it is refused.
+    bool (*checkValue)(const std::string& typed, std::string* stored, std::string* why);
 };

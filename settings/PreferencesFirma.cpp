@@ -6,23 +6,30 @@
 #include "platform/app/BMessage.h"
 #include "platform/interface/BBox.h"
 #include "platform/interface/BButton.h"
+#include "platform/interface/BCheckBox.h"
 #include "platform/interface/BFont.h"
 #include "platform/interface/BTextControl.h"
+#include "platform/interface/BTextView.h"
 #include "platform/interface/BView.h"
+#include "platform/interface/FieldRefusal.h"
 #include "platform/interface/InitTextControl.h"
+#include "ksef/BankAccount.h"
+#include "ksef/Nip.h"
 #include "settings/PlaceOnMainFrame.h"
 #include "settings/SettingsAlert.h"
+#include "store/SaleDetails.h"
 #include "store/dbSQL.h"
 #include "store/dbTransaction.h"
 
 namespace {
 
-const BRect kWindowFrame(0, 0, 500, 350);
+const BRect kWindowFrame(0, 0, 500, 380);
 const rgb_color kBackground = {216, 216, 216, 255};
 
 const char* const kAnyChar = "";
 const char* const kCodeChars = "0123456789-";
-const char* const kAccountChars = "0123456789- ";
+// A Polish number or an IBAN of any country: its letters are capitals.
+const char* const kAccountChars = "0123456789- ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 // "+" for a number written in full ("+48 12 411 22 33").
 const char* const kPhoneChars = "0123456789- ()+";
 
@@ -57,9 +64,10 @@ const FieldSpec kFields[] = {
     // Box "Bank".
     {P::kBank, "bank", "Nazwa banku: ", BRect(20, 20, 460, 40), kAnyChar, 80,
      "Nazwa banku:         "},
-    {P::kNrKonta, "n_konta", "Numer rachunku 1: ", BRect(20, 60, 460, 80), kAccountChars, 40,
+    // The longest IBAN (34 characters) written in groups of four.
+    {P::kNrKonta, "n_konta", "Numer rachunku 1: ", BRect(20, 60, 460, 80), kAccountChars, 42,
      "Nazwa banku:         "},
-    {P::kNrKonta2, "n_konta", "Numer rachunku 2: ", BRect(20, 90, 460, 110), kAccountChars, 40,
+    {P::kNrKonta2, "n_konta", "Numer rachunku 2: ", BRect(20, 90, 460, 110), kAccountChars, 42,
      "Nazwa banku:         "},
 };
 constexpr int kCompanyFields = 9; // the first nine stand in "Dane firmy"
@@ -81,6 +89,28 @@ const PreferencesFirma::Value kUpdateOrder[] = {
 const char* const kNoConfigRow =
     "W pliku danych brak wiersza danych firmy. Niczego nie zapisano.";
 
+// Why a typed NIP or account number is refused; "" when it is fine (an empty one is).
+std::string NipProblem(const std::string& nip)
+{
+    if (nip.empty() || Nip::IsValid(Nip::DigitsOf(nip)))
+        return "";
+    return "NIP „" + nip + "” jest nieprawidłowy: polski NIP to 10 cyfr, z których ostatnia jest cyfrą "
+           "kontrolną pozostałych. Sprawdź, czy nie ma w nim literówki.";
+}
+
+std::string AccountProblem(const std::string& account)
+{
+    const std::string number = BankAccount::Fa3Number(account);
+    if (number.empty())
+        return "";
+    if (!BankAccount::FitsFa3(number))
+        return "Numer rachunku „" + account + "” musi mieć od 10 do 34 cyfr i liter.";
+    if (!BankAccount::ChecksOut(number))
+        return "Numer rachunku „" + account + "” ma błędne cyfry kontrolne: sprawdź, czy nie ma w nim "
+               "literówki (pieniądze nabywcy trafiłyby na inny rachunek).";
+    return "";
+}
+
 } // namespace
 
 PreferencesFirma::PreferencesFirma()
@@ -100,16 +130,22 @@ void PreferencesFirma::CreateGUI()
     BView* top = new BView(Bounds(), "preffirmadraw", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
     top->SetViewColor(kBackground);
 
-    BBox* company = AddBox(top, BRect(10, 10, 490, 180), "Dane firmy");
+    BBox* company = AddBox(top, BRect(10, 10, 490, 210), "Dane firmy");
     // The fields start with the stored values, so the row is read before they exist.
     LoadConfig();
     AddFields(company, 0, kCompanyFields);
-    BBox* bank = AddBox(top, BRect(10, 190, 490, 310), "Bank");
+    // Art. 21 ustawy o VAT: every invoice then says "metoda kasowa".
+    fCashAccounting = new BCheckBox(BRect(20, 170, 460, 190), "kasowa", "Metoda kasowa", nullptr);
+    fCashAccounting->SetValue(fCashAccountingMark ? B_CONTROL_ON : B_CONTROL_OFF);
+    company->AddChild(fCashAccounting);
+    BBox* bank = AddBox(top, BRect(10, 220, 490, 340), "Bank");
     AddFields(bank, kCompanyFields, kAllFields);
+    for (Value account : {kNrKonta, kNrKonta2})
+        fFields[account]->TextView()->SetUpperCaseField(true);
 
-    top->AddChild(new BButton(BRect(270, 320, 370, 320), "save", "Zapisz",
+    top->AddChild(new BButton(BRect(270, 350, 370, 350), "save", "Zapisz",
                               new BMessage(kMsgSaveConfig)));
-    top->AddChild(new BButton(BRect(120, 320, 220, 320), "cancel", "Anuluj",
+    top->AddChild(new BButton(BRect(120, 350, 220, 350), "cancel", "Anuluj",
                               new BMessage(kMsgCancelConfig)));
     AddChild(top);
 }
@@ -164,6 +200,7 @@ bool PreferencesFirma::LoadConfig()
         return false;
     for (int value = 0; value < kValueCount; value++)
         fValues[value] = row.Text(1, value);
+    SaleDetails(*fDb).ReadCashAccounting(&fCashAccountingMark);
     return true;
 }
 
@@ -193,14 +230,43 @@ PreferencesFirma::WriteResult PreferencesFirma::WriteConfig()
     std::vector<dbValue> values;
     for (Value value : kUpdateOrder)
         values.emplace_back(fValues[value]);
-    if (!fDb->exec(kUpdateConfig, values) || !transaction.Commit())
+    SaleDetails details(*fDb);
+    if (!fDb->exec(kUpdateConfig, values) ||
+        !details.WriteCashAccounting(fCashAccounting->Value() == B_CONTROL_ON)) {
+        fError = details.Error();
+        return kFailed;
+    }
+    if (!transaction.Commit())
         return kFailed;
     return kWritten;
+}
+
+bool PreferencesFirma::RefuseTyping()
+{
+    for (Value value : {kNip, kNrKonta, kNrKonta2})
+        MarkField(fFields[value], false);
+    const std::string nip = NipProblem(fValues[kNip]);
+    if (!nip.empty()) {
+        RefuseField(fFields[kNip], nip);
+        return true;
+    }
+    for (Value account : {kNrKonta, kNrKonta2}) {
+        const std::string problem = AccountProblem(fValues[account]);
+        if (!problem.empty()) {
+            RefuseField(fFields[account], problem);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool PreferencesFirma::SaveConfig()
 {
     ReadFields();
+    // A mistyped NIP or account would reach every invoice: said now, not when sending.
+    if (RefuseTyping())
+        return false;
+    fError.clear();
     // The transaction has ended (rolled back on failure) before an alert waits.
     switch (WriteConfig()) {
     case kWritten:
@@ -211,6 +277,6 @@ bool PreferencesFirma::SaveConfig()
     case kFailed:
         break;
     }
-    ShowSettingsError(fDb->UserError().c_str());
+    ShowSettingsError(fError.empty() ? fDb->UserError().c_str() : fError.c_str());
     return false;
 }

@@ -8,6 +8,7 @@
 
 class BBox;
 class BButton;
+class BCheckBox;
 class BTextControl;
 class BView;
 class dbSQL;
@@ -52,8 +53,10 @@ public:
     // Reads the twelve values of config row 1; false (values left as they are) when
     // there is no such row or the query failed.
     bool LoadConfig();
-    // Writes the twelve fields to config row 1 in one transaction. False when nothing
-    // was stored: no row 1, or a statement failed (said in an alert).
+    // Writes the twelve fields and the cash accounting mark to config row 1 in one
+    // transaction. False when nothing was stored: a NIP or an account number whose check
+    // digits are wrong (the field marked, an alert says why), no row 1, or a statement
+    // failed (said in an alert).
     bool SaveConfig();
     // Limits typing: only the characters of allowed (all when empty), at most maxBytes
     // bytes of UTF-8 (no limit when 0).
@@ -62,12 +65,15 @@ public:
     // The text control of a value (both account fields are named "n_konta").
     BTextControl* Field(Value value) const { return fFields[value]; }
     const std::string& StoredValue(Value value) const { return fValues[value]; }
+    BCheckBox* CashAccountingBox() const { return fCashAccounting; }
 
 private:
     void CreateGUI();
     BBox* AddBox(BView* parent, BRect frame, const char* label);
     void AddFields(BBox* box, int first, int end);
     void ReadFields();
+    // True when the NIP or an account number is refused (marked and said).
+    bool RefuseTyping();
     enum WriteResult { kWritten, kNoRow, kFailed };
     // The update of row 1 in one transaction, rolled back unless it all went through.
     WriteResult WriteConfig();
@@ -75,4 +81,7 @@ private:
     std::unique_ptr<dbSQL> fDb;
     std::array<std::string, kValueCount> fValues;
     std::array<BTextControl*, kValueCount> fFields{};
+    BCheckBox* fCashAccounting = nullptr;
+    bool fCashAccountingMark = false; // as stored
+    std::string fError;               // why the last write failed, beside the engine's text
 };

@@ -137,17 +137,21 @@ size_t ReadAll(sqlite3* db, const std::vector<std::string>& queries)
     return bytes;
 }
 
-// The floor: the same three queries, every cell touched, no XML.
+// The floor: the same queries, every cell touched (the facts kept beside the original
+// tables too), no XML.
 void BM_RawSqliteRead(benchmark::State& state)
 {
     sqlite3* db;
     sqlite3_open_v2(Data().data.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     const std::vector<std::string> queries = {
-        "SELECT firma, ulica_nr, kod, miasto, nip, bank, nr_konta FROM config WHERE id=1",
+        "SELECT firma, ulica_nr, kod, miasto, nip, bank, nr_konta, v.cash_accounting FROM config "
+        "LEFT JOIN company_vat v ON v.id = config.id WHERE config.id=1",
         "SELECT id, numer, data_wystawienia, data_sprzedazy, miejsce_wystawienia, forma_platnosci, "
         "nabywca_nazwa, nabywca_adres, nabywca_kod, nabywca_miasto, nabywca_nip, termin FROM documents ORDER BY id",
-        "SELECT CAST(id_document AS INTEGER), nazwa, ilosc, jm, suma_netto, vat, netto FROM documents_zamowienie "
-        "WHERE CAST(id_document AS INTEGER) IN (SELECT id FROM documents) ORDER BY CAST(id_document AS INTEGER), id"};
+        "SELECT CAST(id_document AS INTEGER), nazwa, ilosc, jm, suma_netto, vat, netto, id FROM documents_zamowienie "
+        "WHERE CAST(id_document AS INTEGER) IN (SELECT id FROM documents) ORDER BY CAST(id_document AS INTEGER), id",
+        "SELECT document_id, buyer_country, buyer_private, gross_prices FROM document_sale",
+        "SELECT line_id, split_payment, unit_gross, gross FROM line_sale"};
     for (auto _ : state)
         benchmark::DoNotOptimize(ReadAll(db, queries));
     sqlite3_close(db);

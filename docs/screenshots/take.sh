@@ -23,7 +23,7 @@ UPDATE config SET firma='Zakład Usług Technicznych „Wiśniewski i Syn” Sp.
   m_wystawienia='Kraków', tel='(12) 411-22-33' WHERE id=1;
 INSERT INTO clients (firma, symbol, ulica_nr, kod, miasto, nip, imie, nazwisko, tel, tel2, email, www) VALUES
  ('Przedsiębiorstwo Handlowe „Żuraw” Sp. z o.o.', 'ŻURAW', 'ul. Piotrkowska 120', '90-006', 'Łódź',
-  '725-001-22-33', 'Jan', 'Kowalski', '(42) 630-11-22', '601 234 567', 'biuro@zuraw.pl', 'www.zuraw.pl'),
+  '725-001-22-32', 'Jan', 'Kowalski', '(42) 630-11-22', '601 234 567', 'biuro@zuraw.pl', 'www.zuraw.pl'),
  ('Spółdzielnia Mleczarska „Łąka”', 'ŁĄKA', 'ul. Mickiewicza 5', '15-213', 'Białystok',
   '542-020-11-44', 'Małgorzata', 'Dąbrowska', '(85) 744-00-10', '', 'sekretariat@laka.com.pl', ''),
  ('Hurtownia Elektryczna Świetlik', 'ŚWIETLIK', 'al. Grunwaldzka 211', '80-266', 'Gdańsk',
@@ -44,7 +44,7 @@ INSERT INTO products (kod, nazwa, netto, vat, typ, jm, marza, magazyn, pkwiu) VA
 INSERT INTO documents (id, numer, suma_brutto, data_wystawienia, data_sprzedazy, miejsce_wystawienia,
   forma_platnosci, nabywca_nazwa, nabywca_adres, nabywca_kod, nabywca_miasto, nabywca_nip, nabywca_imie, termin) VALUES
  (1, '0001/2025', '1448.28', '2025-01-08', '2025-01-08', 'Kraków', '1', 'Przedsiębiorstwo Handlowe „Żuraw” Sp. z o.o.',
-  'ul. Piotrkowska 120', '90-006', 'Łódź', '725-001-22-33', 'Jan Kowalski', '2'),
+  'ul. Piotrkowska 120', '90-006', 'Łódź', '725-001-22-32', 'Jan Kowalski', '2'),
  (2, '0002/2025', '450.00', '2025-01-15', '2025-01-15', 'Kraków', '0', 'Gminny Ośrodek Kultury w Częstochowie',
   'pl. Biegańskiego 3', '42-200', 'Częstochowa', '573-000-12-34', 'Anna Wójcik', '1'),
  (3, '0003/2025', '0.00', '2025-02-03', '2025-02-01', 'Kraków', '1', 'Hurtownia Elektryczna Świetlik',
@@ -54,13 +54,15 @@ INSERT INTO documents (id, numer, suma_brutto, data_wystawienia, data_sprzedazy,
  (5, '0005/2025', '86.10', '2025-03-02', '2025-03-02', 'Kraków', '0', 'Usługi Remontowo-Budowlane Jerzy Gąsior',
   'ul. Kościuszki 77', '60-892', 'Poznań', '779-202-33-11', 'Jerzy Gąsior', '2'),
  (6, '0006/2025', '14224.26', '2025-03-11', '2025-03-10', 'Kraków', '1', 'Przedsiębiorstwo Handlowe „Żuraw” Sp. z o.o.',
-  'ul. Piotrkowska 120', '90-006', 'Łódź', '725-001-22-33', 'Jan Kowalski', '4');
+  'ul. Piotrkowska 120', '90-006', 'Łódź', '725-001-22-32', 'Jan Kowalski', '4');
 INSERT INTO documents_zamowienie (id_document, nazwa, ilosc, jm, suma_netto, vat, pkwiu, netto) VALUES
  ('1', 'Gniazdo podtynkowe podwójne z uziemieniem', '40', 'szt.', '756.00', '23', '27.33.13', '18.90'),
  ('1', 'Montaż instalacji elektrycznej', '4', 'godz.', '480.00', '8', '43.21.10', '120.00'),
  ('2', 'Szkolenie BHP dla pracowników', '1', 'usł.', '450.00', 'zw', '85.59.13', '450.00'),
  ('4', 'Montaż instalacji elektrycznej', '2', 'godz.', '240.00', '8', '43.21.10', '120.00'),
  ('5', 'Przegląd okresowy gaśnic', '2', 'szt.', '70.00', '23', '33.12.29', '35.00');
+INSERT INTO StawkiVat (nazwa, stawka) VALUES ('np II', 'np II'), ('oo', 'oo');
+INSERT INTO document_sale (document_id, buyer_private) VALUES (5, 1);
 EOF
 # The long invoice: the eight products over and over, 25 lines.
 lines=""
@@ -191,7 +193,7 @@ e2e_key Escape
 e2e_click "$editor" 540 330
 e2e_key ctrl+a BackSpace
 e2e_type "2,5"
-e2e_click "$editor" 530 400
+e2e_click "$editor" 530 430
 e2e_settle 0.5
 shot "$editor" invoice-editor-line-added
 # A line typed by hand without PKWiU is refused, and says why.
@@ -205,16 +207,16 @@ e2e_click "$editor" 290 358
 e2e_type "23"
 e2e_click "$editor" 550 358
 e2e_type "usł."
-e2e_click "$editor" 530 400
+e2e_click "$editor" 530 430
 shot_refusal "$editor" invoice-editor-line
 e2e_type "49.41.19"
-e2e_click "$editor" 530 400
+e2e_click "$editor" 530 430
 # A sale date that does not exist refuses the save; typed the Polish way it is taken.
 e2e_click "$editor" 540 60
 e2e_key ctrl+a BackSpace
 e2e_type "30.02.2025"
 e2e_key Return
-e2e_click "$editor" 200 445
+e2e_click "$editor" 200 475
 shot_refusal "$editor" invoice-editor-date
 e2e_key ctrl+a BackSpace
 e2e_type "28.02.2025"
@@ -223,19 +225,48 @@ e2e_click "$editor" 100 30
 e2e_key ctrl+a BackSpace
 e2e_type "0005"
 e2e_key Return
-e2e_click "$editor" 200 445
+e2e_click "$editor" 200 475
 alert=$(e2e_wait_window "Kolvex")
 e2e_settle 0.5
 shot "$alert" invoice-editor-number-alert
 e2e_key Return
 e2e_settle 0.5
 shot "$editor" invoice-editor-number-taken
-e2e_click "$editor" 80 445
+e2e_click "$editor" 80 475
 question=$(e2e_wait_window "Kolvex")
 e2e_settle 0.5
 shot "$question" invoice-editor-discard
 e2e_key Left Return
 e2e_settle 0.3
+
+# A new invoice priced gross: "Ceny brutto" before the first line; the line of annex 15
+# goods ticked.
+e2e_click "$main" 658 61
+editor=$(e2e_wait_window "Faktura 0007 / 2025")
+e2e_settle 0.5
+e2e_click "$editor" 348 59
+e2e_key Down Return
+e2e_click "$editor" 450 390
+e2e_click "$editor" 300 330
+e2e_type "Drukarka laserowa"
+e2e_click "$editor" 540 330
+e2e_type "10"
+e2e_click "$editor" 150 358
+e2e_type "9,99"
+e2e_click "$editor" 290 358
+e2e_type "23"
+e2e_click "$editor" 400 358
+e2e_type "26.20.16"
+e2e_click "$editor" 550 358
+e2e_type "szt."
+e2e_click "$editor" 25 390
+e2e_settle 0.5
+shot "$editor" invoice-editor-gross-entry
+e2e_click "$editor" 530 430
+e2e_settle 0.5
+shot "$editor" invoice-editor-gross
+e2e_click "$editor" 80 475
+discard
 
 # The stored invoice of 25 lines, and one of its lines opened for a change.
 e2e_click "$main" 300 "$(row 6)" 1 2
@@ -244,7 +275,7 @@ e2e_settle 0.5
 shot "$editor" invoice-editor-stored
 e2e_click "$editor" 200 194 1 2
 shot "$editor" invoice-editor-line-change
-e2e_click "$editor" 80 445
+e2e_click "$editor" 80 475
 discard
 
 # The client and product editors, with the product editor's three menus.
@@ -256,9 +287,41 @@ shot "$client" client-editor
 # A required field left empty: the save says which.
 e2e_click "$client" 440 70
 e2e_key ctrl+a BackSpace
-e2e_click "$client" 320 325
+e2e_click "$client" 320 355
 shot_refusal "$client" client-editor
-e2e_click "$client" 170 325
+e2e_click "$client" 170 355
+discard
+# A new client abroad: its country from the menu (FA(3)'s countries, Polska first); then a
+# private person, who needs no NIP.
+e2e_click "$main" 640 61
+client=$(e2e_wait_window "Dane kontrahenta")
+e2e_settle 0.5
+e2e_click "$client" 400 40
+e2e_type "Bäckerei Müller GmbH"
+e2e_click "$client" 210 70
+e2e_type "MÜLLER"
+e2e_click "$client" 430 70
+e2e_type "DE 123456789"
+e2e_click "$client" 115 100
+e2e_settle 0.5
+shot_around "$client" client-editor-country-menu 0 160
+xdotool key --repeat 154 --delay 5 Down
+e2e_key Return
+e2e_settle 0.5
+shot "$client" client-editor-foreign
+e2e_click "$client" 170 355
+discard
+e2e_click "$main" 640 61
+client=$(e2e_wait_window "Dane kontrahenta")
+e2e_settle 0.5
+e2e_click "$client" 400 40
+e2e_type "Katarzyna Nowicka"
+e2e_click "$client" 210 70
+e2e_type "NOWICKA"
+e2e_click "$client" 320 100
+e2e_settle 0.5
+shot "$client" client-editor-private
+e2e_click "$client" 170 355
 discard
 e2e_click "$main" 218 31
 e2e_click "$main" 300 "$(row 4)" 1 2
@@ -279,7 +342,10 @@ for menu in "155 59 product-editor-type-menu" "433 59 product-editor-unit-menu" 
     shot_around "$product" "$3" 40 80
     e2e_key Escape
 done
-e2e_click "$product" 170 210
+e2e_click "$product" 28 190
+e2e_settle 0.5
+shot "$product" product-editor-mpp
+e2e_click "$product" 170 240
 discard
 
 # The company data.
@@ -288,7 +354,10 @@ e2e_key Down Return
 company=$(e2e_wait_window "Ustawienia")
 e2e_settle 0.5
 shot "$company" company-data
-e2e_click "$company" 170 330
+# The firm's NIP above is mistyped: the save says so, and nothing is stored.
+e2e_click "$company" 320 360
+shot_refusal "$company" company-data
+e2e_click "$company" 170 360
 
 # Printing: the choice, the preview at its top and bottom, the page set-up.
 e2e_click "$main" 50 31
@@ -470,7 +539,7 @@ e2e_click "$main" 300 "$(row 1)" 1 2
 editor=$(e2e_wait_window "Faktura 0001 / 2025")
 e2e_settle 0.5
 shot "$editor" ksef-editor-final
-e2e_click "$editor" 80 445
+e2e_click "$editor" 80 475
 preview_selected ksef-preview
 print_to "$choice" "$E2E_DIR/ksef.pdf"
 pdf_pictures "$E2E_DIR/ksef.pdf" invoice-ksef
@@ -554,11 +623,11 @@ shot "$correction" correction-changed
 e2e_click "$correction" 620 156
 e2e_key ctrl+a BackSpace
 e2e_type "584-111-09-87"
-e2e_click "$correction" 555 586
+e2e_click "$correction" 555 616
 shot_refusal "$correction" correction-nip
 e2e_key ctrl+a BackSpace
 e2e_type "526-587-76-35"
-e2e_click "$correction" 555 586
+e2e_click "$correction" 555 616
 e2e_settle 1
 e2e_click "$main" 300 "$(row 7)"
 shot "$main" correction-list
@@ -577,7 +646,7 @@ e2e_click "$main" 300 "$(row 1)" 1 2
 editor=$(e2e_wait_window "Faktura 0001 / 2025")
 e2e_settle 0.5
 shot "$editor" correction-invoice-editor
-e2e_click "$editor" 80 445
+e2e_click "$editor" 80 475
 e2e_click "$main" 300 "$(row 1)"
 e2e_click "$main" 325 61
 correction=$(e2e_wait_window "Faktura korygująca 0002 / KOR/$(date +%Y)")
@@ -585,7 +654,7 @@ e2e_settle 0.5
 e2e_click "$correction" 665 340
 e2e_settle 0.5
 shot "$correction" correction-to-zero
-e2e_click "$correction" 440 586
+e2e_click "$correction" 440 616
 
 # KSeF out of reach (the stand-in is gone): sending the refused invoice again fails, said
 # in Polish, and the list keeps it.

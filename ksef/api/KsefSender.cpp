@@ -282,6 +282,9 @@ bool KsefSender::Prepare(dbSQL& db, std::string* error)
             item.offline = issued->second;
         if (!Chosen(item))
             continue;
+        // KSeF is optional for private persons: theirs go when sent by id.
+        if (fOptions.unsent && invoice.buyerPrivate && found == byId.end())
+            continue;
         item.invoice = std::move(invoice);
         fItems.push_back(std::move(item));
     }

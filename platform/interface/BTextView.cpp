@@ -8,6 +8,7 @@
 
 #include "platform/interface/BTextControl.h"
 #include "platform/interface/TextLineEdit.h"
+#include "platform/interface/UnwantedCharacters.h"
 #include "platform/interface/ControlText.h"
 #include "platform/qt/QtKit.h"
 
@@ -146,7 +147,7 @@ std::string BTextView::FilterInsertion(const std::string& utf8, const std::strin
             c = '.'; // the Polish decimal comma
         if (fUpperCase)
             c = QChar::toUpper(c);
-        if (c < 0x20 || c == 0x7f || !IsCharAllowed(c))
+        if (UnwantedCharacters::IsUnwanted(c) || !IsCharAllowed(c))
             continue;
         if (fDecimal && c == '.') {
             if (hasMark)

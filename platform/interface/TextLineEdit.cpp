@@ -28,14 +28,32 @@ bool TypesText(const QKeyEvent* event)
     return (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) == 0;
 }
 
+// text without the halves of surrogate pairs that have no other half: they stand for no
+// character at all, and would reach the field as replacement characters.
+QString WithoutLoneSurrogates(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); i++) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+        } else if (!c.isSurrogate()) {
+            out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 TextLineEdit::TextLineEdit(BTextView* owner) : fOwner(owner) {}
 
 QString TextLineEdit::Filter(const QString& text) const
 {
-    return QString::fromStdString(
-        fOwner->FilterInsertion(text.toStdString(), selectedText().toStdString()));
+    return QString::fromStdString(fOwner->FilterInsertion(WithoutLoneSurrogates(text).toStdString(),
+                                                          selectedText().toStdString()));
 }
 
 bool TextLineEdit::InsertFiltered(const QString& text)

@@ -7,6 +7,7 @@
 
 #include "platform/interface/BFont.h"
 #include "platform/qt/QtKit.h"
+#include "platform/qt/ScrollingMenuStyle.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ void InstallApplicationLook()
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return;
+    if (dynamic_cast<ScrollingMenuStyle*>(QApplication::style()) == nullptr)
+        QApplication::setStyle(new ScrollingMenuStyle(QApplication::style()->name()));
     QApplication::setFont(ToQFont(*be_plain_font));
     // Views and dialogs share one panel grey, also those Qt builds by itself.
     QPalette palette = QApplication::palette();

@@ -12,6 +12,7 @@ struct MigrationStep {
 // Each step's statements, one file each (store/migrations/<Name>Step.cpp).
 std::string KsefRegisterStep();
 std::string ExemptionBasisStep();
+std::string SaleDetailsStep();
 std::string KsefCertificatesStep();
 std::string RegisterLockStep();
 std::string CorrectionStep();

@@ -168,13 +168,24 @@ TEST_F(ListContentsTest, ALoadOfTheRegisterAsksForEachPaymentTermOnce)
     testing::internal::CaptureStdout();
     view->LoadDocuments();
     const std::string log = testing::internal::GetCapturedStdout();
-    // The KSeF register, the invoices issued offline and the payments once, the terms in
-    // the order the invoices first need them (2, 0, 9, 3), each once, then the register's
-    // query, logged once it has been read.
+    // The KSeF register (with the invoices for private persons it need not hold, but the
+    // corrections of invoices it has), the invoices issued offline and the payments once, the
+    // terms in the order the invoices first need them (2, 0, 9, 3), each once, then the
+    // register's query, logged once it has been read.
     EXPECT_EQ(log, "SQL fetch_row Query: SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
                    "('ksef_invoices', 'ksef_settings')\n"
+                   "SQL fetch_row Query: SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
+                   "('client_buyer', 'product_vat', 'company_vat', 'document_sale', 'line_sale')\n"
+                   "SQL fetch_row Query: SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
+                   "('document_corrections', 'document_correction_lines')\n"
                    "SQL fetch_row Query: SELECT document_id, status, ksef_number, error_text FROM ksef_invoices "
-                   "WHERE environment=(SELECT environment FROM ksef_settings WHERE id=1)\n"
+                   "WHERE environment=(SELECT environment FROM ksef_settings WHERE id=1) UNION ALL "
+                   "SELECT document_id, 'outside', NULL, NULL FROM (SELECT s.document_id AS document_id FROM "
+                   "document_sale s WHERE s.buyer_private=1 AND NOT EXISTS (SELECT 1 FROM ksef_invoices k "
+                   "WHERE k.environment=(SELECT environment FROM ksef_settings WHERE id=1) AND "
+                   "(k.document_id = s.document_id OR (k.status IN ('sent', 'accepted') AND k.document_id IN "
+                   "(SELECT corrected_id FROM document_corrections WHERE document_id = s.document_id))))) "
+                   "WHERE 1\n"
                    "SQL fetch_row Query: SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
                    "('ksef_offline', 'ksef_offline_files', 'ksef_taken_offline')\n"
                    "SQL fetch_row Query: SELECT document_id, state, deadline FROM ksef_offline o "

@@ -11,6 +11,10 @@
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BBox.h"
 #include "platform/interface/BButton.h"
+#include "platform/interface/BCheckBox.h"
+#include "platform/interface/BMenu.h"
+#include "platform/interface/BMenuField.h"
+#include "platform/interface/BMenuItem.h"
 #include "platform/interface/BFont.h"
 #include "platform/interface/BTextControl.h"
 #include "platform/interface/BTextView.h"
@@ -24,7 +28,7 @@ using Texts = std::map<Column, std::string>;
 // A client with every required field filled.
 const Texts kComplete = {
     {NewClientWindow::kFirma, "Firma A"},     {NewClientWindow::kSymbol, "FA"},
-    {NewClientWindow::kNip, "123-456-78-90"}, {NewClientWindow::kUlicaNr, "Długa 5"},
+    {NewClientWindow::kNip, "526-587-76-35"}, {NewClientWindow::kUlicaNr, "Długa 5"},
     {NewClientWindow::kMiasto, "Łódź"},       {NewClientWindow::kKod, "90-001"},
 };
 
@@ -110,7 +114,7 @@ TEST_F(ClientEditorTest, SavesANewClientReloadsTheListAndCloses)
     auto rows = fData.Query(std::string("SELECT ") + kStoredColumns + " FROM clients");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"Firma A", "FA", "Długa 5", "90-001", "Łódź",
-                                                 "123-456-78-90", "", "", "", "", "", ""}))
+                                                 "526-587-76-35", "", "", "", "", "", ""}))
         << "empty contact fields are stored as empty texts";
     EXPECT_EQ(ListedNames(), std::vector<std::string>{"Firma A"});
 }
@@ -118,9 +122,9 @@ TEST_F(ClientEditorTest, SavesANewClientReloadsTheListAndCloses)
 TEST_F(ClientEditorTest, ASaveShowsItsRowAtTheSortedPlaceSelected)
 {
     fData.Exec("INSERT INTO clients (id, firma, symbol, ulica_nr, kod, miasto, nip) VALUES "
-               "(1, 'Zeta', 'Z', 'Polna 1', '00-001', 'Radom', '111'), "
-               "(2, 'Alfa', 'A', 'Polna 2', '00-001', 'Radom', '222'), "
-               "(3, 'Lipa', 'L', 'Polna 3', '00-001', 'Radom', '333')");
+               "(1, 'Zeta', 'Z', 'Polna 1', '00-001', 'Radom', '526-587-76-35'), "
+               "(2, 'Alfa', 'A', 'Polna 2', '00-001', 'Radom', '111-222-33-49'), "
+               "(3, 'Lipa', 'L', 'Polna 3', '00-001', 'Radom', '725-001-22-32')");
     Restart();
     fView->fList->SetSortKey(3);
     fView->fList->SortItems();
@@ -168,8 +172,8 @@ TEST_F(ClientEditorTest, NamesDifferingInCaseAreDifferentClients)
 TEST_F(ClientEditorTest, EditingKeepsItsOwnNameButCannotTakeAnother)
 {
     fData.Exec("INSERT INTO clients (id, firma, symbol, ulica_nr, kod, miasto, nip) VALUES "
-               "(1, 'Alfa', 'A', 'Polna 1', '00-001', 'Radom', '111'),"
-               "(2, 'Beta', 'B', 'Leśna 2', '00-002', 'Opole', '222')");
+               "(1, 'Alfa', 'A', 'Polna 1', '00-001', 'Radom', '1234563218'),"
+               "(2, 'Beta', 'B', 'Leśna 2', '00-002', 'Opole', '5213012343')");
 
     NewClientWindow* editor = Open("1");
     EXPECT_EQ(Shown(editor, NewClientWindow::kUlicaNr), "Polna 1");
@@ -311,7 +315,7 @@ TEST_F(ClientEditorTest, AFailedInsertIsSaidAndKeepsTheTyping)
 TEST_F(ClientEditorTest, AFailedUpdateChangesNothingAndKeepsTheList)
 {
     fData.Exec("INSERT INTO clients (id, firma, symbol, ulica_nr, kod, miasto, nip) VALUES "
-               "(1, 'Alfa', 'A', 'Polna 1', '00-001', 'Radom', '111')");
+               "(1, 'Alfa', 'A', 'Polna 1', '00-001', 'Radom', '1234563218')");
     Restart(); // the list now shows Alfa
     fData.Exec("CREATE TRIGGER refuse BEFORE UPDATE ON clients "
                "BEGIN SELECT RAISE(ABORT, 'zablokowane'); END");
@@ -331,7 +335,7 @@ TEST_F(ClientEditorTest, AFailedUpdateChangesNothingAndKeepsTheList)
 TEST_F(ClientEditorTest, SavingAClientDeletedMeanwhileStoresItAgain)
 {
     fData.Exec("INSERT INTO clients (id, firma, symbol, ulica_nr, kod, miasto, nip) VALUES "
-               "(1, 'Alfa', 'A', 'Polna 1', '00-001', 'Radom', '111')");
+               "(1, 'Alfa', 'A', 'Polna 1', '00-001', 'Radom', '1234563218')");
     NewClientWindow* editor = Open("1");
     fData.Exec("DELETE FROM clients");
     Press(editor, "save");
@@ -359,7 +363,9 @@ TEST_F(ClientEditorTest, CancelAndCloseBoxDiscardTheTyping)
 TEST_F(ClientEditorTest, WindowIsCentredOnTheMainFrame)
 {
     NewClientWindow* editor = Open();
-    EXPECT_EQ(editor->Frame(), BRect(125, 115, 625, 465));
+    // 30 higher than the description's 350: "Dane firmy" holds the country and the
+    // private person's mark.
+    EXPECT_EQ(editor->Frame(), BRect(125, 100, 625, 480));
     EXPECT_STREQ(editor->Title(), "Dane kontrahenta");
     EXPECT_EQ(editor->Type(), B_FLOATING_WINDOW);
     EXPECT_TRUE(editor->Flags() & B_NOT_RESIZABLE);
@@ -421,6 +427,111 @@ TEST_F(ClientEditorTest, FieldsSitInTheirBoxesWithTheirLabelsAndLimits)
     EXPECT_STREQ(cancel->Label(), "Anuluj");
     EXPECT_EQ(save->Frame().left, 270);
     EXPECT_EQ(cancel->Frame().left, 120);
+    EXPECT_EQ(editor->CountryField()->Frame(), BRect(10, 80, 280, 100));
+    EXPECT_STREQ(editor->CountryField()->Label(), "Kraj: ");
+    EXPECT_EQ(editor->PrivateBox()->Frame(), BRect(300, 80, 470, 100));
+    EXPECT_STREQ(editor->PrivateBox()->Label(), "Osoba prywatna (bez NIP)");
+    for (BView* view : {static_cast<BView*>(editor->CountryField()), static_cast<BView*>(editor->PrivateBox())})
+        EXPECT_STREQ(dynamic_cast<BBox*>(view->Parent())->Label(), "Dane firmy");
+}
+
+// The NIP field is read for the country chosen, as FA(3) will read it: a refusal says why
+// and what to do, and stores nothing.
+TEST_F(ClientEditorTest, TheNumberMustBeOneOfTheChosenCountry)
+{
+    struct Case {
+        const char* nip;
+        const char* country;
+        bool privatePerson;
+        const char* said; // "" when it is stored
+    };
+    const Case cases[] = {
+        {"526-587-76-35", "Polska", false, ""},
+        {"PL 5265877635", "Polska", false, ""},
+        {"526-587-76-36", "Polska", false,
+         "NIP „526-587-76-36” jest nieprawidłowy: polski NIP to 10 cyfr, z których ostatnia jest cyfrą kontrolną "
+         "pozostałych. Dla kontrahenta z innego kraju wybierz jego kraj, a dla osoby prywatnej zaznacz „Osoba "
+         "prywatna (bez NIP)”."},
+        // What consumers were once entered with is no NIP of a firm.
+        {"BRAK", "Polska", false, "NIP „BRAK” jest nieprawidłowy"},
+        {"PESEL 85010112345", "Polska", false, "NIP „PESEL 85010112345” jest nieprawidłowy"},
+        {"BRAK", "Polska", true, ""},
+        {"DE123456789", "Polska", false,
+         "Numer „DE123456789” zaczyna się od przedrostka kraju Niemcy (DE), a kraj kontrahenta to Polska. Wybierz "
+         "właściwy kraj albo wpisz numer z przedrostkiem PL."},
+        {"DE123456789", "Francja", false, "a kraj kontrahenta to Francja. Wybierz właściwy kraj albo wpisz numer z "
+                                          "przedrostkiem FR."},
+        {"EL123456789", "Grecja", false, ""},
+        {"123456789", "Grecja", false, ""},
+        {"GR123456789", "Niemcy", false, "przedrostka kraju Grecja (EL), a kraj kontrahenta to Niemcy"},
+        {"1234567890123", "Niemcy", false,
+         "Numer „1234567890123” nie jest numerem VAT UE (kraj: Niemcy): po przedrostku DE może mieć do 12 cyfr "
+         "i wielkich liter."},
+        {"12-3456789", "Stany Zjednoczone Ameryki", false, ""},
+        {"CHE-123.456.789 MWST", "Szwajcaria", false, ""},
+        {"PL5265877635", "Szwajcaria", false, "przedrostka kraju Polska (PL), a kraj kontrahenta to Szwajcaria"},
+    };
+    int stored = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.nip) + " " + c.country);
+        fAlerts.Clear();
+        NewClientWindow* editor = Open();
+        Texts texts = kComplete;
+        texts[NewClientWindow::kFirma] = "Firma " + std::to_string(stored) + c.nip + c.country;
+        texts[NewClientWindow::kNip] = c.nip;
+        Fill(editor, texts);
+        kt::Choose(editor->CountryField()->Menu()->FindItem(c.country));
+        if (c.privatePerson)
+            kt::Click(editor->PrivateBox());
+        Press(editor, "save");
+        if (*c.said == '\0') {
+            EXPECT_FALSE(kt::IsLive(editor)) << (fAlerts.Count() ? fAlerts.Last().text : "");
+            EXPECT_EQ(Count(), std::to_string(++stored));
+            continue;
+        }
+        ASSERT_EQ(fAlerts.Count(), 1u);
+        EXPECT_NE(fAlerts.Last().text.find(c.said), std::string::npos) << fAlerts.Last().text;
+        EXPECT_EQ(Colour(editor, NewClientWindow::kNip), make_color(255, 0, 0));
+        EXPECT_TRUE(kt::IsLive(editor));
+        EXPECT_EQ(Count(), std::to_string(stored));
+        kt::CloseWindow(editor);
+        kt::RunUntilIdle();
+    }
+}
+
+// A new client is a Polish firm; a stored one opens with its country and mark, and keeps
+// them as changed; a client from before the country was kept opens as Polish.
+TEST_F(ClientEditorTest, CountryAndPrivateMarkAreStoredAndShownAgain)
+{
+    NewClientWindow* editor = Open();
+    EXPECT_EQ(editor->CountryField()->Menu()->ItemAt(0)->Label(), std::string("Polska"));
+    EXPECT_EQ(editor->Country(), "PL");
+    EXPECT_FALSE(kt::IsChecked(editor->PrivateBox()));
+    Texts texts = kComplete;
+    texts[NewClientWindow::kNip] = "";
+    Fill(editor, texts);
+    kt::Choose(editor->CountryField()->Menu()->FindItem("Austria"));
+    kt::Click(editor->PrivateBox());
+    Press(editor, "save");
+    ASSERT_FALSE(kt::IsLive(editor)) << (fAlerts.Count() ? fAlerts.Last().text : "");
+    const std::string id = fData.Value("SELECT id FROM clients");
+    EXPECT_EQ(fData.Value("SELECT country || private_person FROM client_buyer WHERE client_id=" + id), "AT1");
+
+    editor = Open(id.c_str());
+    EXPECT_EQ(std::string(editor->CountryField()->ButtonLabel()), "Austria");
+    EXPECT_TRUE(kt::IsChecked(editor->PrivateBox()));
+    kt::Choose(editor->CountryField()->Menu()->FindItem("Polska"));
+    kt::Click(editor->PrivateBox());
+    kt::Type(editor->Field(NewClientWindow::kNip), "5265877635");
+    Press(editor, "save");
+    ASSERT_FALSE(kt::IsLive(editor));
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM client_buyer"), "0") << "a Polish firm keeps no row";
+
+    fData.Exec("INSERT INTO clients (id, firma, symbol, ulica_nr, kod, miasto, nip) VALUES "
+               "(9, 'Stary', 'S', 'Polna 1', '00-001', 'Radom', 'DE123456789')");
+    editor = Open("9");
+    EXPECT_EQ(editor->Country(), "PL");
+    EXPECT_FALSE(kt::IsChecked(editor->PrivateBox()));
 }
 
 } // namespace

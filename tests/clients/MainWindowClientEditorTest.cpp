@@ -24,8 +24,8 @@ protected:
     void SetUp() override
     {
         fData.Exec("INSERT INTO clients (id, firma, symbol, ulica_nr, kod, miasto, nip) VALUES "
-                   "(1, 'Alfa', 'A', 'Polna 1', '00-001', 'Radom', '111'),"
-                   "(2, 'Beta', 'B', 'Leśna 2', '00-002', 'Opole', '222')");
+                   "(1, 'Alfa', 'A', 'Polna 1', '00-001', 'Radom', '1234563218'),"
+                   "(2, 'Beta', 'B', 'Leśna 2', '00-002', 'Opole', '5213012343')");
         fMain = new CMainWindow();
         fMain->Show();
         kt::RunUntilIdle();
@@ -55,7 +55,7 @@ TEST_F(MainWindowClientEditorTest, EditingAnotherRowReShowsTheOpenEditorUnchange
     EXPECT_EQ(Edit(1), editor);
     EXPECT_EQ(OpenEditors(), 1);
     EXPECT_STREQ(name->Text(), "Alfa bis") << "the open editor keeps its record and typing";
-    EXPECT_EQ(editor->Frame().LeftTop(), BPoint(125, 115)) << "shown again in its place";
+    EXPECT_EQ(editor->Frame().LeftTop(), BPoint(125, 100)) << "shown again in its place";
 
     fMain->PostMessage(kMsgAddClient);
     kt::RunUntilIdle();
@@ -80,7 +80,7 @@ TEST_F(MainWindowClientEditorTest, ASavedNewClientAppearsInTheClientList)
     ASSERT_NE(editor, nullptr);
     const std::pair<NewClientWindow::Column, const char*> typed[] = {
         {NewClientWindow::kFirma, "Gamma"},     {NewClientWindow::kSymbol, "G"},
-        {NewClientWindow::kNip, "333"},         {NewClientWindow::kUlicaNr, "Krótka 3"},
+        {NewClientWindow::kNip, "7790000008"},       {NewClientWindow::kUlicaNr, "Krótka 3"},
         {NewClientWindow::kMiasto, "Gdańsk"},   {NewClientWindow::kKod, "80-001"},
     };
     for (const auto& [column, text] : typed)

@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -259,6 +260,47 @@ TEST_F(TextControlTest, ContextMenuPasteDropAndInputMethodAreFilteredToo)
     composed.setCommitString("ą7z");
     QApplication::sendEvent(edit, &composed);
     EXPECT_STREQ(fField->Text(), "987");
+}
+
+// What nobody can see and KSeF refuses never goes in, typed, pasted or composed: C1
+// controls, noncharacters, and a surrogate without its other half (which only a broken
+// clipboard text holds). Characters beyond the basic plane go in whole.
+TEST_F(TextControlTest, CharactersKsefRefusesAreDropped)
+{
+    QLineEdit* edit = Edit(fField);
+    const struct {
+        QString given;
+        const char* kept;
+    } cases[] = {
+        {QString::fromUtf8("Ka\u0096bel\u0085"), "Kabel"},
+        {QString::fromUtf8("a\uFDD0b\uFDEFc\uFFFE\uFFFF"), "abc"},
+        {QString::fromUcs4(U"x\U0001FFFEy\U0010FFFFz"), "xyz"},
+        {QString(u'A') + QChar(0xD800) + u'B' + QChar(0xDC00), "AB"},
+        {QString::fromUcs4(U"\U0001F642 \U0001D11E"), "\xF0\x9F\x99\x82 \xF0\x9D\x84\x9E"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kept);
+        edit->clear();
+        QGuiApplication::clipboard()->setText(c.given);
+        kt::Focus(fField);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_STREQ(fField->Text(), c.kept) << "pasted";
+        edit->clear();
+        // One key per character; a lone half of a pair is a key of its own.
+        for (qsizetype i = 0; i < c.given.size(); i++) {
+            const bool pair = c.given[i].isHighSurrogate() && i + 1 < c.given.size() &&
+                              c.given[i + 1].isLowSurrogate();
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c.given.mid(i, pair ? 2 : 1));
+            QApplication::sendEvent(edit, &key);
+            i += pair ? 1 : 0;
+        }
+        EXPECT_STREQ(fField->Text(), c.kept) << "typed";
+        edit->clear();
+        QInputMethodEvent composed;
+        composed.setCommitString(c.given);
+        QApplication::sendEvent(edit, &composed);
+        EXPECT_STREQ(fField->Text(), c.kept) << "composed";
+    }
 }
 
 TEST_F(TextControlTest, LineBreaksOfAPasteBecomeSpaces)

@@ -43,15 +43,15 @@ e2e_click "$main" 642 61     # "Dodaj kontrahenta"
 editor=$(e2e_wait_window "Dane kontrahenta")
 fill "$editor" 400 40 "Zakład Usług 'Żuraw' 100%"
 fill "$editor" 210 70 "ŻUR"
-fill "$editor" 430 70 "123-456-78-90;ł"  # ";" and "ł" are refused
-fill "$editor" 400 130 "ul. Świętokrzyska 5"
-fill "$editor" 210 160 "Łódź"
-fill "$editor" 440 160 "90-0011"         # the 7th character does not fit
+fill "$editor" 430 70 "526-587-76-35;ł"  # ";" and "ł" are refused
+fill "$editor" 400 160 "ul. Świętokrzyska 5"
+fill "$editor" 210 190 "Łódź"
+fill "$editor" 440 190 "90-0011"         # the 7th character does not fit
 e2e_screenshot "$editor" client-editor
-e2e_click "$editor" 320 325  # "Zapisz"
+e2e_click "$editor" 320 355  # "Zapisz"
 wait_closed "Dane kontrahenta"
 expect_eq "$(e2e_sql "SELECT firma, symbol, nip, ulica_nr, miasto, kod, tel FROM clients")" \
-    "Zakład Usług 'Żuraw' 100%|ŻUR|123-456-78-90|ul. Świętokrzyska 5|Łódź|90-001|" \
+    "Zakład Usług 'Żuraw' 100%|ŻUR|526-587-76-35|ul. Świętokrzyska 5|Łódź|90-001|" \
     "stored client"
 e2e_screenshot "$main" client-list
 
@@ -59,8 +59,8 @@ e2e_screenshot "$main" client-list
 # adding a web address keeps the rest.
 e2e_click "$main" 300 135 1 2
 editor=$(e2e_wait_window "Dane kontrahenta")
-fill "$editor" 400 280 "www.zuraw.pl"
-e2e_click "$editor" 320 325
+fill "$editor" 400 310 "www.zuraw.pl"
+e2e_click "$editor" 320 355
 wait_closed "Dane kontrahenta"
 expect_eq "$(e2e_sql "SELECT count(*), firma, miasto, www FROM clients")" \
     "1|Zakład Usług 'Żuraw' 100%|Łódź|www.zuraw.pl" "edited client"
@@ -78,7 +78,7 @@ fill "$editor" 250 130 "23%"
 e2e_key Return
 choose_first "$editor" 432 70    # unit menu: "szt."
 e2e_screenshot "$editor" product-editor
-e2e_click "$editor" 320 210  # "Zapisz"
+e2e_click "$editor" 320 240  # "Zapisz"
 wait_closed "Dane produktu / usługi"
 expect_eq "$(e2e_sql "SELECT kod, nazwa, netto, vat, jm, marza, magazyn, pkwiu FROM products")" \
     "ŁOP-1|Łopata ogrodowa|100|23|szt.|0|0|25.73.10" "stored product"
@@ -90,7 +90,7 @@ e2e_click "$main" 300 135 1 2
 editor=$(e2e_wait_window "Dane produktu / usługi")
 e2e_screenshot "$editor" product-editor-stored
 fill "$editor" 400 160 "5"
-e2e_click "$editor" 320 210
+e2e_click "$editor" 320 240
 wait_closed "Dane produktu / usługi"
 expect_eq "$(e2e_sql "SELECT count(*), kod, netto, vat, marza, magazyn FROM products")" \
     "1|ŁOP-1|100|23|0|5" "edited product"
@@ -111,8 +111,8 @@ e2e_key Return
 choose_first "$invoice" 350 59   # client menu beside "Nabywca: "
 choose_first "$invoice" 25 330   # product-code menu "kod"
 e2e_screenshot "$invoice" invoice-editor
-e2e_click "$invoice" 530 400     # "Dodaj pozycję"
-e2e_click "$invoice" 200 445     # "Zapisz dokument"
+e2e_click "$invoice" 530 430     # "Dodaj pozycję"
+e2e_click "$invoice" 200 475     # "Zapisz dokument"
 for i in $(seq 1 100); do
     [ -z "$(xdotool search --onlyvisible --name "^Faktura" 2>/dev/null || true)" ] && break
     sleep 0.1

@@ -47,7 +47,7 @@ wait_closed "Wysyłanie do KSeF"
 # The firm's name and account changed after the invoice went to KSeF: its printout stays
 # what KSeF holds, with KOD I and the KSeF number.
 # "Nazwa firmy" and "Numer rachunku 1".
-journey_company "300 40 Hurtownia Łąka i Syn" "300 260 61 1090 1014 0000 0712 1981 2874"
+journey_company "300 40 Hurtownia Łąka i Syn" "300 290 61 1090 1014 0000 0712 1981 2874"
 expect_eq "$(e2e_sql "SELECT firma || '|' || nr_konta FROM config WHERE id=1")" \
     "Hurtownia Łąka i Syn|61 1090 1014 0000 0712 1981 2874" "the company data changed"
 journey_print_pdf 1 "$E2E_DIR/faktura.pdf"
@@ -74,7 +74,7 @@ e2e_type "30"
 e2e_click "$correction" 665 424               # "Zmień dane"
 e2e_settle 0.5
 e2e_screenshot "$correction" changed
-e2e_click "$correction" 555 586               # "Zapisz korektę"
+e2e_click "$correction" 555 616               # "Zapisz korektę"
 wait_closed "Faktura korygująca 0001 / KOR/$year"
 # 25.00 net less at 23 %: VAT 23.00 → 17.25.
 expect_eq "$(e2e_sql "SELECT numer || ' ' || suma_brutto FROM documents WHERE id=2")" "0001/KOR/$year -30.75" \

@@ -28,20 +28,20 @@ e2e_settle 0.5
 e2e_screenshot "$editor" before
 
 e2e_click "$editor" 150 159             # the line "Wkręt 4x40"
-e2e_click "$editor" 420 400             # "Usuń pozycję"
+e2e_click "$editor" 420 430             # "Usuń pozycję"
 e2e_click "$editor" 150 143 1 2         # "Klej stolarski", opened for change
 e2e_click "$editor" 530 330             # "Ilość"
 e2e_key ctrl+a BackSpace
 e2e_type "3"
-e2e_click "$editor" 530 400             # "Zmień dane"
+e2e_click "$editor" 530 430             # "Zmień dane"
 e2e_click "$editor" 34 330              # "kod": the product "ŚR-6"
 e2e_key Down Return
 e2e_click "$editor" 530 330
 e2e_key ctrl+a BackSpace
 e2e_type "2"
-e2e_click "$editor" 530 400             # "Dodaj pozycję"
+e2e_click "$editor" 530 430             # "Dodaj pozycję"
 e2e_screenshot "$editor" edited
-e2e_click "$editor" 200 445             # "Zapisz dokument"
+e2e_click "$editor" 200 475             # "Zapisz dokument"
 wait_closed "Faktura 0007 / 2024"
 
 want_lines="Klej stolarski|3|szt.|24.39|23|20.52|8.13
@@ -58,7 +58,7 @@ e2e_click "$JOURNEY_MAIN" 300 132 1 2
 editor=$(e2e_wait_window "Faktura 0007 / 2024")
 e2e_settle 0.5
 e2e_screenshot "$editor" reopened
-e2e_click "$editor" 200 445
+e2e_click "$editor" 200 475
 wait_closed "Faktura 0007 / 2024"
 expect_eq "$(e2e_sql "$lines")" "$want_lines" "the lines after saving again"
 expect_eq "$(e2e_sql "SELECT count(*) FROM documents_zamowienie")" "3" "lines after saving again"

@@ -113,8 +113,8 @@ e2e_click "$JOURNEY_MAIN" 300 132 1 2
 editor=$(e2e_wait_window "Faktura 0001 / 2026")
 e2e_settle 0.5
 e2e_screenshot "$editor" editor-final
-e2e_click "$editor" 200 445                   # "Zapisz dokument": disabled, nothing happens
-e2e_click "$editor" 80 445                    # "Anuluj"
+e2e_click "$editor" 200 475                   # "Zapisz dokument": disabled, nothing happens
+e2e_click "$editor" 80 475                    # "Anuluj"
 wait_closed "Faktura 0001 / 2026"
 e2e_click "$JOURNEY_MAIN" 430 61              # "Usuń dokument"
 alert=$(e2e_wait_window "Kolvex")

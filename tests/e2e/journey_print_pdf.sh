@@ -25,8 +25,8 @@ text=$(journey_pdf_text "$pdf")
 today=$(date +%Y-%m-%d)
 # The full layout, the print window's default.
 for part in "Faktura VAT (ORYGINAŁ)" "Nr 0008/2024" "Zakład Stolarski „Dąb”" "ul. Leśna 3" \
-    "796-000-11-22" "Przedsiębiorstwo „Żuraw” Sp. z o.o." "ul. Piotrkowska 120" \
-    "725-001-22-33" "Śruba M6 ocynkowana" "10,00" "12,30" "Do zapłaty: 12,30 zł" \
+    "NIP: 7960001120" "Przedsiębiorstwo „Żuraw” Sp. z o.o." "ul. Piotrkowska 120" \
+    "NIP: 7250012232" "Śruba M6 ocynkowana" "10,00" "12,30" "Do zapłaty: 12,30 zł" \
     "Słownie: dwanaście złotych 30/100" "Bank Spółdzielczy" "$today"; do
     expect_has "$text" "$part" "the printed invoice"
 done

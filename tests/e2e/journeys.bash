@@ -28,12 +28,12 @@
 
 journey_seed() {
     e2e_sql "UPDATE config SET firma='Zakład Stolarski „Dąb”', ulica_nr='ul. Leśna 3',
-  kod='26-600', miasto='Radom', nip='796-000-11-22', imie='Anna', nazwisko='Wójcik',
-  bank='Bank Spółdzielczy', nr_konta='12 3456 7890 1234 5678 9012 3456',
+  kod='26-600', miasto='Radom', nip='796-000-11-20', imie='Anna', nazwisko='Wójcik',
+  bank='Bank Spółdzielczy', nr_konta='94 3456 7890 1234 5678 9012 3456',
   m_wystawienia='Radom', tel='48 360 00 00' WHERE id=1;
 INSERT INTO clients (firma, symbol, ulica_nr, kod, miasto, nip, imie, nazwisko)
   VALUES ('Przedsiębiorstwo „Żuraw” Sp. z o.o.', 'ŻUR', 'ul. Piotrkowska 120', '90-006',
-          'Łódź', '725-001-22-33', 'Jan', 'Kowalski');
+          'Łódź', '725-001-22-32', 'Jan', 'Kowalski');
 INSERT INTO products (kod, nazwa, netto, vat, pkwiu, jm)
   VALUES ('ŚR-6', 'Śruba M6 ocynkowana', '2.50', '23', '25.93', 'szt.');
 INSERT INTO documents (id, numer, suma_brutto, data_wystawienia, data_sprzedazy,
@@ -90,9 +90,9 @@ journey_new_invoice() {
     e2e_click "$editor" 545 330           # "Ilość"
     e2e_key ctrl+a BackSpace
     e2e_type "4"
-    e2e_click "$editor" 530 400           # "Dodaj pozycję"
+    e2e_click "$editor" 530 430           # "Dodaj pozycję"
     e2e_screenshot "$editor" invoice-editor
-    e2e_click "$editor" 200 445           # "Zapisz dokument"
+    e2e_click "$editor" 200 475           # "Zapisz dokument"
     wait_closed "Faktura $1"
 }
 
@@ -138,7 +138,7 @@ journey_company() {
         e2e_type "$*"
     done
     e2e_screenshot "$company" company-changed
-    e2e_click "$company" 320 330          # "Zapisz"
+    e2e_click "$company" 320 360          # "Zapisz"
     wait_closed "Ustawienia"
 }
 

@@ -180,6 +180,18 @@ TEST_F(CorrectionWindowTest, ToZeroEveryLineAfterGoesToNothing)
               "-19.15");
 }
 
+TEST_F(CorrectionWindowTest, TheInvoicesAnnex15MarksStayOnTheCorrectedLines)
+{
+    fData.Exec("INSERT INTO line_sale (line_id, split_payment) SELECT min(id), 1 FROM "
+               "documents_zamowienie WHERE id_document='5'");
+    SaveCorrection(5, "2");
+    const std::string id = fData.Value("SELECT id FROM documents WHERE numer='0001/KOR/2024'");
+    EXPECT_EQ(fData.Query("SELECT z.nazwa, ifnull(s.split_payment, 0) FROM documents_zamowienie z "
+                          "LEFT JOIN line_sale s ON s.line_id = z.id WHERE z.id_document='" +
+                          id + "' ORDER BY z.id"),
+              (Rows{{"Śruba M6", "1"}, {"Usługa montażu", "0"}}));
+}
+
 TEST_F(CorrectionWindowTest, TheBuyersDataIsCorrectedButNotItsNip)
 {
     fData.Exec("UPDATE documents SET nabywca_nip='5213012343', nabywca_kod='26-600', "

@@ -38,7 +38,7 @@ void EditorFixture::SeedCatalogue()
     fData.Exec("UPDATE config SET m_wystawienia='Łódź' WHERE id=1");
     fData.Exec(
         "INSERT INTO clients (id, firma, ulica_nr, kod, miasto, nip, imie, nazwisko) VALUES "
-        "(1, 'Kowalski i S-ka', 'Długa 5', '90-001', 'Łódź', '111-222-33-44', 'Jan', "
+        "(1, 'Kowalski i S-ka', 'Długa 5', '90-001', 'Łódź', '111-222-33-49', 'Jan', "
         "'Kowalski'),"
         "(2, 'Alfa', 'Polna 1', '26-600', 'Radom', '222', 'Anna', 'Nowak'),"
         "(3, 'Alfa', 'Leśna 2', '45-001', 'Opole', '333', 'Piotr', 'Lis')");

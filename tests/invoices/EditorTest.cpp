@@ -5,6 +5,8 @@
 #include "invoices/NewDocumentWindow.h"
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BButton.h"
+#include "platform/interface/BCheckBox.h"
+#include "platform/columnlist/CLVListItem.h"
 #include "platform/interface/BChooserField.h"
 #include "platform/interface/BMenu.h"
 #include "platform/interface/BMenuField.h"
@@ -145,7 +147,9 @@ TEST_F(EditorTest, TypingIsFilteredAndLimited)
         {"ilosc", "2,5", "2.5"},
         {"netto", "0,45", "0.45"},
         {"netto", "1,5.25zł", "1.525"},
-        {"vat", "2%3", "23"},
+        // A percentage, or a rate FA(3) names, in five bytes.
+        {"vat", "2%3y", "2%3"},
+        {"vat", "np IIx", "np II"},
         {"pkwiu", "25.93-1a", "25.93-1"},
         {"jm", "usł.x", "usł."}, // as long as the dictionary's longest unit, "godz."
         {"nazwa_produktu", "Żółta śruba", "Żółta śruba"},
@@ -277,9 +281,10 @@ TEST_F(EditorTest, WithoutProductsTheFocusGoesBackToTheName)
 TEST_F(EditorTest, PlacedFromTheMainFrame)
 {
     Open();
-    EXPECT_EQ(fEditor->Frame().LeftTop(), BPoint(53, 40)) << "main frame (100, 50)-(700, 550)";
+    EXPECT_EQ(fEditor->Frame().LeftTop(), BPoint(53, 25)) << "main frame (100, 50)-(700, 550)";
     EXPECT_EQ(fEditor->Frame().Width(), 595);
-    EXPECT_EQ(fEditor->Frame().Height(), 470);
+    // 30 higher than the description's 470: the line entry has a third row.
+    EXPECT_EQ(fEditor->Frame().Height(), 500);
     EXPECT_EQ(fEditor->Type(), B_FLOATING_WINDOW);
     EXPECT_EQ(fEditor->Flags() & (B_NOT_RESIZABLE | B_NOT_ZOOMABLE),
               uint32(B_NOT_RESIZABLE | B_NOT_ZOOMABLE));
@@ -541,6 +546,102 @@ TEST_F(EditorTest, RemovingTheLastLineShowsZeroWithASpace)
     Press("del");
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(Total(), "Do zapłaty: 0.00 zł");
+}
+
+// "Ceny brutto" is chosen for the whole invoice before its first line: its lines are then
+// typed and priced gross, and the invoice keeps it.
+TEST_F(EditorTest, GrossPricesAreChosenBeforeTheFirstLineAndKeptWithTheInvoice)
+{
+    Open();
+    auto* gross = kt::Find<BCheckBox>(fEditor, "brutto");
+    ASSERT_NE(gross, nullptr);
+    EXPECT_TRUE(kt::IsEnabled(gross));
+    EXPECT_FALSE(kt::IsChecked(gross));
+    EXPECT_STREQ(Field("netto")->Label(), "cena netto: ");
+    kt::Click(gross);
+    kt::RunUntilIdle();
+    EXPECT_STREQ(Field("netto")->Label(), "cena brutto: ");
+    AddTyped("Długopis", "10", "9,99", "23", "32.99", "szt.");
+    // 10 × 9.99 = 99.90 gross, of which 99.90 × 23 / 123 = 18.68 is VAT.
+    EXPECT_EQ(Lines().back(), (Texts{"Długopis", "10", "81.22", "23", "99.90", "32.99", "szt.", "9.99"}));
+    EXPECT_EQ(Total(), "Do zapłaty: 99.90 zł");
+    EXPECT_FALSE(kt::IsEnabled(gross)) << "no line may be priced the other way";
+    Choose("fkod", "SR1");
+    EXPECT_EQ(Shown("netto"), "3.05") << "the product's gross price: 2.50 + 22 %";
+
+    Choose("fnabywca", "Kowalski i S-ka");
+    Press("save");
+    ASSERT_FALSE(kt::IsLive(fEditor)) << (fAlerts.Count() ? fAlerts.Last().text : "");
+    const std::string id = fData.Value("SELECT max(id) FROM documents");
+    EXPECT_EQ(fData.Value("SELECT suma_brutto FROM documents WHERE id=" + id), "99.90");
+    EXPECT_EQ(fData.Value("SELECT netto || '|' || suma_netto FROM documents_zamowienie WHERE id_document='" + id + "'"),
+              "8.12|81.22");
+    EXPECT_EQ(fData.Value("SELECT unit_gross || '|' || gross FROM line_sale"), "9.99|99.90");
+    EXPECT_EQ(fData.Value("SELECT gross_prices FROM document_sale WHERE document_id=" + id), "1");
+
+    Open(id.c_str());
+    gross = kt::Find<BCheckBox>(fEditor, "brutto");
+    EXPECT_TRUE(kt::IsChecked(gross));
+    EXPECT_FALSE(kt::IsEnabled(gross));
+    EXPECT_EQ(Lines().back(), (Texts{"Długopis", "10", "81.22", "23%", "99.90", "32.99", "szt.", "9.99"}));
+    EXPECT_EQ(Total(), "Do zapłaty: 99.90 zł");
+    SelectLine(0);
+    Press("del");
+    EXPECT_TRUE(kt::IsEnabled(gross));
+}
+
+// Annex 15 goods mark their line from the product; a typed line takes the mark as ticked,
+// and a line opened for change shows it.
+TEST_F(EditorTest, AnAnnex15ProductMarksItsLine)
+{
+    fData.Exec("INSERT INTO product_vat (product_id, split_payment) VALUES (1, 1)"); // SR1
+    Open();
+    auto* mark = kt::Find<BCheckBox>(fEditor, "mpp");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_STREQ(mark->Label(), "Załącznik nr 15 (MPP)");
+    Choose("fkod", "SR1");
+    EXPECT_TRUE(kt::IsChecked(mark));
+    Press("add");
+    Choose("fkod", "NK");
+    EXPECT_FALSE(kt::IsChecked(mark));
+    Press("add");
+    kt::Click(mark);
+    AddTyped("Dysk SSD", "1", "300", "23", "26.20", "szt.");
+    const auto marks = [this] {
+        std::string text;
+        for (const CLVListItem* row : fEditor->LineList()->Items())
+            text += std::string(row->ColumnText(10)) + ".";
+        return text;
+    };
+    EXPECT_EQ(marks(), "1..1.");
+    SelectLine(1, true);
+    EXPECT_FALSE(kt::IsChecked(mark));
+    SelectLine(2, true);
+    EXPECT_TRUE(kt::IsChecked(mark));
+
+    Choose("fnabywca", "Kowalski i S-ka");
+    Press("save");
+    ASSERT_FALSE(kt::IsLive(fEditor)) << (fAlerts.Count() ? fAlerts.Last().text : "");
+    EXPECT_EQ(fData.Value("SELECT group_concat(z.nazwa) FROM line_sale s JOIN documents_zamowienie z "
+                          "ON z.id = s.line_id WHERE s.split_payment=1"),
+              "Śruba M6,Dysk SSD");
+}
+
+// A line's rate is a percentage or one FA(3) names, spelled as FA(3) spells it.
+TEST_F(EditorTest, ALineTakesTheRatesFa3Names)
+{
+    fData.Exec("DELETE FROM products");
+    Open();
+    AddTyped("Wdrożenie", "1", "8000", "np ii", "62.01", "usł.");
+    EXPECT_EQ(Lines().back()[3], "np II");
+    EXPECT_EQ(Lines().back()[4], "8000.00") << "no VAT on it";
+    AddTyped("Złom", "2", "100", "oo", "38.32", "t");
+    EXPECT_EQ(Lines().back()[3], "oo");
+    AddTyped("Kabel", "1", "10", "23x", "27.32", "m");
+    ASSERT_EQ(Lines().size(), 2u);
+    ASSERT_EQ(fAlerts.Count(), 1u);
+    EXPECT_NE(fAlerts.Last().text.find("Stawka VAT „23x” jest nieznana"), std::string::npos);
+    EXPECT_EQ(FieldColour("vat"), kRed);
 }
 
 } // namespace

@@ -230,7 +230,7 @@ TEST_F(SaveTest, NewInvoiceIsWrittenWithItsLinesAndTotalAndTheListReloads)
     EXPECT_EQ(fAlerts.Count(), 0u);
     EXPECT_EQ(fData.Query(kHeaderQuery),
               (Rows{{"0001/2024", "29.15", kToday, kToday, "Łódź", "0", "Kowalski i S-ka",
-                     "Długa 5", "90-001", "Łódź", "111-222-33-44", "Jan Kowalski", "3"}}));
+                     "Długa 5", "90-001", "Łódź", "111-222-33-49", "Jan Kowalski", "3"}}));
     const std::string id = fData.Value("SELECT id FROM documents");
     EXPECT_EQ(fData.Query(kLineQuery),
               (Rows{{"Śruba M6", "7.50", "22", "3", "25.93", "szt.", "2.50", id},

@@ -63,6 +63,19 @@ TEST(Decimal, PercentRoundsHalfAwayFromZero)
     EXPECT_EQ(Decimal::PercentOf(INT64_MAX, 100), INT64_MAX);
 }
 
+// The VAT held in a gross amount, for gross-priced invoices.
+TEST(Decimal, VatInGrossRoundsHalfAwayFromZero)
+{
+    EXPECT_EQ(Decimal::VatInGross(9990, 23), 1868); // 99.90 zł: 18.6805 zł
+    EXPECT_EQ(Decimal::VatInGross(3000, 8), 222);   // 2.2222
+    EXPECT_EQ(Decimal::VatInGross(12300, 23), 2300);
+    EXPECT_EQ(Decimal::VatInGross(1, 100), 1);      // half a grosz
+    EXPECT_EQ(Decimal::VatInGross(-1, 100), -1);
+    EXPECT_EQ(Decimal::VatInGross(-9990, 23), -1868);
+    EXPECT_EQ(Decimal::VatInGross(777, 0), 0);
+    EXPECT_EQ(Decimal::VatInGross(500000000000000000, 23), 93495934959349593);
+}
+
 TEST(Decimal, AmountsFitSixteenDigitsBeforeThePoint)
 {
     const Decimal::Wide limit = 1000000000000000000; // 10^16 zł in grosze

@@ -9,40 +9,6 @@
 
 namespace {
 
-KsefSeller Seller()
-{
-    return {"Sklep \"Żółw\" & Syn <Łódź> 'A'", "ul. Świętokrzyska 5/7", "00-950", "Łódź",
-            "779-000-00-08", "Bank Śląski", "44 1020 3040 5060 7080 9010 1112"};
-}
-
-KsefInvoice Invoice(std::vector<KsefLine> lines)
-{
-    KsefInvoice invoice;
-    invoice.id = 1;
-    invoice.numer = "0007/2026";
-    invoice.data_wystawienia = "2026-04-02";
-    invoice.data_sprzedazy = "2026-04-01";
-    invoice.miejsce_wystawienia = "Gdańsk";
-    invoice.forma_platnosci = "1";
-    invoice.nabywca_nazwa = "Firma \"Ósemka\" & <Spółka> 'B'";
-    invoice.nabywca_adres = "ul. Długa 1";
-    invoice.nabywca_kod = "80-001";
-    invoice.nabywca_miasto = "Gdańsk";
-    invoice.nabywca_nip = "5213012343";
-    invoice.termin = "2";
-    invoice.dueDate = "2026-04-16";
-    invoice.lines = std::move(lines);
-    return invoice;
-}
-
-Fa3Builder::Options Options(const std::string& zwBasis = "")
-{
-    Fa3Builder::Options options;
-    options.zwBasis = zwBasis;
-    options.createdAt = "2026-12-21T10:00:00Z";
-    return options;
-}
-
 struct SumsCase {
     const char* name;
     std::vector<KsefLine> lines;
@@ -56,8 +22,8 @@ TEST_P(Fa3Sums, SumsPerRateAndValidates)
 {
     const SumsCase& c = GetParam();
     std::string xml, reason;
-    ASSERT_TRUE(Fa3Builder(Seller(), Options("art. 43 ust. 1 pkt 37 ustawy o VAT"))
-                    .Build(Invoice(c.lines), &xml, &reason))
+    ASSERT_TRUE(Fa3Builder(TestSeller(), TestOptions("art. 43 ust. 1 pkt 37 ustawy o VAT"))
+                    .Build(TestInvoice(c.lines), &xml, &reason))
         << reason;
     for (const auto& [element, text] : c.expected)
         EXPECT_EQ(ElementText(xml, element), text) << element;
@@ -65,8 +31,8 @@ TEST_P(Fa3Sums, SumsPerRateAndValidates)
 
     // The decision the page prints from carries the file's figures.
     Fa3Document document;
-    ASSERT_TRUE(Fa3Builder(Seller(), Options("art. 43 ust. 1 pkt 37 ustawy o VAT"))
-                    .Decide(Invoice(c.lines), &document, &reason))
+    ASSERT_TRUE(Fa3Builder(TestSeller(), TestOptions("art. 43 ust. 1 pkt 37 ustawy o VAT"))
+                    .Decide(TestInvoice(c.lines), &document, &reason))
         << reason;
     EXPECT_EQ(Decimal::FromGrosze(document.total), ElementText(xml, "P_15"));
     std::map<std::string, int64_t> fields;
@@ -131,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Fa3Builder, WritesHeaderPartiesAndLine)
 {
     std::string xml, reason;
-    ASSERT_TRUE(Fa3Builder(Seller(), Options())
-                    .Build(Invoice({{"Kawa  ziarnista", "3", "kg", "7.50", "23", "2.50"}}), &xml, &reason));
+    ASSERT_TRUE(Fa3Builder(TestSeller(), TestOptions())
+                    .Build(TestInvoice({{"Kawa  ziarnista", "3", "kg", "7.50", "23", "2.50"}}), &xml, &reason));
     EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Faktura xmlns=\"http://crd.gov.pl/wzor/2025/06/25/13775/\">", 0), 0u);
     EXPECT_NE(xml.find("<KodFormularza kodSystemowy=\"FA (3)\" wersjaSchemy=\"1-0E\">FA</KodFormularza>"),
               std::string::npos);
@@ -160,12 +126,12 @@ TEST(Fa3Builder, WritesHeaderPartiesAndLine)
 
 TEST(Fa3Builder, ConsumerWithoutNipPayingCash)
 {
-    KsefInvoice invoice = Invoice({{"Chleb", "2", "szt.", "8.00", "5", "4.00"}});
+    KsefInvoice invoice = TestInvoice({{"Chleb", "2", "szt.", "8.00", "5", "4.00"}});
     invoice.nabywca_nip = "";
     invoice.nabywca_adres = "";
     invoice.forma_platnosci = "0";
     std::string xml, reason;
-    ASSERT_TRUE(Fa3Builder(Seller(), Options()).Build(invoice, &xml, &reason)) << reason;
+    ASSERT_TRUE(Fa3Builder(TestSeller(), TestOptions()).Build(invoice, &xml, &reason)) << reason;
     EXPECT_NE(xml.find("<BrakID>1</BrakID>"), std::string::npos);
     EXPECT_EQ(xml.find("<NIP>5213012343</NIP>"), std::string::npos);
     EXPECT_EQ(ElementText(xml, "FormaPlatnosci"), "1");
@@ -176,24 +142,24 @@ TEST(Fa3Builder, ConsumerWithoutNipPayingCash)
 
 TEST(Fa3Builder, SaleDateOnlyWhereItDiffersFromIssueDate)
 {
-    KsefInvoice invoice = Invoice({{"Chleb", "2", "szt.", "8.00", "5", "4.00"}});
+    KsefInvoice invoice = TestInvoice({{"Chleb", "2", "szt.", "8.00", "5", "4.00"}});
     invoice.data_sprzedazy = invoice.data_wystawienia;
     std::string xml, reason;
-    ASSERT_TRUE(Fa3Builder(Seller(), Options()).Build(invoice, &xml, &reason)) << reason;
+    ASSERT_TRUE(Fa3Builder(TestSeller(), TestOptions()).Build(invoice, &xml, &reason)) << reason;
     EXPECT_EQ(ElementText(xml, "P_6"), "<none>");
     EXPECT_EQ(ValidateFa3(xml), "");
 }
 
 TEST(Fa3Builder, TownWithoutStreetKeepsTheAddress)
 {
-    KsefSeller seller = Seller();
+    KsefSeller seller = TestSeller();
     seller.ulica_nr = " ";
-    KsefInvoice invoice = Invoice({{"Chleb", "2", "szt.", "8.00", "5", "4.00"}});
+    KsefInvoice invoice = TestInvoice({{"Chleb", "2", "szt.", "8.00", "5", "4.00"}});
     invoice.nabywca_adres = "";
     invoice.nabywca_kod = "05-200";
     invoice.nabywca_miasto = "Wólka";
     std::string xml, reason;
-    ASSERT_TRUE(Fa3Builder(seller, Options()).Build(invoice, &xml, &reason)) << reason;
+    ASSERT_TRUE(Fa3Builder(seller, TestOptions()).Build(invoice, &xml, &reason)) << reason;
     std::string flat = WithoutIndent(xml);
     EXPECT_NE(flat.find("<Adres><KodKraju>PL</KodKraju><AdresL1>00-950 Łódź</AdresL1></Adres>"),
               std::string::npos) << flat;
@@ -205,15 +171,15 @@ TEST(Fa3Builder, TownWithoutStreetKeepsTheAddress)
 // "Today" is the user's local date, which may already be a day after the UTC date.
 TEST(Fa3Builder, IssueDateUpToTheLocalToday)
 {
-    Fa3Builder::Options options = Options();
+    Fa3Builder::Options options = TestOptions();
     options.createdAt = "2026-12-21T23:30:00Z";
     options.today = "2026-12-22";
-    KsefInvoice invoice = Invoice({{"Chleb", "2", "szt.", "8.00", "5", "4.00"}});
+    KsefInvoice invoice = TestInvoice({{"Chleb", "2", "szt.", "8.00", "5", "4.00"}});
     invoice.data_wystawienia = "2026-12-22";
     std::string xml, reason;
-    EXPECT_TRUE(Fa3Builder(Seller(), options).Build(invoice, &xml, &reason)) << reason;
+    EXPECT_TRUE(Fa3Builder(TestSeller(), options).Build(invoice, &xml, &reason)) << reason;
     invoice.data_wystawienia = "2026-12-23";
-    EXPECT_FALSE(Fa3Builder(Seller(), options).Build(invoice, &xml, &reason));
+    EXPECT_FALSE(Fa3Builder(TestSeller(), options).Build(invoice, &xml, &reason));
     EXPECT_EQ(reason, "data wystawienia 2026-12-23 jest późniejsza niż dzisiejsza (2026-12-22)");
 }
 
@@ -234,12 +200,12 @@ class Fa3Buyer : public ::testing::TestWithParam<BuyerCase> {};
 TEST_P(Fa3Buyer, IdentifiesBuyerAndZeroRate)
 {
     const BuyerCase& c = GetParam();
-    KsefInvoice invoice = Invoice({{"Maszyna", "1", "szt.", "1000.00", "0", "1000.00"}});
+    KsefInvoice invoice = TestInvoice({{"Maszyna", "1", "szt.", "1000.00", "0", "1000.00"}});
     invoice.nabywca_nip = c.nip;
-    Fa3Builder::Options options = Options();
+    Fa3Builder::Options options = TestOptions();
     options.zeroRate = c.zeroRate;
     std::string xml, reason;
-    ASSERT_TRUE(Fa3Builder(Seller(), options).Build(invoice, &xml, &reason)) << reason;
+    ASSERT_TRUE(Fa3Builder(TestSeller(), options).Build(invoice, &xml, &reason)) << reason;
     std::string buyer = WithoutIndent(ElementText(xml, "Podmiot2"));
     EXPECT_EQ(buyer.rfind(std::string("<DaneIdentyfikacyjne>") + c.identification + "<Nazwa>", 0), 0u)
         << buyer;
@@ -285,12 +251,12 @@ class Fa3Refusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(Fa3Refusal, RefusesWithReason)
 {
-    KsefSeller seller = Seller();
-    KsefInvoice invoice = Invoice({{"Towar", "1", "szt.", "10.00", "23", "10.00"}});
+    KsefSeller seller = TestSeller();
+    KsefInvoice invoice = TestInvoice({{"Towar", "1", "szt.", "10.00", "23", "10.00"}});
     std::string zwBasis = "art. 43";
     GetParam().spoil(&seller, &invoice, &zwBasis);
     std::string xml = "untouched", reason;
-    EXPECT_FALSE(Fa3Builder(seller, Options(zwBasis)).Build(invoice, &xml, &reason));
+    EXPECT_FALSE(Fa3Builder(seller, TestOptions(zwBasis)).Build(invoice, &xml, &reason));
     EXPECT_EQ(reason, GetParam().reason);
     EXPECT_EQ(xml, "untouched");
 }
@@ -299,11 +265,11 @@ TEST_P(Fa3Refusal, RefusesWithReason)
 // invoice with the figures the file would have.
 TEST_P(Fa3Refusal, PrintingRefusesOnlyWhatLeavesNoFigures)
 {
-    KsefSeller seller = Seller();
-    KsefInvoice invoice = Invoice({{"Towar", "1", "szt.", "10.00", "23", "10.00"}});
+    KsefSeller seller = TestSeller();
+    KsefInvoice invoice = TestInvoice({{"Towar", "1", "szt.", "10.00", "23", "10.00"}});
     std::string zwBasis = "art. 43";
     GetParam().spoil(&seller, &invoice, &zwBasis);
-    Fa3Builder::Options options = Options(zwBasis);
+    Fa3Builder::Options options = TestOptions(zwBasis);
     options.printing = true;
     Fa3Document document;
     std::string reason;
@@ -349,12 +315,32 @@ TEST(Fa3Builder, PrintingShowsRefusedTextsAsStored)
          "zw: "},
         {"line name", [](KsefSeller*, KsefInvoice* i) { i->lines[0].nazwa = std::string(600, 'x'); },
          [](const Fa3Document& d) { return std::to_string(d.lines[0].name.size()); }, "600"},
+        {"EU buyer's number",
+         [](KsefSeller*, KsefInvoice* i) {
+             i->buyerCountry = "DE";
+             i->nabywca_nip = "DE 1234/5678";
+         },
+         [](const Fa3Document& d) {
+             return d.buyer.idKind == Fa3Party::IdKind::kOther ? d.buyer.country + ": " + d.buyer.id : "?";
+         },
+         "DE: DE 1234/5678"},
+        {"np II for a Polish firm", [](KsefSeller*, KsefInvoice* i) { i->lines[0].vat = "np II"; },
+         [](const Fa3Document& d) { return d.lines[0].rate + (d.notes.reverseCharge ? ", P_18" : ""); },
+         "np II, P_18"},
+        {"gross unit price",
+         [](KsefSeller*, KsefInvoice* i) {
+             i->grossPrices = true;
+             i->lines[0].brutto = "12,30";
+             i->lines[0].suma_brutto = "12.30";
+         },
+         [](const Fa3Document& d) { return d.lines[0].unitGross + " " + Decimal::FromGrosze(d.lines[0].gross); },
+         "12,30 12.30"},
     };
     for (const Case& c : cases) {
-        KsefSeller seller = Seller();
-        KsefInvoice invoice = Invoice({{"Towar", "1", "szt.", "10.00", "23", "10.00"}});
+        KsefSeller seller = TestSeller();
+        KsefInvoice invoice = TestInvoice({{"Towar", "1", "szt.", "10.00", "23", "10.00"}});
         c.spoil(&seller, &invoice);
-        Fa3Builder::Options options = Options();
+        Fa3Builder::Options options = TestOptions();
         options.printing = true;
         Fa3Document document;
         std::string reason;
@@ -399,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ImpossibleIssueDate", [](KsefSeller*, KsefInvoice* i, std::string*) { i->data_wystawienia = "2026-02-30"; },
                     "nieprawidłowa data wystawienia: \"2026-02-30\""},
         RefusalCase{"ControlCharacterInName", [](KsefSeller*, KsefInvoice* i, std::string*) { i->lines[0].nazwa = "a\x01" "b"; },
-                    "niedozwolone znaki w polu nazwa pozycji"},
+                    "niedozwolony znak U+0001 w polu nazwa pozycji"},
         RefusalCase{"InvalidUtf8InBuyer", [](KsefSeller*, KsefInvoice* i, std::string*) { i->nabywca_nazwa = "\xC3("; },
                     "niedozwolone znaki w polu nazwa nabywcy"},
         RefusalCase{"SellerWithoutAddress",

@@ -41,7 +41,7 @@ TEST(InvoiceFigures, RoundsEachRateOnceAndEachLineOnItsOwn)
     EXPECT_EQ(figures.Lines()[0].vat, 2);
     EXPECT_EQ(figures.Lines()[3].vat, 200) << "5 % of 39.90 is 1.995, half-up 2.00";
     EXPECT_TRUE(figures.Exempt());
-    EXPECT_TRUE(figures.GroupUsed(1) && figures.GroupUsed(3) && figures.GroupUsed(7));
+    EXPECT_TRUE(figures.GroupUsed(1) && figures.GroupUsed(3) && figures.GroupUsed(VatRate::kExemptGroup));
     EXPECT_FALSE(figures.GroupUsed(2));
 }
 
@@ -51,10 +51,10 @@ TEST(InvoiceFigures, RatesOfOneFieldShareIt)
     std::string reason;
     ASSERT_TRUE(figures.Compute(Lines({{"100.00", "22"}, {"100.00", "23"}, {"1.00", "0"}}), ZeroRateKind::kWDT,
                                 &reason));
-    EXPECT_EQ(Describe(figures), "23:100.00/23.00 22:100.00/22.00 0:1.00/0.00 = 246.00");
+    EXPECT_EQ(Describe(figures), "23:100.00/23.00 22:100.00/22.00 0 WDT:1.00/0.00 = 246.00");
     EXPECT_EQ(figures.GroupNet(1), 20000);
     EXPECT_EQ(figures.GroupVat(1), 4500);
-    EXPECT_EQ(figures.GroupNet(6), 100);
+    EXPECT_EQ(figures.GroupNet(VatRate::kIntraCommunityGroup), 100);
 }
 
 TEST(InvoiceFigures, RefusesWhatFa3CannotCarry)
@@ -69,7 +69,7 @@ TEST(InvoiceFigures, RefusesWhatFa3CannotCarry)
          "pozycja 2: stawka VAT nieznana w FA(3): \"12\""},
         {Lines({{"1,00", "23"}}), ZeroRateKind::kKR, "pozycja 1: wartość netto nie jest liczbą: \"1,00\""},
         {Lines({{"6000000000000000.00", "0"}, {"6000000000000000.00", "0"}}), ZeroRateKind::kEX,
-         "suma netto w stawce 0% przekracza 16 cyfr przed przecinkiem"},
+         "suma netto w stawce 0 EX przekracza 16 cyfr przed przecinkiem"},
         {Lines({{"6000000000000000.00", "23"}, {"6000000000000000.00", "22"}}), ZeroRateKind::kKR,
          "kwota P_13_1 przekracza 16 cyfr przed przecinkiem"},
     };

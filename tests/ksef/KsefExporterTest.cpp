@@ -202,8 +202,9 @@ TEST_F(KsefExport, ProgressShownAboveHundredInvoices)
 {
     std::string many = "BEGIN;";
     for (int id = 10; id < 160; id++)
-        many += "INSERT INTO documents (id, numer, data_wystawienia, forma_platnosci, nabywca_nazwa, termin) VALUES (" +
-                std::to_string(id) + ", '" + std::to_string(id) + "/X', '2026-07-01', '0', 'K', '0');";
+        many += "INSERT INTO documents (id, numer, data_wystawienia, forma_platnosci, nabywca_nazwa, nabywca_miasto, "
+                "termin) VALUES (" + std::to_string(id) + ", '" + std::to_string(id) + "/X', '2026-07-01', '0', 'K', "
+                "'Berlin', '0');";
     Sql(many + "COMMIT;");
     EXPECT_EQ(Export({"--from", "2026-07-01", "--to", "2026-07-01"}), 0) << fStderr;
     EXPECT_NE(fStderr.find("kolvex-ksef: 100 / 150\n"), std::string::npos) << fStderr;
@@ -222,6 +223,36 @@ TEST_F(KsefExport, UsageErrors)
     for (const auto& args : cases) {
         EXPECT_EQ(Export(args), 2) << (args.empty() ? "(none)" : args[0]);
         EXPECT_NE(fStderr.find("użycie: kolvex-ksef"), std::string::npos);
+    }
+}
+
+// The facts kept beside the original tables reach their own invoice and line, whether a
+// few invoices are exported or many (then their tables are read whole).
+TEST_F(KsefExport, EachInvoiceAndLineGetsItsOwnFacts)
+{
+    std::string many = "BEGIN;";
+    for (int id = 10; id < 620; id++)
+        many += "INSERT INTO documents (id, numer, data_wystawienia, forma_platnosci, nabywca_nazwa, nabywca_miasto, "
+                "termin) VALUES (" + std::to_string(id) + ", '" + std::to_string(id) + "/X', '2026-07-01', '0', 'K', "
+                "'Berlin', '0');"
+                "INSERT INTO documents_zamowienie (id_document, nazwa, ilosc, jm, suma_netto, vat, netto) VALUES ('" +
+                std::to_string(id) + "', 'Towar', '10', 'szt.', '81.22', '23', '8.12');";
+    Sql(many + "INSERT INTO document_sale (document_id, buyer_country, buyer_private, gross_prices) VALUES "
+               "(300, 'DE', 1, 1);"
+               "INSERT INTO line_sale (line_id, split_payment, unit_gross, gross) SELECT id, 1, '9.99', '99.90' "
+               "FROM documents_zamowienie WHERE id_document='300';"
+               "COMMIT;");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--from", "2026-07-01", "--to", "2026-07-01"},
+                                                 std::vector<std::string>{"299", "300"}}) {
+        EXPECT_EQ(Export(args), 0) << fStderr;
+        const std::string marked = Read("FA3_300_X.xml"), plain = Read("FA3_299_X.xml");
+        EXPECT_EQ(ElementText(marked, "BrakID"), "1");
+        EXPECT_NE(marked.find("<KodKraju>DE</KodKraju>"), std::string::npos);
+        EXPECT_EQ(ElementText(marked, "P_11A"), "99.90");
+        EXPECT_EQ(ElementText(marked, "P_12_Zal_15"), "1");
+        EXPECT_EQ(ElementText(plain, "P_11"), "81.22");
+        EXPECT_EQ(ElementText(plain, "P_12_Zal_15"), "<none>");
+        EXPECT_EQ(ValidateFa3(marked), "");
     }
 }
 

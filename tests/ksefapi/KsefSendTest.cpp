@@ -338,6 +338,28 @@ TEST_F(KsefSend, UnsentChoosesWhatIsNotYetInKsef)
     EXPECT_EQ(standIn.Events("invoice").size(), 3u);
 }
 
+// KSeF is optional for private persons: --unsent leaves their invoices home until one is
+// sent by its id.
+TEST_F(KsefSend, UnsentLeavesPrivatePersonsInvoicesHome)
+{
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Started());
+    for (int id = 1; id <= 3; id++)
+        fData.AddInvoice(id);
+    ASSERT_TRUE(fData.Sql("INSERT INTO document_sale (document_id, buyer_private) VALUES (3, 1)"));
+    KsefSendOptions options = Options(standIn, {});
+    options.unsent = true;
+    std::string error;
+    ASSERT_TRUE(Send(options, &error)) << error;
+    EXPECT_EQ(fSummary.chosen, 2u);
+    EXPECT_EQ(Record(3).status, "");
+    ASSERT_TRUE(Send(Options(standIn, {3}), &error)) << error;
+    EXPECT_EQ(Record(3).status, "accepted");
+    ASSERT_TRUE(Send(options, &error)) << error;
+    EXPECT_EQ(fSummary.chosen, 0u);
+    EXPECT_EQ(standIn.Events("invoice").size(), 3u);
+}
+
 TEST_F(KsefSend, AServerWhoseCertificateCannotBeVerifiedGetsNothing)
 {
     StandIn::Options options;

@@ -307,6 +307,50 @@ TEST_F(KsefSendingTest, WithoutATokenNothingIsSentAndTheWindowSaysWhereToGiveIt)
     EXPECT_TRUE(fStandIn->Events("request").empty());
 }
 
+// KSeF is optional for private persons: "Wyślij niewysłane" leaves their invoices home and
+// the list says so; sent on its own, such an invoice goes as any other, and so do its
+// corrections.
+TEST_F(KsefSendingTest, APrivatePersonsInvoiceGoesOnlyWhenSentOnItsOwn)
+{
+    StartStandIn();
+    KeepToken();
+    fData.AddInvoice(1);
+    fData.AddInvoice(2);
+    ASSERT_TRUE(fData.Sql("INSERT INTO document_sale (document_id, buyer_private) VALUES (2, 1)"));
+    OpenMainWindow();
+    EXPECT_EQ(Column(DocumentItem::kKsefColumn), (std::vector<std::string>{"", "poza KSeF"}));
+    Choose("Wyślij niewysłane do KSeF");
+    ASSERT_NE(WaitForSendingToEnd(), nullptr);
+    EXPECT_EQ(Register(1).rfind("accepted|", 0), 0u);
+    EXPECT_EQ(Register(2), "<none>");
+    EXPECT_EQ(Column(DocumentItem::kKsefColumn)[1], "poza KSeF");
+
+    SelectInvoice(2);
+    EXPECT_TRUE(kt::IsEnabled(SendButton()));
+    kt::Click(SendButton());
+    ASSERT_NE(WaitForSendingToEnd(), nullptr);
+    EXPECT_EQ(Register(2).rfind("accepted|", 0), 0u);
+    EXPECT_EQ(Column(DocumentItem::kKsefColumn)[1].rfind("7790000008-", 0), 0u) << Column(DocumentItem::kKsefColumn)[1];
+    EXPECT_NE(fData.Value("SELECT xml FROM ksef_invoices WHERE document_id=2").find("<BrakID>1</BrakID>"),
+              std::string::npos);
+
+    // Its correction goes where the invoice went; that of an invoice kept home stays home.
+    fData.AddInvoice(4);
+    fData.AddCorrection(3, 2);
+    fData.AddCorrection(5, 4);
+    ASSERT_TRUE(fData.Sql("INSERT INTO document_sale (document_id, buyer_private) VALUES (3, 1), (4, 1), (5, 1)"));
+    fMain->DocumentView()->Reload();
+    kt::RunUntilIdle();
+    EXPECT_EQ(Column(DocumentItem::kKsefColumn)[2], "");
+    EXPECT_EQ(Column(DocumentItem::kKsefColumn)[3], "poza KSeF");
+    EXPECT_EQ(Column(DocumentItem::kKsefColumn)[4], "poza KSeF");
+    Choose("Wyślij niewysłane do KSeF");
+    ASSERT_NE(WaitForSendingToEnd(), nullptr);
+    EXPECT_EQ(Register(3).rfind("accepted|", 0), 0u) << Register(3);
+    EXPECT_EQ(Register(4), "<none>");
+    EXPECT_EQ(Register(5), "<none>");
+}
+
 // The window can be closed while the sending goes on; opening it again shows all of it.
 TEST_F(KsefSendingTest, TheWindowClosesWhileTheSendingGoesOn)
 {

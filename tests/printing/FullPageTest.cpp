@@ -273,6 +273,58 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Podstawa zwolnienia z VAT: art. 43 ust. 1 pkt 29 lit. b ustawy o VAT", 20}}}),
     [](const ::testing::TestParamInfo<SaleCase>& p) { return p.param.name; });
 
+// What is kept beside a stored invoice: the buyer's country and mark, gross prices and
+// split payment, the firm's cash accounting.
+struct SaleFacts {
+    const char* name;
+    const char* country;
+    const char* nip;
+    const char* rate;
+    bool privatePerson, gross, splitPayment, cashAccounting;
+    std::vector<std::pair<std::string, double>> texts; // and the left edge of the column it stands in
+};
+
+class StoredSalePages : public FullPageTest, public ::testing::WithParamInterface<SaleFacts> {};
+
+// The page prints what the decision makes of the facts stored beside the invoice.
+TEST_P(StoredSalePages, TheFactsBesideTheInvoiceArePrinted)
+{
+    const SaleFacts& c = GetParam();
+    InvoiceRow invoice;
+    invoice.nip = c.nip;
+    const int64 id = AddInvoice(invoice, {{"Tokarka", "1", "szt.", "13000.00", c.rate, "13000.00"}});
+    const std::string flag[] = {"0", "1"};
+    Exec("INSERT INTO document_sale (document_id, buyer_country, buyer_private, gross_prices) VALUES (?, ?, ?, ?)",
+         {std::to_string(id), c.country, flag[c.privatePerson], flag[c.gross]});
+    Exec("INSERT INTO line_sale (line_id, split_payment, unit_gross, gross) SELECT id, ?, ?, ? FROM "
+         "documents_zamowienie WHERE id_document = ?",
+         {flag[c.splitPayment], c.gross ? "15990.00" : "", c.gross ? "15990.00" : "", std::to_string(id)});
+    Exec("UPDATE company_vat SET cash_accounting = ? WHERE id = 1", {flag[c.cashAccounting]});
+    const std::vector<PdfPage> pages = Print(id);
+    ASSERT_EQ(pages.size(), 1u);
+    ExpectWellPlaced(pages[0]);
+    ExpectInColumns(pages[0], c.texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sales, StoredSalePages,
+    ::testing::Values(
+        SaleFacts{"EuFirmByItsCountry", "DE", "123456789", "0", false, false, false, false,
+                  {{"NIEMCY", 320}, {"Nr VAT UE: DE123456789", 320}, {"0% WDT", 426},
+                   {"dostawa wewnątrzwspólnotowa", 20}, {"NIP: PL", 20}}},
+        SaleFacts{"FirmOutsideTheEu", "US", "12-3456789", "0", false, false, false, false,
+                  {{"STANY ZJEDNOCZONE AMERYKI", 320}, {"Nr identyfikacyjny: 12-3456789", 320}, {"0% EX", 426},
+                   {"eksport towarów", 20}}},
+        SaleFacts{"PrivatePerson", "PL", "", "23", true, false, false, false, {{"Osoba prywatna", 320}}},
+        SaleFacts{"GrossPricesAndAnnex15", "PL", "526-587-76-35", "23", false, true, true, false,
+                  {{"Cena jedn.", 294}, {"15 990,00", 294}, {"Wartość netto", 530}, {"13 000,00", 530},
+                   {"mechanizm podzielonej płatności", 20}}},
+        SaleFacts{"ReverseCharge", "PL", "526-587-76-35", "oo", false, false, false, false,
+                  {{"oo", 426}, {"odwrotne obciążenie", 20}}},
+        SaleFacts{"CashAccounting", "PL", "526-587-76-35", "23", false, false, false, true,
+                  {{"metoda kasowa", 20}}}),
+    [](const ::testing::TestParamInfo<SaleFacts>& p) { return p.param.name; });
+
 // A document as the FA(3) decision leaves it: one 23 % line of 100 zł.
 PrintedInvoice Document()
 {

@@ -55,7 +55,7 @@ TEST_F(MainWindowProductEditorTest, EditingAnotherRowReShowsTheOpenEditorUnchang
     EXPECT_EQ(Edit(1), editor);
     EXPECT_EQ(OpenEditors(), 1);
     EXPECT_STREQ(name->Text(), "Młotek duży");
-    EXPECT_EQ(editor->Frame().LeftTop(), BPoint(145, 175));
+    EXPECT_EQ(editor->Frame().LeftTop(), BPoint(145, 160));
 
     fMain->PostMessage(kMsgAddProduct);
     kt::RunUntilIdle();

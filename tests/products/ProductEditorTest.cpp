@@ -9,6 +9,7 @@
 #include "platform/columnlist/ColumnListView.h"
 #include "platform/interface/BBox.h"
 #include "platform/interface/BButton.h"
+#include "platform/interface/BCheckBox.h"
 #include "platform/interface/BFont.h"
 #include "platform/interface/BMenu.h"
 #include "platform/interface/BMenuField.h"
@@ -395,7 +396,9 @@ TEST_F(ProductEditorTest, FiltersAndByteLimitsOfTyping)
         {P::kBrutto, "1-2,50", "12.50"},
         {P::kMarza, "7,5%", "7.5%"},
         {P::kNetto, "12345678901", "1234567890"},
-        {P::kVat, "2x3%%", "23%"},
+        // Digits and "%", and the letters of the rates FA(3) names, up to five.
+        {P::kVat, "2y3%%", "23%%"},
+        {P::kVat, "np IIq", "np II"},
         {P::kBrutto, "1-2.50", "12.50"},
         {P::kMarza, "1a2.5%77", "12.5%7"},
         {P::kMagazyn, "1.5e3", "1.53"},
@@ -420,7 +423,7 @@ TEST_F(ProductEditorTest, FiltersAndByteLimitsOfTyping)
 TEST_F(ProductEditorTest, WindowIsCentredOnTheMainFrame)
 {
     NewProductWindow* editor = Open();
-    EXPECT_EQ(editor->Frame(), BRect(145, 175, 605, 405));
+    EXPECT_EQ(editor->Frame(), BRect(145, 160, 605, 420));
     EXPECT_STREQ(editor->Title(), "Dane produktu / usługi");
     EXPECT_EQ(editor->Type(), B_FLOATING_WINDOW);
     EXPECT_NE(kt::WindowWithView("newproductdraw"), nullptr);
@@ -440,6 +443,50 @@ TEST_F(ProductEditorTest, CancelAndCloseBoxDiscardTheTyping)
     kt::RunUntilIdle();
     EXPECT_FALSE(kt::IsLive(editor));
     EXPECT_EQ(Count(), "0");
+}
+
+// Goods and services of annex 15 carry the mark to their invoice lines: it is stored beside
+// the product, shown again, and taken off again.
+TEST_F(ProductEditorTest, TheAnnex15MarkIsStoredAndShownAgain)
+{
+    NewProductWindow* editor = Open();
+    EXPECT_STREQ(editor->SplitPaymentBox()->Label(), "Załącznik nr 15 (MPP)");
+    EXPECT_FALSE(kt::IsChecked(editor->SplitPaymentBox()));
+    Enter(editor, P::kKod, "CPU");
+    Enter(editor, P::kNazwa, "Procesor");
+    kt::Click(editor->SplitPaymentBox());
+    Press(editor, "save");
+    ASSERT_FALSE(kt::IsLive(editor)) << (fAlerts.Count() ? fAlerts.Last().text : "");
+    const std::string id = fData.Value("SELECT id FROM products WHERE kod='CPU'");
+    EXPECT_EQ(fData.Value("SELECT split_payment FROM product_vat WHERE product_id=" + id), "1");
+
+    editor = Open(id.c_str());
+    EXPECT_TRUE(kt::IsChecked(editor->SplitPaymentBox()));
+    kt::Click(editor->SplitPaymentBox());
+    Press(editor, "save");
+    ASSERT_FALSE(kt::IsLive(editor));
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM product_vat"), "0");
+}
+
+// The rate is a percentage or one FA(3) names; the menu's and the typed ones are stored as
+// FA(3) spells them.
+TEST_F(ProductEditorTest, ARateFa3DoesNotKnowIsRefused)
+{
+    fData.Exec("INSERT INTO StawkiVat (nazwa, stawka) VALUES ('np II', 'np II')");
+    NewProductWindow* editor = Open();
+    EXPECT_EQ(Labels(editor->VatMenu()).back(), "np II") << "no \"%\" after a named rate";
+    Enter(editor, P::kKod, "IT");
+    Enter(editor, P::kNazwa, "Wdrożenie");
+    Enter(editor, P::kVat, "pi");
+    Press(editor, "save");
+    ASSERT_EQ(fAlerts.Count(), 1u);
+    EXPECT_NE(fAlerts.Last().text.find("Stawka VAT „pi” jest nieznana"), std::string::npos);
+    EXPECT_EQ(fData.Value("SELECT count(*) FROM products WHERE kod='IT'"), "0");
+    Choose(editor->VatMenu(), "np II");
+    EXPECT_EQ(Shown(editor, P::kVat), "np II");
+    Press(editor, "save");
+    ASSERT_FALSE(kt::IsLive(editor));
+    EXPECT_EQ(fData.Value("SELECT vat FROM products WHERE kod='IT'"), "np II");
 }
 
 } // namespace

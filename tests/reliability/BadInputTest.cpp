@@ -13,6 +13,7 @@
 #include "app/CommandCodes.h"
 #include "clients/NewClientWindow.h"
 #include "invoices/CDocumentView.h"
+#include "ksef/Nip.h"
 #include "platform/interface/BMenu.h"
 #include "platform/interface/BChooserField.h"
 #include "platform/interface/BMenuField.h"
@@ -40,6 +41,8 @@ struct Field {
     bool decimal = false;  // an amount or quantity: "," goes in as ".", one point at most
     bool date = false;     // the write needs a day that exists: `fill` when it holds none
     bool capitals = false; // a tax number: a small letter goes in as its capital
+    // The write refuses what this says no to (a NIP, an account, a rate): `fill` then.
+    bool (*takes)(const std::string& text) = nullptr;
 };
 
 // A window, the fields in the order a user fills them, and how its write goes.
@@ -89,6 +92,34 @@ const char* const kNewLine = "documents_zamowienie WHERE id>1";
 const char* const kNewClient = "clients WHERE id>1";
 const char* const kNewProduct = "products WHERE id>1";
 const char* const kCompany = "config WHERE id=1";
+// What a rate field may hold: the letters of the rates FA(3) names, and a blank.
+const char* const kRate = "0123456789% zZwWnNpPiIoOkKrRdDtTeExX";
+const char* const kTaxNumber = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-. ";
+const char* const kAccount = "0123456789- ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+const char* const kValidNip = "526-587-76-35";
+const char* const kValidAccount = "PL61 1090 1014 0000 0712 1981 2874";
+
+// A whole percentage, or a rate FA(3) names, spelled as it is stored.
+bool IsRate(const std::string& text)
+{
+    std::string rate;
+    for (char c : text)
+        if (c != '%')
+            rate += c;
+    for (const char* named : {"zw", "np I", "np II", "oo", "0 KR", "0 WDT", "0 EX"})
+        if (rate == named)
+            return true;
+    return !rate.empty() && rate.find_first_not_of("0123456789") == std::string::npos;
+}
+
+bool IsNip(const std::string& text)
+{
+    return text.find_first_not_of("0123456789-") == std::string::npos && Nip::IsValid(Nip::DigitsOf(text));
+}
+
+bool IsNipOrNone(const std::string& text) { return text.empty() || IsNip(text); }
+
+bool IsAccountOrNone(const std::string& text) { return text.empty() || text == kValidAccount; }
 
 const std::vector<Form>& Forms()
 {
@@ -109,7 +140,7 @@ const std::vector<Form>& Forms()
           {"dataT", -1, kDateField, 10, nullptr, nullptr, false, nullptr, nullptr},
           {"ilosc", -1, kDecimal, 8, "ilosc", kNewLine, false, "0", nullptr, true},
           {"netto", -1, kDecimal, 12, "netto", kNewLine, false, "0.00", nullptr, true},
-          {"vat", -1, kDigits, 2, "vat", kNewLine, false, nullptr, "23"},
+          {"vat", -1, kRate, 5, "vat", kNewLine, false, nullptr, "23", false, false, false, IsRate},
           {"pkwiu", -1, "0123456789-.", 20, "pkwiu", kNewLine, false, nullptr, "1.1"},
           {"jm", -1, "", 5, "jm", kNewLine, false, nullptr, "szt."}, // the longest unit, "godz."
           {"nazwa_produktu", -1, "", 100, "nazwa", kNewLine, false, nullptr, "Towar"}},
@@ -122,8 +153,8 @@ const std::vector<Form>& Forms()
          ClientField,
          {{"nazwa", NewClientWindow::kFirma, "", 100, "firma", kNewClient, false, nullptr, "Firma"},
           {"symbol", NewClientWindow::kSymbol, "", 20, "symbol", kNewClient, false, nullptr, "S"},
-          {"nip", NewClientWindow::kNip, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-. ", 20, "nip",
-           kNewClient, false, nullptr, "1", false, false, true},
+          {"nip", NewClientWindow::kNip, kTaxNumber, 20, "nip", kNewClient, false, nullptr, kValidNip,
+           false, false, true, IsNip},
           {"ulica", NewClientWindow::kUlicaNr, "", 80, "ulica_nr", kNewClient, false, nullptr,
            "Ulica"},
           {"miasto", NewClientWindow::kMiasto, "", 40, "miasto", kNewClient, false, nullptr,
@@ -154,7 +185,8 @@ const std::vector<Form>& Forms()
           {"jm", NewProductWindow::kJm, "", 5, "jm", kNewProduct, false, nullptr, nullptr},
           {"netto", NewProductWindow::kNetto, kDecimal, 10, "netto", kNewProduct, false, "0.00",
            nullptr, true},
-          {"vat", NewProductWindow::kVat, "0123456789%", 3, "vat", kNewProduct, true, "0", nullptr},
+          {"vat", NewProductWindow::kVat, kRate, 5, "vat", kNewProduct, true, "0", "23", false, false,
+           false, [](const std::string& text) { return text.empty() || IsRate(text); }},
           {"brutto", NewProductWindow::kBrutto, kDecimal, 10, nullptr, nullptr, false, nullptr,
            nullptr, true},
           {"marza", NewProductWindow::kMarza, "0123456789.%", 6, "marza", kNewProduct, true, "0",
@@ -174,15 +206,16 @@ const std::vector<Form>& Forms()
           {"kod", PreferencesFirma::kKod, kDate, 6, "kod", kCompany, false, nullptr, nullptr},
           {"miasto", PreferencesFirma::kMiasto, "", 50, "miasto", kCompany, false, nullptr,
            nullptr},
-          {"nip", PreferencesFirma::kNip, kDate, 13, "nip", kCompany, false, nullptr, nullptr},
+          {"nip", PreferencesFirma::kNip, kDate, 13, "nip", kCompany, false, nullptr, kValidNip, false,
+           false, false, IsNipOrNone},
           {"imie", PreferencesFirma::kImie, "", 20, "imie", kCompany, false, nullptr, nullptr},
           {"nazwisko", PreferencesFirma::kNazwisko, "", 100, "nazwisko", kCompany, false, nullptr,
            nullptr},
           {"bank", PreferencesFirma::kBank, "", 80, "bank", kCompany, false, nullptr, nullptr},
-          {"n_konta", PreferencesFirma::kNrKonta, "0123456789- ", 40, "nr_konta", kCompany, false,
-           nullptr, nullptr},
-          {"n_konta", PreferencesFirma::kNrKonta2, "0123456789- ", 40, "nr_konta2", kCompany, false,
-           nullptr, nullptr},
+          {"n_konta", PreferencesFirma::kNrKonta, kAccount, 42, "nr_konta", kCompany, false, nullptr,
+           kValidAccount, false, false, true, IsAccountOrNone},
+          {"n_konta", PreferencesFirma::kNrKonta2, kAccount, 42, "nr_konta2", kCompany, false, nullptr,
+           kValidAccount, false, false, true, IsAccountOrNone},
           {"wystawienie", PreferencesFirma::kMWystawienia, "", 50, "m_wystawienia", kCompany, false,
            nullptr, nullptr},
           {"tel", PreferencesFirma::kTel, "0123456789- ()+", 20, "tel", kCompany, false, nullptr,
@@ -195,7 +228,8 @@ const std::vector<Form>& Forms()
          "stawkivatdraw",
          ByName,
          {{"nazwa", -1, "", 20, "nazwa", "StawkiVat WHERE id>5", true, nullptr, "N"},
-          {"stawka", -1, "0123456789zw%", 3, "stawka", "StawkiVat WHERE id>5", true, nullptr, "7"}},
+          {"stawka", -1, kRate, 5, "stawka", "StawkiVat WHERE id>5", true, nullptr, "7", false, false,
+           false, IsRate}},
          "add",
          false,
          {"DELETE FROM StawkiVat WHERE id>5"}},
@@ -240,6 +274,8 @@ const Input kInputs[] = {
                             "e\r\nf5");
      }},
     {"BeyondBasicPlane", [](const Field&) { return std::string("Zażółć 🙂 ✓ 𝄞 9"); }},
+    // What KSeF would refuse: a C1 control (U+0096) and Unicode noncharacters.
+    {"KsefRefused", [](const Field&) { return std::string("a\xC2\x96" "b\xEF\xB7\x90" "c\xF0\x9F\xBF\xBF" "d7"); }},
     // One byte short of the limit, then a two-byte letter that cannot fit, then one more.
     {"PolishAtTheLimit",
      [](const Field& field) { return std::string(size_t(field.maxBytes - 1), '1') + "ą2"; }},
@@ -289,8 +325,10 @@ std::string Utf8(char32_t point)
 
 bool IsLetIn(const Field& field, char32_t point)
 {
-    if (point < 0x20 || point == 0x7F)
+    if (point < 0x20 || (point >= 0x7F && point <= 0x9F))
         return false; // control characters never go into a one-line field
+    if ((point >= 0xFDD0 && point <= 0xFDEF) || (point & 0xFFFE) == 0xFFFE)
+        return false; // nor the noncharacters, which KSeF refuses
     return *field.allowed == '\0' || CodePoints(field.allowed).find(point) != std::u32string::npos;
 }
 
@@ -441,7 +479,8 @@ TEST_P(BadInputTest, FieldHoldsWhatItLetsInAndTheSaveStoresExactlyThat)
         EXPECT_EQ(control->Text(), GetParam().way == Way::Typed ? AfterTyping(field, text)
                                                                 : AfterPasting(field, text));
         const bool needsDay = field.date && !IsCalendarDate(control->Text());
-        if ((*control->Text() == '\0' || needsDay) && field.fill != nullptr)
+        const bool refused = field.takes != nullptr && !field.takes(control->Text());
+        if ((*control->Text() == '\0' || needsDay || refused) && field.fill != nullptr)
             Enter(control, field.fill, Way::Typed);
         held[i] = control->Text();
     }

@@ -168,7 +168,7 @@ TEST_F(InvalidUtf8Test, AnInvoiceForAClientWithABrokenNameCopiesTheClientsData)
     EXPECT_FALSE(kt::IsLive(invoice));
     SqliteFile db(Path());
     EXPECT_EQ(db.Query("SELECT nabywca_nazwa, nabywca_nip FROM documents WHERE id=2"),
-              (SqliteFile::Rows{{fBroken, std::string("725-001-22-33")}}));
+              (SqliteFile::Rows{{fBroken, std::string("725-001-22-32")}}));
 }
 
 } // namespace

@@ -243,7 +243,7 @@ protected:
             SqliteFile db(fTemplate);
             db.Exec(
                 "INSERT INTO clients (firma, symbol, ulica_nr, kod, miasto, nip, imie, nazwisko) "
-                "VALUES (?, 'ZUR', 'ul. Długa 5', '90-001', 'Łódź', '725-001-22-33', 'Jan', "
+                "VALUES (?, 'ZUR', 'ul. Długa 5', '90-001', 'Łódź', '725-001-22-32', 'Jan', "
                 "'Kowalski')",
                 {killsaver::kBuyer});
         }

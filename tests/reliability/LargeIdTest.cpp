@@ -69,9 +69,9 @@ protected:
         SqliteFile db(Path());
         // Row 1 of each table beside one whose id cut to 32 bits is 1 (or 0).
         db.Exec("INSERT INTO clients (id, firma, symbol, ulica_nr, kod, miasto, nip) VALUES"
-                " (1, 'Hurtownia Żuraw', 'HZ', 'Długa 5', '90-001', 'Łódź', '725-001-22-33'),"
+                " (1, 'Hurtownia Żuraw', 'HZ', 'Długa 5', '90-001', 'Łódź', '725-001-22-32'),"
                 " (4294967297, 'Spółdzielnia Łąka', 'SŁ', 'Polna 7', '80-001', 'Gdańsk',"
-                "  '111-222-33-44');"
+                "  '111-222-33-49');"
                 "INSERT INTO products (id, kod, nazwa, netto, vat) VALUES"
                 " (1, 'ŚR6', 'Śruba M6', '2.50', '23'),"
                 " (4294967297, 'MŁ1', 'Młotek', '30.00', '23');"

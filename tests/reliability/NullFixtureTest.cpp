@@ -151,7 +151,7 @@ TEST_F(NullFixtureTest, EditorsAndSettingsWindowsOpenEmptyWhereNull)
     auto* invoice = dynamic_cast<NewDocumentWindow*>(kt::WindowWithView("newdocumentdraw"));
     ASSERT_NE(invoice, nullptr);
     ASSERT_EQ(invoice->LineList()->CountItems(), 1);
-    EXPECT_EQ(Row(invoice->LineList(), 0), (Texts{"", "2", "", "", "", "%", "0.00", "", "", ""}));
+    EXPECT_EQ(Row(invoice->LineList(), 0), (Texts{"", "2", "", "", "", "%", "0.00", "", "", "", ""}));
     const std::pair<const char*, Texts> dictionaries[] = {{"stawkivatdraw", {"", "6", "", ""}},
                                                           {"jednostkidraw", {"", "7", "", ""}}};
     for (const auto& [view, row] : dictionaries) {

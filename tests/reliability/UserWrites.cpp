@@ -72,7 +72,7 @@ Typed FillClient(BWindow* window)
     const std::pair<NewClientWindow::Column, const char*> texts[] = {
         {NewClientWindow::kFirma, "Spółdzielnia „Łąka”"},
         {NewClientWindow::kSymbol, "SŁ"},
-        {NewClientWindow::kNip, "111-222-33-44"},
+        {NewClientWindow::kNip, "111-222-33-49"},
         {NewClientWindow::kUlicaNr, "Polna 7"},
         {NewClientWindow::kMiasto, "Gdańsk"},
         {NewClientWindow::kKod, "80-001"},
@@ -128,7 +128,7 @@ const std::vector<UserWrite>& UserWrites()
          "0008/FV/Ł Kraków 64.77 Pączki różane"},
         {"client", kMsgAddClient, "newclientdraw", FillClient, "save", true, false,
          "SELECT firma || ' ' || symbol || ' ' || nip FROM clients WHERE id>1",
-         "Spółdzielnia „Łąka” SŁ 111-222-33-44"},
+         "Spółdzielnia „Łąka” SŁ 111-222-33-49"},
         {"product", kMsgAddProduct, "newproductdraw", FillProduct, "save", true, false,
          "SELECT kod || ' ' || nazwa || ' ' || netto FROM products WHERE id>1",
          "MŁ1 Młotek ślusarski 0.00"},

@@ -36,7 +36,7 @@ protected:
         const std::pair<P::Value, const char*> typed[] = {
             {P::kFirma, "Pracownia Łęcka O'Neill"}, {P::kUlicaNr, "ul. Źródlana 12"},
             {P::kKod, "99-100"},                    {P::kMiasto, "Łęczyca"},
-            {P::kNip, "775-000-12-34"},             {P::kBank, "Bank Spółdzielczy"},
+            {P::kNip, "775-000-12-37"},             {P::kBank, "Bank Spółdzielczy"},
             {P::kNrKonta, "12 3456 7890"},          {P::kNrKonta2, "98 7654 3210"},
             {P::kMWystawienia, "Żychlin"},
         };
@@ -71,7 +71,7 @@ TEST_F(CompanyDataOnInvoicesTest, SavedCompanyDataIsPrintedAndProposedAsPlaceOfI
         {"Pracownia Łęcka O'Neill", BPoint(30, 85)},
         {"ul. Źródlana 12", BPoint(30, 100)},
         {"99-100 Łęczyca", BPoint(30, 115)},
-        {"775-000-12-34", BPoint(60, 130)},
+        {"775-000-12-37", BPoint(60, 130)},
         {"Termin płatności: 2024-02-08,  Bank: Bank Spółdzielczy", BPoint(25, 155)},
         {"Numer konta: 12 3456 7890", BPoint(25, 170)},
     };

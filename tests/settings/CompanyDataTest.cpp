@@ -7,8 +7,10 @@
 #include "tests/support/DataSandbox.h"
 #include "platform/interface/BBox.h"
 #include "platform/interface/BButton.h"
+#include "platform/interface/BCheckBox.h"
 #include "platform/interface/BFont.h"
 #include "platform/interface/BTextControl.h"
+#include "platform/interface/BTextView.h"
 #include "settings/PreferencesFirma.h"
 #include "store/dbSQL.h"
 #include "tests/support/TestSupport.h"
@@ -93,7 +95,8 @@ TEST_F(CompanyDataTest, WindowFrameTitleAndPlacement)
     EXPECT_EQ(window->Flags() & (B_NOT_RESIZABLE | B_NOT_ZOOMABLE),
               uint32(B_NOT_RESIZABLE | B_NOT_ZOOMABLE));
     // trunc(750 / 2) - 250, trunc(580 / 2) - 175
-    EXPECT_EQ(window->Frame(), BRect(125, 115, 625, 465));
+    // 30 higher than the description's 350: "Dane firmy" holds "Metoda kasowa".
+    EXPECT_EQ(window->Frame(), BRect(125, 100, 625, 480));
     EXPECT_NE(window->FindView("preffirmadraw"), nullptr);
 }
 
@@ -146,8 +149,8 @@ TEST_F(CompanyDataTest, FieldsSitInTheirBoxesWithTheirLabels)
     }
     auto* company = dynamic_cast<BBox*>(window->Field(P::kFirma)->Parent());
     auto* bank = dynamic_cast<BBox*>(window->Field(P::kBank)->Parent());
-    EXPECT_EQ(company->Frame(), BRect(10, 10, 490, 180));
-    EXPECT_EQ(bank->Frame(), BRect(10, 190, 490, 310));
+    EXPECT_EQ(company->Frame(), BRect(10, 10, 490, 210));
+    EXPECT_EQ(bank->Frame(), BRect(10, 220, 490, 340));
     EXPECT_EQ(company->Border(), B_FANCY_BORDER);
 
     auto* save = kt::Find<BButton>(window, "save");
@@ -156,8 +159,11 @@ TEST_F(CompanyDataTest, FieldsSitInTheirBoxesWithTheirLabels)
     ASSERT_NE(cancel, nullptr);
     EXPECT_STREQ(save->Label(), "Zapisz");
     EXPECT_STREQ(cancel->Label(), "Anuluj");
-    EXPECT_EQ(save->Frame(), BRect(270, 320, 370, 320));
-    EXPECT_EQ(cancel->Frame(), BRect(120, 320, 220, 320));
+    EXPECT_EQ(save->Frame(), BRect(270, 350, 370, 350));
+    EXPECT_EQ(cancel->Frame(), BRect(120, 350, 220, 350));
+    EXPECT_EQ(window->CashAccountingBox()->Frame(), BRect(20, 170, 460, 190));
+    EXPECT_STREQ(window->CashAccountingBox()->Label(), "Metoda kasowa");
+    EXPECT_EQ(window->CashAccountingBox()->Parent(), company);
     EXPECT_EQ(save->Command(), uint32('savc'));
     EXPECT_EQ(cancel->Command(), uint32('quit'));
 }
@@ -246,7 +252,9 @@ TEST_F(CompanyDataTest, RestrictedFieldsRefuseOtherCharactersAndStopAtTheirLimit
         {P::kNip, "725 Ó00-11-22", "72500-11-22"},
         {P::kNip, "725-000-11-223", "725-000-11-22"},
         {P::kNrKonta, "11 2222 ę3333", "11 2222 3333"},
-        {P::kNrKonta2, std::string(45, '1'), std::string(40, '1')},
+        // An IBAN keeps its letters, in capitals; 42 bytes hold the longest in groups.
+        {P::kNrKonta, "de89 3704-Ł0044", "DE89 3704-0044"},
+        {P::kNrKonta2, std::string(45, '1'), std::string(42, '1')},
         {P::kTel, "(42) 12ś3-45/67", "(42) 123-4567"},
         {P::kTel, "123456789012345678901", "12345678901234567890"},
         {P::kTel, "+48 12 411-22-33", "+48 12 411-22-33"},
@@ -331,6 +339,51 @@ TEST_F(CompanyDataTest, WithoutADataFileTheWindowStillOpensAndSavingSaysWhy)
     EXPECT_EQ(fAlerts.Last().title, "Kolvex");
     EXPECT_FALSE(fAlerts.Last().text.empty());
     EXPECT_TRUE(kt::IsLive(window));
+}
+
+// A mistyped NIP or account would reach every invoice: the save refuses it, says why, marks
+// the field and stores nothing.
+TEST_F(CompanyDataTest, AMistypedNipOrAccountIsRefusedSayingWhy)
+{
+    struct Case {
+        P::Value value;
+        const char* typed;
+        const char* said;
+    };
+    const Case cases[] = {
+        {P::kNip, "779-000-00-09", "NIP „779-000-00-09” jest nieprawidłowy"},
+        {P::kNrKonta, "12 1020 3040 5060 7080 9010 1112", "ma błędne cyfry kontrolne"},
+        {P::kNrKonta2, "DE88 3704 0044 0532 0130 00", "„DE88 3704 0044 0532 0130 00” ma błędne cyfry kontrolne"},
+        {P::kNrKonta, "PL16 1090 1014 0000 0712 1981 2874", "ma błędne cyfry kontrolne"},
+        {P::kNrKonta, "123456789", "musi mieć od 10 do 34 cyfr i liter"},
+    };
+    const std::vector<std::string> before = StoredRow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fAlerts.Clear();
+        P* window = Open();
+        Retype(window, c.value, c.typed);
+        Press(window, "save");
+        ASSERT_EQ(fAlerts.Count(), 1u);
+        EXPECT_NE(fAlerts.Last().text.find(c.said), std::string::npos) << fAlerts.Last().text;
+        EXPECT_EQ(window->Field(c.value)->TextView()->TextColor(), make_color(255, 0, 0));
+        EXPECT_TRUE(kt::IsLive(window));
+        EXPECT_EQ(StoredRow(), before);
+        kt::CloseWindow(window);
+        kt::RunUntilIdle();
+    }
+    // Right, they are stored as typed, with the cash accounting mark.
+    P* window = Open();
+    Retype(window, P::kNip, "779-000-00-08");
+    Retype(window, P::kNrKonta, "PL61 1090 1014 0000 0712 1981 2874");
+    Retype(window, P::kNrKonta2, "de89 3704 0044 0532 0130 00");
+    kt::Click(window->CashAccountingBox());
+    Press(window, "save");
+    EXPECT_FALSE(kt::IsLive(window)) << (fAlerts.Count() ? fAlerts.Last().text : "");
+    EXPECT_EQ(fData.Value("SELECT nip || '|' || nr_konta || '|' || nr_konta2 FROM config WHERE id=1"),
+              "779-000-00-08|PL61 1090 1014 0000 0712 1981 2874|DE89 3704 0044 0532 0130 00");
+    EXPECT_EQ(fData.Value("SELECT cash_accounting FROM company_vat"), "1");
+    EXPECT_TRUE(kt::IsChecked(Open()->CashAccountingBox())) << "shown again as stored";
 }
 
 } // namespace

@@ -257,11 +257,11 @@ TEST_P(BothDictionariesTest, ChangeWritesOnlyTheSelectedRow)
     Replace(d, "(3, 'a', 'x'), (10, 'b', 'y'), (100, 'c', 'z')");
     CDictionaryWindow* window = Open(d);
     Select(window, 1);
-    Fill(window, "bb", "w");
+    Fill(window, "bb", "5");
     Press(window->ChangeButton());
 
-    EXPECT_EQ(Stored(d), (Rows{{"3", "a", "x"}, {"10", "bb", "w"}, {"100", "c", "z"}}));
-    EXPECT_EQ(Listed(window), (Rows{{"3", "a", "x"}, {"10", "bb", "w"}, {"100", "c", "z"}}));
+    EXPECT_EQ(Stored(d), (Rows{{"3", "a", "x"}, {"10", "bb", "5"}, {"100", "c", "z"}}));
+    EXPECT_EQ(Listed(window), (Rows{{"3", "a", "x"}, {"10", "bb", "5"}, {"100", "c", "z"}}));
     EXPECT_EQ(Shown(window->NameField()), "");
     EXPECT_EQ(Shown(window->ValueField()), "");
     EXPECT_FALSE(kt::IsEnabled(window->ChangeButton()));
@@ -442,11 +442,12 @@ struct TypingCase {
     std::string kept;
 };
 
-TEST_F(DictionaryTest, RateFieldTakesDigitsZWAndPercentUpToThree)
+// Digits, "%" and what the rates FA(3) names are written with, up to five.
+TEST_F(DictionaryTest, RateFieldTakesPercentagesAndNamedRatesUpToFive)
 {
     const TypingCase cases[] = {
-        {"22%", "22%"}, {"2255", "225"}, {"a8b", "8"},  {"zw", "zw"},
-        {"żw1", "w1"},  {"x y.", ""},    {"Z9%", "9%"}, {"%%%%", "%%%"},
+        {"22%", "22%"}, {"225555", "22555"}, {"a8b", "8"},      {"zw", "zw"},   {"żw1", "w1"},
+        {"x y.", "x "}, {"np II", "np II"}, {"0 WDTX", "0 WDT"}, {"Z9%", "Z9%"}, {"%%%%%%", "%%%%%"},
     };
     CDictionaryWindow* window = Open(kVat);
     for (const TypingCase& c : cases) {
@@ -493,6 +494,48 @@ TEST_F(DictionaryTest, UnitSymbolStopsAtTenBytes)
         kt::Type(window->ValueField(), c.typed);
         EXPECT_EQ(Shown(window->ValueField()), c.kept);
     }
+}
+
+// A rate is a whole percentage or one FA(3) names, stored as FA(3) spells it however it
+// was typed; anything else is refused, saying what a rate may be, and stores nothing.
+TEST_F(DictionaryTest, ARateIsAPercentageOrOneFa3Names)
+{
+    struct Case {
+        const char* typed;
+        const char* stored; // null: refused
+        const char* listed;
+    };
+    const Case cases[] = {
+        {"np ii", "np II", "np II"}, {"NP I", "np I", "np I"}, {"0 wdt", "0 WDT", "0 WDT"}, {"oo", "oo", "oo"},
+        {"0 EX", "0 EX", "0 EX"},    {"8%", "8", "8%"},       {"zw", "zw", "zw"},
+        {"pi", nullptr, nullptr},    {"zz", nullptr, nullptr}, {"np", nullptr, nullptr}, {"0 k", nullptr, nullptr},
+    };
+    CDictionaryWindow* window = Open(kVat);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fAlerts.Clear();
+        const size_t before = Stored(kVat).size();
+        Fill(window, "Stawka", c.typed);
+        Press(window->AddButton());
+        if (c.stored == nullptr) {
+            ASSERT_EQ(fAlerts.Count(), 1u);
+            EXPECT_EQ(fAlerts.Last().text, std::string("Stawka VAT „") + c.typed +
+                                               "” jest nieznana: wpisz liczbę procent (np. 23) albo jedno z "
+                                               "oznaczeń: zw, np I, np II, oo, 0 KR, 0 WDT, 0 EX.");
+            EXPECT_EQ(Stored(kVat).size(), before);
+            continue;
+        }
+        EXPECT_EQ(fAlerts.Count(), 0u);
+        EXPECT_EQ(Stored(kVat).back()[2], c.stored);
+        EXPECT_EQ(Listed(window).back()[2], c.listed);
+    }
+    // A change is held to the same rule.
+    fAlerts.Clear();
+    Select(window, 0);
+    Fill(window, "23", "23x");
+    Press(window->ChangeButton());
+    EXPECT_EQ(fAlerts.Count(), 1u);
+    EXPECT_EQ(Stored(kVat)[0][2], "23");
 }
 
 } // namespace

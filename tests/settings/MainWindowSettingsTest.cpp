@@ -27,7 +27,7 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Menu, MainWindowSettingsTest,
                          ::testing::Values(MenuCase{"CompanyData", "Dane firmy...", 'msef',
-                                                    "preffirmadraw", "nazwa", 500, 350},
+                                                    "preffirmadraw", "nazwa", 500, 380},
                                            MenuCase{"VatRates", "Stawki VAT", 'msev',
                                                     "stawkivatdraw", "nazwa", 280, 280},
                                            MenuCase{"Units", "Jednostki miary", 'msmi',

@@ -177,7 +177,24 @@ const Change kChanges[] = {
     {"change a line", "UPDATE documents_zamowienie SET nazwa='Sól' WHERE id_document=1"},
     {"move a line in", "UPDATE documents_zamowienie SET id_document=1 WHERE id_document=2"},
     {"delete the lines", "DELETE FROM documents_zamowienie WHERE id_document=1"},
+    {"change the buyer's country", "UPDATE document_sale SET buyer_country='DE' WHERE document_id=1"},
+    {"forget the buyer's facts", "DELETE FROM document_sale WHERE document_id=1"},
+    {"give the buyer facts again", "INSERT OR REPLACE INTO document_sale (document_id, buyer_private) VALUES (1, 1)"},
+    {"mark a line for split payment", "UPDATE line_sale SET split_payment=1 WHERE line_id=1"},
+    {"move a line's facts in", "UPDATE line_sale SET line_id=3 WHERE line_id=2"},
+    {"move a line's facts out", "UPDATE line_sale SET line_id=4 WHERE line_id=1"},
+    {"forget a line's facts", "DELETE FROM line_sale WHERE line_id=1"},
+    {"give a line facts under the engine's next id", "INSERT INTO line_sale (split_payment) VALUES (1)"},
 };
+
+// What a change of a final invoice could touch, as one text.
+std::string InvoiceTexts(const std::string& path)
+{
+    return One(path, "SELECT group_concat(numer || suma_brutto) FROM documents") +
+           One(path, "SELECT group_concat(id_document || nazwa) FROM documents_zamowienie") +
+           One(path, "SELECT group_concat(document_id || buyer_country || buyer_private) FROM document_sale") +
+           One(path, "SELECT group_concat(line_id || split_payment || gross) FROM line_sale");
+}
 
 TEST(KsefRegisterFile, OnlyAnInvoiceInProductionIsFinalWhateverWritesToTheFile)
 {
@@ -193,16 +210,16 @@ TEST(KsefRegisterFile, OnlyAnInvoiceInProductionIsFinalWhateverWritesToTheFile)
             std::string path;
             ASSERT_EQ(NewFile(folder,
                               "INSERT INTO documents (id, numer) VALUES (1, '1/2026'), (2, '2/2026');"
-                              "INSERT INTO documents_zamowienie (id_document, nazwa) VALUES (1, 'Mąka'), (2, 'Kasza');"
+                              "INSERT INTO documents_zamowienie (id, id_document, nazwa) VALUES (1, 1, 'Mąka'), (2, 2, 'Kasza'), (3, 1, 'Sól');"
+                              "INSERT INTO document_sale (document_id, gross_prices) VALUES (1, 1), (2, 1);"
+                              "INSERT INTO line_sale (line_id, gross) VALUES (1, '9.99'), (2, '1.00');"
                               "INSERT INTO ksef_invoices (document_id, environment, status) VALUES (1, '" +
                                   std::string(state.environment) + "', '" + state.status + "')",
                               &path),
                       "");
-            const std::string before = One(path, "SELECT group_concat(numer || suma_brutto) FROM documents") +
-                                       One(path, "SELECT group_concat(id_document || nazwa) FROM documents_zamowienie");
+            const std::string before = InvoiceTexts(path);
             std::string refused = Exec(path, change.sql);
-            std::string after = One(path, "SELECT group_concat(numer || suma_brutto) FROM documents") +
-                                One(path, "SELECT group_concat(id_document || nazwa) FROM documents_zamowienie");
+            std::string after = InvoiceTexts(path);
             if (state.final) {
                 EXPECT_EQ(refused, kFinal) << state.environment << " " << state.status << ": " << change.name;
                 EXPECT_EQ(after, before) << change.name;
