@@ -42,13 +42,13 @@ const char* const kPostalCode = "0123456789-";
 // "+" for a number abroad or written in full ("+48 601 234 567").
 const char* const kPhone = "09123456789()- +";
 
-struct BoxSpec {
+struct BoxPlan {
     const char* label;
     BRect frame;
 };
 
 // "Dane firmy" has a third row: the country and the private person's mark.
-const BoxSpec kBoxes[] = {
+const BoxPlan kBoxes[] = {
     {"Dane firmy", BRect(10, 10, 490, 120)},
     {"Adres", BRect(10, 130, 490, 210)},
     {"Kontakt", BRect(10, 220, 490, 330)},
@@ -90,7 +90,7 @@ std::string NumberProblemText(const BuyerId& id, const std::string& number, cons
 }
 
 // One text field of the editor, in the order it is built.
-struct FieldSpec {
+struct FieldPlan {
     int box;
     int row; // 0, 1, 2: y 20-40, 50-70, 80-100 in the box
     float left, right;
@@ -104,7 +104,7 @@ struct FieldSpec {
 };
 
 using C = NewClientWindow;
-const FieldSpec kFields[] = {
+const FieldPlan kFields[] = {
     {0, 0, 10, 470, "Nazwa firmy: ", "nazwa", C::kFirma, kAnyChar, 100, true, "Nazwa firmy:   "},
     {0, 1, 10, 280, "Symbol: ", "", C::kSymbol, kAnyChar, 20, true, "Nazwa firmy:   "},
     {0, 1, 300, 470, "NIP: ", "nip", C::kNip, kTaxNumber, 20, true, "NIP:  "},
@@ -164,7 +164,7 @@ void NewClientWindow::CreateGUI()
         boxes[i]->SetLabel(kBoxes[i].label);
         fTopView->AddChild(boxes[i]);
     }
-    for (const FieldSpec& entry : kFields) {
+    for (const FieldPlan& entry : kFields) {
         float top = 20 + 30 * entry.row;
         BTextControl* control =
             new BTextControl(BRect(entry.left, top, entry.right, top + 20), entry.name, entry.label,
@@ -262,7 +262,7 @@ void NewClientWindow::InitTextControl(BTextControl* control, const char* allowed
 bool NewClientWindow::SaveClient()
 {
     ReadFields();
-    for (const FieldSpec& entry : kFields)
+    for (const FieldPlan& entry : kFields)
         MarkField(fFields[entry.column], false);
     if (BTextControl* empty = FirstEmptyRequired()) {
         RefuseField(empty, EmptyFieldText(FieldName(empty)));
@@ -321,7 +321,7 @@ void NewClientWindow::ReadFields()
 
 BTextControl* NewClientWindow::FirstEmptyRequired() const
 {
-    for (const FieldSpec& entry : kFields) {
+    for (const FieldPlan& entry : kFields) {
         // A private person has no NIP to give.
         if (entry.column == kNip && IsPrivate())
             continue;

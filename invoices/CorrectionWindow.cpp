@@ -194,10 +194,10 @@ void CorrectionWindow::CreateGUI()
 void CorrectionWindow::CreateCorrectionFields(BView* parent)
 {
     // Left of the sale date and of the payment form, where the invoice editor has its buyer.
-    const FieldSpec reason = {
+    const FieldPlan reason = {
         "przyczyna", BRect(10, 50, 380, 70), "Przyczyna korekty: ", "Przyczyna korekty:  ", 0, "",
         256};
-    fReason = AddSpecField(parent, reason, fDraft.record.reason);
+    fReason = AddPlannedField(parent, reason, fDraft.record.reason);
     fEffectMenu = new BPopUpMenu("typkorekty");
     for (const char* effect : kEffects)
         fEffectMenu->AddItem(new BMenuItem(effect, nullptr));

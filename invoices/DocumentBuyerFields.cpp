@@ -20,9 +20,9 @@ const char* const kNoTypedBuyerText =
 // The clients to choose from (the chooser puts them in Polish collation).
 const char* const kClientQuery = "SELECT firma FROM clients ORDER BY id";
 
-const FieldSpec kBuyerField = {"nabywca", BRect(10, 50, 340, 70), "Nabywca: ", "Nabywca: ", 0,
+const FieldPlan kBuyerField = {"nabywca", BRect(10, 50, 340, 70), "Nabywca: ", "Nabywca: ", 0,
                                "", 0};
-const FieldSpec kAddressField = {"adres", BRect(10, 80, 285, 100), "adres: ", "Nabywca: ", 0,
+const FieldPlan kAddressField = {"adres", BRect(10, 80, 285, 100), "adres: ", "Nabywca: ", 0,
                                  "", 0};
 
 // As the client editor takes a tax number: a Polish NIP, an EU VAT number or another
@@ -31,7 +31,7 @@ const char* const kTaxNumber = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-. ";
 
 // The typed fields, in box coordinates.
 enum TypedField { kTypedName, kTypedNip, kTypedStreet, kTypedCode, kTypedTown };
-const FieldSpec kTypedFields[] = {
+const FieldPlan kTypedFields[] = {
     {"nabywca", BRect(10, 18, 440, 38), "Nabywca: ", "Nabywca:  ", 0, "", 512},
     {"nip", BRect(475, 18, 700, 38), "NIP: ", "NIP:  ", 0, kTaxNumber, 20},
     {"adres", BRect(10, 44, 300, 64), "Adres: ", "Nabywca:  ", 0, "", 100},
@@ -46,10 +46,10 @@ DocumentBuyerFields::DocumentBuyerFields(BView* parent, dbSQL& db, const std::st
                                          const std::string& address)
     : fDb(db)
 {
-    fBuyer = AddSpecField(parent, kBuyerField, buyer);
+    fBuyer = AddPlannedField(parent, kBuyerField, buyer);
     fBuyer->SetEnabled(false);
     CreatePicker(parent, BRect(343, 49, 353, 69));
-    fAddress = AddSpecField(parent, kAddressField, address);
+    fAddress = AddPlannedField(parent, kAddressField, address);
     fAddress->SetEnabled(false);
 }
 
@@ -63,13 +63,13 @@ DocumentBuyerFields::DocumentBuyerFields(BView* parent, BRect frame, const char*
                          B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE_JUMP, B_FANCY_BORDER);
     box->SetLabel(label);
     parent->AddChild(box);
-    fBuyer = AddSpecField(box, kTypedFields[kTypedName], buyer.name);
+    fBuyer = AddPlannedField(box, kTypedFields[kTypedName], buyer.name);
     CreatePicker(box, kTypedPicker);
-    fNip = AddSpecField(box, kTypedFields[kTypedNip], buyer.nip);
+    fNip = AddPlannedField(box, kTypedFields[kTypedNip], buyer.nip);
     fNip->TextView()->SetUpperCaseField(true);
-    fAddress = AddSpecField(box, kTypedFields[kTypedStreet], buyer.street);
-    fCode = AddSpecField(box, kTypedFields[kTypedCode], buyer.code);
-    fTown = AddSpecField(box, kTypedFields[kTypedTown], buyer.town);
+    fAddress = AddPlannedField(box, kTypedFields[kTypedStreet], buyer.street);
+    fCode = AddPlannedField(box, kTypedFields[kTypedCode], buyer.code);
+    fTown = AddPlannedField(box, kTypedFields[kTypedTown], buyer.town);
 }
 
 void DocumentBuyerFields::CreatePicker(BView* parent, BRect frame)

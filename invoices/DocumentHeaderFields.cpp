@@ -27,7 +27,7 @@ const char* const kDateChars = "0123456789-."; // "." for the day-first form
 
 enum FieldIndex { kNumberField, kSeriesField, kPlaceField, kIssuedField, kSoldField, kDueField };
 
-const FieldSpec kFields[] = {
+const FieldPlan kFields[] = {
     {"numer", BRect(10, 20, 120, 40), "Numer faktury: ", "Numer faktury:  ", kMsgNumberChanged,
      kDigits, 4},
     {"seria", BRect(123, 20, 190, 40), "/", "/ ", kMsgNumberChanged, "", 10},
@@ -41,7 +41,7 @@ const FieldSpec kFields[] = {
 
 DateTextControl* AddDateField(BView* parent, FieldIndex index, const std::string& text)
 {
-    return static_cast<DateTextControl*>(AddSpecField(parent, kFields[index], text));
+    return static_cast<DateTextControl*>(AddPlannedField(parent, kFields[index], text));
 }
 
 std::string NotADateText(const BTextControl* field)
@@ -54,13 +54,13 @@ std::string NotADateText(const BTextControl* field)
 DocumentHeaderFields::DocumentHeaderFields(BView* parent, CDocumentView& view, const Texts& texts)
     : fView(view)
 {
-    fNumber = AddSpecField(parent, kFields[kNumberField], texts.number);
-    fSeries = AddSpecField(parent, kFields[kSeriesField], texts.series);
-    fPlace = AddSpecField(parent, kFields[kPlaceField], texts.place);
+    fNumber = AddPlannedField(parent, kFields[kNumberField], texts.number);
+    fSeries = AddPlannedField(parent, kFields[kSeriesField], texts.series);
+    fPlace = AddPlannedField(parent, kFields[kPlaceField], texts.place);
     fIssued = AddDateField(parent, kIssuedField, texts.issued);
     fSold = AddDateField(parent, kSoldField, texts.sold);
     CreateMenus(parent, texts);
-    fDue = AddSpecField(parent, kFields[kDueField], texts.due);
+    fDue = AddPlannedField(parent, kFields[kDueField], texts.due);
 }
 
 void DocumentHeaderFields::CreateMenus(BView* parent, const Texts& texts)

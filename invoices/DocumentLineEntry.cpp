@@ -46,7 +46,7 @@ enum FieldIndex {
 
 // In box coordinates.
 // Every field says when it is committed: Enter in any of them adds the line.
-const FieldSpec kFields[] = {
+const FieldPlan kFields[] = {
     {"nazwa_produktu", BRect(60, 20, 430, 40), "Nazwa: ", "Nazwa:  ", kMsgProductNameChanged, "",
      100},
     {"ilosc", BRect(450, 20, 560, 40), "Ilość: ", "Ilosc:  ", kMsgProductNameChanged, kDecimalChars, 8,
@@ -86,15 +86,15 @@ void DocumentLineEntry::CreateBox(BView* parent, BRect frame)
     fProductField = AddChooser(box, "fkod", BRect(10, 20, 20, 40), "kod", kMsgProductChosen, fDb,
                                kProductQuery);
 
-    fName = AddSpecField(box, kFields[kNameField], "");
-    fQuantity = AddSpecField(box, kFields[kQuantityField], "");
-    fUnitPrice = AddSpecField(box, kFields[kUnitPriceField], "");
-    fRate = AddSpecField(box, kFields[kRateField], "");
-    fPkwiu = AddSpecField(box, kFields[kPkwiuField], "");
+    fName = AddPlannedField(box, kFields[kNameField], "");
+    fQuantity = AddPlannedField(box, kFields[kQuantityField], "");
+    fUnitPrice = AddPlannedField(box, kFields[kUnitPriceField], "");
+    fRate = AddPlannedField(box, kFields[kRateField], "");
+    fPkwiu = AddPlannedField(box, kFields[kPkwiuField], "");
     // The unit takes the dictionary's longest ("usł.", "opak.").
-    FieldSpec unit = kFields[kUnitField];
+    FieldPlan unit = kFields[kUnitField];
     unit.maxBytes = UnitFieldBytes(fDb);
-    fUnit = AddSpecField(box, unit, "");
+    fUnit = AddPlannedField(box, unit, "");
     // Goods and services of annex 15 (split payment); filled from the product.
     fSplitPayment = new BCheckBox(BRect(10, 80, 250, 100), "mpp", "Załącznik nr 15 (MPP)", nullptr);
     box->AddChild(fSplitPayment);

@@ -19,20 +19,20 @@
 #include "platform/interface/InitTextControl.h"
 #include "store/dbSQL.h"
 
-BTextControl* AddSpecField(BView* parent, const FieldSpec& spec, const std::string& text)
+BTextControl* AddPlannedField(BView* parent, const FieldPlan& plan, const std::string& text)
 {
-    BMessage* message = spec.command != 0 ? new BMessage(spec.command) : nullptr;
+    BMessage* message = plan.command != 0 ? new BMessage(plan.command) : nullptr;
     const uint32 mode = B_FOLLOW_LEFT | B_FOLLOW_TOP;
     const uint32 flags = B_WILL_DRAW | B_NAVIGABLE;
     BTextControl* field =
-        spec.kind == kDateKind
-            ? new DateTextControl(spec.frame, spec.name, spec.label, text.c_str(), message, mode,
+        plan.kind == kDateKind
+            ? new DateTextControl(plan.frame, plan.name, plan.label, text.c_str(), message, mode,
                                   flags)
-            : new BTextControl(spec.frame, spec.name, spec.label, text.c_str(), message, mode,
+            : new BTextControl(plan.frame, plan.name, plan.label, text.c_str(), message, mode,
                                flags);
-    field->SetDivider(spec.divider ? be_plain_font->StringWidth(spec.divider) : 0);
-    InitTextControl(field, spec.allowed, spec.maxBytes);
-    field->TextView()->SetDecimalField(spec.kind == kDecimalKind);
+    field->SetDivider(plan.divider ? be_plain_font->StringWidth(plan.divider) : 0);
+    InitTextControl(field, plan.allowed, plan.maxBytes);
+    field->TextView()->SetDecimalField(plan.kind == kDecimalKind);
     parent->AddChild(field);
     return field;
 }

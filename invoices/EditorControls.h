@@ -26,7 +26,7 @@ enum FieldKind {
 };
 
 // One text field of a part's table. A null divider string means divider 0.
-struct FieldSpec {
+struct FieldPlan {
     const char* name;
     BRect frame;
     const char* label;
@@ -37,8 +37,8 @@ struct FieldSpec {
     FieldKind kind = kTextKind;
 };
 
-// Builds the field `spec` describes with `text`, limits its typing and adds it to parent.
-BTextControl* AddSpecField(BView* parent, const FieldSpec& spec, const std::string& text);
+// Builds the field `plan` describes with `text`, limits its typing and adds it to parent.
+BTextControl* AddPlannedField(BView* parent, const FieldPlan& plan, const std::string& text);
 // A menu field over `menu` with that divider, added to parent.
 BMenuField* AddMenuField(BView* parent, const char* name, BRect frame, const char* label,
                          float divider, BMenu* menu);

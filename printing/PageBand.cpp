@@ -6,12 +6,12 @@
 
 namespace {
 
-struct StyleSpec {
+struct StyleLook {
     float size;
     bool bold;
 };
 
-StyleSpec SpecOf(PageStyle style)
+StyleLook LookOf(PageStyle style)
 {
     switch (style) {
     case PageStyle::kTitle:
@@ -44,17 +44,17 @@ StyleSpec SpecOf(PageStyle style)
 
 BFont PageBand::Font(PageStyle style)
 {
-    const StyleSpec spec = SpecOf(style);
+    const StyleLook look = LookOf(style);
     BFont font(be_plain_font);
-    font.SetSize(spec.size);
-    font.SetFace(spec.bold ? B_BOLD_FACE : B_REGULAR_FACE);
+    font.SetSize(look.size);
+    font.SetFace(look.bold ? B_BOLD_FACE : B_REGULAR_FACE);
     return font;
 }
 
-float PageBand::Baseline(PageStyle style) { return SpecOf(style).size; }
+float PageBand::Baseline(PageStyle style) { return LookOf(style).size; }
 
 // Room for the descenders of one line and a little air before the next.
-float PageBand::LineHeight(PageStyle style) { return SpecOf(style).size + 3; }
+float PageBand::LineHeight(PageStyle style) { return LookOf(style).size + 3; }
 
 void PageBand::Add(float x, float dy, PageStyle style, const std::string& text)
 {

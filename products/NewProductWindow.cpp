@@ -37,7 +37,7 @@ const BRect kWindowFrame(0, 0, 460, 260);
 const rgb_color kBackground = {216, 216, 216, 255};
 
 // One text field of the editor.
-struct FieldSpec {
+struct FieldPlan {
     BRect frame; // in its box
     const char* label;
     const char* name;
@@ -50,7 +50,7 @@ struct FieldSpec {
 
 using F = NewProductWindow;
 // Indexed by NewProductWindow::Field.
-const FieldSpec kFields[F::kFieldCount] = {
+const FieldPlan kFields[F::kFieldCount] = {
     {BRect(10, 15, 130, 35), "kod: ", "kod", "", 15, 0, "kod: "},
     {BRect(140, 15, 430, 35), "Nazwa towaru: ", "nazwa", "", 100, 0, "Nazwa towaru: "},
     {BRect(10, 50, 130, 70), "typ: ", "typ", "", 15, 0, "typ: "},
@@ -179,7 +179,7 @@ void NewProductWindow::CreateSecondBox()
 
 void NewProductWindow::AddTextField(BView* box, Field field)
 {
-    const FieldSpec& entry = kFields[field];
+    const FieldPlan& entry = kFields[field];
     BMessage* message = entry.message ? new BMessage(entry.message) : nullptr;
     BTextControl* control =
         new BTextControl(entry.frame, entry.name, entry.label, fTexts[field].c_str(), message);

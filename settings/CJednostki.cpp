@@ -13,7 +13,7 @@ DictionaryItem* MakeItem(const char* id, const char* name, const char* symbol)
 
 } // namespace
 
-const DictionaryTraits CJednostki::kSpec = {
+const DictionaryTraits CJednostki::kTraits = {
     "jednostkidraw",
     "Jednostki miary",
     "Jedn.",
@@ -36,6 +36,6 @@ const DictionaryTraits CJednostki::kSpec = {
     nullptr,
 };
 
-CJednostki::CJednostki() : CDictionaryWindow(kSpec) {}
+CJednostki::CJednostki() : CDictionaryWindow(kTraits) {}
 
 CJednostki::~CJednostki() = default;

@@ -16,5 +16,5 @@ public:
     CJednostki();
     ~CJednostki() override;
 
-    static const DictionaryTraits kSpec;
+    static const DictionaryTraits kTraits;
 };

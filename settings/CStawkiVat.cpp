@@ -21,7 +21,7 @@ bool CheckRate(const std::string& typed, std::string* stored, std::string* why)
 
 } // namespace
 
-const DictionaryTraits CStawkiVat::kSpec = {
+const DictionaryTraits CStawkiVat::kTraits = {
     "stawkivatdraw",
     "Stawki VAT",
     "Stawka",
@@ -44,6 +44,6 @@ const DictionaryTraits CStawkiVat::kSpec = {
     CheckRate,
 };
 
-CStawkiVat::CStawkiVat() : CDictionaryWindow(kSpec) {}
+CStawkiVat::CStawkiVat() : CDictionaryWindow(kTraits) {}
 
 CStawkiVat::~CStawkiVat() = default;

@@ -17,5 +17,5 @@ public:
     CStawkiVat();
     ~CStawkiVat() override;
 
-    static const DictionaryTraits kSpec;
+    static const DictionaryTraits kTraits;
 };

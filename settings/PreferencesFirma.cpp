@@ -34,7 +34,7 @@ const char* const kAccountChars = "0123456789- ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 const char* const kPhoneChars = "0123456789- ()+";
 
 // One text field, in the order the fields are built.
-struct FieldSpec {
+struct FieldPlan {
     PreferencesFirma::Value value;
     const char* name;
     const char* label;
@@ -45,7 +45,7 @@ struct FieldSpec {
 };
 
 using P = PreferencesFirma;
-const FieldSpec kFields[] = {
+const FieldPlan kFields[] = {
     // Box "Dane firmy".
     {P::kFirma, "nazwa", "Nazwa firmy: ", BRect(20, 20, 460, 40), kAnyChar, 100,
      "Nazwa firmy:      "},
@@ -161,7 +161,7 @@ BBox* PreferencesFirma::AddBox(BView* parent, BRect frame, const char* label)
 void PreferencesFirma::AddFields(BBox* box, int first, int end)
 {
     for (int i = first; i < end; i++) {
-        const FieldSpec& entry = kFields[i];
+        const FieldPlan& entry = kFields[i];
         BTextControl* control = new BTextControl(entry.frame, entry.name, entry.label,
                                                  fValues[entry.value].c_str(), nullptr);
         control->SetDivider(be_plain_font->StringWidth(entry.dividerText));

@@ -33,10 +33,10 @@ struct Ksef {
         options.caDir = certificates.CaDir();
         options.maxRequests = 100000;
         standIn = std::make_unique<StandIn>(options);
-        TestCertificates::Spec spec;
-        ec = Load(certificates.Make("ec", spec));
-        spec.key = "rsa";
-        rsa = Load(certificates.Make("rsa", spec));
+        TestCertificates::Recipe recipe;
+        ec = Load(certificates.Make("ec", recipe));
+        recipe.key = "rsa";
+        rsa = Load(certificates.Make("rsa", recipe));
     }
 
     static KsefCredential Load(const TestCertificates::Made& made)

@@ -10,7 +10,7 @@
 class StandIn {
 public:
     struct Options {
-        std::vector<std::string> faults; // --fault specs
+        std::vector<std::string> faults; // --fault values
         bool fast = true;                // every status final at the first query
         bool plain = false;              // no encryption (the benchmark's floor)
         bool tls = false;                // HTTPS with a certificate nobody signed

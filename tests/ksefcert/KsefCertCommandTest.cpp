@@ -82,7 +82,7 @@ protected:
 
 TEST_F(KsefCertCommand, EachFileFormLoadsAndShowsWhatTheCertificateSays)
 {
-    TestCertificates::Spec rsa;
+    TestCertificates::Recipe rsa;
     rsa.key = "rsa";
     const TestCertificates::Made ec = fCertificates.Make("ec"), rsaMade = fCertificates.Make("rsa", rsa);
     struct Case {
@@ -121,7 +121,7 @@ TEST_F(KsefCertCommand, EachFileFormLoadsAndShowsWhatTheCertificateSays)
 
 TEST_F(KsefCertCommand, ARefusedFileKeepsNothing)
 {
-    TestCertificates::Spec offline;
+    TestCertificates::Recipe offline;
     offline.type = "Offline";
     const TestCertificates::Made made = fCertificates.Make("good"), other = fCertificates.Make("other");
     struct Case {
@@ -216,7 +216,7 @@ TEST_F(KsefCertCommand, StatusAndUpoAskKsefWhatTheRegisterDoesNotKnowYet)
 
 TEST_F(KsefCertCommand, AnExpiredCertificateIsNeverUsedAndTheMessageSaysWhichAndSinceWhen)
 {
-    TestCertificates::Spec soon;
+    TestCertificates::Recipe soon;
     soon.days = 20;
     const TestCertificates::Made made = fCertificates.Make("soon", soon);
     ASSERT_EQ(Import(made), 0) << fErr;
@@ -226,10 +226,10 @@ TEST_F(KsefCertCommand, AnExpiredCertificateIsNeverUsedAndTheMessageSaysWhichAnd
     // As if its end had passed: the file holds one that ended yesterday.
     ASSERT_TRUE(fData.Sql("UPDATE ksef_certificates SET certificate='" +
                           Slurp(fCertificates.Make("gone", [] {
-                                              TestCertificates::Spec spec;
-                                              spec.fromDays = -300;
-                                              spec.days = -1;
-                                              return spec;
+                                              TestCertificates::Recipe recipe;
+                                              recipe.fromDays = -300;
+                                              recipe.days = -1;
+                                              return recipe;
                                           }())
                                               .crt) +
                           "'"));

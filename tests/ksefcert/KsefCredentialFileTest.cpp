@@ -58,9 +58,9 @@ TEST_F(KsefCredentialFileTest, EachFormOfEachKeyIsReadWithWhatTheCertificateSays
                  {"rsa", "pem", "RSA 2048"}, {"rsa", "der", "RSA 2048"}, {"rsa", "p12", "RSA 2048"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + c.form);
-        TestCertificates::Spec spec;
-        spec.key = c.key;
-        const TestCertificates::Made made = fCertificates.Make(std::string(c.key) + c.form, spec);
+        TestCertificates::Recipe recipe;
+        recipe.key = c.key;
+        const TestCertificates::Made made = fCertificates.Make(std::string(c.key) + c.form, recipe);
         const KsefCredentialFiles files = std::string(c.form) == "p12" ? Pkcs12(made) : Pair(made, std::string(c.form) == "der");
         KsefCredential credential;
         ASSERT_EQ(Refusal(files, TestCertificates::kPassword, Type::kAuthentication, &credential), "");
@@ -79,11 +79,11 @@ TEST_F(KsefCredentialFileTest, OwnersAreReadAsKsefReadsThem)
 {
     struct Case {
         const char* name;
-        TestCertificates::Spec spec;
+        TestCertificates::Recipe recipe;
         const char* nip;
         const char* pesel;
     };
-    TestCertificates::Spec seal, person, neither;
+    TestCertificates::Recipe seal, person, neither;
     seal.seal = true;
     person.nip.clear();
     person.pesel = "88102341294";
@@ -93,7 +93,7 @@ TEST_F(KsefCredentialFileTest, OwnersAreReadAsKsefReadsThem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         KsefCredential credential;
-        ASSERT_EQ(Refusal(Pair(fCertificates.Make(c.name, c.spec)), TestCertificates::kPassword,
+        ASSERT_EQ(Refusal(Pair(fCertificates.Make(c.name, c.recipe)), TestCertificates::kPassword,
                           Type::kAuthentication, &credential),
                   "");
         EXPECT_EQ(credential.certificate.Nip(), c.nip);
@@ -103,7 +103,7 @@ TEST_F(KsefCredentialFileTest, OwnersAreReadAsKsefReadsThem)
 
 TEST_F(KsefCredentialFileTest, WhatCannotServeIsRefusedWithItsReason)
 {
-    TestCertificates::Spec expired, early, offline, rsa1024, ec192;
+    TestCertificates::Recipe expired, early, offline, rsa1024, ec192;
     expired.fromDays = -400;
     expired.days = -2;
     early.fromDays = 3;

@@ -78,10 +78,10 @@ class KsefOfflineIssueTest : public ::testing::Test {
 protected:
     KsefCredential Offline(const std::string& key, TestCertificates::Made* made, const std::string& type = "Offline")
     {
-        TestCertificates::Spec spec;
-        spec.type = type;
-        spec.key = key;
-        *made = fCertificates.Make(key + type, spec);
+        TestCertificates::Recipe recipe;
+        recipe.type = type;
+        recipe.key = key;
+        *made = fCertificates.Make(key + type, recipe);
         KsefCredentialFiles files;
         files.certificatePath = made->crt;
         files.keyPath = made->key;

@@ -26,10 +26,10 @@ class KsefOfflineSend : public SenderFixture {
 protected:
     KsefCredential Offline(const std::string& key = "ec")
     {
-        TestCertificates::Spec spec;
-        spec.type = "Offline";
-        spec.key = key;
-        fMade = fCertificates.Make("offline-" + key, spec);
+        TestCertificates::Recipe recipe;
+        recipe.type = "Offline";
+        recipe.key = key;
+        fMade = fCertificates.Make("offline-" + key, recipe);
         KsefCredentialFiles files;
         files.certificatePath = fMade.crt;
         files.keyPath = fMade.key;

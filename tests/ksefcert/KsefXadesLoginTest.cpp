@@ -100,7 +100,7 @@ protected:
 
 TEST_F(KsefXadesLogin, EveryKindOfCertificateLogsIn)
 {
-    TestCertificates::Spec rsa, seal, person, fingerprintOnly;
+    TestCertificates::Recipe rsa, seal, person, fingerprintOnly;
     rsa.key = "rsa";
     seal.seal = true;
     person.nip.clear();
@@ -110,16 +110,16 @@ TEST_F(KsefXadesLogin, EveryKindOfCertificateLogsIn)
     fingerprintOnly.permits = {KsefDataFile::kSellerNip};
     struct Case {
         const char* name;
-        TestCertificates::Spec spec;
+        TestCertificates::Recipe recipe;
         const char* subject;
-    } cases[] = {{"ec", TestCertificates::Spec(), "certificateSubject"},
+    } cases[] = {{"ec", TestCertificates::Recipe(), "certificateSubject"},
                  {"rsa", rsa, "certificateSubject"},
                  {"seal", seal, "certificateSubject"},
                  {"person", person, "certificateSubject"},
                  {"fingerprint", fingerprintOnly, "certificateFingerprint"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TestCertificates::Made made = fCertificates.Make(c.name, c.spec);
+        const TestCertificates::Made made = fCertificates.Make(c.name, c.recipe);
         KsefClient client(fHttp, fStandIn->Address(), Policy());
         const KsefOutcome outcome = client.AuthenticateWithCertificate(KsefDataFile::kSellerNip, Load(made));
         EXPECT_TRUE(outcome.ok) << outcome.message;
@@ -143,9 +143,9 @@ TEST_F(KsefXadesLogin, TheSignedDocumentIsValidAgainstTheAuthSchemaOnceItsSignat
                              "<ds:X509SerialNumber>", "http://www.w3.org/2001/04/xmldsig-more#ecdsa-sha256"})
         EXPECT_NE(xml.find(part), std::string::npos) << part;
     EXPECT_NE(Signed(Load(fCertificates.Make("rsa", [] {
-                         TestCertificates::Spec spec;
-                         spec.key = "rsa";
-                         return spec;
+                         TestCertificates::Recipe recipe;
+                         recipe.key = "rsa";
+                         return recipe;
                      }())),
                      Challenge())
                   .find("http://www.w3.org/2001/04/xmldsig-more#rsa-sha256"),
@@ -154,7 +154,7 @@ TEST_F(KsefXadesLogin, TheSignedDocumentIsValidAgainstTheAuthSchemaOnceItsSignat
 
 TEST_F(KsefXadesLogin, KsefRefusesWhatIsNotSoundWhateverTheClientThinks)
 {
-    TestCertificates::Spec expired, offline, unknown, selfSigned, stranger;
+    TestCertificates::Recipe expired, offline, unknown, selfSigned, stranger;
     expired.fromDays = -400;
     expired.days = -1;
     offline.type = "Offline";

@@ -23,24 +23,24 @@ TestCertificates::~TestCertificates()
     std::system(("rm -rf '" + fFolder + "'").c_str());
 }
 
-TestCertificates::Made TestCertificates::Make(const std::string& name, const Spec& spec)
+TestCertificates::Made TestCertificates::Make(const std::string& name, const Recipe& recipe)
 {
     const std::string prefix = fFolder + "/" + name;
     std::vector<std::string> args = {KOLVEX_PYTHON3,
                                      std::string(KOLVEX_SOURCE_DIR) + "/tests/ksefapi/standin/issue_certificate.py",
-                                     "--ca-dir", CaDir(), "--out", prefix, "--type", spec.type, "--key", spec.key,
-                                     "--from-days", std::to_string(spec.fromDays), "--days", std::to_string(spec.days)};
-    if (!spec.nip.empty())
-        args.insert(args.end(), {"--nip", spec.nip});
-    if (!spec.pesel.empty())
-        args.insert(args.end(), {"--pesel", spec.pesel});
-    for (const std::string& nip : spec.permits)
+                                     "--ca-dir", CaDir(), "--out", prefix, "--type", recipe.type, "--key", recipe.key,
+                                     "--from-days", std::to_string(recipe.fromDays), "--days", std::to_string(recipe.days)};
+    if (!recipe.nip.empty())
+        args.insert(args.end(), {"--nip", recipe.nip});
+    if (!recipe.pesel.empty())
+        args.insert(args.end(), {"--pesel", recipe.pesel});
+    for (const std::string& nip : recipe.permits)
         args.insert(args.end(), {"--permit", nip});
-    if (spec.seal)
+    if (recipe.seal)
         args.push_back("--seal");
-    if (spec.selfSigned)
+    if (recipe.selfSigned)
         args.push_back("--self-signed");
-    if (spec.unregistered)
+    if (recipe.unregistered)
         args.push_back("--unregistered");
     int out[2];
     Made made;

@@ -4,11 +4,11 @@
 
 // Certificates made for one test, as a firm has them (tests/ksefapi/standin/
 // issue_certificate.py): issued by the stand-in's authority in CaDir() (pass it in
-// StandIn::Options::caDir) and known to it, unless the spec says otherwise. Every key is
+// StandIn::Options::caDir) and known to it, unless its recipe says otherwise. Every key is
 // encrypted with kPassword. The folder goes at the end.
 class TestCertificates {
 public:
-    struct Spec {
+    struct Recipe {
         std::string type = "Authentication"; // or "Offline"
         std::string key = "ec";              // ec, rsa, rsa1024, ec192
         std::string nip = "7790000008";      // the owner's NIP (TINPL-…), or:
@@ -35,8 +35,8 @@ public:
     std::string CaDir() const { return fFolder + "/ca"; }
     // Makes the files Folder()/name.{crt,der,key,p12}; empty serial and fingerprint (and
     // a line on standard error) when it cannot.
-    Made Make(const std::string& name, const Spec& spec);
-    Made Make(const std::string& name) { return Make(name, Spec()); }
+    Made Make(const std::string& name, const Recipe& recipe);
+    Made Make(const std::string& name) { return Make(name, Recipe()); }
 
 private:
     std::string fFolder;

@@ -252,7 +252,7 @@ TEST_F(KsefCertificateWindowsTest, ACertificateIsAskedForListedAndRevoked)
 
 TEST_F(KsefCertificateWindowsTest, TheEndOfACertificateIsSaidThirtyDaysBefore)
 {
-    TestCertificates::Spec soon;
+    TestCertificates::Recipe soon;
     soon.days = 12;
     ASSERT_FALSE(kt::IsLive(Load(fCertificates.Make("soon", soon), TestCertificates::kPassword)));
     CUstawieniaKsef* settings = Settings();

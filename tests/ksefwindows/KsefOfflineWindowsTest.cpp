@@ -34,9 +34,9 @@ protected:
     // The firm's Offline certificate held, its password kept for the run.
     void HoldOffline()
     {
-        TestCertificates::Spec spec;
-        spec.type = "Offline";
-        const TestCertificates::Made made = fCertificates.Make("offline", spec);
+        TestCertificates::Recipe recipe;
+        recipe.type = "Offline";
+        const TestCertificates::Made made = fCertificates.Make("offline", recipe);
         KsefCredentialFiles files;
         files.certificatePath = made.crt;
         files.keyPath = made.key;

@@ -39,10 +39,10 @@ struct Dictionary {
 };
 
 const Dictionary kVat = {"StawkiVat", [] { return static_cast<CDictionaryWindow*>(new CStawkiVat); },
-                         "StawkiVat", "stawka", "stawka", &CStawkiVat::kSpec};
+                         "StawkiVat", "stawka", "stawka", &CStawkiVat::kTraits};
 const Dictionary kUnits = {"JednostkiMiary",
                            [] { return static_cast<CDictionaryWindow*>(new CJednostki); },
-                           "JednostkiMiary", "jednostka", "jednostka", &CJednostki::kSpec};
+                           "JednostkiMiary", "jednostka", "jednostka", &CJednostki::kTraits};
 
 class DictionaryTest : public kt::GuiTest {
 protected:
