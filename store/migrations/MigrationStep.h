@@ -19,6 +19,7 @@ std::string CorrectionStep();
 std::string OfflineStep();
 std::string ReceivedInvoicesStep();
 std::string PaymentsStep();
+std::string SkippedStepsStep();
 
 // What every refused change of a final document says; the editors show it as it is.
 extern const char* const kFinalDocumentText;

@@ -12,6 +12,7 @@ const std::vector<MigrationStep>& MigrationSteps()
         {7, "faktury wystawione offline", OfflineStep},
         {8, "faktury zakupu z KSeF", ReceivedInvoicesStep},
         {9, "zapłaty faktur", PaymentsStep},
+        {10, "kroki pominięte w plikach z wersji 8", SkippedStepsStep},
     };
     return steps;
 }
