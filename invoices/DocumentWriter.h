@@ -63,7 +63,7 @@ public:
                  const Addition& addition = nullptr);
 
     // Replaces the lines of invoice `id` and sets its total (the sum of the lines' grosses,
-    // 0 when negative; on a gross-priced invoice their gross values as typed). Part of
+    // 0 when negative; on a gross-priced invoice their gross values as typed). Inside
     // Save's transaction; true when every statement succeeded.
     bool SaveProdukty(int64 id, const std::vector<DocumentLine>& lines, bool grossPrices = false);
 

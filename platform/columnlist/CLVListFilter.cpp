@@ -11,14 +11,14 @@ namespace {
 // Between the folded texts of two columns: no query spans it.
 constexpr char kColumnBreak = '\x1f';
 
-// Runs work(part) for parts 0..parts-1, each on a thread of its own, and waits for them.
+// Runs work(slice) for slices 0..slices-1, each on a thread of its own, and waits for them.
 template <typename Work>
-void InParts(size_t parts, const Work& work)
+void InSlices(size_t slices, const Work& work)
 {
     std::vector<std::thread> workers;
-    workers.reserve(parts);
-    for (size_t part = 0; part < parts; part++)
-        workers.emplace_back([&work, part] { work(part); });
+    workers.reserve(slices);
+    for (size_t slice = 0; slice < slices; slice++)
+        workers.emplace_back([&work, slice] { work(slice); });
     for (std::thread& worker : workers)
         worker.join();
 }
@@ -77,14 +77,14 @@ uint32 CLVListFilter::Make(CLVListItem* row)
 
 void CLVListFilter::AddRows(const std::vector<CLVListItem*>& rows)
 {
-    // Small lists fold on this thread; large ones in a few parts side by side, each part
+    // Small lists fold on this thread; large ones in a few slices side by side, each slice
     // doing all of its rows' work (their entries, their places, the rows' slots, the
-    // copy into the one buffer), so that this thread only adds up the parts' sizes.
-    constexpr size_t kRowsPerPart = 50000;
-    const size_t parts = std::min<size_t>(
+    // copy into the one buffer), so that this thread only adds up the slices' sizes.
+    constexpr size_t kRowsPerSlice = 50000;
+    const size_t slices = std::min<size_t>(
         std::max<size_t>(1, std::min<size_t>(std::thread::hardware_concurrency(), 8)),
-        (rows.size() + kRowsPerPart - 1) / kRowsPerPart);
-    if (parts <= 1) {
+        (rows.size() + kRowsPerSlice - 1) / kRowsPerSlice);
+    if (slices <= 1) {
         for (CLVListItem* row : rows)
             Slot(row);
         return;
@@ -95,31 +95,31 @@ void CLVListFilter::AddRows(const std::vector<CLVListItem*>& rows)
     fStarts.resize(total);
     fTexts.resize(total);
     fMatch.resize(total);
-    const size_t each = (rows.size() + parts - 1) / parts;
-    std::vector<std::string> made(parts);
-    InParts(parts, [this, &rows, &made, first, each](size_t part) {
-        std::string& bytes = made[part];
-        const size_t end = std::min(rows.size(), (part + 1) * each);
-        for (size_t i = part * each; i < end; i++) {
+    const size_t each = (rows.size() + slices - 1) / slices;
+    std::vector<std::string> made(slices);
+    InSlices(slices, [this, &rows, &made, first, each](size_t slice) {
+        std::string& bytes = made[slice];
+        const size_t end = std::min(rows.size(), (slice + 1) * each);
+        for (size_t i = slice * each; i < end; i++) {
             const uint32 slot = static_cast<uint32>(first + i);
             Fold(rows[i], &bytes, &fStarts[slot], &fTexts[slot]);
             fRows[slot] = rows[i];
             rows[i]->fFilterSlot = slot;
         }
     });
-    std::vector<size_t> base(parts);
+    std::vector<size_t> base(slices);
     size_t size = fBytes.size();
-    for (size_t part = 0; part < parts; part++) {
-        base[part] = size;
-        size += made[part].size();
+    for (size_t slice = 0; slice < slices; slice++) {
+        base[slice] = size;
+        size += made[slice].size();
     }
-    fBytes.resize(size); // not zeroed: the parts write it, their pages met side by side
-    InParts(parts, [this, &rows, &made, &base, first, each](size_t part) {
-        std::memcpy(fBytes.data() + base[part], made[part].data(), made[part].size());
-        std::string().swap(made[part]);
-        const uint32 shift = static_cast<uint32>(base[part]);
-        const size_t end = first + std::min(rows.size(), (part + 1) * each);
-        for (size_t slot = first + part * each; slot < end; slot++) {
+    fBytes.resize(size); // not zeroed: the slices write it, their pages met side by side
+    InSlices(slices, [this, &rows, &made, &base, first, each](size_t slice) {
+        std::memcpy(fBytes.data() + base[slice], made[slice].data(), made[slice].size());
+        std::string().swap(made[slice]);
+        const uint32 shift = static_cast<uint32>(base[slice]);
+        const size_t end = first + std::min(rows.size(), (slice + 1) * each);
+        for (size_t slot = first + slice * each; slot < end; slot++) {
             fStarts[slot] += shift;
             fTexts[slot] += shift;
             fMatch[slot] = MatchesNow(static_cast<uint32>(slot)) ? 1 : 0;
