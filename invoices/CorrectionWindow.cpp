@@ -58,7 +58,6 @@ const char* const kEffects[] = {
 };
 
 const char* const kReasonName = "Przyczyna korekty";
-const char* const kTakenNumberText = "Juz istnieje faktura o takim numerze!";
 const char* const kNothingChanged =
     "Korekta niczego nie zmienia: zmień pozycje po korekcie albo dane nabywcy.";
 
@@ -379,19 +378,8 @@ bool CorrectionWindow::Write(const DocumentHeader& header, const std::vector<Doc
                               {total}) ||
                     (*error = Db().LastError(), false));
         });
-    BTextControl* number = fHeaderFields->NumberField();
-    if (isNew && outcome != DocumentWriter::kNumberTaken && writer.NumberWasFree())
-        MarkField(number, false);
-    switch (outcome) {
-    case DocumentWriter::kNumberTaken:
-        RefuseField(number, kTakenNumberText);
+    if (!fHeaderFields->ShowSaveOutcome(writer, outcome, isNew))
         return false;
-    case DocumentWriter::kFailed:
-        ShowAlert(writer.Error(), B_STOP_ALERT);
-        return false;
-    case DocumentWriter::kSaved:
-        break;
-    }
     fDraft.record = record;
     fDraft.record.documentId = writer.SavedId();
     fDocumentView->Reload();

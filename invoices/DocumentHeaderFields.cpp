@@ -8,6 +8,7 @@
 #include "invoices/DocumentWriter.h"
 #include "invoices/EditorControls.h"
 #include "invoices/InvoiceNumber.h"
+#include "platform/interface/BAlert.h"
 #include "platform/interface/BMenu.h"
 #include "platform/interface/BMenuItem.h"
 #include "platform/interface/BPopUpMenu.h"
@@ -16,6 +17,8 @@
 #include "store/DateRules.h"
 
 namespace {
+
+const char* const kTakenNumberText = "Juz istnieje faktura o takim numerze!";
 
 const char* const kSeriesName = "Seria";
 
@@ -157,4 +160,22 @@ bool DocumentHeaderFields::Cash() const
 const char* DocumentHeaderFields::Issued() const
 {
     return fIssued->Text();
+}
+
+bool DocumentHeaderFields::ShowSaveOutcome(const DocumentWriter& writer, int outcome, bool isNew)
+{
+    // Black only when the check found the number free: a save that failed before it (a
+    // locked file) leaves a taken number marked.
+    if (isNew && outcome != DocumentWriter::kNumberTaken && writer.NumberWasFree())
+        MarkField(fNumber, false);
+    switch (outcome) {
+    case DocumentWriter::kNumberTaken:
+        RefuseField(fNumber, kTakenNumberText);
+        return false;
+    case DocumentWriter::kFailed:
+        (new BAlert("Kolvex", writer.Error().c_str(), "OK", nullptr, nullptr, 0, B_STOP_ALERT))->Go();
+        return false;
+    default:
+        return true;
+    }
 }

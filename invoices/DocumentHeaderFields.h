@@ -6,6 +6,7 @@ class BTextControl;
 class BView;
 class CDocumentView;
 class DateTextControl;
+class DocumentWriter;
 struct DocumentHeader;
 
 // The header of an invoice editor: number and series, place, issue and sale dates, the
@@ -36,6 +37,10 @@ public:
     const char* Issued() const;
     const char* Series() const;
     BTextControl* NumberField() const { return fNumber; }
+    // Says what a save of the invoice under this header came to (Outcome of DocumentWriter):
+    // the number marked taken, or black again once the check found it free; a failure in an
+    // alert. True when the invoice was stored.
+    bool ShowSaveOutcome(const DocumentWriter& writer, int outcome, bool isNew);
 
     // Before a save reads the header: the dates in their stored form, the marks of series
     // and dates taken away.

@@ -51,8 +51,6 @@ const BRect kTotalFrame(20, 420, 300, 440);
 const BRect kPaidFrame(190, 422, 268, 440);
 const BRect kPaidDayFrame(272, 420, 366, 440);
 
-const char* const kTakenNumberText = "Juz istnieje faktura o takim numerze!";
-
 void ShowAlert(const char* text, alert_type type)
 {
     (new BAlert("Kolvex", text, "OK", nullptr, nullptr, 0, type))->Go();
@@ -419,21 +417,8 @@ bool NewDocumentWindow::SaveDocument()
     if (fPayment->Touched())
         paid = [this, &payment](int64 id, std::string* error) { return InvoicePayments(Db()).Put(id, payment, error); };
     const DocumentWriter::Outcome outcome = writer.Save(header, fLines->ReadLines(), IdNumber(), paid);
-    BTextControl* number = fHeaderFields->NumberField();
-    // Black only when the check found the number free: a save that failed before it (a
-    // locked file) leaves a taken number marked.
-    if (isNew && outcome != DocumentWriter::kNumberTaken && writer.NumberWasFree())
-        MarkField(number, false);
-    switch (outcome) {
-    case DocumentWriter::kNumberTaken:
-        RefuseField(number, kTakenNumberText);
+    if (!fHeaderFields->ShowSaveOutcome(writer, outcome, isNew))
         return false;
-    case DocumentWriter::kFailed:
-        ShowAlert(writer.Error().c_str(), B_STOP_ALERT);
-        return false;
-    case DocumentWriter::kSaved:
-        break;
-    }
     // From now on this window holds the stored invoice: saving again updates it.
     fId = IdText(writer.SavedId());
     fCopied = false;

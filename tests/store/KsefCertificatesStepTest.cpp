@@ -3,8 +3,7 @@
 // certificate; one certificate of each type is held.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
+#include "SqlOnFile.h"
 #include "TempFolder.h"
 #include "store/DataFileMaker.h"
 #include "store/DataMigration.h"
@@ -13,25 +12,6 @@
 #include "store/migrations/MigrationSteps.h"
 
 namespace {
-
-std::string Exec(const std::string& path, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-    std::string text = rc == SQLITE_OK ? "" : message ? message : sqlite3_errmsg(db);
-    sqlite3_free(message);
-    sqlite3_close(db);
-    return text;
-}
-
-std::string One(const std::string& path, const std::string& query)
-{
-    dbSQL db(path, dbSQL::kReadOnly);
-    dbResult result = db.fetch_row(query);
-    return result && result.Rows() == 1 ? result.Text(1, 0) : "<none>";
-}
 
 // A file as the program left it before the certificates: the eight tables and every
 // earlier step, whatever they are.
@@ -45,7 +25,7 @@ std::string FileBeforeCertificates(const TempFolder& folder, const std::string& 
             sql += step.sql();
             version = step.version;
         }
-    EXPECT_EQ(Exec(path, sql + "PRAGMA user_version=" + std::to_string(version) + ";" + more), "");
+    EXPECT_EQ(ExecOnFile(path, sql + "PRAGMA user_version=" + std::to_string(version) + ";" + more), "");
     return path;
 }
 
@@ -67,9 +47,9 @@ TEST(KsefCertificatesStep, TheLoginIsTheTokenOnlyWhereATokenHasSentAlready)
         const std::string path = FileBeforeCertificates(folder, c.more);
         std::string error;
         ASSERT_TRUE(DataMigration::Run(path, "2027-01-02", &error)) << error;
-        EXPECT_EQ(One(path, "SELECT login FROM ksef_settings"), c.login);
-        EXPECT_EQ(One(path, "SELECT count(*) FROM ksef_certificates"), "0");
-        EXPECT_EQ(One(folder.File("backup/data-2027-01-02.db"), "SELECT count(*) FROM sqlite_master "
+        EXPECT_EQ(ValueOnFile(path, "SELECT login FROM ksef_settings"), c.login);
+        EXPECT_EQ(ValueOnFile(path, "SELECT count(*) FROM ksef_certificates"), "0");
+        EXPECT_EQ(ValueOnFile(folder.File("backup/data-2027-01-02.db"), "SELECT count(*) FROM sqlite_master "
                                                                 "WHERE name='ksef_certificates'"),
                   "0")
             << "the day's copy is of the file before the step";
@@ -77,7 +57,7 @@ TEST(KsefCertificatesStep, TheLoginIsTheTokenOnlyWhereATokenHasSentAlready)
     TempFolder folder;
     std::string error;
     ASSERT_TRUE(DataFileMaker::Create(folder.File("new.db"), &error)) << error;
-    EXPECT_EQ(One(folder.File("new.db"), "SELECT login FROM ksef_settings"), "cert");
+    EXPECT_EQ(ValueOnFile(folder.File("new.db"), "SELECT login FROM ksef_settings"), "cert");
 }
 
 TEST(KsefCertificatesStep, OneCertificateOfEachTypeIsHeld)
